@@ -1,0 +1,24 @@
+# wrenlo_add_test(NAME name SOURCES ... [LIBS ...] [ENV KEY=VALUE ...] [LABELS ...])
+# One GoogleTest executable, run with the test main of tests/support (a QApplication
+# on the offscreen platform unless QT_QPA_PLATFORM is already set), each test case
+# registered with CTest.
+function(wrenlo_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE wrenlo_test_support ${T_LIBS})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(_env "QT_QPA_PLATFORM=offscreen" "WRENLO_BUILD_DIR=${CMAKE_BINARY_DIR}"
+           "WRENLO_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${T_ENV})
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 30
+    PROPERTIES ENVIRONMENT "${_env}" LABELS "${T_LABELS}" TIMEOUT 300)
+endfunction()
+
+# wrenlo_add_bench(NAME name SOURCES ... [LIBS ...])
+function(wrenlo_add_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
+  set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+class DLPObject;
+class DLPOptionsCache;
+class GWUser;
+class MCUserDefaults;
+
+// The signed-in user's view of one host database (SQLite file or PostgreSQL URL).
+// Changes stay in memory until saveChanges(), which writes them in one transaction.
+// Every failure raises DLStoreError or DLQualifierError (DLException.h).
+class DLPObjectContext : public QObject
+{
+    Q_OBJECT
+public:
+    // `database`: a SQLite file path, or postgresql://user@host:port/db. Creates and
+    // migrates the schema when needed; a database of a newer schema is refused unchanged.
+    // `userLogin`: the signed-in user (entity "User", key "login"); empty: the first active user.
+    static std::unique_ptr<DLPObjectContext> open(const QString& database, const QString& userLogin = {});
+    // Where the demo SQLite database lives (the user's data location).
+    static QString defaultDemoDatabasePath();
+
+    ~DLPObjectContext() override;
+
+    QString databaseName() const;     // the path or URL it was opened with
+
+    // Qualifier language: comparisons (= == != < <= > >=), IN (list), LIKE / caseInsensitiveLike,
+    // AND, OR, NOT, parentheses, numbers, 'quoted' or "quoted" strings, $variables, key paths
+    // across to-one relationships. Values reach SQL only as bound parameters.
+    // An empty qualifier matches every object of the entity. Objects in the trash never match.
+    QList<DLPObject*> objectsForEntityNamed(const QString& entityName, const QString& qualifierLocum = {},
+                                            const QVariantMap& bindings = {});
+    qint64 resultCountForEntityNamed(const QString& entityName, const QString& qualifierLocum = {},
+                                     const QVariantMap& bindings = {});
+
+    DLPObject* createObjectForEntityNamed(const QString& entityName, bool insert = true,
+                                          bool setupInitialValues = true);
+    DLPObject* objectForEntityNamed(const QString& entityName, const QVariant& primaryKeyValue);
+    void deleteObject(DLPObject* object, bool skipTrash);
+    void saveChanges();
+    bool hasChanges() const;
+
+    // Loads a to-many relationship (and what follows it, "phones.label") for many objects
+    // in a few queries instead of one per object.
+    void prefetchKeyPath(const QList<DLPObject*>& objects, const QString& keyPath);
+
+    // Raw SQL with bound values only ("?" placeholders); rows as column -> value.
+    QList<QVariantMap> executeRawSQL(const QString& statement, const QVariantList& boundValues = {});
+
+    GWUser* user() const;              // the signed-in user, or nullptr
+    MCUserDefaults* userDefaults() const;
+    DLPOptionsCache* optionsCache() const;
+};

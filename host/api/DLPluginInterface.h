@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QtPlugin>
+
+class QAction;
+class QMenu;
+
+// What the host asks of a loaded plug-in module. The module's root object (the
+// QPluginLoader instance) creates the plug-in's principal when it is created.
+class DLPluginInterface
+{
+public:
+    virtual ~DLPluginInterface() = default;
+    // The principal object; menu actions without a target are delivered to it.
+    virtual QObject* principal() const = 0;
+    virtual void addSubmenusForPluginsMenu(QMenu* pluginsMenu) = 0;
+    virtual bool validateMenuItem(QAction* item) = 0;
+};
+
+#define DLPluginInterface_iid "com.wrenlo.host.DLPluginInterface/1.0"
+Q_DECLARE_INTERFACE(DLPluginInterface, DLPluginInterface_iid)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "DLPObject.h"
+
+class GWNote;
+class GWOrganization;
+class GWPhone;
+
+// Entity "Contact". Attributes: prefix ("Ms", "Dr"), firstName, middleName, lastName,
+// suffix, nickname, jobTitle, birthday (QDate), extra1 ... extra8 (texts whose names the
+// users chose, see DLPOptionsCache). Relationships: organization (to-one), phones and
+// notes (to-many, in the contact's order). Computed keys: name, individualSalutation.
+class GWContact : public DLPObject
+{
+    Q_OBJECT
+public:
+    QString name() const override;   // "First Middle Last", falling back to the organization's name
+    QString firstName() const;
+    QString lastName() const;
+    GWOrganization* organization() const;
+    QList<GWPhone*> phones() const;  // in the contact's own order
+    QList<GWNote*> notes() const;    // oldest first
+    GWNote* createAndAddToNotes();   // inserted, attached to this contact, creationDate now
+
+protected:
+    using DLPObject::DLPObject;
+    friend class DLPObjectContext;
+};

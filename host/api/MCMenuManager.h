@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+
+// Actions that plug-ins offer on host objects (the contacts' context menu).
+struct MCMenuItemAction
+{
+    QString displayString;
+    QString itemDescription;
+    QString actionString;            // "__Wrenlo_SendSMSAction:"
+    QStringList applicableClassnames; // {"GWContact"}
+    QPointer<QObject> commandObject;  // receives the action
+    bool multipleObjectTypesPerAction = false;
+    bool alwaysValidates = true;
+    QString menuItemType = QStringLiteral("Normal");
+};
+
+class MCMenuManager : public QObject
+{
+    Q_OBJECT
+public:
+    static MCMenuManager* defaultManager();
+
+    void registerMenuItemActionWithDisplayString(const QString& displayString, const QString& actionString,
+                                                 const QStringList& applicableClassnames, QObject* commandClass,
+                                                 bool multipleObjectTypesPerAction, bool alwaysValidates);
+    // Dictionaries with "DisplayString", "ItemDescription", "Target" (QObject*), "SelectorName",
+    // "ApplicableObjectTypeClassnames", "MultipleObjectTypesPerAction", "AlwaysValidates", "MenuItemType".
+    void registerMenuItemActions(const QVariantList& actions);
+
+    QList<MCMenuItemAction> actionsForClassName(const QString& className) const;
+    // Calls the action with {kMCMenuManagerObjectsKey: objects}.
+    void performAction(const MCMenuItemAction& action, const QVariantList& objects) const;
+
+signals:
+    void actionsChanged();
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+struct DLMergeNode;
+
+// A merge template, parsed once and merged many times (DLMergeEngine).
+// Syntax with the delimiters S and E ("<$" "$>" by default, "{{" "}}" for reports):
+//   S key.path E        the value at the dotted key path, empty when it resolves to nothing
+//   S #key.path E ... S /key.path E   section: shown for a true value, once per item of a list
+//   S ^key.path E ... S /key.path E   inverted section: shown when the value is empty or false
+//   S ! comment E       left out
+// Copies share the parsed form; a copy is cheap.
+class DLMergeTemplate
+{
+public:
+    DLMergeTemplate();
+    ~DLMergeTemplate();
+    DLMergeTemplate(const DLMergeTemplate&);
+    DLMergeTemplate& operator=(const DLMergeTemplate&);
+
+    // Takes effect at the next parse; both must be non-empty.
+    void setDelimiters(const QString& start, const QString& end);
+    QString startDelimiter() const;
+    QString endDelimiter() const;
+
+    // Throws DLMergeError naming the position (offset, line:column) of the fault;
+    // the template then keeps no parsed form.
+    void parse(const QString& text);
+    bool isParsed() const;
+    QString templateString() const;
+
+private:
+    friend class DLMergeEngine;
+    QString m_start;
+    QString m_end;
+    QString m_text;
+    std::shared_ptr<const DLMergeNode> m_root;
+};

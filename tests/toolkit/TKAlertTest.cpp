@@ -1,0 +1,92 @@
+#include "TKAlert.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AnswererReset {
+    ~AnswererReset() { TKAlert::setAnswerer({}); }
+};
+
+// Presses a button of the next message box once it is up.
+void pressLater(const QString& title)
+{
+    QTimer::singleShot(0, [title] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible())
+                continue;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == title) {
+                    b->click();
+                    return;
+                }
+        }
+    });
+}
+
+void pressKeyLater(int key)
+{
+    QTimer::singleShot(0, [key] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                QTest::keyClick(box, Qt::Key(key));
+                return;
+            }
+    });
+}
+
+} // namespace
+
+TEST(TKAlert, AnswererSeesTheRequestAndItsAnswerIsReturned)
+{
+    AnswererReset reset;
+    QList<TKAlertRequest> seen;
+    TKAlert::setAnswerer([&](const TKAlertRequest& r) {
+        seen << r;
+        return TKAlert::FirstButtonReturn + 1;
+    });
+    TKAlertRequest request;
+    request.style = 2;
+    request.messageText = QStringLiteral("Sending failed");
+    request.informativeText = QStringLiteral("No connection.");
+    request.buttons = {QStringLiteral("Retry"), QStringLiteral("Cancel")};
+    EXPECT_EQ(TKAlert::run(request), TKAlert::FirstButtonReturn + 1);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].style, 2);
+    EXPECT_EQ(seen[0].messageText, QStringLiteral("Sending failed"));
+    EXPECT_EQ(seen[0].buttons, request.buttons);
+}
+
+TEST(TKAlert, MessageBoxAnswersByButtonIndex)
+{
+    AnswererReset reset;
+    TKAlert::setAnswerer({});
+    TKAlertRequest request;
+    request.messageText = QStringLiteral("Question");
+    request.buttons = {QStringLiteral("Send"), QStringLiteral("Cancel"), QStringLiteral("Later")};
+
+    pressLater(QStringLiteral("Later"));
+    EXPECT_EQ(TKAlert::run(request), TKAlert::FirstButtonReturn + 2);
+
+    pressKeyLater(Qt::Key_Return);
+    EXPECT_EQ(TKAlert::run(request), TKAlert::FirstButtonReturn);
+
+    pressKeyLater(Qt::Key_Escape);
+    EXPECT_EQ(TKAlert::run(request), TKAlert::FirstButtonReturn + 1);
+}
+
+TEST(TKAlert, NoButtonsMeansOneOK)
+{
+    AnswererReset reset;
+    TKAlertRequest request;
+    request.messageText = QStringLiteral("Done");
+    pressLater(QStringLiteral("OK"));
+    EXPECT_EQ(TKAlert::run(request), TKAlert::FirstButtonReturn);
+}

@@ -1,0 +1,93 @@
+#include "TKAlert.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QMutex>
+#include <QPushButton>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QMutex& answererMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+TKAlert::Answerer& currentAnswerer()
+{
+    static TKAlert::Answerer answerer;
+    return answerer;
+}
+
+QMessageBox::Icon iconForStyle(int style)
+{
+    switch (style) {
+    case 0: return QMessageBox::Warning;
+    case 2: return QMessageBox::Critical;
+    default: return QMessageBox::Information;
+    }
+}
+
+int runMessageBox(const TKAlertRequest& request)
+{
+    QMessageBox box(request.parent);
+    box.setIcon(iconForStyle(request.style));
+    box.setText(request.messageText);
+    box.setInformativeText(request.informativeText);
+    box.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
+
+    QStringList titles = request.buttons;
+    if (titles.isEmpty())
+        titles << QStringLiteral("OK");
+
+    QList<QAbstractButton*> buttons;
+    for (int i = 0; i < titles.size(); ++i) {
+        // Role decides only placement; the answer comes from the index.
+        const auto role = i == 0 ? QMessageBox::AcceptRole
+                        : (i == 1 ? QMessageBox::RejectRole : QMessageBox::ActionRole);
+        QPushButton* button = box.addButton(titles.at(i), role);
+        buttons << button;
+        if (i == 0)
+            box.setDefaultButton(button);
+    }
+    // Escape answers the second button (the usual "Cancel"), or the only one.
+    box.setEscapeButton(buttons.size() > 1 ? buttons.at(1) : buttons.at(0));
+    box.exec();
+    const int index = buttons.indexOf(box.clickedButton());
+    return TKAlert::FirstButtonReturn + (index < 0 ? (buttons.size() > 1 ? 1 : 0) : index);
+}
+
+} // namespace
+
+int TKAlert::run(const TKAlertRequest& request)
+{
+    Answerer answerer;
+    {
+        QMutexLocker lock(&answererMutex());
+        answerer = currentAnswerer();
+    }
+    if (answerer)
+        return answerer(request);
+    return runMessageBox(request);
+}
+
+void TKAlert::setAnswerer(Answerer answerer)
+{
+    QMutexLocker lock(&answererMutex());
+    currentAnswerer() = std::move(answerer);
+}
+
+TKAlert::Answerer TKAlert::standardErrorAnswerer()
+{
+    return [](const TKAlertRequest& request) {
+        QTextStream err(stderr);
+        err << request.messageText << '\n';
+        if (!request.informativeText.isEmpty())
+            err << request.informativeText << '\n';
+        err.flush();
+        return FirstButtonReturn;
+    };
+}

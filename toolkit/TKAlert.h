@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// What an alert shows; the answer is TKAlert::FirstButtonReturn + the index of the pressed button.
+struct TKAlertRequest {
+    int style = 1;               // 0 warning, 1 informational, 2 critical
+    QString messageText;         // the bold first line
+    QString informativeText;
+    QStringList buttons;         // titles, first = default (Return); empty -> one "OK"
+    QWidget* parent = nullptr;   // window-modal on it when given, else application-modal
+};
+
+// The one way alerts reach the user: a message box in the app, a scripted answerer in tests,
+// standard error on the command line.
+class TKAlert {
+public:
+    static constexpr int FirstButtonReturn = 1000;  // 1000 + index of the pressed button
+    static int run(const TKAlertRequest& request);  // blocks until answered
+    using Answerer = std::function<int(const TKAlertRequest&)>;
+    static void setAnswerer(Answerer answerer);     // tests and the command line; empty: QMessageBox
+
+    // An answerer for tools without a window: writes the texts to standard error and answers the default.
+    static Answerer standardErrorAnswerer();
+};

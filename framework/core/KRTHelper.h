@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class DLDocument;
+class DLPObjectContext;
+class DLWindowController;
+class GWUser;
+class MCUserDefaults;
+class QWidget;
+
+// The way from the host application to the front database window and what hangs off it.
+// Each step answers nullptr when the step before it gave none.
+class KRTHelper
+{
+public:
+    static DLDocument* mainDocument();
+    static DLWindowController* activeMainWindowController();
+    static QWidget* activeMainWindow();
+    static DLPObjectContext* objectContext();
+    static MCUserDefaults* mcUserDefaults();
+    static GWUser* activeUser();
+
+    // A text of the framework's table "KRFFramework"; a missing key answers the key.
+    static QString KRFlocalizeString(const QString& key);
+};

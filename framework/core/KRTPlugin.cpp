@@ -1,0 +1,323 @@
+#include "KRTPlugin.h"
+
+#include "KRTError.h"
+#include "KRTHelper.h"
+#include "KRTLog.h"
+
+#include <DLBundle.h>
+#include <DLDocument.h>
+#include <DLException.h>
+#include <DLNotificationCenter.h>
+#include <TKAlert.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+namespace {
+
+QPointer<KRTPlugin> g_sharedPlugin;
+bool g_launched = false;
+bool g_signedIn = false;
+
+QString productName()
+{
+    return QStringLiteral("Wrenlo");
+}
+
+QString lookUp(const KRTPlugin* plugin, const QString& key)
+{
+    if (plugin)
+        return DLLocalizeString(plugin, key);
+    return DLLocalizeString(QStringLiteral("KRTPlugin"), key);
+}
+
+void showAlert(const KRTPlugin* plugin, const QString& messageText, const QString& informativeText)
+{
+    TKAlertRequest request;
+    request.style = 1;
+    request.messageText = messageText;
+    request.informativeText = informativeText;
+    request.buttons = {lookUp(plugin, QStringLiteral("OK"))};
+    TKAlert::run(request);
+}
+
+QString exceptionDescription(const std::exception& exception)
+{
+    if (const auto* hostException = dynamic_cast<const DLException*>(&exception))
+        return hostException->description();
+    return QString::fromUtf8(exception.what());
+}
+
+// The value of a version component: its leading decimal digits, after optional white space and a sign.
+qint64 componentValue(const QString& text)
+{
+    int i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    qint64 value = 0;
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
+        if (value < (std::numeric_limits<qint64>::max() - 9) / 10)
+            value = value * 10 + (text.at(i).unicode() - '0');
+    }
+    return negative ? -value : value;
+}
+
+QString osReleaseVersionId()
+{
+    QFile file(QStringLiteral("/etc/os-release"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1String("VERSION_ID=")))
+            return line.mid(11).remove(QLatin1Char('"'));
+    }
+    return {};
+}
+
+} // namespace
+
+KRTPlugin::KRTPlugin(QObject* parent)
+    : QObject(parent)
+{
+    g_sharedPlugin = this;
+    observeWindows();
+
+    auto* center = DLNotificationCenter::defaultCenter();
+    center->addObserver(this, QString::fromLatin1(KRTUserSignedOffNotification), nullptr,
+                        [this](const DLNotification& n) { userDidSignOff(n); });
+    center->addObserver(this, QString::fromLatin1(KRTUserSignedInNotification), nullptr,
+                        [this](const DLNotification& n) { userDidSignIn(n); });
+
+    if (DLApplication* app = DLApplication::instance())
+        m_majorDayliteVersionNumber = componentValue(app->versionString().section(QLatin1Char('.'), 0, 0));
+    m_currentOSXVersion = getCurrentOSXVersion();
+}
+
+KRTPlugin::~KRTPlugin()
+{
+    DLNotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+KRTPlugin* KRTPlugin::sharedPlugin()
+{
+    return g_sharedPlugin.data();
+}
+
+DLPObjectContext* KRTPlugin::objectContext()
+{
+    return g_sharedPlugin ? g_sharedPlugin->pluginObjectContext() : nullptr;
+}
+
+void KRTPlugin::observeWindows()
+{
+    static QObject* observer = nullptr;
+    if (observer)
+        return;
+    observer = new QObject;
+    DLNotificationCenter::defaultCenter()->addObserver(
+        observer, QString::fromLatin1(DLWindowDidBecomeMainNotification), nullptr,
+        [](const DLNotification& n) { windowDidBecomeMain(n.object.data()); });
+}
+
+void KRTPlugin::windowDidBecomeMain(QObject* windowController)
+{
+    KRTPlugin* plugin = sharedPlugin();
+    if (windowController && windowController->inherits("DLLoginController")) {
+        // Also at start-up: observers accept a sign-off with nothing to undo.
+        DLNotificationCenter::defaultCenter()->postNotificationName(
+            QString::fromLatin1(KRTUserSignedOffNotification), plugin);
+        g_signedIn = false;
+        return;
+    }
+    if (!KRTHelper::objectContext() || g_signedIn)
+        return;
+    g_signedIn = true;
+    if (!g_launched) {
+        if (plugin)
+            plugin->dayliteHasFinishedLaunching();
+        g_launched = true;
+    }
+    DLNotificationCenter::defaultCenter()->postNotificationName(
+        QString::fromLatin1(KRTUserSignedInNotification), plugin);
+}
+
+void KRTPlugin::resetProcessStateForTesting()
+{
+    g_launched = false;
+    g_signedIn = false;
+}
+
+void KRTPlugin::dayliteHasFinishedLaunching()
+{
+    checkForUpdates();
+}
+
+void KRTPlugin::userDidSignIn(const DLNotification&)
+{
+    m_objectContext = KRTHelper::objectContext();
+}
+
+void KRTPlugin::userDidSignOff(const DLNotification&)
+{
+    m_objectContext = nullptr;
+}
+
+QString KRTPlugin::urlForUpdateInformation() const
+{
+    return {};
+}
+
+QString KRTPlugin::urlForUpgradeInformation() const
+{
+    return {};
+}
+
+void KRTPlugin::checkForUpdates()
+{
+    // The version check arrives with the update machinery; nothing visible yet.
+}
+
+void KRTPlugin::checkForUpgrades()
+{
+}
+
+bool KRTPlugin::versionString(const QString& a, const QString& b, bool orEqual)
+{
+    const QStringList ab = a.isNull() ? QStringList() : a.split(QLatin1Char('b'));
+    const QStringList bb = b.isNull() ? QStringList() : b.split(QLatin1Char('b'));
+    const QStringList an = ab.isEmpty() ? QStringList() : ab.first().split(QLatin1Char('.'));
+    const QStringList bn = bb.isEmpty() ? QStringList() : bb.first().split(QLatin1Char('.'));
+
+    if (!an.isEmpty()) {
+        for (qsizetype i = 0; i < an.size() && i < bn.size(); ++i) {
+            const qint64 va = componentValue(an.at(i));
+            const qint64 vb = componentValue(bn.at(i));
+            if (va != vb)
+                return va > vb;
+        }
+    }
+    bool result = orEqual ? an.size() >= bn.size() : an.size() > bn.size();
+    if (!result && an == bn && (ab.size() > 1 || bb.size() > 1)) {
+        if (ab.size() > 1 && bb.size() > 1) {
+            const qint64 va = componentValue(ab.at(1));
+            const qint64 vb = componentValue(bb.at(1));
+            result = orEqual ? va >= vb : va > vb;
+        } else {
+            // A release is higher than any of its betas.
+            result = ab.size() == 1;
+        }
+    }
+    return result;
+}
+
+bool KRTPlugin::versionStringIsHigherThan(const QString& a, const QString& b)
+{
+    return versionString(a, b, false);
+}
+
+bool KRTPlugin::versionStringIsHigherThanOrEqualTo(const QString& a, const QString& b)
+{
+    return versionString(a, b, true);
+}
+
+void KRTPlugin::presentMessageWithTitle(const QString& title, const QString& subtitle, const QString& message)
+{
+    const QString text = subtitle.isEmpty() ? message : QStringLiteral("%1\n\n%2").arg(subtitle, message);
+    showAlert(this, title, text);
+}
+
+bool KRTPlugin::presentError(const KRTError& error)
+{
+    showAlert(this, productName(), error.localizedDescription());
+    return false;
+}
+
+QString KRTPlugin::versionFromSystemText(const QString& text)
+{
+    static const QRegularExpression expression(QStringLiteral("(\\d+\\.)+\\d+"));
+    const QRegularExpressionMatch match = expression.match(text);
+    return match.hasMatch() ? match.captured(0) : QString();
+}
+
+QString KRTPlugin::getCurrentOSXVersion() const
+{
+    // The first system text that carries a dotted release number.
+    const QStringList candidates = {QSysInfo::prettyProductName(), osReleaseVersionId(),
+                                    QSysInfo::productVersion(), QSysInfo::kernelVersion()};
+    for (const QString& text : candidates) {
+        const QString version = versionFromSystemText(text);
+        if (!version.isEmpty())
+            return version;
+    }
+    return {};
+}
+
+bool KRTPlugin::currentOSXVersionIsHigherOrEqualToVersion(const QString& version) const
+{
+    return versionStringIsHigherThanOrEqualTo(m_currentOSXVersion, version);
+}
+
+void KRTPlugin::reportErrorWithLcalizableMessage(const QString& key)
+{
+    if (KRTPlugin* plugin = sharedPlugin()) {
+        plugin->reportErrorWithLcalizableMessageImpl(key);
+        return;
+    }
+    const QString text = lookUp(nullptr, key);
+    KRT_LOG(QStringLiteral("Error: %1").arg(text));
+    showAlert(nullptr, productName(), text);
+}
+
+void KRTPlugin::handleException(const std::exception& exception)
+{
+    if (KRTPlugin* plugin = sharedPlugin()) {
+        plugin->handleExceptionImpl(exception);
+        return;
+    }
+    const QString description = exceptionDescription(exception);
+    KRT_LOG(QStringLiteral("Unhandled exception: %1").arg(description));
+    showAlert(nullptr, productName(), description);
+}
+
+void KRTPlugin::handleError(const KRTError& error)
+{
+    if (KRTPlugin* plugin = sharedPlugin()) {
+        plugin->handleErrorImpl(error);
+        return;
+    }
+    KRT_LOG(QStringLiteral("Unhandled error: %1").arg(error.description()));
+    showAlert(nullptr, productName(), error.localizedDescription());
+}
+
+void KRTPlugin::checkError(const KRTError* error)
+{
+    if (error)
+        handleError(*error);
+}
+
+void KRTPlugin::reportErrorWithLcalizableMessageImpl(const QString& key)
+{
+    const QString text = lookUp(this, key);
+    KRT_LOG(QStringLiteral("Error: %1").arg(text));
+    showAlert(this, productName(), text);
+}
+
+void KRTPlugin::handleExceptionImpl(const std::exception& exception)
+{
+    const QString description = exceptionDescription(exception);
+    KRT_LOG(QStringLiteral("Unhandled exception: %1").arg(description));
+    showAlert(this, productName(), description);
+}
+
+void KRTPlugin::handleErrorImpl(const KRTError& error)
+{
+    KRT_LOG(QStringLiteral("Unhandled error: %1").arg(error.description()));
+    showAlert(this, productName(), error.localizedDescription());
+}

@@ -8,8 +8,11 @@
 class QObject;
 
 // A bundle: identifier, info dictionary, resources and string tables, usually compiled
-// into a Qt resource folder (":/bundles/<identifier>/"). String tables are Qt Linguist
-// files in which the context is the table name and the source text is the key.
+// into a Qt resource folder (":/bundles/<identifier>/", see host/app/DLBundle.cmake).
+// String tables are Qt Linguist files in which the context is the table name and the
+// source text is the key. Bundles embedded under ":/bundles/" register themselves on the
+// first lookup; their Info.plist key "DLBundleClassNames" lists the classes they hold
+// ("KR*": every class whose name starts with "KR").
 class DLBundle
 {
 public:
@@ -31,6 +34,10 @@ public:
     // The text for `key` in `table` ("Localizable" when empty); missing: `value` when
     // not empty, else the key itself.
     QString localizedString(const QString& key, const QString& value = {}, const QString& table = {}) const;
+
+private:
+    DLBundle() = default;
+    friend struct DLBundleRegistry;
 };
 
 // "localizeString:" of any object: the key looked up in its own bundle's default table.

@@ -29,4 +29,7 @@ public:
     void addObserver(QObject* observer, const QString& name, QObject* object, Handler handler);
     void removeObserver(QObject* observer, const QString& name = {});
     void postNotificationName(const QString& name, QObject* object = nullptr, const QVariantMap& userInfo = {});
+
+private:
+    void pruneObservers();
 };

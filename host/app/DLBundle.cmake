@@ -1,0 +1,47 @@
+# dl_add_bundle_resources(TARGET t IDENTIFIER id DIR folder)
+#
+# Embeds a bundle into target t under the resource folder ":/bundles/<id>/":
+#   <folder>/Info.plist          -> :/bundles/<id>/Info.plist
+#   <folder>/Resources/<file>    -> :/bundles/<id>/Resources/<file>   (found by name and type)
+#   <folder>/strings/*.ts        -> :/bundles/<id>/tables/<name>.qm   (compiled with lrelease)
+# A .ts file's context is the table name and its source text the key; a bundle may have
+# several .ts files, and a lookup tries each of them.
+# The host finds embedded bundles by themselves: it scans ":/bundles/" and reads the
+# classes a bundle holds from Info.plist key "DLBundleClassNames" (an array of class
+# names; a trailing "*" makes a prefix pattern, e.g. "KR*").
+# Works for static libraries too (the resources travel with the library's objects).
+include_guard(GLOBAL)
+
+function(dl_add_bundle_resources)
+  cmake_parse_arguments(B "" "TARGET;IDENTIFIER;DIR" "" ${ARGN})
+  if(NOT B_TARGET OR NOT B_IDENTIFIER OR NOT B_DIR)
+    message(FATAL_ERROR "dl_add_bundle_resources: TARGET, IDENTIFIER and DIR are required")
+  endif()
+  get_filename_component(_dir "${B_DIR}" ABSOLUTE)
+  string(MAKE_C_IDENTIFIER "${B_IDENTIFIER}" _rid)
+
+  set(_files)
+  if(EXISTS "${_dir}/Info.plist")
+    list(APPEND _files "${_dir}/Info.plist")
+  endif()
+  file(GLOB_RECURSE _res CONFIGURE_DEPENDS "${_dir}/Resources/*")
+  list(APPEND _files ${_res})
+  if(_files)
+    qt_add_resources(${B_TARGET} "dlbundle_${_rid}"
+      PREFIX "/bundles/${B_IDENTIFIER}"
+      BASE "${_dir}"
+      FILES ${_files})
+  endif()
+
+  file(GLOB _ts CONFIGURE_DEPENDS "${_dir}/strings/*.ts")
+  if(_ts)
+    set(_out "${CMAKE_CURRENT_BINARY_DIR}/dlbundle_tables/${B_IDENTIFIER}")
+    set_source_files_properties(${_ts} PROPERTIES OUTPUT_LOCATION "${_out}")
+    qt_add_lrelease(${B_TARGET} TS_FILES ${_ts} QM_FILES_OUTPUT_VARIABLE _qm
+      LRELEASE_OPTIONS -silent)
+    qt_add_resources(${B_TARGET} "dlbundle_${_rid}_tables"
+      PREFIX "/bundles/${B_IDENTIFIER}/tables"
+      BASE "${_out}"
+      FILES ${_qm})
+  endif()
+endfunction()

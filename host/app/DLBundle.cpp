@@ -1,0 +1,274 @@
+#include "DLBundle.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMutex>
+#include <QObject>
+#include <QTranslator>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "TKPropertyList.h"
+
+namespace {
+
+constexpr const char* kEmbeddedBundlesRoot = ":/bundles";
+constexpr const char* kClassNamesKey = "DLBundleClassNames";
+constexpr const char* kHostBundleIdentifier = "com.wrenlo.host";
+
+struct BundleData
+{
+    QString identifier;
+    QString root;
+    QStringList classNames;
+    QVariantMap info;
+    bool infoLoaded = false;
+    bool tablesLoaded = false;
+    std::vector<std::unique_ptr<QTranslator>> tables;
+};
+
+} // namespace
+
+// The registry keeps each bundle's data beside the public object so DLBundle stays a plain handle.
+struct DLBundleRegistry
+{
+    QRecursiveMutex mutex;
+    std::vector<std::unique_ptr<DLBundle>> bundles;
+    std::map<const DLBundle*, std::unique_ptr<BundleData>> data;
+    bool scanned = false;
+
+    static DLBundleRegistry& instance()
+    {
+        static DLBundleRegistry registry;
+        return registry;
+    }
+
+    DLBundle* find(const QString& identifier) const
+    {
+        for (const auto& bundle : bundles) {
+            if (data.at(bundle.get())->identifier == identifier)
+                return bundle.get();
+        }
+        return nullptr;
+    }
+
+    // Bundles compiled into the process register themselves the first time anyone asks.
+    void scanEmbedded();
+    DLBundle* add(const QString& identifier, const QString& root, const QStringList& classNames);
+};
+
+namespace {
+
+// Info.plist is read on first use: bundles may register before their resources do.
+void loadInfo(BundleData& d)
+{
+    if (d.infoLoaded)
+        return;
+    const QString infoPath = d.root + QStringLiteral("/Info.plist");
+    if (!QFileInfo::exists(infoPath))
+        return;
+    d.infoLoaded = true;
+    d.info = TKPropertyList::readFile(infoPath).toMap();
+    QStringList names;
+    const QVariant value = d.info.value(QString::fromLatin1(kClassNamesKey));
+    for (const QVariant& name : value.toList())
+        names << name.toString();
+    if (names.isEmpty() && value.typeId() == QMetaType::QString)
+        names << value.toString();
+    for (const QString& name : names) {
+        if (!d.classNames.contains(name))
+            d.classNames << name;
+    }
+}
+
+BundleData& dataOf(const DLBundle* bundle)
+{
+    auto& registry = DLBundleRegistry::instance();
+    QMutexLocker lock(&registry.mutex);
+    BundleData& d = *registry.data.at(bundle);
+    loadInfo(d);
+    return d;
+}
+
+bool matchesPattern(const QString& pattern, const QString& className)
+{
+    if (pattern.endsWith(QLatin1Char('*')))
+        return className.startsWith(QStringView(pattern).chopped(1));
+    return pattern == className;
+}
+
+// Exact names beat patterns; among patterns the longest prefix wins.
+int matchStrength(const QString& pattern, const QString& className)
+{
+    if (!matchesPattern(pattern, className))
+        return -1;
+    return pattern.endsWith(QLatin1Char('*')) ? int(pattern.size()) : 1 << 20;
+}
+
+void loadTables(BundleData& d)
+{
+    if (d.tablesLoaded)
+        return;
+    d.tablesLoaded = true;
+    QDir dir(d.root + QStringLiteral("/tables"));
+    const QStringList files = dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(dir.filePath(file)))
+            d.tables.push_back(std::move(translator));
+    }
+}
+
+} // namespace
+
+void DLBundleRegistry::scanEmbedded()
+{
+    if (scanned)
+        return;
+    scanned = true;
+    QDir root(QString::fromLatin1(kEmbeddedBundlesRoot));
+    const QStringList ids = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& id : ids) {
+        if (!find(id))
+            add(id, root.filePath(id), {});
+    }
+}
+
+DLBundle* DLBundleRegistry::add(const QString& identifier, const QString& root, const QStringList& classNames)
+{
+    auto d = std::make_unique<BundleData>();
+    d->identifier = identifier;
+    d->root = root;
+    d->classNames = classNames;
+    bundles.push_back(std::unique_ptr<DLBundle>(new DLBundle));
+    DLBundle* bundle = bundles.back().get();
+    data[bundle] = std::move(d);
+    return bundle;
+}
+
+DLBundle* DLBundle::registerBundle(const QString& identifier, const QString& resourceRoot,
+                                   const QStringList& classNames)
+{
+    auto& registry = DLBundleRegistry::instance();
+    QMutexLocker lock(&registry.mutex);
+    if (DLBundle* existing = registry.find(identifier)) {
+        BundleData& d = dataOf(existing);
+        for (const QString& name : classNames) {
+            if (!d.classNames.contains(name))
+                d.classNames << name;
+        }
+        return existing;
+    }
+    return registry.add(identifier, resourceRoot, classNames);
+}
+
+DLBundle* DLBundle::bundleWithIdentifier(const QString& identifier)
+{
+    auto& registry = DLBundleRegistry::instance();
+    QMutexLocker lock(&registry.mutex);
+    if (DLBundle* bundle = registry.find(identifier))
+        return bundle;
+    registry.scanned = false;   // resources of a plug-in loaded since the last scan
+    registry.scanEmbedded();
+    return registry.find(identifier);
+}
+
+DLBundle* DLBundle::bundleForClass(const QString& className)
+{
+    auto& registry = DLBundleRegistry::instance();
+    QMutexLocker lock(&registry.mutex);
+    registry.scanEmbedded();
+    DLBundle* best = nullptr;
+    int bestStrength = -1;
+    for (const auto& bundle : registry.bundles) {
+        for (const QString& pattern : dataOf(bundle.get()).classNames) {
+            const int strength = matchStrength(pattern, className);
+            if (strength > bestStrength) {
+                bestStrength = strength;
+                best = bundle.get();
+            }
+        }
+    }
+    return best;
+}
+
+DLBundle* DLBundle::bundleForObject(const QObject* object)
+{
+    if (!object)
+        return nullptr;
+    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
+        if (DLBundle* bundle = bundleForClass(QString::fromLatin1(meta->className())))
+            return bundle;
+    }
+    return nullptr;
+}
+
+DLBundle* DLBundle::mainBundle()
+{
+    return bundleWithIdentifier(QString::fromLatin1(kHostBundleIdentifier));
+}
+
+QString DLBundle::bundleIdentifier() const
+{
+    return dataOf(this).identifier;
+}
+
+QVariantMap DLBundle::infoDictionary() const
+{
+    return dataOf(this).info;
+}
+
+QVariant DLBundle::objectForInfoDictionaryKey(const QString& key) const
+{
+    return dataOf(this).info.value(key);
+}
+
+QString DLBundle::bundlePath() const
+{
+    return dataOf(this).root;
+}
+
+QString DLBundle::pathForResource(const QString& name, const QString& type) const
+{
+    if (name.isEmpty())
+        return {};
+    const QString dir = dataOf(this).root + QStringLiteral("/Resources/");
+    const QString file = type.isEmpty() ? name : name + QLatin1Char('.') + type;
+    // Names come from callers; anything that climbs out of the resource folder is not a resource.
+    if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')) || file.startsWith(QLatin1String("..")))
+        return {};
+    const QString path = dir + file;
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+QString DLBundle::localizedString(const QString& key, const QString& value, const QString& table) const
+{
+    const QString context = table.isEmpty() ? QStringLiteral("Localizable") : table;
+    auto& registry = DLBundleRegistry::instance();
+    QMutexLocker lock(&registry.mutex);
+    BundleData& d = dataOf(this);
+    loadTables(d);
+    const QByteArray contextBytes = context.toUtf8();
+    const QByteArray keyBytes = key.toUtf8();
+    for (const auto& translator : d.tables) {
+        const QString text = translator->translate(contextBytes.constData(), keyBytes.constData());
+        if (!text.isEmpty())
+            return text;
+    }
+    return value.isEmpty() ? key : value;
+}
+
+QString DLLocalizeString(const QObject* receiver, const QString& key)
+{
+    const DLBundle* bundle = DLBundle::bundleForObject(receiver);
+    return bundle ? bundle->localizedString(key) : key;
+}
+
+QString DLLocalizeString(const QString& className, const QString& key)
+{
+    const DLBundle* bundle = DLBundle::bundleForClass(className);
+    return bundle ? bundle->localizedString(key) : key;
+}

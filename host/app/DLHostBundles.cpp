@@ -1,0 +1,12 @@
+#include "DLBundle.h"
+
+// The host's own bundles exist as soon as the host library is loaded.
+namespace {
+const bool kHostBundlesRegistered = [] {
+    DLBundle::registerBundle(QStringLiteral("com.wrenlo.host"), QStringLiteral(":/bundles/com.wrenlo.host"),
+                             {QStringLiteral("DL*"), QStringLiteral("GW*"), QStringLiteral("MC*")});
+    DLBundle::registerBundle(QStringLiteral("com.marketcircle.DLViews"),
+                             QStringLiteral(":/bundles/com.marketcircle.DLViews"));
+    return true;
+}();
+} // namespace

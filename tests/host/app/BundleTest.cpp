@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QObject>
+
+#include "DLBundle.h"
+#include "DLDocument.h"
+
+namespace {
+const QString kFixture = QStringLiteral("com.wrenlo.tests.fixture");
+}
+
+// Classes whose bundle is found through the class hierarchy.
+class TBFixtureBase : public QObject
+{
+    Q_OBJECT
+};
+class FixtureDerived : public TBFixtureBase
+{
+    Q_OBJECT
+};
+
+TEST(DLBundleTest, EmbeddedBundleAnswersIdentifierInfoAndResources)
+{
+    DLBundle* bundle = DLBundle::bundleWithIdentifier(kFixture);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->bundleIdentifier(), kFixture);
+    EXPECT_EQ(bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").toString(), "2.5");
+    EXPECT_EQ(bundle->infoDictionary().value("CFBundleIdentifier").toString(), kFixture);
+
+    const QString path = bundle->pathForResource("Sample", "txt");
+    ASSERT_FALSE(path.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "line one\n");
+
+    EXPECT_TRUE(bundle->pathForResource("Missing", "txt").isEmpty());
+    EXPECT_TRUE(bundle->pathForResource("../Info", "plist").isEmpty());
+    EXPECT_EQ(DLBundle::bundleWithIdentifier("com.wrenlo.nothing"), nullptr);
+}
+
+TEST(DLBundleTest, StringLookupTriesEveryTableFileAndFallsBack)
+{
+    const DLBundle* bundle = DLBundle::bundleWithIdentifier(kFixture);
+    ASSERT_NE(bundle, nullptr);
+    struct Case { const char* key; const char* value; const char* table; const char* expected; };
+    const Case cases[] = {
+        {"Greeting", "", "", "Hello"},                       // default table, first file
+        {"Farewell", "", "Localizable", "Goodbye"},          // second file
+        {"Greeting", "", "Other", "Hi from Other"},          // context is the table
+        {"Greeting", "", "localizable", "Greeting"},         // table names are case-sensitive
+        {"Missing.Key", "", "", "Missing.Key"},              // missing key answers the key
+        {"Missing.Key", "Fallback", "", "Fallback"},         // ... or the given value
+        {"Untranslated", "", "", "Untranslated"},            // empty translation counts as missing
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bundle->localizedString(c.key, c.value, c.table), QString::fromUtf8(c.expected))
+            << c.key << " in " << c.table;
+    }
+}
+
+TEST(DLBundleTest, ClassesFindTheirBundle)
+{
+    DLBundle* fixture = DLBundle::bundleWithIdentifier(kFixture);
+    DLBundle* host = DLBundle::bundleWithIdentifier("com.wrenlo.host");
+    ASSERT_NE(fixture, nullptr);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(DLBundle::mainBundle(), host);
+
+    EXPECT_EQ(DLBundle::bundleForClass("TBAnything"), fixture);
+    EXPECT_EQ(DLBundle::bundleForClass("DLFixtureExact"), fixture);   // exact name beats "DL*"
+    EXPECT_EQ(DLBundle::bundleForClass("DLDocument"), host);
+    EXPECT_EQ(DLBundle::bundleForClass("GWContact"), host);
+    EXPECT_EQ(DLBundle::bundleForClass("QObject"), nullptr);
+
+    FixtureDerived derived;
+    EXPECT_EQ(DLBundle::bundleForObject(&derived), fixture);
+    EXPECT_EQ(DLLocalizeString(&derived, "Greeting"), "Hello");
+    EXPECT_EQ(DLLocalizeString("TBWhatever", "Farewell"), "Goodbye");
+    QObject plain;
+    EXPECT_EQ(DLLocalizeString(&plain, "Greeting"), "Greeting");
+    EXPECT_EQ(DLLocalizeString("KRTDefaults", "No.Such.Key"), "No.Such.Key");
+}
+
+TEST(DLBundleTest, HostBundleCarriesTheHostVersionAndTables)
+{
+    const DLBundle* host = DLBundle::mainBundle();
+    ASSERT_NE(host, nullptr);
+    EXPECT_FALSE(host->objectForInfoDictionaryKey("CFBundleShortVersionString").toString().isEmpty());
+    EXPECT_EQ(host->localizedString("OK"), "OK");
+    EXPECT_NE(DLBundle::bundleWithIdentifier("com.marketcircle.DLViews"), nullptr);
+}
+
+TEST(DLBundleTest, RegisteringAgainKeepsTheBundleAndAddsClasses)
+{
+    DLBundle* first = DLBundle::registerBundle(kFixture, ":/elsewhere", {"ZZFixture"});
+    EXPECT_EQ(first, DLBundle::bundleWithIdentifier(kFixture));
+    EXPECT_EQ(first->bundlePath(), ":/bundles/" + kFixture);
+    EXPECT_EQ(DLBundle::bundleForClass("ZZFixture"), first);
+}
+
+#include "BundleTest.moc"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QObject;
+
+// The outcome of one request: the reply's status and body, or a transport error
+// (nothing usable came back: refused, timed out, TLS failure, refused scheme, ...).
+struct DLHTTPResponse
+{
+    long statusCode = 0;   // HTTP status of the reply; 0 when none arrived
+    QByteArray body;       // the reply's body as received
+    QString errorText;     // empty unless the request itself failed
+
+    bool failed() const { return !errorText.isEmpty(); }
+};
+
+// Form fields in the order they go on the wire.
+using DLHTTPFormFields = QList<QPair<QString, QString>>;
+
+// The host's HTTP client on libcurl. One client keeps one connection alive across its
+// requests, so a send creates one client and posts every message through it.
+// Certificates are always verified; only http and https are spoken. Nothing it logs
+// holds credentials, an Authorization header or a query (queries may carry passwords).
+class DLHTTPClient
+{
+public:
+    static constexpr int DefaultConnectTimeoutMs = 10000;
+    static constexpr int DefaultTimeoutMs = 30000;
+
+    DLHTTPClient();
+    ~DLHTTPClient();
+    DLHTTPClient(const DLHTTPClient&) = delete;
+    DLHTTPClient& operator=(const DLHTTPClient&) = delete;
+
+    // HTTP Basic authentication for every following request; credentials never enter the URL.
+    void setBasicAuthentication(const QString& user, const QString& password);
+    void clearAuthentication();
+
+    void setConnectTimeout(int milliseconds);   // default 10 s
+    void setTimeout(int milliseconds);          // the whole request, default 30 s
+    // An extra CA certificate file trusted besides the system's; default: defaultCAFile().
+    void setCAFile(const QString& path);
+    QString caFile() const;
+    // An extra request header ("Accept", "application/json").
+    void setHeader(const QByteArray& name, const QByteArray& value);
+
+    // A form POST (application/x-www-form-urlencoded, fields in order). Redirects are not followed.
+    DLHTTPResponse postForm(const QString& url, const DLHTTPFormFields& fields);
+    // A GET; follows up to five redirects within http and https.
+    DLHTTPResponse get(const QString& url);
+
+    // "name=value&..." with every byte but A-Z a-z 0-9 - . _ ~ percent-encoded (UTF-8),
+    // so "+", "&" and "=" in a value arrive as they were.
+    static QByteArray encodedForm(const DLHTTPFormFields& fields);
+    // Every byte but A-Z a-z 0-9 - . _ ~ as %XX.
+    static QByteArray percentEncoded(const QByteArray& bytes);
+    // The URL without user information, query and fragment: what may appear in a log.
+    static QString redactedURL(const QString& url);
+
+    // Environment WRENLO_CA_FILE, else the machine-local setting "Network/CAFile", else empty.
+    static QString defaultCAFile();
+
+    // An asynchronous GET on a worker thread. The completion runs on the main thread
+    // (also for transport errors, with errorText set); not at all when `receiver` was
+    // given and is gone by then.
+    using Completion = std::function<void(const DLHTTPResponse&)>;
+    static void getAsync(const QString& url, int timeoutSeconds, QObject* receiver, Completion completion);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,255 @@
+#include "DLHTTPClient.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSettings>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcDLHTTP, "wrenlo.host.net")
+
+namespace {
+
+void ensureCurlGlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t appendToByteArray(char* data, size_t size, size_t count, void* userData)
+{
+    auto* body = static_cast<QByteArray*>(userData);
+    body->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+// Where the system keeps its hashed CA certificates; trusted next to an extra CA file.
+QString systemCAPath()
+{
+    static const QString path = QDir(QStringLiteral("/etc/ssl/certs")).exists()
+        ? QStringLiteral("/etc/ssl/certs") : QString();
+    return path;
+}
+
+} // namespace
+
+struct DLHTTPClient::Private
+{
+    CURL* handle = nullptr;
+    QString user;
+    QString password;
+    bool authenticate = false;
+    int connectTimeoutMs = DLHTTPClient::DefaultConnectTimeoutMs;
+    int timeoutMs = DLHTTPClient::DefaultTimeoutMs;
+    QString caFile = DLHTTPClient::defaultCAFile();
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    DLHTTPResponse perform(const QString& url, bool post, const QByteArray& form);
+};
+
+DLHTTPClient::DLHTTPClient() : d(std::make_unique<Private>())
+{
+    ensureCurlGlobalInit();
+    d->handle = curl_easy_init();
+}
+
+DLHTTPClient::~DLHTTPClient()
+{
+    if (d->handle)
+        curl_easy_cleanup(d->handle);
+}
+
+void DLHTTPClient::setBasicAuthentication(const QString& user, const QString& password)
+{
+    d->user = user;
+    d->password = password;
+    d->authenticate = true;
+}
+
+void DLHTTPClient::clearAuthentication()
+{
+    d->user.clear();
+    d->password.clear();
+    d->authenticate = false;
+}
+
+void DLHTTPClient::setConnectTimeout(int milliseconds) { d->connectTimeoutMs = milliseconds; }
+void DLHTTPClient::setTimeout(int milliseconds) { d->timeoutMs = milliseconds; }
+void DLHTTPClient::setCAFile(const QString& path) { d->caFile = path; }
+QString DLHTTPClient::caFile() const { return d->caFile; }
+
+void DLHTTPClient::setHeader(const QByteArray& name, const QByteArray& value)
+{
+    for (auto& header : d->headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            header.second = value;
+            return;
+        }
+    }
+    d->headers.append({name, value});
+}
+
+DLHTTPResponse DLHTTPClient::postForm(const QString& url, const DLHTTPFormFields& fields)
+{
+    return d->perform(url, true, encodedForm(fields));
+}
+
+DLHTTPResponse DLHTTPClient::get(const QString& url)
+{
+    return d->perform(url, false, {});
+}
+
+DLHTTPResponse DLHTTPClient::Private::perform(const QString& url, bool post, const QByteArray& form)
+{
+    DLHTTPResponse response;
+    if (!handle) {
+        response.errorText = QStringLiteral("The HTTP client could not be initialised.");
+        return response;
+    }
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray urlBytes = url.toUtf8();
+    const QByteArray userBytes = user.toUtf8();
+    const QByteArray passwordBytes = password.toUtf8();
+    const QByteArray caFileBytes = QFile::encodeName(caFile);
+    const QByteArray caPathBytes = QFile::encodeName(systemCAPath());
+
+    // The handle keeps its connection cache between requests; only the options are renewed.
+    curl_easy_reset(handle);
+    curl_easy_setopt(handle, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(timeoutMs));
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(handle, CURLOPT_CAINFO, caFileBytes.constData());
+        if (!caPathBytes.isEmpty())
+            curl_easy_setopt(handle, CURLOPT_CAPATH, caPathBytes.constData());
+    }
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendToByteArray);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, "Wrenlo");
+
+    if (authenticate) {
+        curl_easy_setopt(handle, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+        curl_easy_setopt(handle, CURLOPT_USERNAME, userBytes.constData());
+        curl_easy_setopt(handle, CURLOPT_PASSWORD, passwordBytes.constData());
+    }
+
+    if (post) {
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, long(form.size()));
+        curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, form.constData());
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    } else {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+    }
+
+    // Without "Expect:" curl waits for a 100 Continue before larger bodies.
+    curl_slist* headerList = curl_slist_append(nullptr, "Expect:");
+    for (const auto& header : headers)
+        headerList = curl_slist_append(headerList, (header.first + ": " + header.second).constData());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList);
+
+    const CURLcode code = curl_easy_perform(handle);
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(headerList);
+    // The handle must not keep pointers into this frame.
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
+
+    if (code != CURLE_OK) {
+        response.errorText = errorBuffer[0] ? QString::fromUtf8(errorBuffer)
+                                            : QString::fromUtf8(curl_easy_strerror(code));
+        response.body.clear();
+        qCWarning(lcDLHTTP).noquote() << (post ? "POST" : "GET") << DLHTTPClient::redactedURL(url)
+                                      << "failed:" << response.errorText;
+        return response;
+    }
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    response.statusCode = status;
+    return response;
+}
+
+QByteArray DLHTTPClient::percentEncoded(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    ensureCurlGlobalInit();
+    char* escaped = curl_easy_escape(nullptr, bytes.constData(), int(bytes.size()));
+    if (!escaped)
+        return {};
+    QByteArray result(escaped);
+    curl_free(escaped);
+    return result;
+}
+
+QByteArray DLHTTPClient::encodedForm(const DLHTTPFormFields& fields)
+{
+    QByteArray form;
+    for (const auto& field : fields) {
+        if (!form.isEmpty())
+            form += '&';
+        form += percentEncoded(field.first.toUtf8());
+        form += '=';
+        form += percentEncoded(field.second.toUtf8());
+    }
+    return form;
+}
+
+QString DLHTTPClient::redactedURL(const QString& url)
+{
+    const QUrl parsed(url);
+    if (!parsed.isValid() || parsed.scheme().isEmpty())
+        return QStringLiteral("<unparsable URL>");
+    return parsed.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+QString DLHTTPClient::defaultCAFile()
+{
+    const QString fromEnvironment = qEnvironmentVariable("WRENLO_CA_FILE");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    if (!QCoreApplication::instance())
+        return {};
+    return QSettings().value(QStringLiteral("Network/CAFile")).toString();
+}
+
+void DLHTTPClient::getAsync(const QString& url, int timeoutSeconds, QObject* receiver, Completion completion)
+{
+    const bool hasReceiver = receiver != nullptr;
+    QPointer<QObject> guard(receiver);
+    const QString caFile = defaultCAFile();
+    QThreadPool::globalInstance()->start([=]() {
+        DLHTTPClient client;
+        client.setCAFile(caFile);
+        client.setTimeout(timeoutSeconds * 1000);
+        client.setConnectTimeout(qMin(DefaultConnectTimeoutMs, timeoutSeconds * 1000));
+        const DLHTTPResponse response = client.get(url);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        // Posted to the application object so a receiver deleted meanwhile is seen on the main thread.
+        QMetaObject::invokeMethod(app, [=]() {
+            if (hasReceiver && !guard)
+                return;
+            if (completion)
+                completion(response);
+        }, Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,143 @@
+// wrenlo-gateway: runs a loopback gateway for demos until interrupted.
+#include "TwilioGateway.h"
+#include "WhateverMobileGateway.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+
+namespace {
+
+int usage()
+{
+    std::cerr <<
+        "usage: wrenlo-gateway twilio|whatevermobile [--port N] [--host ADDRESS] [--http]\n"
+        "                      [--cert-dir DIR] [--log FILE] [--show-bodies]\n"
+        "                      [--reply REPLY]... [--default REPLY] [--expect-user USER]\n"
+        "  REPLY: accept | reject:STATUS:MESSAGE[:CODE] | garbage | raw:BODY | stall[:MS] | close\n"
+        "  --reply answers the next request (in the order given), --default every later one.\n"
+        "  --expect-user refuses other logins; the password comes from WRENLO_GATEWAY_EXPECT_PASSWORD.\n"
+        "  twilio listens with HTTPS on 8443 unless --http; whatevermobile with HTTP on 7010.\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString kind = args.takeFirst();
+    if (kind != QLatin1String("twilio") && kind != QLatin1String("whatevermobile"))
+        return usage();
+
+    bool http = false;
+    bool showBodies = false;
+    int port = -1;
+    QString host = QStringLiteral("127.0.0.1");
+    QString certDir;
+    QString logFile;
+    QString expectUser;
+    QList<GatewayReply> script;
+    GatewayReply defaultReply;
+    while (!args.isEmpty()) {
+        const QString option = args.takeFirst();
+        auto value = [&args]() { return args.isEmpty() ? QString() : args.takeFirst(); };
+        GatewayReply reply;
+        if (option == QLatin1String("--http")) {
+            http = true;
+        } else if (option == QLatin1String("--show-bodies")) {
+            showBodies = true;
+        } else if (option == QLatin1String("--port")) {
+            bool ok = false;
+            port = value().toInt(&ok);
+            if (!ok || port < 0 || port > 65535)
+                return usage();
+        } else if (option == QLatin1String("--host")) {
+            host = value();
+        } else if (option == QLatin1String("--cert-dir")) {
+            certDir = value();
+        } else if (option == QLatin1String("--log")) {
+            logFile = value();
+        } else if (option == QLatin1String("--expect-user")) {
+            expectUser = value();
+        } else if (option == QLatin1String("--reply") && GatewayReply::parse(value(), &reply)) {
+            script.append(reply);
+        } else if (option == QLatin1String("--default") && GatewayReply::parse(value(), &reply)) {
+            defaultReply = reply;
+        } else {
+            return usage();
+        }
+    }
+
+    std::unique_ptr<GatewayServer> gateway;
+    if (kind == QLatin1String("twilio")) {
+        auto twilio = std::make_unique<TwilioGateway>(http ? GatewayServer::Transport::Http
+                                                           : GatewayServer::Transport::Https, certDir);
+        if (!expectUser.isEmpty())
+            twilio->setExpectedCredentials(expectUser, qEnvironmentVariable("WRENLO_GATEWAY_EXPECT_PASSWORD"));
+        gateway = std::move(twilio);
+        if (port < 0)
+            port = 8443;
+    } else {
+        auto whatever = std::make_unique<WhateverMobileGateway>();
+        if (!expectUser.isEmpty())
+            whatever->setExpectedCredentials(expectUser, qEnvironmentVariable("WRENLO_GATEWAY_EXPECT_PASSWORD"));
+        gateway = std::move(whatever);
+        if (port < 0)
+            port = 7010;
+    }
+    gateway->setScript(script);
+    gateway->setDefaultReply(defaultReply);
+
+    std::unique_ptr<QFile> log;
+    std::mutex logMutex;
+    if (!logFile.isEmpty()) {
+        log = std::make_unique<QFile>(logFile);
+        if (!log->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            std::cerr << "wrenlo-gateway: cannot write " << logFile.toStdString() << "\n";
+            return 1;
+        }
+    }
+    gateway->setLogger([&](const QByteArray& line) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        if (log) {
+            log->write(line + '\n');
+            log->flush();
+        } else {
+            std::cout << line.constData() << std::endl;
+        }
+    }, showBodies);
+
+    // Signals wait synchronously in this thread; the server threads must not see them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    if (!gateway->start(quint16(port), host)) {
+        std::cerr << "wrenlo-gateway: cannot listen on " << host.toStdString() << ":" << port
+                  << (http || kind != QLatin1String("twilio") ? "" : " (are the test certificates built?)") << "\n";
+        return 1;
+    }
+    QString url = gateway->url();
+    if (host != QLatin1String("127.0.0.1"))
+        url.replace(QLatin1String("127.0.0.1"), host);
+    std::cout << url.toStdString() << std::endl;
+    if (gateway->transport() == GatewayServer::Transport::Https)
+        std::cerr << "CA certificate: " << GatewayServer::caCertificateFile().toStdString()
+                  << " (export WRENLO_CA_FILE to trust it)" << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    gateway->stop();
+    return 0;
+}

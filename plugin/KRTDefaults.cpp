@@ -1,0 +1,157 @@
+#include "KRTDefaults.h"
+
+#include <KRTHelper.h>
+#include <KRTLog.h>
+#include <KRTPlugin.h>
+
+#include <DLBundle.h>
+#include <DLNotificationCenter.h>
+#include <MCUserDefaults.h>
+
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+const QString kValuesKey = QStringLiteral("KRWrenloValues");
+const QString kTemplatesKey = QStringLiteral("KRWrenloTemplates");
+const QString kSelectedServiceKey = QStringLiteral("KRTSelectedService");
+const QString kLabelTokensKey = QStringLiteral("KRTLabelTokens");
+const QString kPrefsTabIndexKey = QStringLiteral("KRTPrefsViewSelectedTabIndex");
+
+std::unique_ptr<KRTDefaults>& sharedInstance()
+{
+    static std::unique_ptr<KRTDefaults> instance;
+    return instance;
+}
+
+void observeSignOff()
+{
+    static QObject* observer = nullptr;
+    if (observer)
+        return;
+    observer = new QObject;
+    DLNotificationCenter::defaultCenter()->addObserver(
+        observer, QString::fromLatin1(KRTUserSignedOffNotification), nullptr,
+        [](const DLNotification&) { KRTDefaults::invalidate(); });
+}
+
+} // namespace
+
+KRTDefaults* KRTDefaults::sharedDefaults()
+{
+    observeSignOff();
+    std::unique_ptr<KRTDefaults>& instance = sharedInstance();
+    if (!instance)
+        instance.reset(new KRTDefaults(KRTHelper::mcUserDefaults()));
+    return instance.get();
+}
+
+void KRTDefaults::invalidate()
+{
+    // Later than the caller's use: a reader may still hold the pointer during this turn.
+    if (KRTDefaults* old = sharedInstance().release())
+        old->deleteLater();
+}
+
+KRTDefaults::KRTDefaults(MCUserDefaults* mcDefs)
+    : m_mcDefs(mcDefs)
+{
+    registerDatabaseKeys(mcDefs);
+}
+
+void KRTDefaults::registerDatabaseKeys(MCUserDefaults* mcDefs)
+{
+    if (!mcDefs)
+        return;
+    const QStringList keys = {kValuesKey, kTemplatesKey, kSelectedServiceKey, kLabelTokensKey};
+    bool allRegistered = true;
+    for (const QString& key : keys)
+        allRegistered = allRegistered && mcDefs->isRegisteredKey(key);
+    if (allRegistered)
+        return;
+    DLBundle* bundle = DLBundle::bundleForClass(QStringLiteral("KRTDefaults"));
+    const QString path = bundle ? bundle->pathForResource(QStringLiteral("MCUserDefaults"), QStringLiteral("plist"))
+                                : QString();
+    if (path.isEmpty()) {
+        KRT_LOG_WARNING(QStringLiteral("The settings registration is missing from the plug-in bundle; "
+                                       "settings read as empty."));
+        return;
+    }
+    mcDefs->registerUserDefaultsAtPath(path);
+}
+
+QVariantMap KRTDefaults::connectionValues() const
+{
+    return m_mcDefs ? m_mcDefs->dictionaryForKey(kValuesKey) : QVariantMap();
+}
+
+void KRTDefaults::setConnectionValues(const QVariantMap& values)
+{
+    if (m_mcDefs)
+        m_mcDefs->setDictionary(values, kValuesKey);
+}
+
+QVariantList KRTDefaults::templates() const
+{
+    if (!m_mcDefs)
+        return {};
+    // Another user of the database may have changed the templates since the last read.
+    m_mcDefs->flushDefaultsCacheForKey(kTemplatesKey);
+    return m_mcDefs->arrayForKey(kTemplatesKey);
+}
+
+void KRTDefaults::setTemplates(const QVariantList& templates)
+{
+    if (m_mcDefs)
+        m_mcDefs->setArray(templates, kTemplatesKey);
+}
+
+QString KRTDefaults::selectedService() const
+{
+    if (!m_mcDefs)
+        return {};
+    return m_mcDefs->stringForKey(kSelectedServiceKey);
+}
+
+void KRTDefaults::setSelectedService(const QString& service)
+{
+    if (!m_mcDefs)
+        return;
+    if (service.isNull())
+        m_mcDefs->removeObjectForKey(kSelectedServiceKey);
+    else
+        m_mcDefs->setString(service, kSelectedServiceKey);
+}
+
+QStringList KRTDefaults::labelTokens() const
+{
+    if (!m_mcDefs)
+        return {};
+    QStringList tokens;
+    const QVariantList list = m_mcDefs->arrayForKey(kLabelTokensKey);
+    for (const QVariant& value : list)
+        tokens << value.toString();
+    return tokens;
+}
+
+void KRTDefaults::setLabelTokens(const QStringList& tokens)
+{
+    if (!m_mcDefs)
+        return;
+    QVariantList list;
+    for (const QString& token : tokens)
+        list << token;
+    m_mcDefs->setArray(list, kLabelTokensKey);
+}
+
+qint64 KRTDefaults::prefsViewSelectedTabIndex() const
+{
+    return QSettings().value(kPrefsTabIndexKey, 0).toLongLong();
+}
+
+void KRTDefaults::setPrefsViewSelectedTabIndex(qint64 index)
+{
+    QSettings().setValue(kPrefsTabIndexKey, index);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <MCUserDefaults.h>
+
+// Service identifiers stored under "KRTSelectedService" and as keys of the connection values.
+inline constexpr const char* kServiceAppleMessages = "appleMessages";
+inline constexpr const char* kServiceTwilio = "twilio";
+inline constexpr const char* kServiceWhateverMobile = "whateverMobile";
+
+// The plug-in's settings. All but the panel index live in the signed-in database's
+// defaults, so they travel with the database; the instance binds to the database open
+// when it is made and is dropped at every sign-off.
+class KRTDefaults : public QObject
+{
+    Q_OBJECT
+public:
+    static KRTDefaults* sharedDefaults();
+    static void invalidate();
+
+    // Service identifier -> {"sid","secret","fromNumber"} or {"user","password","fromNumber"}.
+    QVariantMap connectionValues() const;
+    void setConnectionValues(const QVariantMap& values);
+    // Records {"name", "text"} in the order shown.
+    QVariantList templates() const;
+    void setTemplates(const QVariantList& templates);
+    // A service identifier, or a null string for none.
+    QString selectedService() const;
+    void setSelectedService(const QString& service);
+    // Phone label names that count as mobile numbers, in the order entered.
+    QStringList labelTokens() const;
+    void setLabelTokens(const QStringList& tokens);
+    // The preferences panel shown last; kept on this machine.
+    qint64 prefsViewSelectedTabIndex() const;
+    void setPrefsViewSelectedTabIndex(qint64 index);
+
+    MCUserDefaults* mcDefs() const { return m_mcDefs.data(); }
+
+private:
+    explicit KRTDefaults(MCUserDefaults* mcDefs);
+    static void registerDatabaseKeys(MCUserDefaults* mcDefs);
+
+    QPointer<MCUserDefaults> m_mcDefs;
+};

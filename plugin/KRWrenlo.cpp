@@ -1,0 +1,302 @@
+#include "KRWrenlo.h"
+
+#include "KRTDefaults.h"
+
+#include <KRTLog.h>
+
+#include <DLBundle.h>
+#include <DLDocument.h>
+#include <DLPObjectContext.h>
+#include <DLPOptionsCache.h>
+#include <DLSelector.h>
+#include <GWContact.h>
+#include <GWPhone.h>
+#include <MCMenuManager.h>
+#include <TKAlert.h>
+#include <TKPropertyList.h>
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+const QString kProductTag = QStringLiteral("Wrenlo");
+// Plain HTTP on the maker's download server; the host name is a setting of the build.
+const QString kUpdateURL = QStringLiteral("http://download.wrenlo.com/Daylite/Plugins/Wrenlo_Version.json");
+
+KRWrenlo::SendSMSWindowOpener& sendSMSWindowOpener()
+{
+    static KRWrenlo::SendSMSWindowOpener opener;
+    return opener;
+}
+
+KRWrenlo::DialogOpener& preferencesDialogOpener()
+{
+    static KRWrenlo::DialogOpener opener;
+    return opener;
+}
+
+KRWrenlo::DialogOpener& aboutDialogOpener()
+{
+    static KRWrenlo::DialogOpener opener;
+    return opener;
+}
+
+QList<GWContact*> contactsOfArgument(const QVariantMap& argument)
+{
+    QList<GWContact*> contacts;
+    const QVariantList objects = argument.value(QString::fromLatin1(kMCMenuManagerObjectsKey)).toList();
+    for (const QVariant& value : objects) {
+        // Only contacts have phones; anything else in the selection is not sent to.
+        if (auto* contact = qobject_cast<GWContact*>(value.value<QObject*>()))
+            contacts << contact;
+    }
+    return contacts;
+}
+
+} // namespace
+
+KRWrenlo::KRWrenlo(QObject* parent)
+    : KRTPlugin(parent)
+{
+}
+
+KRWrenlo::~KRWrenlo() = default;
+
+KRWrenlo* KRWrenlo::instance()
+{
+    return qobject_cast<KRWrenlo*>(sharedPlugin());
+}
+
+void KRWrenlo::registerPluginBundle()
+{
+    DLBundle::registerBundle(QStringLiteral("com.wrenlo.Wrenlo"), QStringLiteral(":/bundles/com.wrenlo.Wrenlo"),
+                             {QStringLiteral("KR*")});
+}
+
+QString KRWrenlo::text(const QString& key) const
+{
+    return DLLocalizeString(this, key);
+}
+
+QString KRWrenlo::productName() const
+{
+    return text(QStringLiteral("__PRODUCT_NAME__"));
+}
+
+QString KRWrenlo::urlForUpdateInformation() const
+{
+    return kUpdateURL;
+}
+
+void KRWrenlo::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
+{
+    if (!pluginsMenu)
+        return;
+    auto* submenu = new QMenu(productName(), pluginsMenu);
+    pluginsMenu->addMenu(submenu);
+
+    // No target: the host delivers it with the selected contacts, like the contact action.
+    auto* sendItem = new QAction(text(QStringLiteral("Menu.SendSMS")), submenu);
+    sendItem->setProperty("actionString", QStringLiteral("__Wrenlo_SendSMSAction:"));
+
+    MCMenuManager::defaultManager()->registerMenuItemActionWithDisplayString(
+        text(QStringLiteral("Menu.SendSMS")), QStringLiteral("__Wrenlo_SendSMSAction:"), {QStringLiteral("GWContact")},
+        this, false, true);
+
+    auto targeted = [this, submenu](const QString& title, const QString& actionString,
+                                    void (KRWrenlo::*action)(QObject*)) {
+        auto* item = new QAction(title, submenu);
+        item->setProperty("actionString", actionString);
+        item->setProperty("target", QVariant::fromValue<QObject*>(this));
+        connect(item, &QAction::triggered, this, [this, item, action] { (this->*action)(item); });
+        return item;
+    };
+    QAction* preferencesItem = targeted(text(QStringLiteral("Menu.Preferences")),
+                                        QStringLiteral("__Wrenlo_ShowPreferencesAction:"),
+                                        &KRWrenlo::Wrenlo_ShowPreferencesAction);
+    QAction* helpItem = targeted(text(QStringLiteral("Menu.Help")), QStringLiteral("__Wrenlo_ShowHelpAction:"),
+                                 &KRWrenlo::Wrenlo_ShowHelpAction);
+    QAction* aboutItem = targeted(text(QStringLiteral("About.MenuTitle")).arg(kProductTag),
+                                  QStringLiteral("showWrenloAboutDialog:"), &KRWrenlo::showWrenloAboutDialog);
+
+    submenu->addAction(sendItem);
+    submenu->addAction(preferencesItem);
+    submenu->addSeparator();
+    submenu->addAction(helpItem);
+    submenu->addAction(aboutItem);
+}
+
+bool KRWrenlo::validateMenuItem(QAction*)
+{
+    return true;
+}
+
+int KRWrenlo::runAlert(const QString& informativeText, const QStringList& buttons) const
+{
+    TKAlertRequest request;
+    request.style = 1;
+    request.messageText = kProductTag;
+    request.informativeText = informativeText;
+    request.buttons = buttons;
+    return TKAlert::run(request);
+}
+
+void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
+{
+    KRTDefaults* defaults = KRTDefaults::sharedDefaults();
+    const QString close = text(QStringLiteral("Sheet.Close"));
+
+    const QStringList labels = defaults->labelTokens();
+    if (labels.isEmpty()) {
+        runAlert(text(QStringLiteral("NoDefaultLabels.DialogMessage")), {close});
+        return;
+    }
+    if (defaults->selectedService().isNull()) {
+        runAlert(text(QStringLiteral("NoDefaultService.DialogMessage")), {close});
+        return;
+    }
+
+    const QList<GWContact*> selected = contactsOfArgument(argument);
+    QList<GWContact*> withNumber;
+    QStringList namesWithoutNumber;
+    for (GWContact* contact : selected) {
+        if (findPhoneForContact(contact))
+            withNumber << contact;
+        else
+            namesWithoutNumber << contact->name();
+    }
+
+    if (namesWithoutNumber.isEmpty()) {
+        openSendSMSWindowWithContacts(selected);
+        return;
+    }
+    const QString message = text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
+                                .arg(namesWithoutNumber.join(QLatin1Char('\n')), labels.join(QLatin1Char('\n')));
+    if (withNumber.isEmpty()) {
+        runAlert(message, {close});
+        return;
+    }
+    const int answer = runAlert(message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition")),
+                                {text(QStringLiteral("ContactsWithoutNumber.Yes")),
+                                 text(QStringLiteral("ContactsWithoutNumber.No"))});
+    if (answer == TKAlert::FirstButtonReturn)
+        openSendSMSWindowWithContacts(withNumber);
+}
+
+void KRWrenlo::Wrenlo_ShowPreferencesAction(QObject*)
+{
+    if (preferencesDialogOpener())
+        preferencesDialogOpener()();
+}
+
+void KRWrenlo::Wrenlo_ShowHelpAction(QObject*)
+{
+    DLWorkspace::openURL(text(QStringLiteral("Help.url")));
+}
+
+void KRWrenlo::showWrenloAboutDialog(QObject*)
+{
+    if (aboutDialogOpener())
+        aboutDialogOpener()();
+}
+
+GWPhone* KRWrenlo::findPhoneForContact(GWContact* contact) const
+{
+    if (!contact)
+        return nullptr;
+    const QStringList labels = KRTDefaults::sharedDefaults()->labelTokens();
+    const QList<GWPhone*> phones = contact->phones();
+    for (GWPhone* phone : phones) {
+        // Exact names; the order of the chosen labels plays no part.
+        GWLabel* label = phone ? phone->label() : nullptr;
+        if (label && labels.contains(label->name()))
+            return phone;
+    }
+    return nullptr;
+}
+
+void KRWrenlo::setSendSMSWindowOpener(SendSMSWindowOpener opener)
+{
+    sendSMSWindowOpener() = std::move(opener);
+}
+
+void KRWrenlo::setPreferencesDialogOpener(DialogOpener opener)
+{
+    preferencesDialogOpener() = std::move(opener);
+}
+
+void KRWrenlo::setAboutDialogOpener(DialogOpener opener)
+{
+    aboutDialogOpener() = std::move(opener);
+}
+
+void KRWrenlo::openSendSMSWindowWithContacts(const QList<GWContact*>& contacts)
+{
+    if (sendSMSWindowOpener())
+        sendSMSWindowOpener()(contacts);
+    else
+        KRT_LOG(QStringLiteral("The Send SMS window is not available; %1 contacts were not handed over.")
+                    .arg(contacts.size()));
+}
+
+KRTToxTokenPool* KRWrenlo::mergeKeyPool()
+{
+    if (m_mergeKeyPool)
+        return m_mergeKeyPool.get();
+    QVariantList catalogue;
+    if (DLBundle* views = DLBundle::bundleWithIdentifier(QStringLiteral("com.marketcircle.DLViews"))) {
+        const QString path = views->pathForResource(QStringLiteral("GWMergeKeys"), QStringLiteral("plist"));
+        if (!path.isEmpty()) {
+            QString error;
+            const QVariant value = TKPropertyList::readFile(path, &error);
+            if (!value.isValid())
+                KRT_LOG_WARNING(QStringLiteral("The merge-key catalogue cannot be read: %1").arg(error));
+            catalogue = value.toList();
+        }
+    }
+    m_tokenPoolDictionaries.clear();
+    getMergeKeysFromArray(catalogue, QString());
+    m_tokenPoolDictionaries.insert(QStringLiteral("contact.individualSalutation"),
+                                   text(QStringLiteral("IndividualSalutation")));
+    m_mergeKeyPool = std::make_unique<KRTToxTokenPool>(m_tokenPoolDictionaries);
+    return m_mergeKeyPool.get();
+}
+
+void KRWrenlo::getMergeKeysFromArray(const QVariantList& array, const QString& prefix)
+{
+    DLBundle* labelBundle = DLBundle::bundleForClass(QStringLiteral("DLDocument"));
+    for (const QVariant& value : array) {
+        if (value.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap entry = value.toMap();
+        const QString name = entry.value(QStringLiteral("name")).toString();
+        QString label = labelBundle ? labelBundle->localizedString(name, QString(), QStringLiteral("GWMergeKeys"))
+                                    : name;
+        if (!prefix.isEmpty())
+            label = prefix + QStringLiteral(" | ") + label;
+
+        if (entry.contains(QStringLiteral("children"))) {
+            getMergeKeysFromArray(entry.value(QStringLiteral("children")).toList(), label);
+            continue;
+        }
+        const QString identifier = entry.value(QStringLiteral("attribute")).toString();
+        if (identifier.isEmpty())
+            continue;
+        if (identifier.contains(QLatin1String("extra"))) {
+            const QStringList parts = identifier.split(QLatin1Char('.'));
+            const QString field = parts.last();
+            const QString owner = parts.size() > 1 ? parts.at(parts.size() - 2) : QString();
+            DLPObjectContext* context = objectContext();
+            DLPOptionsCache* options = context ? context->optionsCache() : nullptr;
+            if (owner == QLatin1String("organization")) {
+                const QVariantMap names = options ? options->organizationExtraFieldsNames() : QVariantMap();
+                label = prefix + QStringLiteral(" | ") + names.value(field).toString();
+            } else if (owner == QLatin1String("contact")) {
+                const QVariantMap names = options ? options->contactExtraFieldsNames() : QVariantMap();
+                label = prefix + QStringLiteral(" | ") + names.value(field).toString();
+            }
+        }
+        m_tokenPoolDictionaries.insert(identifier, label);
+    }
+}

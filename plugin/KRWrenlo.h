@@ -1,0 +1,70 @@
+#pragma once
+
+#include <KRTPlugin.h>
+#include <KRTToxTokenPool.h>
+
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class GWContact;
+class GWPhone;
+class QAction;
+class QMenu;
+
+// The plug-in's principal: its submenu, the Send SMS command on contacts, each contact's
+// mobile number and the pool of merge keys messages may hold.
+class KRWrenlo : public KRTPlugin
+{
+    Q_OBJECT
+public:
+    explicit KRWrenlo(QObject* parent = nullptr);
+    ~KRWrenlo() override;
+
+    static KRWrenlo* instance();
+
+    QString productName() const;   // the looked-up "__PRODUCT_NAME__"
+    QString urlForUpdateInformation() const override;
+
+    // Called by the host.
+    void addSubmenusForPluginsMenu(QMenu* pluginsMenu);
+    bool validateMenuItem(QAction* item);
+
+    // "__Wrenlo_SendSMSAction:": the selected contacts under kMCMenuManagerObjectsKey.
+    Q_INVOKABLE void Wrenlo_SendSMSAction(const QVariantMap& argument);
+    Q_INVOKABLE void Wrenlo_ShowPreferencesAction(QObject* sender);
+    Q_INVOKABLE void Wrenlo_ShowHelpAction(QObject* sender);
+    Q_INVOKABLE void showWrenloAboutDialog(QObject* sender);
+
+    // The first phone, in the contact's own order, whose label name is a mobile label.
+    GWPhone* findPhoneForContact(GWContact* contact) const;
+
+    // Built from the host's merge-key catalogue on first use, then kept.
+    KRTToxTokenPool* mergeKeyPool();
+    void getMergeKeysFromArray(const QVariantList& array, const QString& prefix);
+    KRTToxTokenPool::TokenMap tokenPoolDictionaries() const { return m_tokenPoolDictionaries; }
+    void setTokenPoolDictionaries(const KRTToxTokenPool::TokenMap& map) { m_tokenPoolDictionaries = map; }
+
+    // Hand-over points the windows fill in: the Send SMS window, the preferences dialog
+    // and the About dialog. Without an opener the command does nothing visible.
+    using SendSMSWindowOpener = std::function<void(const QList<GWContact*>&)>;
+    using DialogOpener = std::function<void()>;
+    static void setSendSMSWindowOpener(SendSMSWindowOpener opener);
+    static void setPreferencesDialogOpener(DialogOpener opener);
+    static void setAboutDialogOpener(DialogOpener opener);
+    static void openSendSMSWindowWithContacts(const QList<GWContact*>& contacts);
+
+    // Makes the plug-in's bundle ("com.wrenlo.Wrenlo", classes "KR*") known to the host.
+    static void registerPluginBundle();
+
+private:
+    int runAlert(const QString& informativeText, const QStringList& buttons) const;
+    QString text(const QString& key) const;
+
+    KRTToxTokenPool::TokenMap m_tokenPoolDictionaries;
+    std::unique_ptr<KRTToxTokenPool> m_mergeKeyPool;
+};

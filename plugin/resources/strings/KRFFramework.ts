@@ -1,0 +1,31 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>KRFFramework</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Update.AvailablityInfo</source>
+        <translation>A new version of %1 is available.</translation>
+    </message>
+    <message>
+        <source>Update.Changes</source>
+        <translation>What is new:</translation>
+    </message>
+    <message>
+        <source>Update.Title</source>
+        <translation>%1 %2 is available</translation>
+    </message>
+    <message>
+        <source>Update.Button.Accept</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Update.Button.Cancel</source>
+        <translation>Not Now</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,48 @@
+#include "KRTToxTokenPoolView.h"
+
+#include "KRTToxTokenPoolViewDelegate.h"
+
+#include <algorithm>
+
+KRTToxTokenPoolView::KRTToxTokenPoolView(QWidget* parent)
+    : KRTToxTextView(parent)
+{
+    awakeFromNib();
+}
+
+void KRTToxTokenPoolView::awakeFromNib()
+{
+    setReadOnly(true);
+    // Clicks may focus it for selecting and copying; Tab never does.
+    setFocusPolicy(Qt::ClickFocus);
+    setTabChangesFocus(true);
+}
+
+void KRTToxTokenPoolView::setTokenPool(const std::shared_ptr<KRTToxTokenPool>& tokenPool)
+{
+    KRTToxTextView::setTokenPool(tokenPool);
+    // Content goes in as if typed, which needs the view editable for the moment.
+    setReadOnly(false);
+    setEncodedString(QString());
+    setReadOnly(true);
+    if (!tokenPool)
+        return;
+    QList<std::shared_ptr<KRTToxToken>> tokens = tokenPool->tokens();
+    std::stable_sort(tokens.begin(), tokens.end(), [](const auto& a, const auto& b) {
+        return a->displayString() < b->displayString();
+    });
+    for (const std::shared_ptr<KRTToxToken>& token : std::as_const(tokens))
+        insertToken(token);
+}
+
+void KRTToxTokenPoolView::insertToken(const std::shared_ptr<KRTToxToken>& token)
+{
+    setReadOnly(false);
+    KRTToxTextView::insertToken(token);
+    setReadOnly(true);
+}
+
+bool KRTToxTokenPoolView::tokenCellProcessDoubleClick(KRTToxTokenCell* cell)
+{
+    return m_delegate ? m_delegate->tokenPoolView(this, cell) : false;
+}

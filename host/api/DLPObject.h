@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 class DLPObjectContext;
+struct DLStoreEntity;
 
 // One row of the host database, owned by its context (one object per primary key).
 // Attributes and relationships are read by name ("firstName", "organization",
@@ -36,13 +40,28 @@ public:
     DLPObject* createAndAddToConnectorMaps();
 
     bool isDeleted() const;
+    bool hasChanges() const;   // inserted, changed or deleted and not yet saved
 
 protected:
     DLPObject(DLPObjectContext* context, const QString& entityName);
 
 private:
     friend class DLPObjectContext;
-    // Row state (values, relationship caches, dirty flags) is the store's business.
+    friend struct DLPObjectContextPrivate;
+
+    // Row state is the store's business: column values in schema order (to-one
+    // relationships as the target's key), targets set before they had a key, the
+    // committed values of changed columns, and loaded to-many lists.
+    DLPObjectContext* m_context = nullptr;
+    const DLStoreEntity* m_entity = nullptr;
+    QVariant m_primaryKey;
+    QVector<QVariant> m_values;
+    QHash<int, QPointer<DLPObject>> m_toOneObjects;
+    QHash<int, QVariant> m_originalValues;
+    QHash<QString, QList<DLPObject*>> m_toManyCache;
+    bool m_pendingInsert = false;
+    bool m_deleted = false;
+    bool m_skipTrash = false;
 };
 
 Q_DECLARE_METATYPE(QList<DLPObject*>)

@@ -8,6 +8,7 @@
 #include <memory>
 
 class DLPObject;
+struct DLPObjectContextPrivate;
 class DLPOptionsCache;
 class GWUser;
 class MCUserDefaults;
@@ -25,10 +26,13 @@ public:
     static std::unique_ptr<DLPObjectContext> open(const QString& database, const QString& userLogin = {});
     // Where the demo SQLite database lives (the user's data location).
     static QString defaultDemoDatabasePath();
+    // The demo database, created and filled with the demo data on first use.
+    static std::unique_ptr<DLPObjectContext> openDefaultDemoDatabase(const QString& userLogin = {});
 
     ~DLPObjectContext() override;
 
-    QString databaseName() const;     // the path or URL it was opened with
+    QString databaseName() const;     // the path or URL it was opened with (never with a password)
+    bool isPostgres() const;
 
     // Qualifier language: comparisons (= == != < <= > >=), IN (list), LIKE / caseInsensitiveLike,
     // AND, OR, NOT, parentheses, numbers, 'quoted' or "quoted" strings, $variables, key paths
@@ -51,9 +55,25 @@ public:
     void prefetchKeyPath(const QList<DLPObject*>& objects, const QString& keyPath);
 
     // Raw SQL with bound values only ("?" placeholders); rows as column -> value.
+    // Throws DLStoreError with the database's message when the statement fails.
     QList<QVariantMap> executeRawSQL(const QString& statement, const QVariantList& boundValues = {});
+    // The tables and columns behind entities and keys, for raw SQL: "Timeblock" is
+    // "dl_timeblock", its key "subject" the column "subject", a key "firstName" the column
+    // "first_name", a to-one key "contact" the column "contact_id". Every table has the
+    // primary key "id" and the trash flag "trashed" (0 or 1). Empty when unknown.
+    static QString sqlTableName(const QString& entityName);
+    static QString sqlColumnName(const QString& entityName, const QString& key);
+
+    // Diagnostics: the number of SQL statements this context has run.
+    qint64 queryCount() const;
 
     GWUser* user() const;              // the signed-in user, or nullptr
     MCUserDefaults* userDefaults() const;
     DLPOptionsCache* optionsCache() const;
+
+private:
+    DLPObjectContext();
+    friend class DLPObject;
+    friend struct DLPObjectContextPrivate;
+    std::unique_ptr<DLPObjectContextPrivate> d;
 };

@@ -15,6 +15,11 @@ class GWContact : public DLPObject
     Q_OBJECT
 public:
     QString name() const override;   // "First Middle Last", falling back to the organization's name
+    // Splits at the last space: the words before it become firstName, the last one lastName.
+    void setName(const QString& name) override;
+    // "Dear Ms Miller" from prefix and last name; without either, "Dear Ann" from the first
+    // name, then "Dear Miller"; empty when the contact has no names at all.
+    QString individualSalutation() const;
     QString firstName() const;
     QString lastName() const;
     GWOrganization* organization() const;

@@ -18,6 +18,7 @@ class GWUser : public DLPObject
 {
     Q_OBJECT
 public:
+    QString name() const override;   // the own contact's name, else the login
     QString login() const;
     bool isActive() const;
     GWContact* contact() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -13,6 +14,8 @@
 // "ValueType" ("Dictionary", "Array", "String", "Integer", "Boolean", "Data"), optional
 // "DefaultValue"). Reading an unregistered key or a value of another type answers the
 // empty value and logs a line; it never throws.
+class DLPObjectContext;
+
 class MCUserDefaults : public QObject
 {
     Q_OBJECT
@@ -40,4 +43,20 @@ public:
 
     // Drops the cached value so the next read sees what another connection wrote.
     void flushDefaultsCacheForKey(const QString& key);
+
+    // The registered "ValueType" and "Scope" of a key; empty when it is not registered.
+    QString valueTypeForKey(const QString& key) const;
+    bool isGlobalKey(const QString& key) const;
+
+private:
+    friend class DLPObjectContext;
+    explicit MCUserDefaults(DLPObjectContext* context);
+    QVariant storedValue(const QString& key);
+    QVariant typedValue(const QString& key, const QString& valueType);
+    void store(const QString& key, const QVariant& value, const QString& valueType);
+    qint64 ownerForKey(const QString& key) const;
+
+    DLPObjectContext* m_context;
+    QHash<QString, QVariantMap> m_registrations;
+    QHash<QString, QVariant> m_cache;   // an invalid value: known to be absent
 };

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// The host's commands without a window, for administrators and scripts:
+//   init-db | defaults read|write|delete KEY [JSON] | query ENTITY [--where Q] [--keys k,...]
+// with --database PATH-OR-URL (default: the demo database) and --user LOGIN.
+// Answers the process exit code.
+int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// Whether the arguments (without the program name) name one of those commands.
+bool DLIsHostCommand(const QStringList& arguments);

@@ -1,0 +1,709 @@
+#include "DLPObjectContext.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "DLDemoData.h"
+#include "DLException.h"
+#include "DLPObjectContextPrivate.h"
+#include "DLPOptionsCache.h"
+#include "DLQualifier.h"
+#include "GWContact.h"
+#include "GWEntities.h"
+#include "GWNote.h"
+#include "GWPhone.h"
+#include "MCUserDefaults.h"
+
+Q_LOGGING_CATEGORY(lcStore, "wrenlo.host.store")
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+// Bound lists stay well below the parameter limits of both databases.
+constexpr int kBatchSize = 5000;
+
+QString placeholders(int count)
+{
+    QString out;
+    out.reserve(count * 3);
+    for (int i = 0; i < count; ++i)
+        out += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Private
+
+QSqlQuery& DLPObjectContextPrivate::run(const QString& sql, const QVariantList& values)
+{
+    auto it = statements.find(sql);
+    if (it == statements.end()) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(query.lastError().text()));
+        it = statements.insert(sql, query);
+    }
+    QSqlQuery& query = it.value();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    ++queryCount;
+    if (!query.exec()) {
+        const QString message = query.lastError().text();
+        query.finish();
+        throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(message));
+    }
+    return query;
+}
+
+void DLPObjectContextPrivate::runPlain(const QString& sql)
+{
+    QSqlQuery query(db);
+    ++queryCount;
+    if (!query.exec(sql))
+        throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(query.lastError().text()));
+}
+
+const DLStoreEntity& DLPObjectContextPrivate::entity(const QString& name) const
+{
+    const DLStoreEntity* e = DLStoreSchema::shared().entity(name);
+    if (!e)
+        throw DLQualifierError(QStringLiteral("There is no entity named \"%1\".").arg(name));
+    return *e;
+}
+
+DLPObject* DLPObjectContextPrivate::instantiate(const DLStoreEntity& e)
+{
+    DLPObject* object = nullptr;
+    const QString& n = e.name;
+    if (n == QLatin1String("Contact")) object = new GWContact(q, n);
+    else if (n == QLatin1String("Phone")) object = new GWPhone(q, n);
+    else if (n == QLatin1String("Label")) object = new GWLabel(q, n);
+    else if (n == QLatin1String("Note")) object = new GWNote(q, n);
+    else if (n == QLatin1String("Category")) object = new GWCategory(q, n);
+    else if (n == QLatin1String("Organization")) object = new GWOrganization(q, n);
+    else if (n == QLatin1String("User")) object = new GWUser(q, n);
+    else if (n == QLatin1String("ConnectorMap")) object = new GWConnectorMap(q, n);
+    else if (n == QLatin1String("Timeblock")) object = new GWTimeblock(q, n);
+    else if (n == QLatin1String("Group")) object = new GWGroup(q, n);
+    else if (n == QLatin1String("Opportunity")) object = new GWOpportunity(q, n);
+    else if (n == QLatin1String("Project")) object = new GWProject(q, n);
+    else if (n == QLatin1String("Task")) object = new GWTask(q, n);
+    else object = new DLPObject(q, n);
+    object->m_entity = &e;
+    object->m_values.resize(e.columns.size());
+    owned.emplace_back(object);
+    return object;
+}
+
+DLPObject* DLPObjectContextPrivate::materialize(const DLStoreEntity& e, const QSqlQuery& query)
+{
+    const qint64 id = query.value(0).toLongLong();
+    auto& map = identity[&e];
+    DLPObject* object = map.value(id);
+    if (object) {
+        if (object->m_deleted)
+            return nullptr;
+        // A fetch refreshes what is not changed in memory.
+        for (int i = 0; i < e.columns.size(); ++i) {
+            if (!object->m_originalValues.contains(i) && !object->m_toOneObjects.contains(i))
+                object->m_values[i] = DLQualifier::fromStorage(query.value(i + 1), e.columns[i].type);
+        }
+        return object;
+    }
+    object = instantiate(e);
+    object->m_primaryKey = id;
+    for (int i = 0; i < e.columns.size(); ++i)
+        object->m_values[i] = DLQualifier::fromStorage(query.value(i + 1), e.columns[i].type);
+    map.insert(id, object);
+    return object;
+}
+
+QString DLPObjectContextPrivate::excludedIds(const DLStoreEntity& e) const
+{
+    QStringList ids;
+    for (DLPObject* object : deleted)
+        if (object->m_entity == &e && object->m_primaryKey.isValid())
+            ids << QString::number(object->m_primaryKey.toLongLong());
+    if (ids.isEmpty())
+        return {};
+    // Only keys the store assigned itself, never outside text.
+    return QStringLiteral(" AND t0.id NOT IN (%1)").arg(ids.join(QStringLiteral(", ")));
+}
+
+QList<DLPObject*> DLPObjectContextPrivate::fetch(const DLStoreEntity& e, const QString& joins, const QString& where,
+                                                 const QVariantList& values, const QString& orderBy)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 t0 %3 WHERE t0.trashed = 0").arg(e.selectList, e.table, joins);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" AND (") + where + QLatin1Char(')');
+    sql += excludedIds(e);
+    sql += QStringLiteral(" ORDER BY ") + orderBy;
+    QSqlQuery& query = run(sql, values);
+    QList<DLPObject*> result;
+    while (query.next())
+        if (DLPObject* object = materialize(e, query))
+            result << object;
+    query.finish();
+    return result;
+}
+
+DLPObject* DLPObjectContextPrivate::toOneTarget(const DLPObject* object, int column)
+{
+    if (auto it = object->m_toOneObjects.constFind(column); it != object->m_toOneObjects.constEnd())
+        return it->data();
+    const QVariant& key = object->m_values.at(column);
+    if (key.isNull() || !key.isValid())
+        return nullptr;
+    return q->objectForEntityNamed(object->m_entity->columns[column].target, key);
+}
+
+bool DLPObjectContextPrivate::pointsTo(const DLPObject* object, int column, const DLPObject* owner) const
+{
+    if (object->m_deleted)
+        return false;
+    if (auto it = object->m_toOneObjects.constFind(column); it != object->m_toOneObjects.constEnd())
+        return it->data() == owner;
+    const QVariant& key = object->m_values.at(column);
+    return owner->m_primaryKey.isValid() && key.isValid() && !key.isNull()
+           && key.toLongLong() == owner->m_primaryKey.toLongLong();
+}
+
+QList<DLPObject*> DLPObjectContextPrivate::toMany(DLPObject* owner, const DLStoreToMany& rel)
+{
+    const DLStoreEntity& target = entity(rel.target);
+    const int column = target.indexOfKey(rel.inverseKey);
+    auto cached = owner->m_toManyCache.find(rel.key);
+    if (cached == owner->m_toManyCache.end()) {
+        QList<DLPObject*> rows;
+        if (owner->m_primaryKey.isValid()) {
+            QString order;
+            for (const QString& part : rel.orderBy.split(QStringLiteral(", ")))
+                order += (order.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("t0.") + part;
+            rows = fetch(target, {}, QStringLiteral("t0.%1 = ?").arg(target.columns[column].column),
+                         {owner->m_primaryKey}, order);
+        }
+        cached = owner->m_toManyCache.insert(rel.key, rows);
+    }
+    // The loaded rows, less what moved away or was deleted, plus what was added in memory.
+    QList<DLPObject*> result;
+    result.reserve(cached->size());
+    for (DLPObject* object : *cached)
+        if (pointsTo(object, column, owner))
+            result << object;
+    auto addPending = [&](const QList<DLPObject*>& list) {
+        for (DLPObject* object : list)
+            if (object->m_entity == &target && pointsTo(object, column, owner) && !result.contains(object))
+                result << object;
+    };
+    addPending(inserted);
+    addPending(updated);
+    return result;
+}
+
+void DLPObjectContextPrivate::loadToOne(const QList<DLPObject*>& objects, int column, const QString& targetName)
+{
+    const DLStoreEntity& target = entity(targetName);
+    const auto& known = identity[&target];
+    QVariantList missing;
+    QSet<qint64> seen;
+    for (DLPObject* object : objects) {
+        if (object->m_toOneObjects.contains(column))
+            continue;
+        const QVariant& key = object->m_values.at(column);
+        if (!key.isValid() || key.isNull())
+            continue;
+        const qint64 id = key.toLongLong();
+        if (!known.contains(id) && !seen.contains(id)) {
+            seen.insert(id);
+            missing << id;
+        }
+    }
+    for (int start = 0; start < missing.size(); start += kBatchSize) {
+        const QVariantList batch = missing.mid(start, kBatchSize);
+        fetch(target, {}, QStringLiteral("t0.id IN (%1)").arg(placeholders(int(batch.size()))), batch);
+    }
+}
+
+void DLPObjectContextPrivate::markUpdated(DLPObject* object)
+{
+    if (object->m_pendingInsert || !object->m_primaryKey.isValid() || updatedSet.contains(object))
+        return;
+    updatedSet.insert(object);
+    updated << object;
+}
+
+void DLPObjectContextPrivate::openSchema()
+{
+    if (!postgres) {
+        runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
+        runPlain(QStringLiteral("PRAGMA journal_mode = WAL"));
+        runPlain(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        runPlain(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        // LIKE is case-sensitive; caseInsensitiveLike and LIKE[c] compare in lower case.
+        runPlain(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    }
+    const bool hasVersionTable = db.tables().contains(QStringLiteral("dl_schema"));
+    int version = 0;
+    if (hasVersionTable) {
+        QSqlQuery query(db);
+        ++queryCount;
+        if (query.exec(QStringLiteral("SELECT version FROM dl_schema")) && query.next())
+            version = query.value(0).toInt();
+    }
+    if (version > DLStoreSchema::currentVersion) {
+        throw DLStoreError(QStringLiteral("The database %1 was written by a newer version of the host (schema %2; this host "
+                                          "knows schema %3). It is left unchanged.")
+                               .arg(databaseName).arg(version).arg(DLStoreSchema::currentVersion));
+    }
+    if (version == DLStoreSchema::currentVersion)
+        return;
+    if (!db.transaction())
+        throw DLStoreError(QStringLiteral("The database %1 could not start a transaction: %2").arg(databaseName, db.lastError().text()));
+    try {
+        if (!hasVersionTable) {
+            runPlain(QStringLiteral("CREATE TABLE dl_schema (version INTEGER NOT NULL)"));
+            runPlain(QStringLiteral("INSERT INTO dl_schema (version) VALUES (0)"));
+        }
+        for (int step = version + 1; step <= DLStoreSchema::currentVersion; ++step) {
+            for (const QString& sql : DLStoreSchema::shared().migrationStatements(step, postgres))
+                runPlain(sql);
+        }
+        runPlain(QStringLiteral("UPDATE dl_schema SET version = %1").arg(DLStoreSchema::currentVersion));
+        if (!db.commit())
+            throw DLStoreError(db.lastError().text());
+    } catch (const DLStoreError& error) {
+        db.rollback();
+        throw DLStoreError(QStringLiteral("The database %1 could not be brought to schema %2: %3")
+                               .arg(databaseName).arg(DLStoreSchema::currentVersion).arg(error.reason()));
+    }
+}
+
+void DLPObjectContextPrivate::resolveUser(const QString& login)
+{
+    QList<DLPObject*> users;
+    if (login.isEmpty())
+        users = q->objectsForEntityNamed(QStringLiteral("User"), QStringLiteral("active = 1"));
+    else
+        users = q->objectsForEntityNamed(QStringLiteral("User"), QStringLiteral("login = $login"), {{QStringLiteral("login"), login}});
+    if (!users.isEmpty())
+        user = qobject_cast<GWUser*>(users.first());
+    else if (!login.isEmpty())
+        throw DLStoreError(QStringLiteral("The database %1 has no user \"%2\".").arg(databaseName, login));
+}
+
+// ---------------------------------------------------------------------------------------
+// Context
+
+DLPObjectContext::DLPObjectContext() : d(std::make_unique<DLPObjectContextPrivate>())
+{
+    d->q = this;
+}
+
+DLPObjectContext::~DLPObjectContext()
+{
+    d->userDefaults.reset();
+    d->optionsCache.reset();
+    d->identity.clear();
+    d->inserted.clear();
+    d->updated.clear();
+    d->deleted.clear();
+    d->owned.clear();
+    d->statements.clear();
+    d->db.close();
+    d->db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(d->connectionName);
+}
+
+std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database, const QString& userLogin)
+{
+    std::unique_ptr<DLPObjectContext> context(new DLPObjectContext());
+    DLPObjectContextPrivate* d = context->d.get();
+    d->connectionName = QStringLiteral("dlstore-%1").arg(connectionCounter.fetchAndAddRelaxed(1) + 1);
+    const bool postgres = database.startsWith(QLatin1String("postgresql://")) || database.startsWith(QLatin1String("postgres://"));
+    d->postgres = postgres;
+    if (postgres) {
+        const QUrl url(database);
+        d->databaseName = url.toString(QUrl::RemovePassword);
+        d->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->connectionName);
+        d->db.setHostName(url.host());
+        d->db.setPort(url.port(5432));
+        d->db.setUserName(url.userName());
+        d->db.setPassword(url.password());
+        const QString name = url.path().mid(1);
+        d->db.setDatabaseName(name.isEmpty() ? url.userName() : name);
+    } else {
+        d->databaseName = database;
+        const QFileInfo info(database);
+        if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
+            throw DLStoreError(QStringLiteral("The folder of the database %1 cannot be created.").arg(database));
+        d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
+        d->db.setDatabaseName(database);
+    }
+    if (!d->db.open())
+        throw DLStoreError(QStringLiteral("The database %1 cannot be opened: %2").arg(d->databaseName, d->db.lastError().text()));
+    d->openSchema();
+    d->userDefaults.reset(new MCUserDefaults(context.get()));
+    d->optionsCache.reset(new DLPOptionsCache(context.get()));
+    d->resolveUser(userLogin);
+    return context;
+}
+
+QString DLPObjectContext::defaultDemoDatabasePath()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/Wrenlo/demo.sqlite");
+}
+
+std::unique_ptr<DLPObjectContext> DLPObjectContext::openDefaultDemoDatabase(const QString& userLogin)
+{
+    const QString path = defaultDemoDatabasePath();
+    if (!QFileInfo::exists(path)) {
+        auto context = open(path);
+        DLInsertDemoData(*context);
+    }
+    return open(path, userLogin);
+}
+
+QString DLPObjectContext::databaseName() const
+{
+    return d->databaseName;
+}
+
+bool DLPObjectContext::isPostgres() const
+{
+    return d->postgres;
+}
+
+QList<DLPObject*> DLPObjectContext::objectsForEntityNamed(const QString& entityName, const QString& qualifierLocum,
+                                                          const QVariantMap& bindings)
+{
+    const DLStoreEntity& e = d->entity(entityName);
+    const DLCompiledQualifier compiled = DLQualifier::compile(e, qualifierLocum, bindings);
+    return d->fetch(e, compiled.joins, compiled.where, compiled.values);
+}
+
+qint64 DLPObjectContext::resultCountForEntityNamed(const QString& entityName, const QString& qualifierLocum,
+                                                   const QVariantMap& bindings)
+{
+    const DLStoreEntity& e = d->entity(entityName);
+    const DLCompiledQualifier compiled = DLQualifier::compile(e, qualifierLocum, bindings);
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 t0 %2 WHERE t0.trashed = 0").arg(e.table, compiled.joins);
+    if (!compiled.where.isEmpty())
+        sql += QStringLiteral(" AND (") + compiled.where + QLatin1Char(')');
+    sql += d->excludedIds(e);
+    QSqlQuery& query = d->run(sql, compiled.values);
+    const qint64 count = query.next() ? query.value(0).toLongLong() : 0;
+    query.finish();
+    return count;
+}
+
+DLPObject* DLPObjectContext::createObjectForEntityNamed(const QString& entityName, bool insert, bool setupInitialValues)
+{
+    const DLStoreEntity& e = d->entity(entityName);
+    DLPObject* object = d->instantiate(e);
+    if (setupInitialValues) {
+        for (int i = 0; i < e.columns.size(); ++i) {
+            if (e.columns[i].type == DLStoreColumn::Bool)
+                object->m_values[i] = false;
+        }
+        if (entityName == QLatin1String("Note"))
+            object->m_values[e.indexOfKey(QStringLiteral("creationDate"))] = QDateTime::currentDateTimeUtc();
+        else if (entityName == QLatin1String("User"))
+            object->m_values[e.indexOfKey(QStringLiteral("active"))] = true;
+        else if (entityName == QLatin1String("Label"))
+            object->m_values[e.indexOfKey(QStringLiteral("typeCode"))] = qint64(0);
+    }
+    if (insert) {
+        object->m_pendingInsert = true;
+        d->inserted << object;
+    }
+    return object;
+}
+
+DLPObject* DLPObjectContext::objectForEntityNamed(const QString& entityName, const QVariant& primaryKeyValue)
+{
+    const DLStoreEntity& e = d->entity(entityName);
+    bool ok = false;
+    const qint64 id = primaryKeyValue.toLongLong(&ok);
+    if (!ok)
+        return nullptr;
+    if (DLPObject* known = d->identity[&e].value(id))
+        return known->m_deleted ? nullptr : known;
+    const QList<DLPObject*> found = d->fetch(e, {}, QStringLiteral("t0.id = ?"), {id});
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void DLPObjectContext::deleteObject(DLPObject* object, bool skipTrash)
+{
+    if (!object || object->m_context != this || object->m_deleted)
+        return;
+    object->m_deleted = true;
+    object->m_skipTrash = skipTrash;
+    if (object->m_pendingInsert) {
+        object->m_pendingInsert = false;
+        d->inserted.removeOne(object);
+        return;
+    }
+    if (object->m_primaryKey.isValid())
+        d->deleted << object;
+}
+
+bool DLPObjectContext::hasChanges() const
+{
+    return !d->inserted.isEmpty() || !d->updated.isEmpty() || !d->deleted.isEmpty();
+}
+
+void DLPObjectContext::saveChanges()
+{
+    if (!hasChanges())
+        return;
+    if (!d->db.transaction())
+        throw DLStoreError(QStringLiteral("The changes could not be saved: %1").arg(d->db.lastError().text()));
+    QHash<DLPObject*, qint64> assigned;   // keys of this save; kept only when it commits
+    auto keyOf = [&](DLPObject* target) -> QVariant {
+        if (!target)
+            return {};
+        if (target->m_primaryKey.isValid())
+            return target->m_primaryKey;
+        if (auto it = assigned.constFind(target); it != assigned.constEnd())
+            return *it;
+        return {};
+    };
+    auto columnValue = [&](DLPObject* object, int i, bool* deferred) -> QVariant {
+        const DLStoreColumn& c = object->m_entity->columns[i];
+        if (auto it = object->m_toOneObjects.constFind(i); it != object->m_toOneObjects.constEnd()) {
+            DLPObject* target = it->data();
+            const QVariant key = keyOf(target);
+            if (target && !key.isValid() && target->m_pendingInsert && deferred)
+                *deferred = true;
+            return key;
+        }
+        return DLQualifier::toStorage(object->m_values[i], c.type);
+    };
+    try {
+        QList<QPair<DLPObject*, int>> fixups;
+        for (DLPObject* object : std::as_const(d->inserted)) {
+            const DLStoreEntity& e = *object->m_entity;
+            QStringList cols;
+            QVariantList values;
+            for (int i = 0; i < e.columns.size(); ++i) {
+                bool deferred = false;
+                const QVariant value = columnValue(object, i, &deferred);
+                if (deferred)
+                    fixups << qMakePair(object, i);
+                cols << e.columns[i].column;
+                values << value;
+            }
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
+                                    .arg(e.table, cols.join(QStringLiteral(", ")), placeholders(int(values.size())));
+            QSqlQuery& query = d->run(sql, values);
+            if (!query.next())
+                throw DLStoreError(QStringLiteral("no key came back for a new %1").arg(e.name));
+            assigned.insert(object, query.value(0).toLongLong());
+            query.finish();
+        }
+        for (const auto& [object, i] : std::as_const(fixups)) {
+            const DLStoreEntity& e = *object->m_entity;
+            d->run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(e.table, e.columns[i].column),
+                   {columnValue(object, i, nullptr), assigned.value(object)});
+        }
+        for (DLPObject* object : std::as_const(d->updated)) {
+            if (object->m_deleted || object->m_originalValues.isEmpty())
+                continue;
+            const DLStoreEntity& e = *object->m_entity;
+            QStringList sets;
+            QVariantList values;
+            QList<int> columns = object->m_originalValues.keys();
+            std::sort(columns.begin(), columns.end());
+            for (int i : columns) {
+                sets << e.columns[i].column + QStringLiteral(" = ?");
+                values << columnValue(object, i, nullptr);
+            }
+            values << object->m_primaryKey;
+            d->run(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(e.table, sets.join(QStringLiteral(", "))), values);
+        }
+        for (DLPObject* object : std::as_const(d->deleted)) {
+            const DLStoreEntity& e = *object->m_entity;
+            if (object->m_skipTrash)
+                d->run(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
+            else
+                d->run(QStringLiteral("UPDATE %1 SET trashed = 1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
+        }
+        if (!d->db.commit())
+            throw DLStoreError(d->db.lastError().text());
+    } catch (const DLException& error) {
+        d->db.rollback();
+        throw DLStoreError(QStringLiteral("The changes could not be saved and are still pending: %1").arg(error.reason()));
+    }
+
+    // Committed: the new rows get their keys, the owners of changed relationships reload.
+    auto dropOwnerCaches = [&](DLPObject* object, int column, const QVariant& oldKey) {
+        const DLStoreColumn& c = object->m_entity->columns[column];
+        if (!c.isToOne())
+            return;
+        const DLStoreEntity& target = d->entity(c.target);
+        for (const QVariant& key : {oldKey, object->m_values[column]}) {
+            if (DLPObject* owner = d->identity[&target].value(key.toLongLong()))
+                owner->m_toManyCache.clear();
+        }
+    };
+    for (DLPObject* object : std::as_const(d->inserted)) {
+        object->m_primaryKey = assigned.value(object);
+        object->m_pendingInsert = false;
+        d->identity[object->m_entity].insert(object->m_primaryKey.toLongLong(), object);
+    }
+    auto settle = [&](DLPObject* object, bool isNew) {
+        for (auto it = object->m_toOneObjects.constBegin(); it != object->m_toOneObjects.constEnd(); ++it)
+            object->m_values[it.key()] = keyOf(it->data());
+        object->m_toOneObjects.clear();
+        for (int i = 0; i < object->m_entity->columns.size(); ++i)
+            if (isNew || object->m_originalValues.contains(i))
+                dropOwnerCaches(object, i, object->m_originalValues.value(i));
+        object->m_originalValues.clear();
+    };
+    for (DLPObject* object : std::as_const(d->inserted))
+        settle(object, true);
+    for (DLPObject* object : std::as_const(d->updated))
+        settle(object, false);
+    for (DLPObject* object : std::as_const(d->deleted)) {
+        for (int i = 0; i < object->m_entity->columns.size(); ++i)
+            dropOwnerCaches(object, i, {});
+    }
+    d->inserted.clear();
+    d->updated.clear();
+    d->updatedSet.clear();
+    d->deleted.clear();
+}
+
+void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const QString& keyPath)
+{
+    if (objects.isEmpty() || keyPath.isEmpty())
+        return;
+    const QString key = keyPath.section(QLatin1Char('.'), 0, 0);
+    const QString rest = keyPath.section(QLatin1Char('.'), 1);
+    // Objects of one entity at a time; a mixed list is grouped.
+    QHash<const DLStoreEntity*, QList<DLPObject*>> byEntity;
+    for (DLPObject* object : objects)
+        if (object && object->m_context == this)
+            byEntity[object->m_entity] << object;
+    for (auto group = byEntity.constBegin(); group != byEntity.constEnd(); ++group) {
+        const DLStoreEntity& e = *group.key();
+        QList<DLPObject*> next;
+        const int column = e.indexOfKey(key);
+        if (column >= 0 && e.columns[column].isToOne()) {
+            d->loadToOne(group.value(), column, e.columns[column].target);
+            for (DLPObject* object : group.value())
+                if (DLPObject* target = d->toOneTarget(object, column))
+                    next << target;
+        } else if (const DLStoreToMany* rel = e.toManyForKey(key)) {
+            const DLStoreEntity& target = d->entity(rel->target);
+            const int inverse = target.indexOfKey(rel->inverseKey);
+            QHash<qint64, DLPObject*> owners;
+            QVariantList ids;
+            for (DLPObject* object : group.value()) {
+                if (object->m_primaryKey.isValid() && !object->m_toManyCache.contains(rel->key)) {
+                    const qint64 id = object->m_primaryKey.toLongLong();
+                    if (!owners.contains(id)) {
+                        owners.insert(id, object);
+                        ids << id;
+                    }
+                }
+            }
+            QHash<qint64, QList<DLPObject*>> rows;
+            QString order = QStringLiteral("t0.") + target.columns[inverse].column;
+            for (const QString& part : rel->orderBy.split(QStringLiteral(", ")))
+                order += QStringLiteral(", t0.") + part;
+            for (int start = 0; start < ids.size(); start += kBatchSize) {
+                const QVariantList batch = ids.mid(start, kBatchSize);
+                const QList<DLPObject*> found = d->fetch(
+                    target, {}, QStringLiteral("t0.%1 IN (%2)").arg(target.columns[inverse].column, placeholders(int(batch.size()))),
+                    batch, order);
+                for (DLPObject* row : found)
+                    rows[row->m_values[inverse].toLongLong()] << row;
+            }
+            for (auto it = owners.constBegin(); it != owners.constEnd(); ++it)
+                it.value()->m_toManyCache.insert(rel->key, rows.value(it.key()));
+            for (DLPObject* object : group.value())
+                next += d->toMany(object, *rel);
+        } else {
+            throw DLQualifierError(QStringLiteral("Entity %1 has no relationship \"%2\" (key path \"%3\").").arg(e.name, key, keyPath));
+        }
+        if (!rest.isEmpty())
+            prefetchKeyPath(next, rest);
+    }
+}
+
+QList<QVariantMap> DLPObjectContext::executeRawSQL(const QString& statement, const QVariantList& boundValues)
+{
+    QSqlQuery query(d->db);
+    query.setForwardOnly(true);
+    if (!query.prepare(statement))
+        throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(query.lastError().text()));
+    for (int i = 0; i < boundValues.size(); ++i)
+        query.bindValue(i, boundValues.at(i));
+    ++d->queryCount;
+    if (!query.exec())
+        throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(query.lastError().text()));
+    QList<QVariantMap> rows;
+    if (query.isSelect()) {
+        const QSqlRecord record = query.record();
+        while (query.next()) {
+            QVariantMap row;
+            for (int i = 0; i < record.count(); ++i)
+                row.insert(record.fieldName(i), query.value(i));
+            rows << row;
+        }
+    }
+    return rows;
+}
+
+QString DLPObjectContext::sqlTableName(const QString& entityName)
+{
+    const DLStoreEntity* e = DLStoreSchema::shared().entity(entityName);
+    return e ? e->table : QString();
+}
+
+QString DLPObjectContext::sqlColumnName(const QString& entityName, const QString& key)
+{
+    const DLStoreEntity* e = DLStoreSchema::shared().entity(entityName);
+    if (!e)
+        return {};
+    if (key == QLatin1String("id") || key == QLatin1String("trashed"))
+        return key;
+    const int index = e->indexOfKey(key);
+    return index < 0 ? QString() : e->columns[index].column;
+}
+
+qint64 DLPObjectContext::queryCount() const
+{
+    return d->queryCount;
+}
+
+GWUser* DLPObjectContext::user() const
+{
+    return d->user.data();
+}
+
+MCUserDefaults* DLPObjectContext::userDefaults() const
+{
+    return d->userDefaults.get();
+}
+
+DLPOptionsCache* DLPObjectContext::optionsCache() const
+{
+    return d->optionsCache.get();
+}

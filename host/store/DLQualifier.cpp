@@ -1,0 +1,487 @@
+#include "DLQualifier.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QStringList>
+
+#include "DLException.h"
+#include "DLPObject.h"
+#include "DLStoreSchema.h"
+
+namespace {
+
+enum class Tok { End, Ident, Number, String, Variable, Op, LParen, RParen, LBrace, RBrace, Comma, Modifier };
+
+struct Token
+{
+    Tok kind = Tok::End;
+    QString text;
+    int position = 0;
+};
+
+QString isoDateTime(const QDateTime& dt)
+{
+    return dt.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+}
+
+class Compiler
+{
+public:
+    Compiler(const DLStoreEntity& entity, const QString& text, const QVariantMap& bindings)
+        : m_entity(entity), m_text(text), m_bindings(bindings)
+    {
+        tokenize();
+    }
+
+    DLCompiledQualifier run()
+    {
+        DLCompiledQualifier out;
+        if (m_tokens.size() == 1)   // only End: an empty qualifier
+            return out;
+        out.where = parseOr();
+        if (peek().kind != Tok::End)
+            fail(peek().position, QStringLiteral("unexpected '%1'").arg(peek().text));
+        out.joins = m_joins.join(QLatin1Char(' '));
+        out.values = m_values;
+        return out;
+    }
+
+private:
+    [[noreturn]] void fail(int position, const QString& what) const
+    {
+        throw DLQualifierError(QStringLiteral("Qualifier \"%1\" does not parse at position %2: %3.")
+                                   .arg(m_text).arg(position).arg(what));
+    }
+
+    void tokenize()
+    {
+        int i = 0;
+        const int n = m_text.size();
+        while (i < n) {
+            const QChar c = m_text.at(i);
+            if (c.isSpace()) { ++i; continue; }
+            Token t;
+            t.position = i;
+            if (c.isLetter() || c == QLatin1Char('_')) {
+                int j = i;
+                while (j < n && (m_text.at(j).isLetterOrNumber() || m_text.at(j) == QLatin1Char('_')
+                                 || (m_text.at(j) == QLatin1Char('.') && j + 1 < n && (m_text.at(j + 1).isLetter() || m_text.at(j + 1) == QLatin1Char('_')))))
+                    ++j;
+                t.kind = Tok::Ident;
+                t.text = m_text.mid(i, j - i);
+                i = j;
+            } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < n && m_text.at(i + 1).isDigit())) {
+                int j = i + 1;
+                while (j < n && (m_text.at(j).isDigit() || m_text.at(j) == QLatin1Char('.')))
+                    ++j;
+                t.kind = Tok::Number;
+                t.text = m_text.mid(i, j - i);
+                i = j;
+            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                QString s;
+                int j = i + 1;
+                bool closed = false;
+                while (j < n) {
+                    const QChar d = m_text.at(j);
+                    if (d == QLatin1Char('\\') && j + 1 < n) { s += m_text.at(j + 1); j += 2; continue; }
+                    if (d == c) { closed = true; ++j; break; }
+                    s += d;
+                    ++j;
+                }
+                if (!closed)
+                    fail(i, QStringLiteral("the string is not closed"));
+                t.kind = Tok::String;
+                t.text = s;
+                i = j;
+            } else if (c == QLatin1Char('$')) {
+                int j = i + 1;
+                while (j < n && (m_text.at(j).isLetterOrNumber() || m_text.at(j) == QLatin1Char('_')))
+                    ++j;
+                if (j == i + 1)
+                    fail(i, QStringLiteral("'$' without a variable name"));
+                t.kind = Tok::Variable;
+                t.text = m_text.mid(i + 1, j - i - 1);
+                i = j;
+            } else if (c == QLatin1Char('[')) {
+                const int j = m_text.indexOf(QLatin1Char(']'), i);
+                if (j < 0)
+                    fail(i, QStringLiteral("'[' without ']'"));
+                t.kind = Tok::Modifier;
+                t.text = m_text.mid(i + 1, j - i - 1).toLower();
+                i = j + 1;
+            } else {
+                static const QStringList ops{QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<>"),
+                                             QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("=<"),
+                                             QStringLiteral("=>"), QStringLiteral("&&"), QStringLiteral("||"),
+                                             QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"),
+                                             QStringLiteral("!")};
+                bool matched = false;
+                for (const QString& op : ops) {
+                    if (m_text.mid(i, op.size()) == op) {
+                        t.kind = Tok::Op;
+                        t.text = op;
+                        i += op.size();
+                        matched = true;
+                        break;
+                    }
+                }
+                if (!matched) {
+                    switch (c.unicode()) {
+                    case '(': t.kind = Tok::LParen; break;
+                    case ')': t.kind = Tok::RParen; break;
+                    case '{': t.kind = Tok::LBrace; break;
+                    case '}': t.kind = Tok::RBrace; break;
+                    case ',': t.kind = Tok::Comma; break;
+                    default: fail(i, QStringLiteral("unexpected character '%1'").arg(c));
+                    }
+                    t.text = c;
+                    ++i;
+                }
+            }
+            m_tokens << t;
+        }
+        Token end;
+        end.position = n;
+        end.text = QStringLiteral("end of text");
+        m_tokens << end;
+    }
+
+    const Token& peek() const { return m_tokens.at(m_pos); }
+    Token take() { return m_tokens.at(m_pos++); }
+
+    bool isWord(const Token& t, const char* word) const
+    {
+        return t.kind == Tok::Ident && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    bool acceptWord(const char* word, const char* symbol = nullptr)
+    {
+        const Token& t = peek();
+        if (isWord(t, word) || (symbol && t.kind == Tok::Op && t.text == QLatin1String(symbol))) {
+            ++m_pos;
+            return true;
+        }
+        return false;
+    }
+
+    QString parseOr()
+    {
+        QStringList parts{parseAnd()};
+        while (acceptWord("OR", "||"))
+            parts << parseAnd();
+        return parts.size() == 1 ? parts.first() : QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+
+    QString parseAnd()
+    {
+        QStringList parts{parseNot()};
+        while (acceptWord("AND", "&&"))
+            parts << parseNot();
+        return parts.size() == 1 ? parts.first() : QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+
+    QString parseNot()
+    {
+        if (acceptWord("NOT", "!"))
+            return QStringLiteral("NOT (") + parseNot() + QLatin1Char(')');
+        return parsePrimary();
+    }
+
+    QString parsePrimary()
+    {
+        const Token t = peek();
+        if (t.kind == Tok::LParen) {
+            take();
+            const QString inner = parseOr();
+            if (peek().kind != Tok::RParen)
+                fail(peek().position, QStringLiteral("')' expected"));
+            take();
+            return inner;
+        }
+        if (acceptWord("TRUEPREDICATE"))
+            return QStringLiteral("1 = 1");
+        if (acceptWord("FALSEPREDICATE"))
+            return QStringLiteral("1 = 0");
+        if (t.kind != Tok::Ident || isReserved(t))
+            fail(t.position, QStringLiteral("a key expected, found '%1'").arg(t.text));
+        take();
+        return parseComparison(t);
+    }
+
+    static bool isReserved(const Token& t)
+    {
+        static const QStringList words{QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("not"),
+                                       QStringLiteral("in"), QStringLiteral("like"), QStringLiteral("nil"),
+                                       QStringLiteral("null"), QStringLiteral("caseinsensitivelike")};
+        return words.contains(t.text.toLower());
+    }
+
+    // Resolves a key path to a column reference, adding the joins it crosses.
+    const DLStoreColumn& resolve(const Token& keyToken, QString* sqlRef)
+    {
+        const QStringList parts = keyToken.text.split(QLatin1Char('.'));
+        const DLStoreEntity* entity = &m_entity;
+        QString alias = QStringLiteral("t0");
+        QString path;
+        for (int i = 0; i < parts.size(); ++i) {
+            const int index = entity->indexOfKey(parts[i]);
+            if (index < 0) {
+                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": entity %2 has no key \"%3\".")
+                                           .arg(m_text, entity->name, parts[i]));
+            }
+            const DLStoreColumn& column = entity->columns[index];
+            if (i == parts.size() - 1) {
+                *sqlRef = alias + QLatin1Char('.') + column.column;
+                return column;
+            }
+            if (!column.isToOne()) {
+                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": key \"%2\" of %3 is not a to-one relationship.")
+                                           .arg(m_text, parts[i], entity->name));
+            }
+            path += QLatin1Char('.') + parts[i];
+            const DLStoreEntity* target = DLStoreSchema::shared().entity(column.target);
+            QString next = m_aliases.value(path);
+            if (next.isEmpty()) {
+                next = QStringLiteral("t%1").arg(m_aliases.size() + 1);
+                m_aliases.insert(path, next);
+                m_joins << QStringLiteral("LEFT JOIN %1 %2 ON %2.id = %3.%4").arg(target->table, next, alias, column.column);
+            }
+            alias = next;
+            entity = target;
+        }
+        Q_UNREACHABLE();
+    }
+
+    // A literal or variable; lists come back as QVariantList.
+    QVariant parseValue()
+    {
+        const Token t = take();
+        switch (t.kind) {
+        case Tok::Number:
+            if (t.text.contains(QLatin1Char('.')))
+                return t.text.toDouble();
+            return t.text.toLongLong();
+        case Tok::String:
+            return t.text;
+        case Tok::Variable: {
+            auto it = m_bindings.constFind(t.text);
+            if (it == m_bindings.constEnd())
+                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": the variable $%2 has no binding.").arg(m_text, t.text));
+            if (it->metaType().id() == QMetaType::QStringList)
+                return QVariant(QVariantList(it->toList()));
+            return *it;
+        }
+        case Tok::LParen:
+        case Tok::LBrace: {
+            const Tok close = t.kind == Tok::LParen ? Tok::RParen : Tok::RBrace;
+            QVariantList list;
+            if (peek().kind != close) {
+                for (;;) {
+                    list << parseValue();
+                    if (peek().kind == Tok::Comma) { take(); continue; }
+                    break;
+                }
+            }
+            if (peek().kind != close)
+                fail(peek().position, QStringLiteral("',' or the end of the list expected"));
+            take();
+            return QVariant(list);
+        }
+        case Tok::Ident:
+            if (isWord(t, "nil") || isWord(t, "null"))
+                return QVariant();
+            if (isWord(t, "true") || isWord(t, "yes"))
+                return true;
+            if (isWord(t, "false") || isWord(t, "no"))
+                return false;
+            break;
+        default:
+            break;
+        }
+        fail(t.position, QStringLiteral("a value expected, found '%1'").arg(t.text));
+    }
+
+    QVariant coerce(const QVariant& value, const DLStoreColumn& column, const QString& key)
+    {
+        if (value.isNull() && value.metaType().id() != QMetaType::QString)
+            return {};
+        if (auto* object = value.value<DLPObject*>()) {
+            if (!column.isToOne())
+                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": key \"%2\" is compared with an object but is not a relationship.").arg(m_text, key));
+            if (!object->primaryKeyValue().isValid())
+                return qint64(-1);   // an unsaved object matches no stored row
+            return object->primaryKeyValue();
+        }
+        switch (column.type) {
+        case DLStoreColumn::Integer:
+        case DLStoreColumn::Bool: {
+            if (value.metaType().id() == QMetaType::Bool)
+                return qint64(value.toBool() ? 1 : 0);
+            bool ok = false;
+            const qint64 number = value.toLongLong(&ok);
+            if (!ok) {
+                const double real = value.toDouble(&ok);
+                if (ok)
+                    return real;
+                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": key \"%2\" takes a number, not \"%3\".")
+                                           .arg(m_text, key, value.toString()));
+            }
+            return number;
+        }
+        case DLStoreColumn::Real:
+            return value.toDouble();
+        case DLStoreColumn::Date:
+        case DLStoreColumn::DateTime:
+            return DLQualifier::toStorage(value, column.type);
+        case DLStoreColumn::Text:
+            return value.toString();
+        }
+        return value;
+    }
+
+    QString bind(const QVariant& value)
+    {
+        m_values << value;
+        return QStringLiteral("?");
+    }
+
+    static QString likePattern(const QString& pattern)
+    {
+        QString out;
+        for (const QChar c : pattern) {
+            if (c == QLatin1Char('*')) out += QLatin1Char('%');
+            else if (c == QLatin1Char('?')) out += QLatin1Char('_');
+            else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) out += QLatin1Char('\\') + QString(c);
+            else out += c;
+        }
+        return out;
+    }
+
+    QString parseComparison(const Token& keyToken)
+    {
+        QString ref;
+        const DLStoreColumn& column = resolve(keyToken, &ref);
+        const Token opToken = take();
+        if (isWord(opToken, "IN")) {
+            const int position = peek().position;
+            QVariant value = parseValue();
+            QVariantList list = value.metaType().id() == QMetaType::QVariantList ? value.toList() : QVariantList{value};
+            Q_UNUSED(position);
+            if (list.isEmpty())
+                return QStringLiteral("1 = 0");
+            QStringList marks;
+            for (const QVariant& item : list)
+                marks << bind(coerce(item, column, keyToken.text));
+            return ref + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        const bool like = isWord(opToken, "LIKE");
+        const bool ciLike = isWord(opToken, "caseInsensitiveLike");
+        if (like || ciLike) {
+            bool insensitive = ciLike;
+            if (peek().kind == Tok::Modifier) {
+                insensitive = insensitive || take().text.contains(QLatin1Char('c'));
+            }
+            const Token valueToken = peek();
+            const QVariant value = parseValue();
+            if (value.metaType().id() == QMetaType::QVariantList || !value.isValid())
+                fail(valueToken.position, QStringLiteral("LIKE takes a text pattern"));
+            const QString pattern = likePattern(value.toString());
+            if (insensitive)
+                return QStringLiteral("LOWER(%1) LIKE LOWER(%2) ESCAPE '\\'").arg(ref, bind(pattern));
+            return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(ref, bind(pattern));
+        }
+        if (opToken.kind != Tok::Op || opToken.text == QLatin1String("!") || opToken.text == QLatin1String("&&")
+            || opToken.text == QLatin1String("||"))
+            fail(opToken.position, QStringLiteral("a comparison expected after \"%1\", found '%2'").arg(keyToken.text, opToken.text));
+        QString op = opToken.text;
+        if (op == QLatin1String("==")) op = QStringLiteral("=");
+        else if (op == QLatin1String("<>")) op = QStringLiteral("!=");
+        else if (op == QLatin1String("=<")) op = QStringLiteral("<=");
+        else if (op == QLatin1String("=>")) op = QStringLiteral(">=");
+        const Token valueToken = peek();
+        const QVariant raw = parseValue();
+        if (raw.metaType().id() == QMetaType::QVariantList)
+            fail(valueToken.position, QStringLiteral("a list needs IN"));
+        const QVariant value = coerce(raw, column, keyToken.text);
+        if (!value.isValid()) {
+            if (op == QLatin1String("="))
+                return ref + QStringLiteral(" IS NULL");
+            if (op == QLatin1String("!="))
+                return ref + QStringLiteral(" IS NOT NULL");
+            fail(valueToken.position, QStringLiteral("nil only compares with = or !="));
+        }
+        if (op == QLatin1String("!="))   // an empty key differs from every value
+            return QStringLiteral("(%1 != %2 OR %1 IS NULL)").arg(ref, bind(value));
+        return ref + QLatin1Char(' ') + op + QLatin1Char(' ') + bind(value);
+    }
+
+    const DLStoreEntity& m_entity;
+    const QString m_text;
+    const QVariantMap& m_bindings;
+    QVector<Token> m_tokens;
+    int m_pos = 0;
+    QStringList m_joins;
+    QHash<QString, QString> m_aliases;
+    QVariantList m_values;
+};
+
+} // namespace
+
+DLCompiledQualifier DLQualifier::compile(const DLStoreEntity& entity, const QString& qualifier, const QVariantMap& bindings)
+{
+    Compiler compiler(entity, qualifier, bindings);
+    return compiler.run();
+}
+
+QVariant DLQualifier::toStorage(const QVariant& value, int columnType)
+{
+    if (!value.isValid() || (value.isNull() && value.metaType().id() != QMetaType::QString))
+        return QVariant();
+    switch (columnType) {
+    case DLStoreColumn::Bool:
+        return qint64(value.toBool() ? 1 : 0);
+    case DLStoreColumn::Integer:
+        if (auto* object = value.value<DLPObject*>())
+            return object->primaryKeyValue();
+        return value.toLongLong();
+    case DLStoreColumn::Real:
+        return value.toDouble();
+    case DLStoreColumn::Date:
+        if (value.metaType().id() == QMetaType::QDate)
+            return value.toDate().toString(Qt::ISODate);
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return value.toDateTime().date().toString(Qt::ISODate);
+        return value.toString();
+    case DLStoreColumn::DateTime:
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return isoDateTime(value.toDateTime());
+        if (value.metaType().id() == QMetaType::QDate)
+            return isoDateTime(value.toDate().startOfDay(Qt::UTC));
+        return value.toString();
+    default:
+        return value.toString();
+    }
+}
+
+QVariant DLQualifier::fromStorage(const QVariant& value, int columnType)
+{
+    if (value.isNull()) {
+        if (columnType == DLStoreColumn::Text)
+            return QVariant(QString());
+        return QVariant();
+    }
+    switch (columnType) {
+    case DLStoreColumn::Bool:
+        return value.toLongLong() != 0;
+    case DLStoreColumn::Integer:
+        return value.toLongLong();
+    case DLStoreColumn::Real:
+        return value.toDouble();
+    case DLStoreColumn::Date:
+        return QDate::fromString(value.toString(), Qt::ISODate);
+    case DLStoreColumn::DateTime:
+        return QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    default:
+        return value.toString();
+    }
+}

@@ -1,0 +1,190 @@
+#include "DLStoreSchema.h"
+
+const DLStoreToMany* DLStoreEntity::toManyForKey(const QString& key) const
+{
+    for (const DLStoreToMany& rel : toMany)
+        if (rel.key == key)
+            return &rel;
+    return nullptr;
+}
+
+namespace {
+
+using T = DLStoreColumn::Type;
+
+DLStoreColumn attr(const QString& key, T type = T::Text)
+{
+    return {key, DLStoreSchema::columnNameForKey(key), type, {}, false};
+}
+
+DLStoreColumn toOne(const QString& key, const QString& target, bool cascade = false)
+{
+    return {key, DLStoreSchema::columnNameForKey(key) + QStringLiteral("_id"), T::Integer, target, cascade};
+}
+
+QVector<DLStoreColumn> extras()
+{
+    QVector<DLStoreColumn> list;
+    for (int i = 1; i <= 8; ++i)
+        list << attr(QStringLiteral("extra%1").arg(i));
+    return list;
+}
+
+QString sqlType(T type, bool postgres)
+{
+    switch (type) {
+    case T::Integer:
+    case T::Bool:
+        return postgres ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
+    case T::Real:
+        return postgres ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+    default:
+        return QStringLiteral("TEXT");
+    }
+}
+
+} // namespace
+
+QString DLStoreSchema::columnNameForKey(const QString& key)
+{
+    QString out;
+    for (int i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        if (c.isUpper() && i > 0 && key.at(i - 1).isLower())
+            out += QLatin1Char('_');
+        out += c.toLower();
+    }
+    return out;
+}
+
+DLStoreSchema::DLStoreSchema()
+{
+    auto add = [this](DLStoreEntity e) {
+        e.table = QStringLiteral("dl_") + columnNameForKey(e.name);
+        QStringList select{QStringLiteral("t0.id")};
+        for (int i = 0; i < e.columns.size(); ++i) {
+            e.columnIndex.insert(e.columns[i].key, i);
+            select << QStringLiteral("t0.") + e.columns[i].column;
+        }
+        e.selectList = select.join(QStringLiteral(", "));
+        m_order << e.name;
+        m_entities.insert(e.name, e);
+    };
+
+    DLStoreEntity contact{QStringLiteral("Contact"), {}, QStringLiteral("GWContact"), {}, {}, {}, {}, {}};
+    contact.columns = {attr(QStringLiteral("prefix")), attr(QStringLiteral("firstName")),
+                       attr(QStringLiteral("middleName")), attr(QStringLiteral("lastName")),
+                       attr(QStringLiteral("suffix")), attr(QStringLiteral("nickname")),
+                       attr(QStringLiteral("jobTitle")), attr(QStringLiteral("birthday"), T::Date)};
+    contact.columns += extras();
+    contact.columns << toOne(QStringLiteral("organization"), QStringLiteral("Organization"));
+    contact.toMany = {{QStringLiteral("phones"), QStringLiteral("Phone"), QStringLiteral("contact"), QStringLiteral("position, id")},
+                      {QStringLiteral("notes"), QStringLiteral("Note"), QStringLiteral("contact"), QStringLiteral("creation_date, id")}};
+    add(contact);
+
+    DLStoreEntity org{QStringLiteral("Organization"), {}, QStringLiteral("GWOrganization"), QStringLiteral("name"), {}, {}, {}, {}};
+    org.columns = {attr(QStringLiteral("name"))};
+    org.columns += extras();
+    org.toMany = {{QStringLiteral("contacts"), QStringLiteral("Contact"), QStringLiteral("organization"), QStringLiteral("last_name, first_name, id")}};
+    add(org);
+
+    DLStoreEntity label{QStringLiteral("Label"), {}, QStringLiteral("GWLabel"), QStringLiteral("name"), {}, {}, {}, {}};
+    label.columns = {attr(QStringLiteral("name")), attr(QStringLiteral("typeCode"), T::Integer)};
+    add(label);
+
+    DLStoreEntity phone{QStringLiteral("Phone"), {}, QStringLiteral("GWPhone"), QStringLiteral("phoneNumber"), {}, {}, {}, {}};
+    phone.columns = {attr(QStringLiteral("phoneNumber")), attr(QStringLiteral("position"), T::Integer),
+                     toOne(QStringLiteral("label"), QStringLiteral("Label")),
+                     toOne(QStringLiteral("contact"), QStringLiteral("Contact"), true)};
+    add(phone);
+
+    DLStoreEntity category{QStringLiteral("Category"), {}, QStringLiteral("GWCategory"), QStringLiteral("name"), {}, {}, {}, {}};
+    category.columns = {attr(QStringLiteral("name"))};
+    for (const char* kind : {"forContact", "forGroup", "forNote", "forOpportunity", "forOrganization", "forProject",
+                             "forTask", "forTimeblock"})
+        category.columns << attr(QString::fromLatin1(kind), T::Bool);
+    add(category);
+
+    DLStoreEntity note{QStringLiteral("Note"), {}, QStringLiteral("GWNote"), QStringLiteral("title"), {}, {}, {}, {}};
+    note.columns = {attr(QStringLiteral("title")), attr(QStringLiteral("plainTextRepresentation")),
+                    attr(QStringLiteral("creationDate"), T::DateTime),
+                    toOne(QStringLiteral("category"), QStringLiteral("Category")),
+                    toOne(QStringLiteral("contact"), QStringLiteral("Contact"), true)};
+    add(note);
+
+    DLStoreEntity user{QStringLiteral("User"), {}, QStringLiteral("GWUser"), {}, {}, {}, {}, {}};
+    user.columns = {attr(QStringLiteral("login")), attr(QStringLiteral("active"), T::Bool),
+                    toOne(QStringLiteral("contact"), QStringLiteral("Contact"))};
+    add(user);
+
+    // The owner of a connector map may be of any entity, so it is two plain columns.
+    DLStoreEntity map{QStringLiteral("ConnectorMap"), {}, QStringLiteral("GWConnectorMap"), QStringLiteral("foreignID"), {}, {}, {}, {}};
+    map.columns = {attr(QStringLiteral("foreignAppName")), attr(QStringLiteral("foreignDatabase")),
+                   attr(QStringLiteral("foreignEntityType")), attr(QStringLiteral("foreignID")),
+                   attr(QStringLiteral("contactID"), T::Integer), attr(QStringLiteral("ownerEntityName")),
+                   attr(QStringLiteral("ownerID"), T::Integer)};
+    add(map);
+
+    DLStoreEntity timeblock{QStringLiteral("Timeblock"), {}, QStringLiteral("GWTimeblock"), QStringLiteral("subject"), {}, {}, {}, {}};
+    timeblock.columns = {attr(QStringLiteral("subject")), attr(QStringLiteral("startDate"), T::DateTime),
+                         attr(QStringLiteral("endDate"), T::DateTime)};
+    add(timeblock);
+
+    for (const char* name : {"Group", "Opportunity", "Project", "Task"}) {
+        DLStoreEntity e{QString::fromLatin1(name), {}, QStringLiteral("GW") + QString::fromLatin1(name), QStringLiteral("name"), {}, {}, {}, {}};
+        e.columns = {attr(QStringLiteral("name"))};
+        add(e);
+    }
+}
+
+const DLStoreSchema& DLStoreSchema::shared()
+{
+    static const DLStoreSchema schema;
+    return schema;
+}
+
+const DLStoreEntity* DLStoreSchema::entity(const QString& name) const
+{
+    auto it = m_entities.constFind(name);
+    return it == m_entities.constEnd() ? nullptr : &it.value();
+}
+
+QStringList DLStoreSchema::entityNames() const
+{
+    return m_order;
+}
+
+QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
+{
+    QStringList out;
+    const QString idType = postgres ? QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
+                                    : QStringLiteral("INTEGER PRIMARY KEY");
+    const QString intType = sqlType(T::Integer, postgres);
+    if (version == 1) {
+        for (const QString& name : m_order) {
+            const DLStoreEntity& e = m_entities[name];
+            QStringList cols{QStringLiteral("id ") + idType, QStringLiteral("trashed ") + intType + QStringLiteral(" NOT NULL DEFAULT 0")};
+            for (const DLStoreColumn& c : e.columns) {
+                QString def = c.column + QLatin1Char(' ') + sqlType(c.type, postgres);
+                if (c.isToOne()) {
+                    def += QStringLiteral(" REFERENCES ") + m_entities[c.target].table
+                           + (c.cascade ? QStringLiteral("(id) ON DELETE CASCADE") : QStringLiteral("(id) ON DELETE SET NULL"));
+                }
+                if (e.name == QLatin1String("User") && c.key == QLatin1String("login"))
+                    def += QStringLiteral(" NOT NULL UNIQUE");
+                cols << def;
+            }
+            out << QStringLiteral("CREATE TABLE %1 (%2)").arg(e.table, cols.join(QStringLiteral(", ")));
+        }
+        out << QStringLiteral("CREATE TABLE dl_defaults (key TEXT NOT NULL, owner %1 NOT NULL, value_type TEXT NOT NULL, "
+                              "value TEXT, PRIMARY KEY (key, owner))").arg(intType);
+        out << QStringLiteral("CREATE TABLE dl_extra_field_name (entity TEXT NOT NULL, field TEXT NOT NULL, "
+                              "name TEXT NOT NULL, PRIMARY KEY (entity, field))");
+    } else if (version == 2) {
+        // The relationship loads of a contact list go through these.
+        out << QStringLiteral("CREATE INDEX dl_phone_contact ON dl_phone (contact_id)")
+            << QStringLiteral("CREATE INDEX dl_note_contact ON dl_note (contact_id)")
+            << QStringLiteral("CREATE INDEX dl_connector_map_owner ON dl_connector_map (owner_entity_name, owner_id)");
+    }
+    return out;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// What the store knows of each entity: its table, its columns (attributes and the
+// foreign keys of to-one relationships) and its to-many relationships.
+struct DLStoreColumn
+{
+    enum Type { Text, Integer, Real, Bool, Date, DateTime };
+    QString key;        // "firstName", "organization"
+    QString column;     // "first_name", "organization_id"
+    Type type = Text;
+    QString target;     // to-one: the target entity; empty for attributes
+    bool cascade = false; // to-one: deleting the target removes this row too
+    bool isToOne() const { return !target.isEmpty(); }
+};
+
+struct DLStoreToMany
+{
+    QString key;         // "phones"
+    QString target;      // "Phone"
+    QString inverseKey;  // "contact" (a to-one of the target)
+    QString orderBy;     // SQL order of the target's columns, "position, id"
+};
+
+struct DLStoreEntity
+{
+    QString name;        // "Contact"
+    QString table;       // "dl_contact"
+    QString className;   // "GWContact"
+    QString nameKey;     // the key name() reads and setName() writes; empty when computed
+    QVector<DLStoreColumn> columns;   // without the primary key "id" and the trash flag
+    QVector<DLStoreToMany> toMany;
+    QHash<QString, int> columnIndex;  // key -> index in columns
+    QString selectList;  // "t0.id, t0.first_name, ..." in column order
+
+    int indexOfKey(const QString& key) const { return columnIndex.value(key, -1); }
+    const DLStoreToMany* toManyForKey(const QString& key) const;
+};
+
+class DLStoreSchema
+{
+public:
+    static const DLStoreSchema& shared();
+
+    // The version this host writes; databases of a higher version are refused.
+    static constexpr int currentVersion = 2;
+
+    const DLStoreEntity* entity(const QString& name) const;   // nullptr when unknown
+    QStringList entityNames() const;
+
+    // The migration steps that bring a database of `version - 1` to `version`.
+    QStringList migrationStatements(int version, bool postgres) const;
+
+    static QString columnNameForKey(const QString& key);
+
+private:
+    DLStoreSchema();
+    QHash<QString, DLStoreEntity> m_entities;
+    QStringList m_order;
+};

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cmath>
 
 namespace {
 
@@ -66,7 +65,7 @@ void KRTToxTokenCell::setDelegate(KRTToxTokenCellDelegate* delegate)
     m_delegateIsObject = object != nullptr;
 }
 
-void KRTToxTokenCell::drawWithFrame(QPainter* painter, const QRectF& frame, QWidget* view, qreal baseline) const
+void KRTToxTokenCell::drawWithFrame(QPainter* painter, const QRectF& frame, QWidget* view) const
 {
     (void)view;
     const QRectF inset(frame.x() + 1, frame.y() + 2, frame.width() - 2, frame.height() - 4);
@@ -77,10 +76,11 @@ void KRTToxTokenCell::drawWithFrame(QPainter* painter, const QRectF& frame, QWid
     painter->fillPath(path, QColor::fromRgbF(1.0 / 3, 1.0 / 3, 1.0 / 3));
     painter->setPen(Qt::white);
     painter->setFont(m_font);
+    // The chip fills its line, which the layout centres on the text around it; centring
+    // the chip's text therefore puts it on the line's baseline.
     const QFontMetricsF metrics(m_font);
-    // The text's top sits 1 above the inset area; on a known line it shares the line's baseline.
-    const qreal textBaseline = std::isnan(baseline) ? inset.y() - 1 + metrics.ascent() : baseline;
-    painter->drawText(QPointF(inset.x() + 8, textBaseline), m_stringValue);
+    const qreal baseline = inset.y() + (inset.height() - metrics.height()) / 2 + metrics.ascent();
+    painter->drawText(QPointF(inset.x() + 8, baseline), m_stringValue);
     painter->restore();
 }
 

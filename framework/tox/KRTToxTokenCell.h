@@ -48,9 +48,7 @@ public:
     // 6 points below it. The layout places the chip so its text shares the line's baseline.
     QPointF cellBaselineOffset() const { return QPointF(0, -6); }
 
-    // Draws the chip into `frame`; `baseline` is the y of the line's text baseline, or NaN
-    // when unknown (the text then sits at the top of the inset area).
-    void drawWithFrame(QPainter* painter, const QRectF& frame, QWidget* view, qreal baseline) const;
+    void drawWithFrame(QPainter* painter, const QRectF& frame, QWidget* view) const;
 
     // A click on the chip: true when it completed a double click that the delegate handled;
     // false leaves the event to the view's own mouse handling.

@@ -2,12 +2,7 @@
 
 #include "KRTToxTokenCell.h"
 
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <QWidget>
-
-#include <limits>
 
 KRTToxTokenObjectHandler::KRTToxTokenObjectHandler(QObject* parent)
     : QObject(parent)
@@ -27,19 +22,9 @@ QSizeF KRTToxTokenObjectHandler::intrinsicSize(QTextDocument*, int, const QTextF
     return cell ? cell->cellSize() : QSizeF();
 }
 
-void KRTToxTokenObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document,
-                                          int positionInDocument, const QTextFormat& format)
+void KRTToxTokenObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                                          const QTextFormat& format)
 {
-    const std::shared_ptr<KRTToxTokenCell> cell = cellOfFormat(format);
-    if (!cell)
-        return;
-    // The chip fills its line's height; its text goes on the line's own baseline.
-    qreal baseline = std::numeric_limits<qreal>::quiet_NaN();
-    const QTextBlock block = document->findBlock(positionInDocument);
-    if (block.isValid() && block.layout()) {
-        const QTextLine line = block.layout()->lineForTextPosition(positionInDocument - block.position());
-        if (line.isValid())
-            baseline = block.layout()->position().y() + line.y() + line.ascent();
-    }
-    cell->drawWithFrame(painter, rect, qobject_cast<QWidget*>(parent()), baseline);
+    if (const std::shared_ptr<KRTToxTokenCell> cell = cellOfFormat(format))
+        cell->drawWithFrame(painter, rect, qobject_cast<QWidget*>(parent()));
 }

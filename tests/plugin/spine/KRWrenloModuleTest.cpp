@@ -1,0 +1,117 @@
+#include <TestSupport.h>
+
+#include <DLDatabaseDocument.h>
+#include <DLHostApplication.h>
+#include <DLMainWindowController.h>
+#include <DLPObjectContext.h>
+#include <DLPluginInterface.h>
+#include <DLPluginLoader.h>
+#include <GWContact.h>
+#include <GWPhone.h>
+#include <MCUserDefaults.h>
+#include <TKAlert.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList g_logLines;
+void recordLog(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QByteArray(context.category) == "wrenlo")
+        g_logLines << message;
+}
+
+QAction* actionTitled(QMenu* menu, const QString& title)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDatabase)
+{
+    // The demo database goes into a folder of its own, not the user's.
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+
+    QList<TKAlertRequest> alerts;
+    TKAlert::setAnswerer([&alerts](const TKAlertRequest& r) {
+        alerts << r;
+        return TKAlert::FirstButtonReturn;
+    });
+
+    DLHostApplication host;
+    ASSERT_EQ(host.loadPlugins({wrenlo::test::buildDir() + QStringLiteral("/plugins")}), 1)
+        << qPrintable(host.pluginLoader()->failureReports().join('\n'));
+    ASSERT_EQ(host.plugins().size(), 1);
+    ASSERT_STREQ(host.plugins().first()->principal()->metaObject()->className(), "KRWrenlo");
+
+    host.start();
+    DLDatabaseDocument* document = host.signIn(DLPObjectContext::defaultDemoDatabasePath(), QString());
+    ASSERT_NE(document, nullptr);
+    DLMainWindowController* window = document->mainWindowController();
+
+    // The Plugins menu holds the plug-in's submenu with its looked-up titles.
+    QAction* submenuItem = actionTitled(window->pluginsMenu(), QStringLiteral("Wrenlo"));
+    ASSERT_NE(submenuItem, nullptr);
+    ASSERT_NE(submenuItem->menu(), nullptr);
+    EXPECT_NE(actionTitled(submenuItem->menu(), QStringLiteral("Send SMS…")), nullptr);
+
+    const QList<GWContact*> contacts = window->contacts();
+    ASSERT_GE(contacts.size(), 2);
+    window->selectContacts({contacts.at(0), contacts.at(1)});
+
+    // Nothing chosen yet: the labels alert, from the plug-in's own string table.
+    std::unique_ptr<QMenu> menu(window->buildContactsContextMenu());
+    QAction* send = actionTitled(menu.get(), QStringLiteral("Send SMS…"));
+    ASSERT_NE(send, nullptr);
+    send->trigger();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().messageText, QStringLiteral("Wrenlo"));
+    EXPECT_TRUE(alerts.first().informativeText.startsWith(QStringLiteral("No phone labels are chosen")))
+        << qPrintable(alerts.first().informativeText);
+
+    // A label no phone carries: both selected contacts are listed, with a single close button.
+    MCUserDefaults* defaults = document->objectContext()->userDefaults();
+    ASSERT_TRUE(defaults->isRegisteredKey(QStringLiteral("KRTLabelTokens")));
+    defaults->setArray({QStringLiteral("no-such-label")}, QStringLiteral("KRTLabelTokens"));
+    defaults->setString(QStringLiteral("twilio"), QStringLiteral("KRTSelectedService"));
+    alerts.clear();
+    send->trigger();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().buttons, QStringList{QStringLiteral("Close")});
+    for (GWContact* contact : {contacts.at(0), contacts.at(1)})
+        EXPECT_TRUE(alerts.first().informativeText.contains(contact->name())) << qPrintable(contact->name());
+    EXPECT_TRUE(alerts.first().informativeText.contains(QStringLiteral("no-such-label")));
+
+    // Every label the first contact's phones carry: no alert, the contact goes to the window.
+    QVariantList labels;
+    for (GWPhone* phone : contacts.at(0)->phones())
+        labels << phone->label()->name();
+    if (!labels.isEmpty()) {
+        defaults->setArray(labels, QStringLiteral("KRTLabelTokens"));
+        window->selectContacts({contacts.at(0)});
+        alerts.clear();
+        g_logLines.clear();
+        QtMessageHandler previous = qInstallMessageHandler(recordLog);
+        std::unique_ptr<QMenu> again(window->buildContactsContextMenu());
+        actionTitled(again.get(), QStringLiteral("Send SMS…"))->trigger();
+        qInstallMessageHandler(previous);
+        EXPECT_TRUE(alerts.isEmpty());
+        ASSERT_EQ(g_logLines.size(), 1);
+        EXPECT_TRUE(g_logLines.first().contains(QStringLiteral("1 contacts"))) << qPrintable(g_logLines.first());
+    }
+
+    host.signOff(document);
+    TKAlert::setAnswerer({});
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "SpineFixture.h"
+
+#include <KRTDefaults.h>
+
+#include <DLSelector.h>
+#include <MCMenuManager.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include <optional>
+
+namespace {
+
+const QString kNoLabels = QStringLiteral(
+    "No phone labels are chosen as mobile labels yet. Choose them in the Labels panel of the Wrenlo preferences.");
+const QString kNoService = QStringLiteral("No delivery service is chosen yet. Choose one in the Wrenlo preferences.");
+
+QString withoutNumber(const QString& names, const QString& labels)
+{
+    return QStringLiteral("These contacts have no phone number with a mobile label:\n\n%1\n\nMobile labels:\n%2")
+        .arg(names, labels);
+}
+const QString kAddition = QStringLiteral("\n\nSend the message to the other contacts?");
+
+class KRWrenloTest : public SpineFixture
+{
+protected:
+    void SetUp() override
+    {
+        SpineFixture::SetUp();
+        KRWrenlo::setSendSMSWindowOpener([this](const QList<GWContact*>& contacts) {
+            QStringList names;
+            for (GWContact* c : contacts)
+                names << c->firstName();
+            opened = names;
+        });
+        contacts = {
+            {"Ann", makeContact("Ann", {"home", "mobile"})},
+            {"Bob", makeContact("Bob", {"home"})},
+            {"Cid", makeContact("Cid", {})},
+            {"Dee", makeContact("Dee", {"iPhone", "mobile"})},
+        };
+    }
+
+    QVariantMap argumentFor(const QStringList& names) const
+    {
+        QVariantList objects;
+        for (const QString& name : names)
+            objects << QVariant::fromValue<DLPObject*>(contacts.value(name));
+        return {{QString::fromLatin1(kMCMenuManagerObjectsKey), objects}};
+    }
+
+    QMap<QString, GWContact*> contacts;
+    std::optional<QStringList> opened;
+};
+
+TEST_F(KRWrenloTest, SendSMSCommandCases)
+{
+    struct Alert { QString text; QStringList buttons; };
+    struct Case {
+        const char* what;
+        QStringList labels;
+        QString service;
+        QStringList selection;
+        int answer;
+        std::optional<Alert> alert;
+        std::optional<QStringList> opened;
+    };
+    const QStringList close{"Close"};
+    const QStringList yesNo{"Send", "Cancel"};
+    const Case cases[] = {
+        {"every contact has a number", {"mobile"}, "twilio", {"Ann"}, 0, std::nullopt, QStringList{"Ann"}},
+        {"one lacks a number, Yes", {"mobile"}, "twilio", {"Bob", "Ann"}, 0,
+         Alert{withoutNumber("Bob", "mobile") + kAddition, yesNo}, QStringList{"Ann"}},
+        {"one lacks a number, No", {"mobile"}, "twilio", {"Ann", "Bob"}, 1,
+         Alert{withoutNumber("Bob", "mobile") + kAddition, yesNo}, std::nullopt},
+        {"none has a number; no phones count as none", {"mobile", "cell"}, "twilio", {"Bob", "Cid"}, 0,
+         Alert{withoutNumber("Bob\nCid", "mobile\ncell"), close}, std::nullopt},
+        {"labels match exactly", {"Mobile"}, "twilio", {"Ann"}, 0, Alert{withoutNumber("Ann", "Mobile"), close},
+         std::nullopt},
+        {"no service", {"mobile"}, QString(), {"Ann"}, 0, Alert{kNoService, close}, std::nullopt},
+        {"no labels and no service: only the labels alert", {}, QString(), {"Ann"}, 0, Alert{kNoLabels, close},
+         std::nullopt},
+        {"any service identifier is accepted", {"iPhone", "mobile"}, "somethingElse", {"Dee", "Ann"}, 0,
+         std::nullopt, QStringList{"Dee", "Ann"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KRTDefaults::sharedDefaults()->setLabelTokens(c.labels);
+        KRTDefaults::sharedDefaults()->setSelectedService(c.service);
+        alerts.clear();
+        opened.reset();
+        answerIndex = c.answer;
+
+        plugin->Wrenlo_SendSMSAction(argumentFor(c.selection));
+
+        if (c.alert) {
+            ASSERT_EQ(alerts.size(), 1);
+            EXPECT_EQ(alerts.first().style, 1);
+            EXPECT_EQ(alerts.first().messageText, QStringLiteral("Wrenlo"));
+            EXPECT_EQ(alerts.first().informativeText, c.alert->text);
+            EXPECT_EQ(alerts.first().buttons, c.alert->buttons);
+        } else {
+            EXPECT_TRUE(alerts.isEmpty());
+        }
+        EXPECT_EQ(opened, c.opened);
+    }
+}
+
+TEST_F(KRWrenloTest, MobileNumberIsTheFirstPhoneInTheContactsOrder)
+{
+    KRTDefaults::sharedDefaults()->setLabelTokens({"mobile", "iPhone"});
+    GWPhone* phone = plugin->findPhoneForContact(contacts.value("Dee"));
+    ASSERT_NE(phone, nullptr);
+    EXPECT_EQ(phone->label()->name(), QStringLiteral("iPhone"));
+    EXPECT_EQ(phone->contact(), contacts.value("Dee"));
+    EXPECT_EQ(plugin->findPhoneForContact(contacts.value("Ann"))->label()->name(), QStringLiteral("mobile"));
+    EXPECT_EQ(plugin->findPhoneForContact(contacts.value("Cid")), nullptr);
+    EXPECT_EQ(plugin->findPhoneForContact(nullptr), nullptr);
+}
+
+TEST_F(KRWrenloTest, SubmenuOrderTitlesAndTheContactAction)
+{
+    QMenu plugins;
+    plugin->addSubmenusForPluginsMenu(&plugins);
+    ASSERT_EQ(plugins.actions().size(), 1);
+    QMenu* submenu = plugins.actions().first()->menu();
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_EQ(submenu->title(), QStringLiteral("Wrenlo"));
+
+    const QList<QAction*> items = submenu->actions();
+    ASSERT_EQ(items.size(), 5);
+    const QStringList titles{"Send SMS…", "Preferences…", "", "Wrenlo Help", "About Wrenlo"};
+    const QStringList actions{"__Wrenlo_SendSMSAction:", "__Wrenlo_ShowPreferencesAction:", "",
+                              "__Wrenlo_ShowHelpAction:", "showWrenloAboutDialog:"};
+    for (int i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items.at(i)->isSeparator(), i == 2);
+        EXPECT_EQ(items.at(i)->text(), titles.at(i));
+        EXPECT_EQ(items.at(i)->property("actionString").toString(), actions.at(i));
+        EXPECT_TRUE(plugin->validateMenuItem(items.at(i)));
+        if (i != 2)
+            EXPECT_TRUE(DLSelector::respondsToAction(plugin.get(), actions.at(i))) << qPrintable(actions.at(i));
+    }
+    // Send SMS goes through the host with the selection; the others reach the principal.
+    EXPECT_EQ(items.at(0)->property("target").value<QObject*>(), nullptr);
+    EXPECT_EQ(items.at(1)->property("target").value<QObject*>(), plugin.get());
+
+    QStringList openedURLs;
+    DLWorkspace::setURLOpener([&openedURLs](const QString& url) { openedURLs << url; return true; });
+    items.at(3)->trigger();
+    DLWorkspace::setURLOpener({});
+    EXPECT_EQ(openedURLs, QStringList{"https://www.wrenlo.com/help/"});
+
+    const QList<MCMenuItemAction> registered = MCMenuManager::defaultManager()->actionsForClassName("GWContact");
+    auto it = std::find_if(registered.begin(), registered.end(), [this](const MCMenuItemAction& a) {
+        return a.commandObject == plugin.get();
+    });
+    ASSERT_NE(it, registered.end());
+    EXPECT_EQ(it->displayString, QStringLiteral("Send SMS…"));
+    EXPECT_EQ(it->actionString, QStringLiteral("__Wrenlo_SendSMSAction:"));
+    EXPECT_EQ(it->applicableClassnames, QStringList{"GWContact"});
+    EXPECT_FALSE(it->multipleObjectTypesPerAction);
+    EXPECT_TRUE(it->alwaysValidates);
+
+    // The host runs the registered action with the selection.
+    KRTDefaults::sharedDefaults()->setLabelTokens({"mobile"});
+    KRTDefaults::sharedDefaults()->setSelectedService(QStringLiteral("appleMessages"));
+    MCMenuManager::defaultManager()->performAction(*it, {QVariant::fromValue<DLPObject*>(contacts.value("Ann"))});
+    EXPECT_EQ(opened, QStringList{"Ann"});
+}
+
+} // namespace

@@ -1,12 +1,268 @@
 #include "DLHostCommandLine.h"
 
-int DLRunHostCommandLine(const QStringList&, QTextStream&, QTextStream& err)
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "DLDemoData.h"
+#include "DLException.h"
+#include "DLPObject.h"
+#include "DLPObjectContext.h"
+#include "DLStoreSchema.h"
+#include "GWEntities.h"
+#include "MCUserDefaults.h"
+
+namespace {
+
+const QStringList kCommands{QStringLiteral("init-db"), QStringLiteral("defaults"), QStringLiteral("query")};
+const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--user"), QStringLiteral("--where"),
+                                QStringLiteral("--keys"), QStringLiteral("--scope")};
+
+struct Invocation
 {
-    err << "not yet\n";
-    return 1;
+    QStringList positional;
+    QHash<QString, QString> options;
+    QString error;
+};
+
+Invocation parse(QStringList arguments)
+{
+    Invocation inv;
+    // The program name comes first when the caller passes the whole command line.
+    if (!arguments.isEmpty() && !kCommands.contains(arguments.first()) && !arguments.first().startsWith(QLatin1String("--")))
+        arguments.removeFirst();
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg.startsWith(QLatin1String("--"))) {
+            const int eq = arg.indexOf(QLatin1Char('='));
+            const QString name = eq < 0 ? arg : arg.left(eq);
+            if (!kValueOptions.contains(name)) {
+                inv.error = QStringLiteral("unknown option %1").arg(name);
+                return inv;
+            }
+            if (eq >= 0) {
+                inv.options.insert(name, arg.mid(eq + 1));
+            } else if (i + 1 < arguments.size()) {
+                inv.options.insert(name, arguments[++i]);
+            } else {
+                inv.error = QStringLiteral("%1 needs a value").arg(name);
+                return inv;
+            }
+        } else {
+            inv.positional << arg;
+        }
+    }
+    return inv;
 }
 
-bool DLIsHostCommand(const QStringList&)
+// One JSON value as text, scalars included.
+QString jsonText(const QJsonValue& value)
 {
-    return false;
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+QJsonValue jsonValue(const QVariant& value)
+{
+    if (DLPObject* object = value.value<DLPObject*>())
+        return object->name();
+    if (value.metaType() == QMetaType::fromType<QList<DLPObject*>>()) {
+        QJsonArray names;
+        for (DLPObject* object : value.value<QList<DLPObject*>>())
+            names << object->name();
+        return names;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toUTC().toString(Qt::ISODateWithMs);
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(value.toByteArray().toBase64());
+    case QMetaType::QVariantList: {
+        QJsonArray list;
+        for (const QVariant& item : value.toList())
+            list << jsonValue(item);
+        return list;
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject map;
+        const QVariantMap source = value.toMap();
+        for (auto it = source.constBegin(); it != source.constEnd(); ++it)
+            map.insert(it.key(), jsonValue(it.value()));
+        return map;
+    }
+    default:
+        return value.isValid() && !value.isNull() ? QJsonValue::fromVariant(value) : QJsonValue();
+    }
+}
+
+std::unique_ptr<DLPObjectContext> openContext(const Invocation& inv)
+{
+    const QString database = inv.options.value(QStringLiteral("--database"));
+    const QString user = inv.options.value(QStringLiteral("--user"));
+    return database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(user) : DLPObjectContext::open(database, user);
+}
+
+int initDatabase(const Invocation& inv, QTextStream& out, QTextStream& err)
+{
+    QString database = inv.options.value(QStringLiteral("--database"));
+    if (database.isEmpty())
+        database = DLPObjectContext::defaultDemoDatabasePath();
+    // Opening a new demo database fills it already; any other database with contacts stays as it is.
+    const bool existed = database.contains(QLatin1String("://")) || QFileInfo::exists(database);
+    auto context = DLPObjectContext::open(database);
+    if (context->resultCountForEntityNamed(QStringLiteral("Contact")) == 0) {
+        DLInsertDemoData(*context);
+    } else if (existed) {
+        err << "wrenlo-host: the database " << context->databaseName() << " already holds contacts; nothing was added.\n";
+        return 1;
+    }
+    out << "The database " << context->databaseName() << " holds "
+        << context->resultCountForEntityNamed(QStringLiteral("Contact")) << " contacts and "
+        << context->resultCountForEntityNamed(QStringLiteral("User")) << " users.\n";
+    return 0;
+}
+
+QString valueTypeOfJson(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Object: return QStringLiteral("Dictionary");
+    case QJsonValue::Array: return QStringLiteral("Array");
+    case QJsonValue::String: return QStringLiteral("String");
+    case QJsonValue::Bool: return QStringLiteral("Boolean");
+    case QJsonValue::Double:
+        return value.toDouble() == double(value.toInteger()) ? QStringLiteral("Integer") : QString();
+    default: return {};
+    }
+}
+
+int defaults(const Invocation& inv, QTextStream& out, QTextStream& err)
+{
+    const QString action = inv.positional.value(1);
+    const QString key = inv.positional.value(2);
+    const QString scope = inv.options.value(QStringLiteral("--scope"), QStringLiteral("Global"));
+    if (!QStringList{QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("delete")}.contains(action) || key.isEmpty()
+        || (action == QLatin1String("write") ? inv.positional.size() != 4 : inv.positional.size() != 3)) {
+        err << "usage: wrenlo-host defaults read|write|delete KEY [JSON] [--scope Global|Host]\n";
+        return 2;
+    }
+    if (scope != QLatin1String("Global") && scope != QLatin1String("Host")) {
+        err << "wrenlo-host: --scope is Global or Host\n";
+        return 2;
+    }
+    auto context = openContext(inv);
+    MCUserDefaults* defs = context->userDefaults();
+    auto registerAs = [&](const QString& type) {
+        defs->registerUserDefaultFromConfig({{QStringLiteral("Key"), key}, {QStringLiteral("StorageType"), QStringLiteral("Database")},
+                                             {QStringLiteral("Scope"), scope}, {QStringLiteral("ValueType"), type}});
+    };
+    const qint64 owner = scope == QLatin1String("Global") ? 0
+                         : (context->user() ? context->user()->primaryKeyValue().toLongLong() : -1);
+    const QList<QVariantMap> rows = context->executeRawSQL(
+        QStringLiteral("SELECT value_type FROM dl_defaults WHERE key = ? AND owner = ?"), {key, owner});
+    const QString storedType = rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("value_type")).toString();
+
+    if (action == QLatin1String("write")) {
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + inv.positional[3].toUtf8() + "]", &parseError);
+        if (parseError.error != QJsonParseError::NoError || doc.array().size() != 1) {
+            err << "wrenlo-host: the value is not JSON: " << inv.positional[3] << "\n";
+            return 2;
+        }
+        const QJsonValue value = doc.array().first();
+        const QString type = valueTypeOfJson(value);
+        if (type.isEmpty()) {
+            err << "wrenlo-host: the value is not an object, array, string, integer or boolean\n";
+            return 2;
+        }
+        registerAs(type);
+        defs->setObject(type == QLatin1String("Integer") ? QVariant(value.toInteger()) : value.toVariant(), key);
+        defs->flushDefaultsCacheForKey(key);
+        out << jsonText(jsonValue(defs->objectForKey(key))) << "\n";
+        return 0;
+    }
+    if (storedType.isEmpty()) {
+        err << "wrenlo-host: no value is stored for " << key << "\n";
+        return 1;
+    }
+    registerAs(storedType);
+    if (action == QLatin1String("read")) {
+        out << jsonText(jsonValue(defs->objectForKey(key))) << "\n";
+    } else {
+        defs->removeObjectForKey(key);
+    }
+    return 0;
+}
+
+int query(const Invocation& inv, QTextStream& out, QTextStream& err)
+{
+    const QString entityName = inv.positional.value(1);
+    if (entityName.isEmpty() || inv.positional.size() != 2) {
+        err << "usage: wrenlo-host query ENTITY [--where QUALIFIER] [--keys KEY,...]\n";
+        return 2;
+    }
+    const DLStoreEntity* entity = DLStoreSchema::shared().entity(entityName);
+    if (!entity) {
+        err << "wrenlo-host: there is no entity named " << entityName << " (known: "
+            << DLStoreSchema::shared().entityNames().join(QStringLiteral(", ")) << ")\n";
+        return 2;
+    }
+    QStringList keys = inv.options.value(QStringLiteral("--keys")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& key : keys)
+        key = key.trimmed();
+    if (keys.isEmpty()) {
+        keys << QStringLiteral("id") << QStringLiteral("name");
+        for (const DLStoreColumn& column : entity->columns)
+            if (!column.isToOne() && column.key != entity->nameKey)
+                keys << column.key;
+    }
+    auto context = openContext(inv);
+    const QList<DLPObject*> objects = context->objectsForEntityNamed(entityName, inv.options.value(QStringLiteral("--where")));
+    for (DLPObject* object : objects) {
+        QStringList fields;
+        for (const QString& key : keys)
+            fields << jsonText(key) + QLatin1Char(':') + jsonText(jsonValue(object->valueForKeyPath(key)));
+        out << "{" << fields.join(QLatin1Char(',')) << "}\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+bool DLIsHostCommand(const QStringList& arguments)
+{
+    const Invocation inv = parse(arguments);
+    return !inv.positional.isEmpty() && kCommands.contains(inv.positional.first());
+}
+
+int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const Invocation inv = parse(arguments);
+    if (!inv.error.isEmpty()) {
+        err << "wrenlo-host: " << inv.error << "\n";
+        return 2;
+    }
+    const QString command = inv.positional.value(0);
+    int status = 2;
+    try {
+        if (command == QLatin1String("init-db"))
+            status = initDatabase(inv, out, err);
+        else if (command == QLatin1String("defaults"))
+            status = defaults(inv, out, err);
+        else if (command == QLatin1String("query"))
+            status = query(inv, out, err);
+        else
+            err << "usage: wrenlo-host init-db | defaults read|write|delete KEY [JSON] | query ENTITY [--where Q] [--keys k,...]\n"
+                   "       options: --database PATH-OR-URL, --user LOGIN\n";
+    } catch (const DLException& error) {
+        err << "wrenlo-host: " << error.reason() << "\n";
+        status = 1;
+    }
+    out.flush();
+    err.flush();
+    return status;
 }

@@ -333,6 +333,7 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     d->connectionName = QStringLiteral("dlstore-%1").arg(connectionCounter.fetchAndAddRelaxed(1) + 1);
     const bool postgres = database.startsWith(QLatin1String("postgresql://")) || database.startsWith(QLatin1String("postgres://"));
     d->postgres = postgres;
+    bool fillWithDemoData = false;   // the demo database is made on first use
     if (postgres) {
         const QUrl url(database);
         d->databaseName = url.toString(QUrl::RemovePassword);
@@ -346,6 +347,7 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     } else {
         d->databaseName = database;
         const QFileInfo info(database);
+        fillWithDemoData = !info.exists() && info.absoluteFilePath() == QFileInfo(defaultDemoDatabasePath()).absoluteFilePath();
         if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
             throw DLStoreError(QStringLiteral("The folder of the database %1 cannot be created.").arg(database));
         d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
@@ -356,6 +358,8 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     d->openSchema();
     d->userDefaults.reset(new MCUserDefaults(context.get()));
     d->optionsCache.reset(new DLPOptionsCache(context.get()));
+    if (fillWithDemoData)
+        DLInsertDemoData(*context);
     d->resolveUser(userLogin);
     return context;
 }
@@ -370,12 +374,7 @@ QString DLPObjectContext::defaultDemoDatabasePath()
 
 std::unique_ptr<DLPObjectContext> DLPObjectContext::openDefaultDemoDatabase(const QString& userLogin)
 {
-    const QString path = defaultDemoDatabasePath();
-    if (!QFileInfo::exists(path)) {
-        auto context = open(path);
-        DLInsertDemoData(*context);
-    }
-    return open(path, userLogin);
+    return open(defaultDemoDatabasePath(), userLogin);
 }
 
 QString DLPObjectContext::databaseName() const

@@ -161,7 +161,11 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
                                     : QStringLiteral("INTEGER PRIMARY KEY");
     const QString intType = sqlType(T::Integer, postgres);
     if (version == 1) {
-        for (const QString& name : m_order) {
+        // Referenced tables first: PostgreSQL checks the references as it creates them.
+        QStringList order = m_order;
+        order.removeOne(QStringLiteral("Contact"));
+        order.insert(order.indexOf(QStringLiteral("Phone")), QStringLiteral("Contact"));
+        for (const QString& name : order) {
             const DLStoreEntity& e = m_entities[name];
             QStringList cols{QStringLiteral("id ") + idType, QStringLiteral("trashed ") + intType + QStringLiteral(" NOT NULL DEFAULT 0")};
             for (const DLStoreColumn& c : e.columns) {

@@ -253,29 +253,44 @@ std::shared_ptr<KRTToxTokenCell> KRTToxTextView::cellAt(const QPoint& viewportPo
 
 void KRTToxTextView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        QRectF frame;
-        if (const std::shared_ptr<KRTToxTokenCell> cell = cellAt(event->position().toPoint(), &frame)) {
-            if (cell->trackMouse(frame, this)) {
-                event->accept();
-                return;
-            }
-        }
-    }
+    m_pressTracked = true;
+    if (trackChipClick(event))
+        return;
     QTextEdit::mousePressEvent(event);
+}
+
+void KRTToxTextView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressTracked = false;
+    QTextEdit::mouseReleaseEvent(event);
 }
 
 void KRTToxTextView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The press that came with this double click has already been tracked by its chip.
+    // Some platforms send the second press of a double click on its own before this
+    // event, others only this event; a click must be counted exactly once.
     if (event->button() == Qt::LeftButton) {
         if (const std::shared_ptr<KRTToxTokenCell> cell = cellAt(event->position().toPoint())) {
             KRTToxTokenCellDelegate* target = cell->delegate();
             if (target && target->respondsToTokenCellProcessDoubleClick()) {
+                if (!m_pressTracked)
+                    trackChipClick(event);
                 event->accept();
                 return;
             }
         }
     }
     QTextEdit::mouseDoubleClickEvent(event);
+}
+
+bool KRTToxTextView::trackChipClick(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return false;
+    QRectF frame;
+    const std::shared_ptr<KRTToxTokenCell> cell = cellAt(event->position().toPoint(), &frame);
+    if (!cell || !cell->trackMouse(frame, this))
+        return false;
+    event->accept();
+    return true;
 }

@@ -67,6 +67,7 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
     // Inserts content as if typed, replacing the selection.
@@ -74,6 +75,8 @@ protected:
 
 private:
     void writeBoundValue();
+    // A left click on a chip that completed a double click its delegate handled.
+    bool trackChipClick(QMouseEvent* event);
 
     std::shared_ptr<KRTToxTokenPool> m_tokenPool;
     KRTToxTokenObjectHandler* m_handler = nullptr;
@@ -81,4 +84,5 @@ private:
     QString m_boundKeyPath;
     std::function<void(const QString&)> m_boundSetter;
     bool m_writingBack = false;
+    bool m_pressTracked = false;
 };

@@ -396,6 +396,25 @@ TEST_F(ToxPoolViewTest, DoubleClickOnOneChipWithinASecondInsertsItsToken)
     clickChip("rightNow", base + 0.1);
     clickChip("contact.lastName", base + 0.2);
     EXPECT_EQ(editorHolder->string(), "<$contact.lastName$>");
+
+    // A real double click (press, release, press with double click, release) inserts once.
+    KRTToxTokenCell::setClock([this] { return now += 0.05; });
+    editorHolder->setString("");
+    QTest::mouseDClick(poolView->viewport(), Qt::LeftButton, {}, chipCentre(*poolView, positionOf("rightNow")));
+    EXPECT_EQ(editorHolder->string(), "<$rightNow$>");
+
+    // The same where the second press also arrives on its own before the double click.
+    editorHolder->setString("");
+    const QPoint centre = chipCentre(*poolView, positionOf("me.city"));
+    QWidget* viewport = poolView->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centre);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, centre, viewport->mapToGlobal(centre), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &doubleClick);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(editorHolder->string(), "<$me.city$>");
 }
 
 TEST_F(ToxPoolViewTest, ChipsInsideTheEditorDoNotInsertOnDoubleClick)

@@ -1,0 +1,141 @@
+#include "TKPopover.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+// Distance between the widget's edge and the popover.
+constexpr int kGap = 4;
+
+QRect placement(const QRect& anchor, const QSize& size, int edge)
+{
+    switch (edge) {
+    case TKPopover::LeftEdge:
+        return QRect(QPoint(anchor.left() - kGap - size.width(), anchor.center().y() - size.height() / 2), size);
+    case TKPopover::RightEdge:
+        return QRect(QPoint(anchor.right() + 1 + kGap, anchor.center().y() - size.height() / 2), size);
+    case TKPopover::TopEdge:
+        return QRect(QPoint(anchor.center().x() - size.width() / 2, anchor.top() - kGap - size.height()), size);
+    case TKPopover::BottomEdge:
+    default:
+        return QRect(QPoint(anchor.center().x() - size.width() / 2, anchor.bottom() + 1 + kGap), size);
+    }
+}
+
+int oppositeEdge(int edge)
+{
+    switch (edge) {
+    case TKPopover::LeftEdge: return TKPopover::RightEdge;
+    case TKPopover::RightEdge: return TKPopover::LeftEdge;
+    case TKPopover::TopEdge: return TKPopover::BottomEdge;
+    default: return TKPopover::TopEdge;
+    }
+}
+
+} // namespace
+
+TKPopover::TKPopover(QObject* parent)
+    : QObject(parent)
+    , m_frame(new QFrame(nullptr, Qt::Popup | Qt::FramelessWindowHint))
+{
+    m_frame->setFrameShape(QFrame::StyledPanel);
+    m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(m_frame);
+    layout->setContentsMargins(8, 8, 8, 8);
+    m_frame->installEventFilter(this);
+}
+
+TKPopover::~TKPopover()
+{
+    delete m_frame;
+}
+
+void TKPopover::setContentWidget(QWidget* content)
+{
+    if (content == m_content)
+        return;
+    delete m_content.data();
+    m_content = content;
+    if (content)
+        m_frame->layout()->addWidget(content);
+}
+
+QWidget* TKPopover::contentWidget() const
+{
+    return m_content;
+}
+
+QWidget* TKPopover::window() const
+{
+    return m_frame;
+}
+
+void TKPopover::show(QWidget* relativeTo, int preferredEdge)
+{
+    if (!relativeTo)
+        return;
+    const QRect anchor(relativeTo->mapToGlobal(QPoint(0, 0)), relativeTo->size());
+    m_frame->adjustSize();
+    const QSize size = m_frame->size();
+
+    QScreen* screen = relativeTo->screen() ? relativeTo->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+
+    int edge = (preferredEdge >= LeftEdge && preferredEdge <= TopEdge) ? preferredEdge : BottomEdge;
+    QRect frame = placement(anchor, size, edge);
+    if (available.isValid() && !available.contains(frame)) {
+        const QRect other = placement(anchor, size, oppositeEdge(edge));
+        if (available.contains(other)) {
+            edge = oppositeEdge(edge);
+            frame = other;
+        }
+    }
+    // Keep the popover on the screen along the edge it stands at.
+    if (available.isValid()) {
+        if (frame.right() > available.right())
+            frame.moveRight(available.right());
+        if (frame.left() < available.left())
+            frame.moveLeft(available.left());
+        if (frame.bottom() > available.bottom())
+            frame.moveBottom(available.bottom());
+        if (frame.top() < available.top())
+            frame.moveTop(available.top());
+    }
+    m_shownEdge = edge;
+    m_frame->move(frame.topLeft());
+    m_frame->show();
+    m_frame->raise();
+    if (m_content)
+        m_content->setFocus(Qt::PopupFocusReason);
+}
+
+void TKPopover::close()
+{
+    if (m_frame->isVisible())
+        m_frame->hide();
+}
+
+bool TKPopover::isShown() const
+{
+    return m_frame->isVisible();
+}
+
+bool TKPopover::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame) {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        if (event->type() == QEvent::Hide)
+            emit didClose();
+    }
+    return QObject::eventFilter(watched, event);
+}

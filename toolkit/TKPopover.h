@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QFrame;
+class QWidget;
+
+// A popup shown beside a widget's bounds. It closes on Escape or a click outside.
+class TKPopover : public QObject
+{
+    Q_OBJECT
+public:
+    // Edges of the widget the popover prefers to stand at.
+    enum Edge { LeftEdge = 0, BottomEdge = 1, RightEdge = 2, TopEdge = 3 };
+
+    explicit TKPopover(QObject* parent = nullptr);
+    ~TKPopover() override;
+
+    // The popover takes ownership of the content; a previous content is deleted.
+    void setContentWidget(QWidget* content);
+    QWidget* contentWidget() const;
+
+    // Shows beside `relativeTo`, on the preferred edge when the screen has room there,
+    // else on the opposite edge. 1 shows below the widget, 3 above, 0 left, 2 right.
+    void show(QWidget* relativeTo, int preferredEdge);
+    void close();
+    bool isShown() const;
+
+    // The edge actually used by the last show().
+    int shownEdge() const { return m_shownEdge; }
+    // The popup window itself, for placement checks and styling.
+    QWidget* window() const;
+
+signals:
+    void didClose();
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QFrame* m_frame = nullptr;
+    QPointer<QWidget> m_content;
+    int m_shownEdge = BottomEdge;
+};

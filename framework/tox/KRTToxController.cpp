@@ -17,7 +17,7 @@ void KRTToxController::awakeFromNib()
     passTokenPool();
 }
 
-void KRTToxController::setTokenPool(const std::shared_ptr<KRTToxTokenPool>& tokenPool)
+void KRTToxController::setTokenPool(KRTToxTokenPool* tokenPool)
 {
     m_tokenPool = tokenPool;
     if (m_awake)

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <memory>
 
 class KRTToxTextView;
 class KRTToxTokenPoolView;
@@ -27,8 +26,9 @@ public:
     KRTToxTokenPoolView* poolView() const { return m_poolView; }
     void setPoolView(KRTToxTokenPoolView* poolView) { m_poolView = poolView; }
 
-    std::shared_ptr<KRTToxTokenPool> tokenPool() const { return m_tokenPool; }
-    void setTokenPool(const std::shared_ptr<KRTToxTokenPool>& tokenPool);
+    // Not owned, like the views' pool.
+    KRTToxTokenPool* tokenPool() const { return m_tokenPool; }
+    void setTokenPool(KRTToxTokenPool* tokenPool);
 
     bool tokenPoolView(KRTToxTokenPoolView* poolView, KRTToxTokenCell* processDoubleClick) override;
 
@@ -37,6 +37,6 @@ private:
 
     QPointer<KRTToxTextView> m_editor;
     QPointer<KRTToxTokenPoolView> m_poolView;
-    std::shared_ptr<KRTToxTokenPool> m_tokenPool;
+    KRTToxTokenPool* m_tokenPool = nullptr;
     bool m_awake = false;
 };

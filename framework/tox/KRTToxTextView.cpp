@@ -28,7 +28,7 @@ KRTToxTextView::~KRTToxTextView()
     disconnect(this, &QTextEdit::textChanged, this, &KRTToxTextView::didChangeText);
 }
 
-void KRTToxTextView::setTokenPool(const std::shared_ptr<KRTToxTokenPool>& tokenPool)
+void KRTToxTextView::setTokenPool(KRTToxTokenPool* tokenPool)
 {
     m_tokenPool = tokenPool;
 }

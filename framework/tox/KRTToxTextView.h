@@ -26,8 +26,10 @@ public:
     explicit KRTToxTextView(QWidget* parent = nullptr);
     ~KRTToxTextView() override;
 
-    std::shared_ptr<KRTToxTokenPool> tokenPool() const { return m_tokenPool; }
-    virtual void setTokenPool(const std::shared_ptr<KRTToxTokenPool>& tokenPool);
+    // Not owned: the pool's owner (the plug-in keeps its merge-key pool for the whole
+    // process) keeps it alive as long as the views that show it.
+    KRTToxTokenPool* tokenPool() const { return m_tokenPool; }
+    virtual void setTokenPool(KRTToxTokenPool* tokenPool);
 
     // Encoded text to content: known tokens become chips, everything else stays text.
     QTextDocumentFragment decodeString(const QString& string) const;
@@ -78,7 +80,7 @@ private:
     // A left click on a chip that completed a double click its delegate handled.
     bool trackChipClick(QMouseEvent* event);
 
-    std::shared_ptr<KRTToxTokenPool> m_tokenPool;
+    KRTToxTokenPool* m_tokenPool = nullptr;
     KRTToxTokenObjectHandler* m_handler = nullptr;
     QPointer<QObject> m_boundObject;
     QString m_boundKeyPath;

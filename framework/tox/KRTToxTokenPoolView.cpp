@@ -18,7 +18,7 @@ void KRTToxTokenPoolView::awakeFromNib()
     setTabChangesFocus(true);
 }
 
-void KRTToxTokenPoolView::setTokenPool(const std::shared_ptr<KRTToxTokenPool>& tokenPool)
+void KRTToxTokenPoolView::setTokenPool(KRTToxTokenPool* tokenPool)
 {
     KRTToxTextView::setTokenPool(tokenPool);
     // Content goes in as if typed, which needs the view editable for the moment.

@@ -15,7 +15,7 @@ public:
     void awakeFromNib();
     static bool canBecomeKeyView() { return false; }
 
-    void setTokenPool(const std::shared_ptr<KRTToxTokenPool>& tokenPool) override;
+    void setTokenPool(KRTToxTokenPool* tokenPool) override;
     void insertToken(const std::shared_ptr<KRTToxToken>& token) override;
 
     KRTToxTokenPoolViewDelegate* delegate() const { return m_delegate; }

@@ -37,9 +37,9 @@ public:
     QString text;
 };
 
-std::shared_ptr<KRTToxTokenPool> pluginPool()
+std::unique_ptr<KRTToxTokenPool> pluginPool()
 {
-    auto pool = std::make_shared<KRTToxTokenPool>(KRTToxTokenPool::TokenMap{
+    auto pool = std::make_unique<KRTToxTokenPool>(KRTToxTokenPool::TokenMap{
         {"contact.firstName", "Contact | First Name"},
         {"contact.lastName", "Contact | Last Name"},
         {"me.city", "Me | City"},
@@ -93,7 +93,7 @@ protected:
     {
         KRTToxToken::setTokenIdentifierRegularExpression(QRegularExpression(QStringLiteral("[^$<>]+")));
         pool = pluginPool();
-        editor.setTokenPool(pool);
+        editor.setTokenPool(pool.get());
     }
     void TearDown() override
     {
@@ -101,7 +101,7 @@ protected:
         KRTToxTokenCell::setClock({});
     }
 
-    std::shared_ptr<KRTToxTokenPool> pool;
+    std::unique_ptr<KRTToxTokenPool> pool;
     KRTToxTextView editor;
 };
 
@@ -300,7 +300,7 @@ protected:
         controller.setEditor(editorHolder);
         controller.setPoolView(poolView);
         controller.awakeFromNib();
-        controller.setTokenPool(pool);
+        controller.setTokenPool(pool.get());
         window.resize(700, 300);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -327,15 +327,15 @@ protected:
 
 TEST_F(ToxPoolViewTest, ListsEveryValidTokenOnceSortedByDisplayString)
 {
-    EXPECT_EQ(editorHolder->tokenPool(), pool);
-    EXPECT_EQ(poolView->tokenPool(), pool);
+    EXPECT_EQ(editorHolder->tokenPool(), pool.get());
+    EXPECT_EQ(poolView->tokenPool(), pool.get());
     EXPECT_EQ(segments(*poolView->document()),
               (QStringList{"C:contact.firstName", "C:contact.lastName", "C:rightNow", "C:me.city"}));
 
     // A token whose identifier fails validation is left out.
     KRTToxToken::setTokenIdentifierRegularExpression(std::nullopt);
-    auto strict = std::make_shared<KRTToxTokenPool>(KRTToxTokenPool::TokenMap{{"b b", "A"}, {"ok", "B"}});
-    controller.setTokenPool(strict);
+    KRTToxTokenPool strict(KRTToxTokenPool::TokenMap{{"b b", "A"}, {"ok", "B"}});
+    controller.setTokenPool(&strict);
     EXPECT_EQ(segments(*poolView->document()), QStringList{"C:ok"});
 }
 

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     KRTToxToken::setTokenIdentifierRegularExpression(QRegularExpression(QStringLiteral("[^$<>]+")));
-    auto pool = std::make_shared<KRTToxTokenPool>(KRTToxTokenPool::TokenMap{
+    auto pool = std::make_unique<KRTToxTokenPool>(KRTToxTokenPool::TokenMap{
         {"contact.firstName", "Contact | First Name"},
         {"contact.lastName", "Contact | Last Name"},
         {"contact.individualSalutation", "Individual Salutation"},
@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     controller.setEditor(editor);
     controller.setPoolView(poolView);
     controller.awakeFromNib();
-    controller.setTokenPool(pool);
+    controller.setTokenPool(pool.get());
     editor->bind(KRTToxTextView::EncodedStringBinding,
                  [encoded](const QString& text) { encoded->setText(QStringLiteral("Stored: ") + text); });
     editor->setString(QStringLiteral("<$contact.individualSalutation$>, your order for <$contact.organization.name$> "

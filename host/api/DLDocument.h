@@ -6,6 +6,7 @@
 #include <functional>
 
 class DLPObjectContext;
+class QEvent;
 class QWidget;
 
 // A window controller of the host: owns a top-level window.
@@ -16,6 +17,17 @@ public:
     virtual QWidget* window() const = 0;
     // The database context of the window; nullptr for windows without one (login).
     virtual DLPObjectContext* objectContext() const { return nullptr; }
+
+protected:
+    // Posts DLWindowDidBecomeMainNotification (object: this controller) whenever the window
+    // is shown or activated after having lost activation. Offscreen windows get no
+    // activation events, so showing counts too.
+    void announceWhenMain(QWidget* window);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_announcedWindow;
+    bool m_announced = false;
 };
 
 // One open database: its context and its main window controllers, front first.

@@ -14,6 +14,9 @@ bool respondsToAction(const QObject* target, const QString& actionString);
 // Invokes the action with the argument (a QVariantMap or a QObject*); false when the
 // target has no such method.
 bool performAction(QObject* target, const QString& actionString, const QVariant& argument);
+// A menu item's action: methods taking a QVariantMap get `argument`, methods taking an
+// object get `sender`.
+bool performAction(QObject* target, const QString& actionString, const QVariantMap& argument, QObject* sender);
 }
 
 // The host's action argument key listing the selected objects (QVariantList of DLPObject*).

@@ -1,9 +1,12 @@
 #include "DLDocument.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QUrl>
+#include <QWidget>
 
 #include "DLBundle.h"
+#include "DLNotificationCenter.h"
 
 namespace {
 DLApplication* gApplication = nullptr;
@@ -14,6 +17,39 @@ std::function<bool(const QString&)>& urlOpener()
     return opener;
 }
 } // namespace
+
+void DLWindowController::announceWhenMain(QWidget* window)
+{
+    if (m_announcedWindow)
+        m_announcedWindow->removeEventFilter(this);
+    m_announcedWindow = window;
+    m_announced = false;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool DLWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_announcedWindow) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (!m_announced) {
+                m_announced = true;
+                DLNotificationCenter::defaultCenter()->postNotificationName(
+                    QString::fromLatin1(DLWindowDidBecomeMainNotification), this);
+            }
+            break;
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+            m_announced = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 DLApplication::DLApplication()
 {

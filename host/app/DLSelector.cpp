@@ -77,4 +77,14 @@ bool performAction(QObject* target, const QString& actionString, const QVariant&
     return method.invoke(target, Qt::DirectConnection, QGenericArgument(type.name(), converted.constData()));
 }
 
+bool performAction(QObject* target, const QString& actionString, const QVariantMap& argument, QObject* sender)
+{
+    const QMetaMethod method = methodFor(target, actionString);
+    if (!method.isValid())
+        return false;
+    if (method.parameterCount() == 1 && method.parameterMetaType(0).flags().testFlag(QMetaType::PointerToQObject))
+        return performAction(target, actionString, QVariant::fromValue(sender));
+    return performAction(target, actionString, QVariant(argument));
+}
+
 } // namespace DLSelector

@@ -5,5 +5,41 @@
     <name>Localizable</name>
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>Cancel</source><translation>Cancel</translation></message>
+    <message><source>Login.Title</source><translation>Wrenlo — Sign In</translation></message>
+    <message><source>Login.Heading</source><translation>Sign in to a Wrenlo database</translation></message>
+    <message><source>Login.Database</source><translation>Database</translation></message>
+    <message><source>Login.DemoDatabase</source><translation>Demo database</translation></message>
+    <message><source>Login.SQLiteFile</source><translation>SQLite file</translation></message>
+    <message><source>Login.SQLitePlaceholder</source><translation>Path of a SQLite database file</translation></message>
+    <message><source>Login.Browse</source><translation>Browse…</translation></message>
+    <message><source>Login.ChooseFile</source><translation>Choose a SQLite Database</translation></message>
+    <message><source>Login.PostgreSQL</source><translation>PostgreSQL server</translation></message>
+    <message><source>Login.Password</source><translation>Password (if the server asks for one)</translation></message>
+    <message><source>Login.User</source><translation>User:</translation></message>
+    <message><source>Login.ReloadUsers</source><translation>Reload</translation></message>
+    <message><source>Login.NoSuchFile</source><translation>There is no database file at that path.</translation></message>
+    <message><source>Login.NoUsers</source><translation>This database has no active users.</translation></message>
+    <message><source>Login.CannotOpen</source><translation>The database cannot be opened: %1</translation></message>
+    <message><source>Login.SignIn</source><translation>Sign In</translation></message>
+    <message><source>Login.SignInFailed</source><translation>Signing in failed.</translation></message>
+    <message><source>Login.Quit</source><translation>Quit</translation></message>
+    <message><source>MainWindow.Title</source><translation>Wrenlo — %1</translation></message>
+    <message><source>MainWindow.Phones</source><translation>Phones</translation></message>
+    <message><source>MainWindow.PhoneLabel</source><translation>Label</translation></message>
+    <message><source>MainWindow.PhoneNumber</source><translation>Number</translation></message>
+    <message><source>MainWindow.Notes</source><translation>Notes (newest first)</translation></message>
+    <message><source>MainWindow.NoteDate</source><translation>Date</translation></message>
+    <message><source>MainWindow.NoteTitle</source><translation>Title</translation></message>
+    <message><source>MainWindow.NoteText</source><translation>Text</translation></message>
+    <message><source>MainWindow.NoSelection</source><translation>No contact selected</translation></message>
+    <message><source>MainWindow.ManySelected</source><translation>%1 contacts selected</translation></message>
+    <message><source>MainWindow.ContactCount</source><translation>%1 contacts</translation></message>
+    <message><source>MainWindow.LoadFailed</source><translation>The contacts cannot be read.</translation></message>
+    <message><source>Menu.File</source><translation>File</translation></message>
+    <message><source>Menu.SignOff</source><translation>Sign Off</translation></message>
+    <message><source>Menu.Quit</source><translation>Quit</translation></message>
+    <message><source>Menu.Plugins</source><translation>Plugins</translation></message>
+    <message><source>Menu.NoPlugins</source><translation>No plug-ins loaded</translation></message>
+    <message><source>Menu.NoActions</source><translation>No actions for contacts</translation></message>
 </context>
 </TS>

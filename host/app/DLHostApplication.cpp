@@ -1,0 +1,141 @@
+#include "DLHostApplication.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QWidget>
+
+#include "DLBundle.h"
+#include "DLDatabaseDocument.h"
+#include "DLException.h"
+#include "DLLoginController.h"
+#include "DLMainWindowController.h"
+#include "DLNotificationCenter.h"
+#include "DLPluginLoader.h"
+#include "TKAlert.h"
+
+Q_LOGGING_CATEGORY(lcHost, "wrenlo.host")
+
+DLHostApplication::DLHostApplication()
+    : m_pluginLoader(std::make_unique<DLPluginLoader>()), m_loginController(std::make_unique<DLLoginController>())
+{
+    connect(m_loginController.get(), &DLLoginController::signInRequested, this,
+            [this](const QString& database, const QString& user) { signIn(database, user); });
+    connect(m_loginController.get(), &DLLoginController::quitRequested, qApp, &QApplication::quit,
+            Qt::QueuedConnection);
+    // The window that became main names the front document.
+    DLNotificationCenter::defaultCenter()->addObserver(
+        this, QString::fromLatin1(DLWindowDidBecomeMainNotification), nullptr, [this](const DLNotification& n) {
+            if (auto* controller = qobject_cast<DLMainWindowController*>(n.object.data()))
+                bringToFront(controller->document());
+        });
+}
+
+DLHostApplication::~DLHostApplication()
+{
+    DLNotificationCenter::defaultCenter()->removeObserver(this);
+    qDeleteAll(m_documents);
+    m_documents.clear();
+}
+
+DLHostApplication* DLHostApplication::hostInstance()
+{
+    return qobject_cast<DLHostApplication*>(DLApplication::instance());
+}
+
+int DLHostApplication::loadPlugins(const QStringList& directories)
+{
+    return m_pluginLoader->loadPluginsFromDirectories(directories.isEmpty()
+                                                          ? DLPluginLoader::defaultPluginDirectories()
+                                                          : directories);
+}
+
+DLPluginLoader* DLHostApplication::pluginLoader() const
+{
+    return m_pluginLoader.get();
+}
+
+QList<DLPluginInterface*> DLHostApplication::plugins() const
+{
+    return m_pluginLoader->plugins();
+}
+
+QList<DLDocument*> DLHostApplication::documents() const
+{
+    QList<DLDocument*> list;
+    for (DLDatabaseDocument* document : m_documents)
+        list << document;
+    return list;
+}
+
+QList<DLDatabaseDocument*> DLHostApplication::databaseDocuments() const
+{
+    return m_documents;
+}
+
+DLLoginController* DLHostApplication::loginController() const
+{
+    return m_loginController.get();
+}
+
+void DLHostApplication::start(const QString& database, const QString& userLogin)
+{
+    m_loginController->setDatabase(database);
+    if (!userLogin.isEmpty())
+        m_loginController->setUser(userLogin);
+    showLoginWindow();
+    if (!database.isEmpty() && !userLogin.isEmpty())
+        signIn(m_loginController->database(), userLogin);
+}
+
+void DLHostApplication::showLoginWindow()
+{
+    QWidget* window = m_loginController->window();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+DLDatabaseDocument* DLHostApplication::signIn(const QString& database, const QString& userLogin)
+{
+    std::unique_ptr<DLDatabaseDocument> document;
+    try {
+        document = std::make_unique<DLDatabaseDocument>(database, userLogin, plugins());
+    } catch (const DLException& e) {
+        const QString reason = m_loginController->withoutSecrets(e.reason());
+        qCWarning(lcHost).noquote() << "Sign-in failed:" << reason;
+        m_loginController->setStatusText(reason);
+        TKAlert::run({2, DLLocalizeString(this, QStringLiteral("Login.SignInFailed")), reason, {},
+                      m_loginController->window()});
+        return nullptr;
+    }
+    DLDatabaseDocument* opened = document.release();
+    m_documents.prepend(opened);
+    connect(opened->mainWindowController(), &DLMainWindowController::signOffRequested, this,
+            [this, opened] { signOff(opened); });
+    m_loginController->setStatusText({});
+    m_loginController->window()->hide();
+    opened->showWindows();
+    emit signedIn(opened);
+    return opened;
+}
+
+void DLHostApplication::signOff(DLDatabaseDocument* document)
+{
+    if (!document || !m_documents.removeOne(document))
+        return;
+    // Gone from the documents first, so nothing finds its context while the login window
+    // announces the sign-off; the context itself goes on the next turn of the loop.
+    if (QWidget* window = document->mainWindowController()->window())
+        window->hide();
+    showLoginWindow();
+    document->deleteLater();
+    emit signedOff();
+}
+
+void DLHostApplication::bringToFront(DLDocument* document)
+{
+    auto* databaseDocument = qobject_cast<DLDatabaseDocument*>(document);
+    const qsizetype index = m_documents.indexOf(databaseDocument);
+    if (index > 0)
+        m_documents.move(index, 0);
+}

@@ -1,0 +1,401 @@
+#include "DLMainWindowController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "DLBundle.h"
+#include "DLDatabaseDocument.h"
+#include "DLException.h"
+#include "DLPObjectContext.h"
+#include "DLPluginInterface.h"
+#include "DLSelector.h"
+#include "GWContact.h"
+#include "GWEntities.h"
+#include "GWNote.h"
+#include "GWPhone.h"
+#include "MCMenuManager.h"
+#include "TKAlert.h"
+
+Q_LOGGING_CATEGORY(lcMainWindow, "wrenlo.host.window")
+
+namespace {
+
+constexpr int kContactRole = Qt::UserRole + 1;
+const char* const kContactClassName = "GWContact";
+
+// A URL's password never reaches a window title.
+QString displayNameForDatabase(const QString& database)
+{
+    const QUrl url(database);
+    if (url.scheme().startsWith(QLatin1String("postgres")))
+        return url.toDisplayString(QUrl::RemovePassword | QUrl::RemoveUserInfo);
+    return QFileInfo(database).fileName();
+}
+
+} // namespace
+
+DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, const QList<DLPluginInterface*>& plugins)
+    : m_document(document), m_plugins(plugins), m_window(new QMainWindow)
+{
+    m_window->setObjectName(QStringLiteral("DLMainWindow"));
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window->resize(960, 620);
+    QString title = DLLocalizeString(this, QStringLiteral("MainWindow.Title"))
+                        .arg(displayNameForDatabase(document->databaseName()));
+    if (DLPObjectContext* context = objectContext()) {
+        if (GWUser* user = context->user())
+            title += QStringLiteral(" — ") + user->valueForKey(QStringLiteral("login")).toString();
+    }
+    m_window->setWindowTitle(title);
+
+    auto* splitter = new QSplitter(m_window);
+    m_contactList = new QListWidget(splitter);
+    m_contactList->setObjectName(QStringLiteral("contactList"));
+    m_contactList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_contactList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_contactList, &QListWidget::itemSelectionChanged, this, &DLMainWindowController::refreshDetails);
+    connect(m_contactList, &QWidget::customContextMenuRequested, this,
+            &DLMainWindowController::showContactsContextMenu);
+
+    auto* details = new QWidget(splitter);
+    auto* layout = new QVBoxLayout(details);
+    m_detailTitle = new QLabel(details);
+    QFont titleFont = m_detailTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    m_detailTitle->setFont(titleFont);
+    layout->addWidget(m_detailTitle);
+
+    layout->addWidget(new QLabel(DLLocalizeString(this, QStringLiteral("MainWindow.Phones")), details));
+    m_phoneList = new QTreeWidget(details);
+    m_phoneList->setObjectName(QStringLiteral("phoneList"));
+    m_phoneList->setRootIsDecorated(false);
+    m_phoneList->setHeaderLabels({DLLocalizeString(this, QStringLiteral("MainWindow.PhoneLabel")),
+                                  DLLocalizeString(this, QStringLiteral("MainWindow.PhoneNumber"))});
+    m_phoneList->setMaximumHeight(160);
+    layout->addWidget(m_phoneList);
+
+    layout->addWidget(new QLabel(DLLocalizeString(this, QStringLiteral("MainWindow.Notes")), details));
+    m_noteList = new QTreeWidget(details);
+    m_noteList->setObjectName(QStringLiteral("noteList"));
+    m_noteList->setRootIsDecorated(false);
+    m_noteList->setWordWrap(true);
+    m_noteList->setHeaderLabels({DLLocalizeString(this, QStringLiteral("MainWindow.NoteDate")),
+                                 DLLocalizeString(this, QStringLiteral("MainWindow.NoteTitle")),
+                                 DLLocalizeString(this, QStringLiteral("MainWindow.NoteText"))});
+    m_noteList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    layout->addWidget(m_noteList, 1);
+
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({300, 660});
+    m_window->setCentralWidget(splitter);
+    m_window->setStatusBar(new QStatusBar(m_window));
+
+    buildMenus();
+    reloadContacts();
+    announceWhenMain(m_window);
+}
+
+bool DLMainWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closing the database window is signing off; the host hides it and shows the login.
+    if (watched == m_window && event->type() == QEvent::Close) {
+        event->ignore();
+        emit signOffRequested();
+        return true;
+    }
+    return DLWindowController::eventFilter(watched, event);
+}
+
+DLMainWindowController::~DLMainWindowController()
+{
+    delete m_window;
+}
+
+QWidget* DLMainWindowController::window() const
+{
+    return m_window;
+}
+
+DLPObjectContext* DLMainWindowController::objectContext() const
+{
+    return m_document ? m_document->objectContext() : nullptr;
+}
+
+DLDatabaseDocument* DLMainWindowController::document() const
+{
+    return m_document;
+}
+
+QList<GWContact*> DLMainWindowController::contacts() const
+{
+    return m_contacts;
+}
+
+QList<GWContact*> DLMainWindowController::selectedContacts() const
+{
+    QList<GWContact*> selected;
+    for (int row = 0; row < m_contactList->count(); ++row) {
+        QListWidgetItem* item = m_contactList->item(row);
+        if (item->isSelected())
+            selected << m_contacts.value(item->data(kContactRole).toInt());
+    }
+    return selected;
+}
+
+void DLMainWindowController::selectContacts(const QList<GWContact*>& contacts)
+{
+    m_contactList->clearSelection();
+    for (int row = 0; row < m_contactList->count(); ++row) {
+        QListWidgetItem* item = m_contactList->item(row);
+        if (contacts.contains(m_contacts.value(item->data(kContactRole).toInt())))
+            item->setSelected(true);
+    }
+}
+
+QMenu* DLMainWindowController::pluginsMenu() const
+{
+    return m_pluginsMenu;
+}
+
+void DLMainWindowController::buildMenus()
+{
+    QMenuBar* bar = m_window->menuBar();
+    QMenu* file = bar->addMenu(DLLocalizeString(this, QStringLiteral("Menu.File")));
+    QAction* signOff = file->addAction(DLLocalizeString(this, QStringLiteral("Menu.SignOff")));
+    signOff->setObjectName(QStringLiteral("signOffAction"));
+    signOff->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q));
+    connect(signOff, &QAction::triggered, this, &DLMainWindowController::signOffRequested);
+    file->addSeparator();
+    QAction* quit = file->addAction(DLLocalizeString(this, QStringLiteral("Menu.Quit")));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+
+    m_pluginsMenu = bar->addMenu(DLLocalizeString(this, QStringLiteral("Menu.Plugins")));
+    m_pluginsMenu->setObjectName(QStringLiteral("pluginsMenu"));
+    addPluginMenus();
+}
+
+void DLMainWindowController::addPluginMenus()
+{
+    for (DLPluginInterface* plugin : m_plugins) {
+        const QList<QAction*> before = m_pluginsMenu->actions();
+        plugin->addSubmenusForPluginsMenu(m_pluginsMenu);
+        QList<QAction*> added;
+        for (QAction* action : m_pluginsMenu->actions()) {
+            if (!before.contains(action))
+                added << action;
+        }
+        // Walk what the plug-in added: validate its menus before they open, deliver its items.
+        std::function<void(const QList<QAction*>&)> wire = [&](const QList<QAction*>& actions) {
+            for (QAction* action : actions) {
+                if (QMenu* submenu = action->menu()) {
+                    connect(submenu, &QMenu::aboutToShow, this,
+                            [this, plugin, submenu] { validatePluginItems(plugin, submenu); });
+                    wire(submenu->actions());
+                } else if (action->property("actionString").isValid()) {
+                    connect(action, &QAction::triggered, this,
+                            [this, plugin, action] { deliverPluginItem(plugin, action); });
+                }
+            }
+        };
+        wire(added);
+        connect(m_pluginsMenu, &QMenu::aboutToShow, this, [plugin, added] {
+            for (QAction* action : added) {
+                if (action && !action->isSeparator())
+                    action->setEnabled(plugin->validateMenuItem(action));
+            }
+        });
+    }
+    if (m_pluginsMenu->isEmpty()) {
+        QAction* none = m_pluginsMenu->addAction(DLLocalizeString(this, QStringLiteral("Menu.NoPlugins")));
+        none->setEnabled(false);
+    }
+}
+
+void DLMainWindowController::validatePluginItems(DLPluginInterface* plugin, QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            action->setEnabled(plugin->validateMenuItem(action));
+    }
+}
+
+QVariantList DLMainWindowController::selectionArgument() const
+{
+    QVariantList objects;
+    for (GWContact* contact : selectedContacts())
+        objects << QVariant::fromValue<DLPObject*>(contact);
+    return objects;
+}
+
+void DLMainWindowController::deliverPluginItem(DLPluginInterface* owner, QAction* item)
+{
+    const QString actionString = item->property("actionString").toString();
+    const QVariantMap argument{{QString::fromLatin1(kMCMenuManagerObjectsKey), selectionArgument()}};
+    bool delivered = false;
+    if (QObject* target = item->property("target").value<QObject*>()) {
+        delivered = DLSelector::performAction(target, actionString, argument, item);
+    } else {
+        // Untargeted: the responder chain ends at the plug-in principals, the item's own first.
+        QList<QObject*> principals;
+        if (QObject* own = owner->principal())
+            principals << own;
+        for (DLPluginInterface* plugin : m_plugins) {
+            QObject* principal = plugin->principal();
+            if (principal && !principals.contains(principal))
+                principals << principal;
+        }
+        for (QObject* principal : principals) {
+            if (DLSelector::respondsToAction(principal, actionString)) {
+                delivered = DLSelector::performAction(principal, actionString, argument, item);
+                break;
+            }
+        }
+    }
+    if (!delivered)
+        qCWarning(lcMainWindow).noquote() << "No receiver for the menu action" << actionString << "- nothing was done.";
+    refreshDetails();
+}
+
+QMenu* DLMainWindowController::buildContactsContextMenu()
+{
+    auto* menu = new QMenu(m_contactList);
+    menu->setObjectName(QStringLiteral("contactsContextMenu"));
+    const bool hasSelection = !selectedContacts().isEmpty();
+    const QList<MCMenuItemAction> actions =
+        MCMenuManager::defaultManager()->actionsForClassName(QString::fromLatin1(kContactClassName));
+    for (const MCMenuItemAction& entry : actions) {
+        QAction* action = menu->addAction(entry.displayString);
+        action->setToolTip(entry.itemDescription);
+        action->setProperty("actionString", entry.actionString);
+        action->setEnabled(hasSelection || entry.alwaysValidates);
+        connect(action, &QAction::triggered, this, [this, entry] {
+            MCMenuManager::defaultManager()->performAction(entry, selectionArgument());
+            refreshDetails();
+        });
+    }
+    if (actions.isEmpty()) {
+        QAction* none = menu->addAction(DLLocalizeString(this, QStringLiteral("Menu.NoActions")));
+        none->setEnabled(false);
+    }
+    return menu;
+}
+
+void DLMainWindowController::showContactsContextMenu(const QPoint& position)
+{
+    // A right click on a contact outside the selection selects that contact alone.
+    if (QListWidgetItem* item = m_contactList->itemAt(position); item && !item->isSelected()) {
+        m_contactList->clearSelection();
+        item->setSelected(true);
+    }
+    QMenu* menu = buildContactsContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_contactList->viewport()->mapToGlobal(position));
+}
+
+void DLMainWindowController::reloadContacts()
+{
+    const QList<GWContact*> previouslySelected = m_contactList->count() ? selectedContacts() : QList<GWContact*>();
+    m_contacts.clear();
+    DLPObjectContext* context = objectContext();
+    if (context) {
+        try {
+            for (DLPObject* object : context->objectsForEntityNamed(QStringLiteral("Contact"))) {
+                if (auto* contact = qobject_cast<GWContact*>(object))
+                    m_contacts << contact;
+            }
+        } catch (const DLException& e) {
+            TKAlert::run({2, DLLocalizeString(this, QStringLiteral("MainWindow.LoadFailed")), e.reason(), {}, m_window});
+        }
+    }
+    std::stable_sort(m_contacts.begin(), m_contacts.end(), [](GWContact* a, GWContact* b) {
+        const int byLast = QString::localeAwareCompare(a->lastName(), b->lastName());
+        if (byLast != 0)
+            return byLast < 0;
+        return QString::localeAwareCompare(a->name(), b->name()) < 0;
+    });
+
+    QSignalBlocker blocker(m_contactList);
+    m_contactList->clear();
+    for (int i = 0; i < m_contacts.size(); ++i) {
+        auto* item = new QListWidgetItem(m_contacts[i]->name(), m_contactList);
+        item->setData(kContactRole, i);
+    }
+    blocker.unblock();
+    selectContacts(previouslySelected);
+    m_window->statusBar()->showMessage(
+        DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount")).arg(m_contacts.size()));
+    refreshDetails();
+}
+
+void DLMainWindowController::refreshDetails()
+{
+    m_phoneList->clear();
+    m_noteList->clear();
+    const QList<GWContact*> selected = selectedContacts();
+    if (selected.size() != 1) {
+        m_detailTitle->setText(selected.isEmpty()
+                                   ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
+                                   : DLLocalizeString(this, QStringLiteral("MainWindow.ManySelected")).arg(selected.size()));
+        return;
+    }
+    GWContact* contact = selected.first();
+    m_detailTitle->setText(contact->name());
+    try {
+        for (GWPhone* phone : contact->phones()) {
+            const GWLabel* label = phone->label();
+            new QTreeWidgetItem(m_phoneList, {label ? label->name() : QString(), phone->phoneNumber()});
+        }
+        QList<GWNote*> notes = contact->notes();
+        // Newest first, so the last logged message is on top.
+        std::stable_sort(notes.begin(), notes.end(),
+                         [](GWNote* a, GWNote* b) { return a->creationDate() > b->creationDate(); });
+        for (GWNote* note : notes) {
+            const QString text = note->plainTextRepresentation();
+            auto* item = new QTreeWidgetItem(
+                m_noteList, {note->creationDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                             note->title(), text});
+            item->setToolTip(2, text);
+        }
+    } catch (const DLException& e) {
+        qCWarning(lcMainWindow).noquote() << "Could not read the contact's details:" << e.reason();
+    }
+}
+
+QStringList DLMainWindowController::shownPhones() const
+{
+    QStringList lines;
+    for (int i = 0; i < m_phoneList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_phoneList->topLevelItem(i);
+        lines << item->text(0) + QStringLiteral(": ") + item->text(1);
+    }
+    return lines;
+}
+
+QStringList DLMainWindowController::shownNotes() const
+{
+    QStringList lines;
+    for (int i = 0; i < m_noteList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_noteList->topLevelItem(i);
+        lines << item->text(0) + QStringLiteral(" - ") + item->text(1);
+    }
+    return lines;
+}

@@ -1,0 +1,52 @@
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+
+#include "DLHostApplication.h"
+#include "TKAlert.h"
+
+#if __has_include("DLHostCommandLine.h")
+#include "DLHostCommandLine.h"
+#define DLHOST_HAS_COMMAND_LINE 1
+#endif
+
+int main(int argc, char** argv)
+{
+#ifdef DLHOST_HAS_COMMAND_LINE
+    {
+        // Both take the arguments without the program name.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (DLIsHostCommand(arguments)) {
+            QCoreApplication app(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+            TKAlert::setAnswerer(TKAlert::standardErrorAnswerer());
+            QTextStream out(stdout);
+            QTextStream err(stderr);
+            return DLRunHostCommandLine(arguments, out, err);
+        }
+    }
+#endif
+
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The Wrenlo host: contacts, plug-ins and text messages."));
+    parser.addHelpOption();
+    const QCommandLineOption databaseOption(QStringLiteral("database"),
+                                            QStringLiteral("SQLite file or postgresql:// URL to open."),
+                                            QStringLiteral("database"));
+    const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("Login of the user to sign in as."),
+                                        QStringLiteral("login"));
+    parser.addOption(databaseOption);
+    parser.addOption(userOption);
+    parser.process(app);
+
+    DLHostApplication host;
+    host.loadPlugins();
+    host.start(parser.value(databaseOption), parser.value(userOption));
+    return app.exec();
+}

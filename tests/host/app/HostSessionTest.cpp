@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "DLDatabaseDocument.h"
+#include "DLHostApplication.h"
+#include "DLLoginController.h"
+#include "DLMainWindowController.h"
+#include "DLNotificationCenter.h"
+#include "GWContact.h"
+#include "GWEntities.h"
+#include "GWNote.h"
+#include "GWPhone.h"
+#include "HostTestDatabase.h"
+#include "DLSelector.h"
+#include "MCMenuManager.h"
+
+namespace {
+
+// Records each "became main" notification as the controller's class name, together with
+// whether a database document was open at that moment.
+struct MainWindowLog : QObject
+{
+    QStringList entries;
+    explicit MainWindowLog(DLHostApplication& host)
+    {
+        DLNotificationCenter::defaultCenter()->addObserver(
+            this, DLWindowDidBecomeMainNotification, nullptr, [this, &host](const DLNotification& n) {
+                const bool open = host.mcFirstDocumentWithKindOfClass("DLDocument") != nullptr;
+                entries << QString::fromLatin1(n.object->metaObject()->className()) + (open ? "+doc" : "");
+            });
+    }
+};
+
+QAction* findAction(QWidget* window, const QString& name)
+{
+    return window->findChild<QAction*>(name);
+}
+
+} // namespace
+
+// Writes a note on each contact it is given, as a plug-in's action would.
+class NoteWritingAction : public QObject
+{
+    Q_OBJECT
+public:
+    QVariantList received;
+    Q_INVOKABLE void Host_WriteNoteAction(const QVariantMap& argument)
+    {
+        received = argument.value(kMCMenuManagerObjectsKey).toList();
+        for (const QVariant& value : received) {
+            auto* contact = qobject_cast<GWContact*>(value.value<DLPObject*>());
+            GWNote* note = contact->createAndAddToNotes();
+            note->setTitle(QStringLiteral("Newest note"));
+            contact->objectContext()->saveChanges();
+        }
+    }
+};
+
+TEST(DLHostSessionTest, LoginThenDatabaseWindowThenSignOff)
+{
+    QTemporaryDir dir;
+    const QString database = makeDemoDatabase(dir);
+    RecordedAlerts alerts;
+    DLHostApplication host;
+    EXPECT_EQ(DLApplication::instance(), &host);
+    MainWindowLog log(host);
+
+    host.start(database);
+    DLLoginController* login = host.loginController();
+    EXPECT_TRUE(login->window()->isVisible());
+    EXPECT_EQ(log.entries, QStringList{"DLLoginController"});
+    EXPECT_EQ(login->availableUsers(), (QStringList{"admin", "robin", "sam"}));   // inactive users left out
+
+    login->setUser("sam");
+    login->signIn();
+    ASSERT_EQ(host.documents().size(), 1);
+    auto* document = qobject_cast<DLDatabaseDocument*>(host.mcFirstDocumentWithKindOfClass("DLDocument"));
+    ASSERT_NE(document, nullptr);
+    DLWindowController* controller = document->firstOrderedMainWindowController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->objectContext(), document->objectContext());
+    EXPECT_EQ(document->objectContext()->user()->valueForKey("login").toString(), "sam");
+    EXPECT_TRUE(controller->window()->isVisible());
+    EXPECT_FALSE(login->window()->isVisible());
+    EXPECT_EQ(log.entries, (QStringList{"DLLoginController", "DLMainWindowController+doc"}));
+
+    // Signing off: the document is gone before the login window announces itself.
+    QAction* signOff = findAction(controller->window(), "signOffAction");
+    ASSERT_NE(signOff, nullptr);
+    signOff->trigger();
+    EXPECT_TRUE(host.documents().isEmpty());
+    EXPECT_TRUE(login->window()->isVisible());
+    EXPECT_EQ(log.entries, (QStringList{"DLLoginController", "DLMainWindowController+doc", "DLLoginController"}));
+
+    // Signing in again announces the database window again.
+    ASSERT_NE(host.signIn(database, "admin"), nullptr);
+    EXPECT_EQ(log.entries.last(), "DLMainWindowController+doc");
+    EXPECT_TRUE(alerts.texts.isEmpty());
+}
+
+TEST(DLHostSessionTest, DatabaseAndUserGivenSignInAtOnce)
+{
+    QTemporaryDir dir;
+    const QString database = makeDemoDatabase(dir);
+    DLHostApplication host;
+    MainWindowLog log(host);
+    host.start(database, "admin");
+    EXPECT_EQ(log.entries, (QStringList{"DLLoginController", "DLMainWindowController+doc"}));
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    EXPECT_EQ(host.databaseDocuments().first()->objectContext()->user()->valueForKey("login").toString(), "admin");
+}
+
+TEST(DLHostSessionTest, FailedSignInKeepsTheLoginWindowAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString database = makeDemoDatabase(dir);
+    RecordedAlerts alerts;
+    DLHostApplication host;
+    MainWindowLog log(host);
+    host.start(database);
+
+    EXPECT_EQ(host.signIn(database, "nobody"), nullptr);
+    EXPECT_TRUE(host.documents().isEmpty());
+    EXPECT_TRUE(host.loginController()->window()->isVisible());
+    ASSERT_EQ(alerts.texts.size(), 1);
+    EXPECT_TRUE(alerts.texts.first().contains("nobody")) << alerts.texts.first().toStdString();
+    EXPECT_FALSE(host.loginController()->statusText().isEmpty());
+    EXPECT_EQ(log.entries, QStringList{"DLLoginController"});
+}
+
+TEST(DLHostSessionTest, PostgreSQLPasswordIsKeptOutOfShownTexts)
+{
+    DLHostApplication host;
+    DLLoginController* login = host.loginController();
+    login->setDatabase("postgresql://wrenlo:s3cret@127.0.0.1:1/nothing");
+    EXPECT_EQ(login->databaseKind(), DLLoginController::PostgreSQLServer);
+    EXPECT_EQ(login->database(), "postgresql://wrenlo:s3cret@127.0.0.1:1/nothing");
+    EXPECT_FALSE(login->window()->findChild<QWidget*>("postgresURL")->property("text").toString().contains("s3cret"));
+    EXPECT_EQ(login->withoutSecrets("cannot open postgresql://wrenlo:s3cret@host"), "cannot open postgresql://wrenlo:****@host");
+    EXPECT_FALSE(login->statusText().contains("s3cret"));
+}
+
+TEST(DLHostSessionTest, DatabaseWindowShowsPhonesAndNotesNewestFirst)
+{
+    QTemporaryDir dir;
+    const QString database = makeDemoDatabase(dir);
+    DLHostApplication host;
+    host.start(database, "admin");
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    DLMainWindowController* window = host.databaseDocuments().first()->mainWindowController();
+    ASSERT_FALSE(window->contacts().isEmpty());
+
+    GWContact* withPhones = nullptr;
+    for (GWContact* contact : window->contacts()) {
+        if (contact->phones().size() >= 2) {
+            withPhones = contact;
+            break;
+        }
+    }
+    ASSERT_NE(withPhones, nullptr);
+    window->selectContacts({withPhones});
+    QStringList expectedPhones;
+    for (GWPhone* phone : withPhones->phones())
+        expectedPhones << phone->label()->name() + ": " + phone->phoneNumber();
+    EXPECT_EQ(window->shownPhones(), expectedPhones);   // the contact's own order
+
+    // An action from the context menu writes a note; the window shows it on top.
+    NoteWritingAction action;
+    MCMenuManager::defaultManager()->registerMenuItemActionWithDisplayString(
+        "Write Note", "Host_WriteNoteAction:", {"GWContact"}, &action, false, true);
+    std::unique_ptr<QMenu> menu(window->buildContactsContextMenu());
+    QAction* item = nullptr;
+    for (QAction* candidate : menu->actions()) {
+        if (candidate->text() == "Write Note")
+            item = candidate;
+    }
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_EQ(action.received.size(), 1);
+    EXPECT_EQ(action.received.first().value<DLPObject*>(), static_cast<DLPObject*>(withPhones));
+    ASSERT_FALSE(window->shownNotes().isEmpty());
+    EXPECT_TRUE(window->shownNotes().first().endsWith(" - Newest note"));
+    QStringList dates;
+    for (const QString& line : window->shownNotes())
+        dates << line.left(16);
+    QStringList sorted = dates;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    EXPECT_EQ(dates, sorted);
+}
+
+TEST(DLHostSessionTest, ContextMenuPassesTheWholeSelectionInListOrder)
+{
+    QTemporaryDir dir;
+    const QString database = makeDemoDatabase(dir);
+    DLHostApplication host;
+    host.start(database, "admin");
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    DLDatabaseDocument* document = host.databaseDocuments().first();
+    DLMainWindowController* window = document->mainWindowController();
+    ASSERT_GE(window->contacts().size(), 3);
+
+    const QList<GWContact*> chosen{window->contacts().at(2), window->contacts().at(0)};
+    window->selectContacts(chosen);
+    const QList<QObject*> selected = document->selectedObjects();
+    ASSERT_EQ(selected.size(), 2);
+    EXPECT_EQ(selected.at(0), static_cast<QObject*>(window->contacts().at(0)));   // list order, not the order chosen
+    EXPECT_EQ(selected.at(1), static_cast<QObject*>(window->contacts().at(2)));
+
+    NoteWritingAction action;
+    MCMenuManager::defaultManager()->registerMenuItemActionWithDisplayString(
+        "Write Note", "Host_WriteNoteAction:", {"GWContact"}, &action, false, true);
+    std::unique_ptr<QMenu> menu(window->buildContactsContextMenu());
+    for (QAction* candidate : menu->actions()) {
+        if (candidate->text() == "Write Note")
+            candidate->trigger();
+    }
+    ASSERT_EQ(action.received.size(), 2);
+    EXPECT_EQ(action.received.at(0).value<DLPObject*>(), static_cast<DLPObject*>(window->contacts().at(0)));
+    EXPECT_EQ(action.received.at(1).value<DLPObject*>(), static_cast<DLPObject*>(window->contacts().at(2)));
+}
+
+#include "HostSessionTest.moc"

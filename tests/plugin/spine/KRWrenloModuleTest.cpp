@@ -12,6 +12,8 @@
 #include <TKAlert.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -24,6 +26,14 @@ void recordLog(QtMsgType, const QMessageLogContext& context, const QString& mess
 {
     if (context.category && QByteArray(context.category) == "wrenlo")
         g_logLines << message;
+}
+
+int visibleWindowCount()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += widget->isVisible() && widget->isWindow() ? 1 : 0;
+    return count;
 }
 
 QAction* actionTitled(QMenu* menu, const QString& title)
@@ -92,23 +102,26 @@ TEST(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDatab
         EXPECT_TRUE(alerts.first().informativeText.contains(contact->name())) << qPrintable(contact->name());
     EXPECT_TRUE(alerts.first().informativeText.contains(QStringLiteral("no-such-label")));
 
-    // Every label the first contact's phones carry: no alert, the contact goes to the window.
+    // Every label a contact's phones carry: no alert, the contact goes on to the window.
+    auto withPhones = std::find_if(contacts.begin(), contacts.end(), [](GWContact* c) { return !c->phones().isEmpty(); });
+    ASSERT_NE(withPhones, contacts.end());
     QVariantList labels;
-    for (GWPhone* phone : contacts.at(0)->phones())
+    for (GWPhone* phone : (*withPhones)->phones())
         labels << phone->label()->name();
-    if (!labels.isEmpty()) {
-        defaults->setArray(labels, QStringLiteral("KRTLabelTokens"));
-        window->selectContacts({contacts.at(0)});
-        alerts.clear();
-        g_logLines.clear();
-        QtMessageHandler previous = qInstallMessageHandler(recordLog);
-        std::unique_ptr<QMenu> again(window->buildContactsContextMenu());
-        actionTitled(again.get(), QStringLiteral("Send SMS…"))->trigger();
-        qInstallMessageHandler(previous);
-        EXPECT_TRUE(alerts.isEmpty());
-        ASSERT_EQ(g_logLines.size(), 1);
-        EXPECT_TRUE(g_logLines.first().contains(QStringLiteral("1 contacts"))) << qPrintable(g_logLines.first());
-    }
+    defaults->setArray(labels, QStringLiteral("KRTLabelTokens"));
+    window->selectContacts({*withPhones});
+    alerts.clear();
+    g_logLines.clear();
+    const int windowsBefore = visibleWindowCount();
+    QtMessageHandler previous = qInstallMessageHandler(recordLog);
+    std::unique_ptr<QMenu> again(window->buildContactsContextMenu());
+    actionTitled(again.get(), QStringLiteral("Send SMS…"))->trigger();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(alerts.isEmpty());
+    // Handed over: the Send SMS window opened, or, while there is none, the log says so.
+    const bool handedOver = visibleWindowCount() > windowsBefore
+        || (g_logLines.size() == 1 && g_logLines.first().contains(QStringLiteral("1 contacts")));
+    EXPECT_TRUE(handedOver) << qPrintable(g_logLines.join('\n'));
 
     host.signOff(document);
     TKAlert::setAnswerer({});

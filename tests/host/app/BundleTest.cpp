@@ -93,8 +93,9 @@ TEST(DLBundleTest, HostBundleCarriesTheHostVersionAndTables)
 
 TEST(DLBundleTest, RegisteringAgainKeepsTheBundleAndAddsClasses)
 {
-    DLBundle* first = DLBundle::registerBundle(kFixture, ":/elsewhere", {"ZZFixture"});
-    EXPECT_EQ(first, DLBundle::bundleWithIdentifier(kFixture));
+    DLBundle* first = DLBundle::bundleWithIdentifier(kFixture);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(DLBundle::registerBundle(kFixture, ":/elsewhere", {"ZZFixture"}), first);
     EXPECT_EQ(first->bundlePath(), ":/bundles/" + kFixture);
     EXPECT_EQ(DLBundle::bundleForClass("ZZFixture"), first);
 }

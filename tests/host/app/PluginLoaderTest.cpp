@@ -19,7 +19,7 @@ namespace {
 
 QString testPluginDir()
 {
-    return qEnvironmentVariable("WRENLO_TEST_PLUGIN_DIR");
+    return QStringLiteral(DLHOST_TEST_PLUGIN_DIR);
 }
 
 QMenu* testSubmenu(DLMainWindowController* window)

@@ -183,7 +183,8 @@ private:
     QString parseNot()
     {
         if (acceptWord("NOT", "!"))
-            return QStringLiteral("NOT (") + parseNot() + QLatin1Char(')');
+            // A comparison with an empty key is unknown in SQL; under NOT it counts as false.
+            return QStringLiteral("NOT COALESCE(") + parseNot() + QStringLiteral(", FALSE)");
         return parsePrimary();
     }
 

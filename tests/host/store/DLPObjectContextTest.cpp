@@ -1,0 +1,358 @@
+#include <QSqlQuery>
+
+#include "DLException.h"
+#include "StoreFixture.h"
+
+using ContextTest = StoreTest;
+STORE_BACKENDS(ContextTest);
+
+TEST_P(ContextTest, OneObjectPerKeyAndTypedClasses)
+{
+    seed();
+    auto c = open();
+    const QList<DLPObject*> first = c->objectsForEntityNamed("Contact", "lastName = 'Miller'");
+    ASSERT_EQ(first.size(), 1);
+    DLPObject* ann = first.first();
+    EXPECT_EQ(c->objectForEntityNamed("Contact", ann->primaryKeyValue()), ann);
+    EXPECT_EQ(c->objectsForEntityNamed("Contact", "firstName = 'Ann'").first(), ann);
+
+    // A later fetch keeps what is changed in memory.
+    ann->setValueForKey("Anna", "firstName");
+    c->objectsForEntityNamed("Contact");
+    EXPECT_EQ(ann->valueForKey("firstName").toString(), "Anna");
+
+    auto* contact = qobject_cast<GWContact*>(ann);
+    ASSERT_NE(contact, nullptr);
+    EXPECT_EQ(contact->phones().first()->contact(), contact);
+    const QList<QPair<QString, QString>> classes{{"Contact", "GWContact"}, {"Phone", "GWPhone"}, {"Label", "GWLabel"},
+                                                 {"Note", "GWNote"}, {"Category", "GWCategory"}, {"User", "GWUser"},
+                                                 {"Organization", "GWOrganization"}, {"ConnectorMap", "GWConnectorMap"},
+                                                 {"Timeblock", "GWTimeblock"}, {"Group", "GWGroup"},
+                                                 {"Opportunity", "GWOpportunity"}, {"Project", "GWProject"}, {"Task", "GWTask"}};
+    for (const auto& [entity, className] : classes) {
+        DLPObject* object = c->createObjectForEntityNamed(entity, false);
+        EXPECT_EQ(QString::fromLatin1(object->metaObject()->className()), className) << entity.toStdString();
+        EXPECT_EQ(object->entityName(), entity);
+        EXPECT_EQ(object->objectContext(), c.get());
+    }
+    EXPECT_EQ(c->objectForEntityNamed("Contact", 999999), nullptr);
+}
+
+TEST_P(ContextTest, SaveWritesEverythingOrNothing)
+{
+    seed();
+    auto c = open();
+    DLPObject* ann = c->objectsForEntityNamed("Contact", "lastName = 'Miller'").first();
+    ann->setValueForKey("Changed", "lastName");
+    DLPObject* first = make(*c, "User", {{"login", "dup"}});
+    DLPObject* second = make(*c, "User", {{"login", "dup"}});   // the unique login makes the save fail
+
+    EXPECT_THROW(c->saveChanges(), DLStoreError);
+    EXPECT_TRUE(c->hasChanges());
+    EXPECT_FALSE(first->primaryKeyValue().isValid());
+    EXPECT_FALSE(second->primaryKeyValue().isValid());
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_contact WHERE last_name = 'Changed'"), 0);
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_user WHERE login = 'dup'"), 0);
+
+    // The pending changes are all still there and go through once the fault is fixed.
+    second->setValueForKey("dup2", "login");
+    c->saveChanges();
+    EXPECT_FALSE(c->hasChanges());
+    EXPECT_TRUE(first->primaryKeyValue().isValid());
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_contact WHERE last_name = 'Changed'"), 1);
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_user WHERE login IN ('dup', 'dup2')"), 2);
+}
+
+TEST_P(ContextTest, NewObjectsReferencingEachOtherAndNotes)
+{
+    seed();
+    auto c = open();
+    // The phone is made before its contact: its key is filled in within the same save.
+    DLPObject* phone = make(*c, "Phone", {{"phoneNumber", "+1 555 9999"}});
+    auto* contact = qobject_cast<GWContact*>(make(*c, "Contact", {{"firstName", "Eve"}, {"lastName", "Stone"}}));
+    phone->setValueForKey(ref(contact), "contact");
+    GWNote* note = contact->createAndAddToNotes();
+    note->setTitle("SMS");
+    note->setPlainTextRepresentation("Hello Eve");
+    EXPECT_EQ(contact->phones().size(), 1);
+    EXPECT_EQ(contact->notes().size(), 1);
+    c->saveChanges();
+
+    auto other = open();
+    auto* again = qobject_cast<GWContact*>(other->objectForEntityNamed("Contact", contact->primaryKeyValue()));
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->phones().size(), 1);
+    EXPECT_EQ(again->phones().first()->phoneNumber(), "+1 555 9999");
+    ASSERT_EQ(again->notes().size(), 1);
+    EXPECT_EQ(again->notes().first()->plainTextRepresentation(), "Hello Eve");
+    EXPECT_TRUE(again->notes().first()->creationDate().isValid());
+
+    // A second note after the first save shows up in the loaded list as well.
+    contact->createAndAddToNotes()->setTitle("Second");
+    c->saveChanges();
+    EXPECT_EQ(contact->notes().size(), 2);
+}
+
+TEST_P(ContextTest, TrashHidesAndSkipTrashRemoves)
+{
+    seed();
+    auto c = open();
+    DLPObject* ann = c->objectsForEntityNamed("Contact", "lastName = 'Miller'").first();
+    DLPObject* bob = c->objectsForEntityNamed("Contact", "lastName = 'Meyer'").first();
+    const QVariant annKey = ann->primaryKeyValue();
+    c->deleteObject(ann, false);
+    c->deleteObject(bob, true);
+    // Gone from fetches and counts at once, before the save.
+    EXPECT_EQ(names(c->objectsForEntityNamed("Contact")), QStringList({"Cara Novak", "Dan Marsh"}));
+    EXPECT_EQ(c->resultCountForEntityNamed("Contact"), 2);
+    c->saveChanges();
+
+    EXPECT_EQ(rawCount(QStringLiteral("SELECT trashed FROM dl_contact WHERE id = %1").arg(annKey.toLongLong())), 1);
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_contact WHERE last_name = 'Meyer'"), 0);
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_phone WHERE phone_number = '+1 555 0201'"), 0);   // owned phones go along
+    auto other = open();
+    EXPECT_EQ(other->resultCountForEntityNamed("Contact"), 2);
+    EXPECT_EQ(other->objectForEntityNamed("Contact", annKey), nullptr);
+    // A new object deleted before its first save is never written.
+    DLPObject* ghost = make(*other, "Contact", {{"lastName", "Ghost"}});
+    other->deleteObject(ghost, true);
+    EXPECT_FALSE(other->hasChanges());
+}
+
+struct QualifierCase
+{
+    const char* entity;
+    const char* qualifier;
+    QVariantMap bindings;
+    QStringList expected;
+};
+
+TEST_P(ContextTest, QualifiersSelectTheRightObjects)
+{
+    seed();
+    auto c = open();
+    const QList<QualifierCase> cases{
+        {"Contact", "", {}, {"Ann Miller", "Bob Meyer", "Cara Novak", "Dan Marsh"}},
+        {"Contact", "lastName = 'Miller'", {}, {"Ann Miller"}},
+        {"Contact", "lastName == $n", {{"n", "Miller"}}, {"Ann Miller"}},
+        {"Contact", "lastName != \"Miller\"", {}, {"Bob Meyer", "Cara Novak", "Dan Marsh"}},
+        {"Contact", "lastName < 'Miller' AND lastName >= 'Marsh'", {}, {"Bob Meyer", "Dan Marsh"}},
+        {"Contact", "lastName LIKE 'M*'", {}, {"Ann Miller", "Bob Meyer", "Dan Marsh"}},
+        {"Contact", "lastName LIKE 'm*'", {}, {}},
+        {"Contact", "lastName caseInsensitiveLike 'm*'", {}, {"Ann Miller", "Bob Meyer", "Dan Marsh"}},
+        {"Contact", "lastName LIKE[c] 'MI*'", {}, {"Ann Miller"}},
+        {"Contact", "lastName LIKE 'M?ller'", {}, {"Ann Miller"}},
+        {"Contact", "organization.name = 'Acme'", {}, {"Ann Miller", "Dan Marsh"}},
+        {"Contact", "organization.name != 'Acme'", {}, {"Bob Meyer", "Cara Novak"}},
+        {"Contact", "NOT (organization.name = 'Acme')", {}, {"Bob Meyer", "Cara Novak"}},
+        {"Contact", "organization = nil", {}, {"Cara Novak"}},
+        {"Contact", "organization.name IN $orgs", {{"orgs", QStringList{"Acme", "Nobody"}}}, {"Ann Miller", "Dan Marsh"}},
+        {"Contact", "lastName IN ('Novak', 'Meyer')", {}, {"Bob Meyer", "Cara Novak"}},
+        {"Contact", "lastName IN $none", {{"none", QVariantList{}}}, {}},
+        {"Contact", "(lastName = 'Miller' OR lastName = 'Novak') AND NOT firstName = 'Ann'", {}, {"Cara Novak"}},
+        {"Contact", "lastName = 'Novak' || firstName == 'Dan' && lastName = 'Marsh'", {}, {"Cara Novak", "Dan Marsh"}},
+        {"Contact", "organization = $org", {}, {}},   // filled in below with an object
+        {"Phone", "label.name IN $labels AND contact.lastName = 'Miller'", {{"labels", QStringList{"Mobile", "Mobile 2"}}}, {"+1 555 0102"}},
+        {"Label", "typeCode=0", {}, {"Mobile", "Mobile 2", "Work"}},
+        {"Label", "typeCode > 0", {}, {"work"}},
+        {"Label", "name == $name", {{"name", "Work"}}, {"Work"}},
+        {"User", "active = true AND contact.organization.name = 'Acme'", {}, {"Ann Miller"}},
+        {"Contact", "TRUEPREDICATE AND lastName = 'Marsh'", {}, {"Dan Marsh"}},
+    };
+    for (QualifierCase test : cases) {
+        if (QByteArray(test.qualifier) == "organization = $org") {
+            test.bindings.insert("org", ref(c->objectsForEntityNamed("Organization", "name = 'Acme'").first()));
+            test.expected = QStringList{"Ann Miller", "Dan Marsh"};
+        }
+        SCOPED_TRACE(test.qualifier);
+        EXPECT_EQ(names(c->objectsForEntityNamed(test.entity, test.qualifier, test.bindings)), test.expected);
+        EXPECT_EQ(c->resultCountForEntityNamed(test.entity, test.qualifier, test.bindings), test.expected.size());
+    }
+}
+
+TEST_P(ContextTest, BadQualifiersSayWhatIsWrongAndRunNoSQL)
+{
+    seed();
+    auto c = open();
+    const QList<QualifierCase> cases{
+        {"Contact", "lastName = ", {}, {"does not parse at position 11"}},
+        {"Contact", "lastName = 'Miller", {}, {"not closed"}},
+        {"Contact", "(lastName = 'x'", {}, {"')' expected"}},
+        {"Contact", "lastName 'x'", {}, {"comparison expected"}},
+        {"Contact", "lastName = 'x' extra", {}, {"unexpected 'extra'"}},
+        {"Contact", "nosuchkey = 1", {}, {"Contact has no key \"nosuchkey\""}},
+        {"Contact", "organization.nosuch = 1", {}, {"Organization has no key \"nosuch\""}},
+        {"Contact", "firstName.length = 1", {}, {"not a to-one relationship"}},
+        {"Contact", "lastName = $missing", {{"other", 1}}, {"$missing has no binding"}},
+        {"Label", "typeCode = 'abc'", {}, {"takes a number"}},
+        {"Nope", "name = 'x'", {}, {"no entity named \"Nope\""}},
+    };
+    for (const QualifierCase& test : cases) {
+        SCOPED_TRACE(test.qualifier);
+        const qint64 before = c->queryCount();
+        try {
+            c->objectsForEntityNamed(test.entity, test.qualifier, test.bindings);
+            ADD_FAILURE() << "no error";
+        } catch (const DLQualifierError& error) {
+            EXPECT_TRUE(error.reason().contains(test.expected.first())) << error.reason().toStdString();
+        }
+        EXPECT_THROW(c->resultCountForEntityNamed(test.entity, test.qualifier, test.bindings), DLQualifierError);
+        EXPECT_EQ(c->queryCount(), before);
+    }
+}
+
+TEST_P(ContextTest, HostileTextStaysAValue)
+{
+    seed();
+    const QStringList texts{"O'Brien", "x'; DROP TABLE dl_contact; --", "\" OR 1=1 --", "SELECT * FROM dl_user",
+                            "Robert'); DELETE FROM dl_phone;--", "100%_\\", "$name", "?", "*"};
+    {
+        auto c = open();
+        for (const QString& text : texts)
+            make(*c, "Contact", {{"lastName", text}, {"firstName", "Hostile"}});
+        c->saveChanges();
+    }
+    auto c = open();
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QList<DLPObject*> found = c->objectsForEntityNamed("Contact", "lastName = $v", {{"v", text}});
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found.first()->valueForKey("lastName").toString(), text);
+        // LIKE treats only * and ? as wildcards.
+        if (!text.contains('*') && !text.contains('?')) {
+            EXPECT_EQ(c->resultCountForEntityNamed("Contact", "lastName LIKE $v", {{"v", text}}), 1);
+        }
+        EXPECT_EQ(c->executeRawSQL("SELECT COUNT(*) AS n FROM dl_contact WHERE last_name = ?", {text}).first().value("n").toLongLong(), 1);
+    }
+    EXPECT_EQ(c->resultCountForEntityNamed("Contact", "organization.name = $v", {{"v", "O'Brien; DROP TABLE dl_contact; --"}}), 1);
+    EXPECT_EQ(c->resultCountForEntityNamed("Contact"), 4 + texts.size());
+    EXPECT_EQ(c->resultCountForEntityNamed("Phone"), 4);
+    EXPECT_THROW(c->executeRawSQL("SELECT * FROM no_such_table"), DLStoreError);
+}
+
+TEST_P(ContextTest, KeyPathsAndComputedKeys)
+{
+    seed();
+    auto c = open("admin");
+    auto* ann = qobject_cast<GWContact*>(c->objectsForEntityNamed("Contact", "lastName = 'Miller'").first());
+    GWPhone* phone = ann->phones().first();
+    EXPECT_EQ(phone->valueForKeyPath("contact.organization.name").toString(), "Acme");
+    EXPECT_EQ(phone->valueForKeyPath("label.name").toString(), "Work");
+    EXPECT_EQ(ann->valueForKeyPath("phones.phoneNumber").toList(), QVariantList({"+1 555 0101", "+1 555 0102"}));
+    EXPECT_FALSE(ann->valueForKeyPath("organization.nosuch").isValid());
+    EXPECT_FALSE(c->objectsForEntityNamed("Contact", "lastName = 'Novak'").first()->valueForKeyPath("organization.name").isValid());
+    ASSERT_NE(c->user(), nullptr);
+    EXPECT_EQ(c->user()->login(), "admin");
+    EXPECT_EQ(c->user()->contact(), ann);
+    EXPECT_THROW(open("nobody"), DLStoreError);
+
+    struct NameCase { QVariantMap values; const char* name; const char* salutation; };
+    const QList<NameCase> cases{
+        {{{"prefix", "Ms"}, {"firstName", "Ann"}, {"middleName", "B."}, {"lastName", "Miller"}}, "Ann B. Miller", "Dear Ms Miller"},
+        {{{"firstName", "Ann"}, {"lastName", "Miller"}}, "Ann Miller", "Dear Ann"},
+        {{{"prefix", "Dr"}, {"firstName", "Ann"}}, "Ann", "Dear Ann"},
+        {{{"lastName", "Miller"}}, "Miller", "Dear Miller"},
+        {{{"organization", ref(c->objectsForEntityNamed("Organization", "name = 'Acme'").first())}}, "Acme", ""},
+    };
+    for (const NameCase& test : cases) {
+        DLPObject* contact = make(*c, "Contact", test.values);
+        EXPECT_EQ(contact->name(), test.name);
+        EXPECT_EQ(contact->valueForKey("name").toString(), test.name);
+        EXPECT_EQ(contact->valueForKey("individualSalutation").toString(), test.salutation);
+    }
+}
+
+TEST_P(ContextTest, PrefetchLoadsRelationshipsInFewQueries)
+{
+    {
+        auto c = open();
+        DLPObject* labels[3] = {make(*c, "Label", {{"name", "mobile"}}), make(*c, "Label", {{"name", "home"}}),
+                                make(*c, "Label", {{"name", "work"}})};
+        for (int i = 0; i < 40; ++i) {
+            DLPObject* contact = make(*c, "Contact", {{"lastName", QStringLiteral("C%1").arg(i, 2, 10, QChar('0'))}});
+            for (int p = 0; p < 2 + i % 2; ++p)
+                make(*c, "Phone", {{"phoneNumber", QStringLiteral("%1-%2").arg(i).arg(p)}, {"position", 2 - p},
+                                   {"label", ref(labels[(i + p) % 3])}, {"contact", ref(contact)}});
+        }
+        c->saveChanges();
+    }
+    auto c = open();
+    const QList<DLPObject*> contacts = c->objectsForEntityNamed("Contact");
+    ASSERT_EQ(contacts.size(), 40);
+    const qint64 before = c->queryCount();
+    c->prefetchKeyPath(contacts, "phones.label");
+    EXPECT_EQ(c->queryCount() - before, 2);   // one for the phones, one for their labels
+
+    const qint64 loaded = c->queryCount();
+    int phones = 0;
+    for (DLPObject* object : contacts) {
+        const QList<GWPhone*> list = qobject_cast<GWContact*>(object)->phones();
+        phones += list.size();
+        ASSERT_FALSE(list.isEmpty());
+        EXPECT_EQ(list.first()->phoneNumber().section('-', 1), QString::number(list.size() - 1));   // the contact's own order
+        for (GWPhone* phone : list)
+            EXPECT_FALSE(phone->label()->name().isEmpty());
+    }
+    EXPECT_EQ(phones, 100);
+    EXPECT_EQ(c->queryCount(), loaded);
+
+    // What changes in memory after the prefetch shows in the loaded lists.
+    auto* first = qobject_cast<GWContact*>(contacts.first());
+    const int count = int(first->phones().size());
+    c->deleteObject(first->phones().first(), false);
+    make(*c, "Phone", {{"phoneNumber", "new"}, {"contact", ref(first)}});
+    EXPECT_EQ(first->phones().size(), count);
+    EXPECT_EQ(first->phones().last()->phoneNumber(), "new");
+    EXPECT_THROW(c->prefetchKeyPath(contacts, "nosuch"), DLQualifierError);
+}
+
+TEST_P(ContextTest, ConnectorMapsOnTheirOwners)
+{
+    seed();
+    auto c = open();
+    DLPObject* ann = c->objectsForEntityNamed("Contact", "lastName = 'Miller'").first();
+    DLPObject* map = ann->createAndAddToConnectorMaps();
+    for (const auto& [key, value] : QList<QPair<const char*, QVariant>>{{"foreignAppName", "Wrenlo"},
+             {"foreignEntityType", "FeaturePermission"}, {"foreignID", "export"}, {"contactID", 0}})
+        map->setValueForKey(value, key);
+    EXPECT_EQ(ann->connectorMaps(), QList<DLPObject*>{map});
+    c->saveChanges();
+
+    auto other = open();
+    const QVariantMap bindings{{"appName", "Wrenlo"}, {"entity", "FeaturePermission"},
+                               {"identifiers", QStringList{"export", "import"}}, {"contactID", 0}};
+    EXPECT_EQ(other->resultCountForEntityNamed("ConnectorMap",
+                  "foreignAppName = $appName AND foreignEntityType = $entity AND foreignID IN $identifiers AND contactID = $contactID",
+                  bindings), 1);
+    DLPObject* annAgain = other->objectForEntityNamed("Contact", ann->primaryKeyValue());
+    ASSERT_EQ(annAgain->connectorMaps().size(), 1);
+    EXPECT_EQ(annAgain->connectorMaps().first()->objectForKey("owner"), annAgain);
+}
+
+TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
+{
+    open().reset();
+    {
+        QSqlDatabase db = rawConnection();
+        QSqlQuery(db).exec("UPDATE dl_schema SET version = 99");
+    }
+    try {
+        open();
+        ADD_FAILURE() << "a newer schema was opened";
+    } catch (const DLStoreError& error) {
+        EXPECT_TRUE(error.reason().contains("newer")) << error.reason().toStdString();
+    }
+    EXPECT_EQ(rawCount("SELECT version FROM dl_schema"), 99);
+
+    // An older schema is brought up to date.
+    {
+        QSqlDatabase db = rawConnection();
+        QSqlQuery q(db);
+        q.exec("UPDATE dl_schema SET version = 1");
+        q.exec("DROP INDEX dl_phone_contact");
+        q.exec("DROP INDEX dl_note_contact");
+        q.exec("DROP INDEX dl_connector_map_owner");
+    }
+    open().reset();
+    EXPECT_EQ(rawCount("SELECT version FROM dl_schema"), 2);
+}

@@ -10,6 +10,7 @@ struct DLMergeNode;
 //   S key.path E        the value at the dotted key path, empty when it resolves to nothing
 //   S #key.path E ... S /key.path E   section: shown for a true value, once per item of a list
 //   S ^key.path E ... S /key.path E   inverted section: shown when the value is empty or false
+//   S & key.path E      the value, never escaped (see setEscapesHTML)
 //   S ! comment E       left out
 // Copies share the parsed form; a copy is cheap.
 class DLMergeTemplate
@@ -25,6 +26,11 @@ public:
     QString startDelimiter() const;
     QString endDelimiter() const;
 
+    // Off by default: messages are plain text. An HTML page turns it on so that values
+    // from the database cannot add markup or scripts; "&" fields stay as they are.
+    void setEscapesHTML(bool escapes);
+    bool escapesHTML() const;
+
     // Throws DLMergeError naming the position (offset, line:column) of the fault;
     // the template then keeps no parsed form.
     void parse(const QString& text);
@@ -36,5 +42,6 @@ private:
     QString m_start;
     QString m_end;
     QString m_text;
+    bool m_escapesHTML = false;
     std::shared_ptr<const DLMergeNode> m_root;
 };

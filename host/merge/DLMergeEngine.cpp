@@ -27,6 +27,17 @@ bool isObjectList(const QVariant& value)
     return value.metaType() == QMetaType::fromType<QList<DLPObject*>>();
 }
 
+// Any sequence but text: QVariantList, QStringList, to-many relationships, QList<QObject*> ...
+bool isList(const QVariant& value)
+{
+    const int type = value.metaType().id();
+    if (type == QMetaType::QVariantList || type == QMetaType::QStringList || isObjectList(value))
+        return true;
+    if (type == QMetaType::UnknownType || type == QMetaType::QString || type == QMetaType::QByteArray)
+        return false;
+    return QMetaType::canConvert(value.metaType(), QMetaType::fromType<QSequentialIterable>());
+}
+
 // Keys a date answers; "dayOfWeek" counts 1 Sunday to 7 Saturday as the host does.
 QVariant dateValue(const QDate& date, const QTime& time, bool hasTime, const QString& key)
 {
@@ -120,9 +131,6 @@ QString textForValue(const QVariant& value)
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash:
         return {};
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList:
-        return joinedText(value);
     default:
         break;
     }
@@ -132,7 +140,7 @@ QString textForValue(const QVariant& value)
             return stored->name();
         return object ? object->objectName() : QString();
     }
-    if (isObjectList(value))
+    if (isList(value))
         return joinedText(value);
     if (value.isNull())
         return {};
@@ -147,8 +155,7 @@ bool listItems(const QVariant& value, std::vector<QVariant>& items)
             items.push_back(QVariant::fromValue(object));
         return true;
     }
-    const int type = value.metaType().id();
-    if (type == QMetaType::QVariantList || type == QMetaType::QStringList) {
+    if (isList(value)) {
         const QSequentialIterable iterable = value.value<QSequentialIterable>();
         for (const QVariant& item : iterable)
             items.push_back(item);
@@ -188,13 +195,18 @@ bool isTrue(const QVariant& value)
         return objectIn(value) != nullptr;
     if (isObjectList(value))
         return !static_cast<const QList<DLPObject*>*>(value.constData())->isEmpty();
+    if (isList(value))
+        return value.value<QSequentialIterable>().size() > 0;
     return !value.isNull();
 }
 
 class Merger
 {
 public:
-    Merger(const QVariantMap& root, const std::atomic<bool>& aborted) : m_root(root), m_aborted(aborted) {}
+    Merger(const QVariantMap& root, const std::atomic<bool>& aborted, bool escapesHTML)
+        : m_root(root), m_aborted(aborted), m_escapesHTML(escapesHTML)
+    {
+    }
 
     void render(const DLMergeNode& parent, QString& out)
     {
@@ -205,7 +217,10 @@ public:
                 out += node.text;
                 break;
             case DLMergeNode::Field:
-                out += textForValue(resolve(node));
+                if (m_escapesHTML && !node.raw)
+                    out += textForValue(resolve(node)).toHtmlEscaped();
+                else
+                    out += textForValue(resolve(node));
                 break;
             case DLMergeNode::Section:
                 renderSection(node, out);
@@ -279,6 +294,7 @@ private:
 
     const QVariantMap& m_root;
     const std::atomic<bool>& m_aborted;
+    const bool m_escapesHTML;
     std::vector<QVariant> m_stack;
 };
 
@@ -293,7 +309,7 @@ QString DLMergeEngine::execute(const QVariantMap& mergeObject, QObject* sender)
     Q_UNUSED(sender);
     if (!m_template.m_root)
         throw DLMergeError(QStringLiteral("The merge template has not been parsed"));
-    Merger merger(mergeObject, m_aborted);
+    Merger merger(mergeObject, m_aborted, m_template.m_escapesHTML);
     merger.checkAbort();
     QString out;
     out.reserve(m_template.m_text.size() + 64);

@@ -13,6 +13,7 @@ struct DLMergeNode
     Kind kind = Root;
     QString text;               // Text: the literal; Field and sections: the key path as written
     QList<QString> path;        // key path components; empty for "." (the current item)
-    QList<QByteArray> path8;    // the same in Latin-1, for QObject properties
+    QList<QByteArray> path8;    // the same in UTF-8, for QObject properties
+    bool raw = false;           // Field written with "&": never escaped
     std::vector<DLMergeNode> children;
 };

@@ -74,6 +74,9 @@ void DLMergeTemplate::setDelimiters(const QString& start, const QString& end)
     m_end = end;
 }
 
+void DLMergeTemplate::setEscapesHTML(bool escapes) { m_escapesHTML = escapes; }
+bool DLMergeTemplate::escapesHTML() const { return m_escapesHTML; }
+
 QString DLMergeTemplate::startDelimiter() const { return m_start; }
 QString DLMergeTemplate::endDelimiter() const { return m_end; }
 bool DLMergeTemplate::isParsed() const { return m_root != nullptr; }
@@ -128,7 +131,7 @@ void DLMergeTemplate::parse(const QString& text)
         const QChar sigil = content.at(0);
         if (sigil == u'!')
             continue;
-        const bool isTag = sigil == u'#' || sigil == u'^' || sigil == u'/';
+        const bool isTag = sigil == u'#' || sigil == u'^' || sigil == u'/' || sigil == u'&';
         const QString name = isTag ? content.mid(1).trimmed() : content;
 
         DLMergeNode node;
@@ -149,6 +152,7 @@ void DLMergeTemplate::parse(const QString& text)
             stack.back().node.children.push_back(std::move(finished));
         } else {
             node.kind = DLMergeNode::Field;
+            node.raw = sigil == u'&';
             stack.back().node.children.push_back(std::move(node));
         }
     }

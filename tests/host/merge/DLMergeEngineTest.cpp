@@ -194,6 +194,30 @@ TEST_F(MergeEngineTest, ParseErrorsNameOffsetLineAndColumn)
     EXPECT_TRUE(parseError("{{name", "{{", "}}").contains("offset 0 (line 1, column 1)"));
 }
 
+TEST_F(MergeEngineTest, MissingObjectsAndObjectListsMergeLikeValues)
+{
+    Probe first, second;
+    first.setObjectName("first");
+    second.setObjectName("second");
+    const QVariantMap objects{{"me", QVariant::fromValue<QObject*>(nullptr)},
+                              {"probes", QVariant::fromValue(QList<QObject*>{&first, &second})},
+                              {"none", QVariant::fromValue(QList<QObject*>{})}};
+    EXPECT_EQ(merge("[<$me$>][<$me.firstName$>]<$#me$>x<$/me$><$^me$>no me<$/me$>", objects), "[][]no me");
+    EXPECT_EQ(merge("<$probes$>|<$#probes$><$title$> <$/probes$>|<$^none$>empty<$/none$>", objects),
+              "first, second|Dr Dr |empty");
+}
+
+TEST_F(MergeEngineTest, HTMLEscapingIsOptInAndAmpersandFieldsStayRaw)
+{
+    const QVariantMap objects{{"name", "<b>Ann & Bob</b>"}};
+    EXPECT_EQ(merge("{{name}}|{{&name}}", objects, "{{", "}}"), "<b>Ann & Bob</b>|<b>Ann & Bob</b>");
+    DLMergeTemplate page;
+    page.setDelimiters("{{", "}}");
+    page.setEscapesHTML(true);
+    page.parse("<p>{{name}}</p>{{& name}}");
+    EXPECT_EQ(DLMergeEngine(page).execute(objects), "<p>&lt;b&gt;Ann &amp; Bob&lt;/b&gt;</p><b>Ann & Bob</b>");
+}
+
 TEST_F(MergeEngineTest, ATemplateThatFailedToParseCannotBeMerged)
 {
     DLMergeTemplate parsed;

@@ -9,6 +9,11 @@
 #include <httplib.h>
 #include <openssl/ssl.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -63,6 +68,30 @@ bool isBodyName(const QString& name)
     return name.compare(QLatin1String("body"), Qt::CaseInsensitive) == 0;
 }
 
+// httplib lets idle kept-alive connections run out their time-out before stop() returns;
+// shutting down this process's accepted sockets on `port` ends them at once.
+void shutDownAcceptedSockets(quint16 port)
+{
+    rlimit limit {};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const int last = int(qMin<rlim_t>(limit.rlim_cur, 65536));
+    for (int fd = 0; fd < last; ++fd) {
+        sockaddr_storage local {}, peer {};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0)
+            continue;
+        quint16 localPort = 0;
+        if (local.ss_family == AF_INET)
+            localPort = ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port);
+        else if (local.ss_family == AF_INET6)
+            localPort = ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port);
+        else
+            continue;
+        if (localPort == port && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0)
+            shutdown(fd, SHUT_RDWR);
+    }
+}
+
 } // namespace
 
 GatewayReply GatewayReply::reject(int status, const QString& message, int code)
@@ -82,6 +111,13 @@ GatewayReply GatewayReply::raw(int httpStatus, const QByteArray& contentType, co
     reply.status = httpStatus;
     reply.contentType = contentType;
     reply.body = body;
+    return reply;
+}
+
+GatewayReply GatewayReply::redirect(int httpStatus, const QByteArray& location)
+{
+    GatewayReply reply = raw(httpStatus, "text/plain", "Moved");
+    reply.location = location;
     return reply;
 }
 
@@ -189,7 +225,7 @@ struct GatewayServer::Private
         ++self->handshakes;
     }
 
-    void log(const GatewayRequest& request, const GatewayReply& reply)
+    void log(const GatewayRequest& request, const char* outcome)
     {
         std::function<void(const QByteArray&)> sink;
         bool bodies = false;
@@ -225,7 +261,7 @@ struct GatewayServer::Private
             form[field.first] = describe(field.first, field.second.toUtf8());
         if (!form.isEmpty())
             line[QStringLiteral("form")] = form;
-        line[QStringLiteral("reply")] = QString::fromLatin1(kindName(reply.kind));
+        line[QStringLiteral("reply")] = QString::fromLatin1(outcome);
         sink(QJsonDocument(line).toJson(QJsonDocument::Compact));
     }
 };
@@ -302,7 +338,6 @@ bool GatewayServer::start(quint16 port, const QString& host)
             request.authPassword = QString::fromUtf8(colon < 0 ? QByteArray() : decoded.mid(colon + 1));
         }
 
-        GatewayReply reply;
         {
             std::lock_guard<std::mutex> lock(d->mutex);
             const std::string peer = in.remote_addr + ":" + std::to_string(in.remote_port);
@@ -310,22 +345,29 @@ bool GatewayServer::start(quint16 port, const QString& host)
             if (found == d->connections.end())
                 found = d->connections.emplace(peer, int(d->connections.size()) + 1).first;
             request.connection = found->second;
-            reply = d->script.isEmpty() ? d->defaultReply : d->script.takeFirst();
             d->requests.append(request);
         }
-        d->log(request, reply);
 
+        // Requests the gateway refuses on its own leave the script alone.
         GatewayResponse response;
         if (!serves(request.method, request.path)) {
-            response = {404, "text/plain", "Not Found"};
+            response = {404, "text/plain", "Not Found", {}};
+            d->log(request, "not found");
         } else if (preflight(request, &response)) {
-            // answered before the script
-        } else if (reply.kind == GatewayReply::Close) {
-            // Announces a body and then drops the connection before sending it.
-            out.status = 200;
-            out.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
-            return;
+            d->log(request, "refused");
         } else {
+            GatewayReply reply;
+            {
+                std::lock_guard<std::mutex> lock(d->mutex);
+                reply = d->script.isEmpty() ? d->defaultReply : d->script.takeFirst();
+            }
+            d->log(request, kindName(reply.kind));
+            if (reply.kind == GatewayReply::Close) {
+                // Announces a body and then drops the connection before sending it.
+                out.status = 200;
+                out.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+                return;
+            }
             if (reply.kind == GatewayReply::Stall) {
                 std::unique_lock<std::mutex> lock(d->mutex);
                 d->wake.wait_for(lock, std::chrono::milliseconds(reply.stallMs), [this] { return d->stopping; });
@@ -338,6 +380,8 @@ bool GatewayServer::start(quint16 port, const QString& host)
             response = respond(request, reply);
         }
         out.status = response.status;
+        if (!response.location.isEmpty())
+            out.set_header("Location", response.location.toStdString());
         out.set_content(response.body.toStdString(), response.contentType.toStdString());
     };
     server.Get(".*", handler);
@@ -361,6 +405,9 @@ bool GatewayServer::start(quint16 port, const QString& host)
         d->port = port;
     }
     d->thread = std::thread([&server] { server.listen_after_bind(); });
+    // stop() only reaches a server that already listens, so start() returns once it does.
+    for (int i = 0; i < 5000 && !server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
@@ -374,6 +421,7 @@ void GatewayServer::stop()
     }
     d->wake.notify_all();
     d->server->stop();
+    shutDownAcceptedSockets(d->port);
     if (d->thread.joinable())
         d->thread.join();
     d->server.reset();

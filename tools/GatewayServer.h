@@ -17,11 +17,13 @@ struct GatewayReply
     QString message;           // Reject: the error text
     QByteArray contentType;    // Raw
     QByteArray body;           // Raw
+    QByteArray location;       // Raw: a Location header (redirects)
     int stallMs = 60000;       // Stall: how long the reply is held back
 
     static GatewayReply accept() { return {}; }
     static GatewayReply reject(int status, const QString& message, int code = 0);
     static GatewayReply raw(int httpStatus, const QByteArray& contentType, const QByteArray& body);
+    static GatewayReply redirect(int httpStatus, const QByteArray& location);
     static GatewayReply garbage();   // an HTML page where the service expects its own format
     static GatewayReply stall(int milliseconds = 60000);
     static GatewayReply close();     // drops the connection in the middle of the reply
@@ -56,6 +58,7 @@ struct GatewayResponse
     int status = 200;
     QByteArray contentType = "text/plain";
     QByteArray body;
+    QByteArray location;
 };
 
 // A small recording HTTP or HTTPS server on loopback for tests, demos and benchmarks.

@@ -26,7 +26,7 @@ GatewayResponse errorResponse(int status, int code, const QString& message)
     object[QStringLiteral("message")] = message;
     object[QStringLiteral("more_info")] = QStringLiteral("https://www.twilio.com/docs/errors/%1").arg(code);
     object[QStringLiteral("status")] = status;
-    return {status, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact)};
+    return {status, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), {}};
 }
 
 } // namespace
@@ -67,7 +67,7 @@ bool TwilioGateway::preflight(const GatewayRequest& request, GatewayResponse* re
 GatewayResponse TwilioGateway::respond(const GatewayRequest& request, const GatewayReply& reply)
 {
     if (reply.kind == GatewayReply::Raw)
-        return {reply.status, reply.contentType, reply.body};
+        return {reply.status, reply.contentType, reply.body, reply.location};
     if (reply.kind == GatewayReply::Reject)
         return errorResponse(reply.status, reply.code ? reply.code : 21211, reply.message);
 
@@ -79,5 +79,5 @@ GatewayResponse TwilioGateway::respond(const GatewayRequest& request, const Gate
     object[QStringLiteral("body")] = request.formValue(QStringLiteral("Body"));
     object[QStringLiteral("status")] = QStringLiteral("queued");
     object[QStringLiteral("num_segments")] = QStringLiteral("1");
-    return {201, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact)};
+    return {201, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), {}};
 }

@@ -21,7 +21,7 @@ bool WhateverMobileGateway::preflight(const GatewayRequest& request, GatewayResp
     if (!m_user.isEmpty()
         && (request.queryValue(QStringLiteral("user")) != m_user.toUtf8()
             || request.queryValue(QStringLiteral("password")) != m_password.toUtf8())) {
-        *response = {200, "text/plain", "Invalid user or password"};
+        *response = {200, "text/plain", "Invalid user or password", {}};
         return true;
     }
     return false;
@@ -30,8 +30,8 @@ bool WhateverMobileGateway::preflight(const GatewayRequest& request, GatewayResp
 GatewayResponse WhateverMobileGateway::respond(const GatewayRequest&, const GatewayReply& reply)
 {
     if (reply.kind == GatewayReply::Raw)
-        return {reply.status, reply.contentType, reply.body};
+        return {reply.status, reply.contentType, reply.body, reply.location};
     if (reply.kind == GatewayReply::Reject)
-        return {reply.status, "text/plain", reply.message.toUtf8()};
-    return {200, "text/plain", "id=" + QByteArray::number(100000 + acceptedCount())};
+        return {reply.status, "text/plain", reply.message.toUtf8(), {}};
+    return {200, "text/plain", "id=" + QByteArray::number(100000 + acceptedCount()), {}};
 }

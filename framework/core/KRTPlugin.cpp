@@ -100,10 +100,9 @@ KRTPlugin::KRTPlugin(QObject* parent)
     m_currentOSXVersion = getCurrentOSXVersion();
 }
 
-KRTPlugin::~KRTPlugin()
-{
-    DLNotificationCenter::defaultCenter()->removeObserver(this);
-}
+// The centre drops this plug-in's observations itself when the plug-in is destroyed; the
+// module's root object may outlive the centre at process exit, so it is not asked here.
+KRTPlugin::~KRTPlugin() = default;
 
 KRTPlugin* KRTPlugin::sharedPlugin()
 {

@@ -2,11 +2,17 @@
 
 #include <KRWrenlo.h>
 
+#include <QCoreApplication>
+
 KRWrenloModule::KRWrenloModule()
 {
     // The host scanned its embedded bundles before this module was loaded.
     KRWrenlo::registerPluginBundle();
     m_principal = std::make_unique<KRWrenlo>();
+    // The loader keeps this root object until the library is unloaded at exit, after the
+    // host's singletons are gone; the principal ends with the application instead.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QObject::destroyed, this, [this] { m_principal.reset(); });
 }
 
 KRWrenloModule::~KRWrenloModule() = default;
@@ -18,10 +24,11 @@ QObject* KRWrenloModule::principal() const
 
 void KRWrenloModule::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
 {
-    m_principal->addSubmenusForPluginsMenu(pluginsMenu);
+    if (m_principal)
+        m_principal->addSubmenusForPluginsMenu(pluginsMenu);
 }
 
 bool KRWrenloModule::validateMenuItem(QAction* item)
 {
-    return m_principal->validateMenuItem(item);
+    return m_principal && m_principal->validateMenuItem(item);
 }

@@ -181,18 +181,26 @@ DLBundle* DLBundle::bundleForClass(const QString& className)
     auto& registry = DLBundleRegistry::instance();
     QMutexLocker lock(&registry.mutex);
     registry.scanEmbedded();
-    DLBundle* best = nullptr;
-    int bestStrength = -1;
-    for (const auto& bundle : registry.bundles) {
-        for (const QString& pattern : dataOf(bundle.get()).classNames) {
-            const int strength = matchStrength(pattern, className);
-            if (strength > bestStrength) {
-                bestStrength = strength;
-                best = bundle.get();
+    const auto bestMatch = [&]() -> DLBundle* {
+        DLBundle* best = nullptr;
+        int bestStrength = -1;
+        for (const auto& bundle : registry.bundles) {
+            for (const QString& pattern : dataOf(bundle.get()).classNames) {
+                const int strength = matchStrength(pattern, className);
+                if (strength > bestStrength) {
+                    bestStrength = strength;
+                    best = bundle.get();
+                }
             }
         }
-    }
-    return best;
+        return best;
+    };
+    if (DLBundle* bundle = bestMatch())
+        return bundle;
+    // A plug-in loaded since the last scan may have brought the class's bundle.
+    registry.scanned = false;
+    registry.scanEmbedded();
+    return bestMatch();
 }
 
 DLBundle* DLBundle::bundleForObject(const QObject* object)

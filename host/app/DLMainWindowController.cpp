@@ -107,6 +107,9 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     splitter->setSizes({300, 660});
     m_window->setCentralWidget(splitter);
     m_window->setStatusBar(new QStatusBar(m_window));
+    // A permanent label: menus clear the status bar's temporary message when they open.
+    m_contactCount = new QLabel(m_window->statusBar());
+    m_window->statusBar()->addWidget(m_contactCount);
 
     buildMenus();
     reloadContacts();
@@ -326,8 +329,12 @@ void DLMainWindowController::reloadContacts()
             TKAlert::run({2, DLLocalizeString(this, QStringLiteral("MainWindow.LoadFailed")), e.reason(), {}, m_window});
         }
     }
-    std::stable_sort(m_contacts.begin(), m_contacts.end(), [](GWContact* a, GWContact* b) {
-        const int byLast = QString::localeAwareCompare(a->lastName(), b->lastName());
+    // By last name; organisations without a person's name sort under their own name.
+    const auto sortKey = [](GWContact* contact) {
+        return contact->lastName().isEmpty() ? contact->name() : contact->lastName();
+    };
+    std::stable_sort(m_contacts.begin(), m_contacts.end(), [&](GWContact* a, GWContact* b) {
+        const int byLast = QString::localeAwareCompare(sortKey(a), sortKey(b));
         if (byLast != 0)
             return byLast < 0;
         return QString::localeAwareCompare(a->name(), b->name()) < 0;
@@ -341,8 +348,9 @@ void DLMainWindowController::reloadContacts()
     }
     blocker.unblock();
     selectContacts(previouslySelected);
-    m_window->statusBar()->showMessage(
-        DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount")).arg(m_contacts.size()));
+    if (m_contactList->selectedItems().isEmpty() && m_contactList->count() > 0)
+        m_contactList->item(0)->setSelected(true);
+    m_contactCount->setText(DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount")).arg(m_contacts.size()));
     refreshDetails();
 }
 

@@ -67,6 +67,7 @@ private:
     QTreeWidget* m_phoneList = nullptr;
     QTreeWidget* m_noteList = nullptr;
     QLabel* m_detailTitle = nullptr;
+    QLabel* m_contactCount = nullptr;
     QMenu* m_pluginsMenu = nullptr;
     QList<GWContact*> m_contacts;
 };

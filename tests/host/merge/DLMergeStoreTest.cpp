@@ -1,6 +1,7 @@
 #include "DLBundle.h"
 #include "DLException.h"
 #include "DLMergeEngine.h"
+#include "DLMergeGlobals.h"
 #include "DLPObject.h"
 #include "DLPObjectContext.h"
 #include "GWContact.h"
@@ -152,6 +153,14 @@ TEST_P(MergeStoreTest, FieldsResolveThroughHostObjects)
     const QString salutation = merge("<$contact.individualSalutation$>", objects);
     EXPECT_FALSE(salutation.isEmpty());
     EXPECT_TRUE(salutation.contains("Miller")) << salutation.toStdString();
+}
+
+TEST_P(MergeStoreTest, GlobalsNameTheSignedInUser)
+{
+    DLMergeGlobals globals;
+    globals.setObjectContext(context.get());
+    objects["globals"] = QVariant::fromValue(&globals);
+    EXPECT_EQ(merge("<$globals.userName$>", objects), "Bob Baker");
 }
 
 TEST_P(MergeStoreTest, SectionsWalkToManyRelationshipsAndToOneObjects)

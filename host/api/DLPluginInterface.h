@@ -14,10 +14,10 @@ public:
     virtual ~DLPluginInterface() = default;
     // The principal object; menu actions without a target are delivered to it.
     virtual QObject* principal() const = 0;
-    // Items the host delivers carry the dynamic property "actionString" ("__Wrenlo_SendSMSAction:").
-    // Without a "target" property (a QObject*) the host calls the action on the plug-in
-    // principals, first this one's, with {kMCMenuManagerObjectsKey: the selected contacts};
-    // with one, it calls the target. Items without "actionString" are the plug-in's own.
+    // Untargeted items carry the dynamic property "actionString" ("__Wrenlo_SendSMSAction:")
+    // and no "target" property: the host calls the action on the plug-in principals, this
+    // one's first, with {kMCMenuManagerObjectsKey: the selected contacts} (methods taking an
+    // object get the item instead). Items with a "target" are the plug-in's own to connect.
     virtual void addSubmenusForPluginsMenu(QMenu* pluginsMenu) = 0;
     virtual bool validateMenuItem(QAction* item) = 0;
 };

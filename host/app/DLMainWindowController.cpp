@@ -213,7 +213,8 @@ void DLMainWindowController::addPluginMenus()
                     connect(submenu, &QMenu::aboutToShow, this,
                             [this, plugin, submenu] { validatePluginItems(plugin, submenu); });
                     wire(submenu->actions());
-                } else if (action->property("actionString").isValid()) {
+                } else if (action->property("actionString").isValid() && !action->property("target").isValid()) {
+                    // Items with a target are wired by the plug-in itself.
                     connect(action, &QAction::triggered, this,
                             [this, plugin, action] { deliverPluginItem(plugin, action); });
                 }
@@ -254,23 +255,19 @@ void DLMainWindowController::deliverPluginItem(DLPluginInterface* owner, QAction
     const QString actionString = item->property("actionString").toString();
     const QVariantMap argument{{QString::fromLatin1(kMCMenuManagerObjectsKey), selectionArgument()}};
     bool delivered = false;
-    if (QObject* target = item->property("target").value<QObject*>()) {
-        delivered = DLSelector::performAction(target, actionString, argument, item);
-    } else {
-        // Untargeted: the responder chain ends at the plug-in principals, the item's own first.
-        QList<QObject*> principals;
-        if (QObject* own = owner->principal())
-            principals << own;
-        for (DLPluginInterface* plugin : m_plugins) {
-            QObject* principal = plugin->principal();
-            if (principal && !principals.contains(principal))
-                principals << principal;
-        }
-        for (QObject* principal : principals) {
-            if (DLSelector::respondsToAction(principal, actionString)) {
-                delivered = DLSelector::performAction(principal, actionString, argument, item);
-                break;
-            }
+    // The responder chain ends at the plug-in principals, the item's own first.
+    QList<QObject*> principals;
+    if (QObject* own = owner->principal())
+        principals << own;
+    for (DLPluginInterface* plugin : m_plugins) {
+        QObject* principal = plugin->principal();
+        if (principal && !principals.contains(principal))
+            principals << principal;
+    }
+    for (QObject* principal : principals) {
+        if (DLSelector::respondsToAction(principal, actionString)) {
+            delivered = DLSelector::performAction(principal, actionString, argument, item);
+            break;
         }
     }
     if (!delivered)

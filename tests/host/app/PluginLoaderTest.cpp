@@ -99,7 +99,8 @@ TEST(DLPluginLoaderTest, PluginsMenuIsFilledValidatedAndDelivered)
     EXPECT_TRUE(child(submenu, "untargeted")->isEnabled());
     EXPECT_FALSE(child(submenu, "never")->isEnabled());   // the plug-in said no
 
-    // Untargeted items reach the principal with the selected contacts, as the contact action does.
+    // Untargeted items reach the principal with the selected contacts, as the contact action does;
+    // targeted ones run once, through the plug-in's own connection.
     const QList<GWContact*> chosen{window->contacts().at(0), window->contacts().at(1)};
     window->selectContacts(chosen);
     child(submenu, "untargeted")->trigger();

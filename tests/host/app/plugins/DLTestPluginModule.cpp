@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QObject>
 
 #include "DLSelector.h"
 #include "MCMenuManager.h"
@@ -48,6 +49,7 @@ void DLTestPluginModule::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
     targeted->setObjectName(QStringLiteral("targeted"));
     targeted->setProperty("actionString", QStringLiteral("showTestDialog:"));
     targeted->setProperty("target", QVariant::fromValue<QObject*>(m_principal));
+    QObject::connect(targeted, &QAction::triggered, m_principal, [this, targeted] { m_principal->showTestDialog(targeted); });
     QAction* disabled = submenu->addAction(QStringLiteral("Never"));
     disabled->setObjectName(QStringLiteral("never"));
     MCMenuManager::defaultManager()->registerMenuItemActionWithDisplayString(

@@ -21,7 +21,8 @@ public:
     ~DLMergeEngine();
 
     // The merged text; throws DLMergeError when the template was never parsed or the
-    // merge was aborted. Nothing partly merged is ever returned.
+    // merge was aborted. Nothing partly merged is ever returned. `sender` is the object
+    // that asks for the merge; the engine needs none.
     QString execute(const QVariantMap& mergeObject, QObject* sender = nullptr);
 
     // From any thread: a running or later execute throws DLMergeError.

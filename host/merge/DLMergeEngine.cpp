@@ -41,6 +41,8 @@ bool isList(const QVariant& value)
 // Keys a date answers; "dayOfWeek" counts 1 Sunday to 7 Saturday as the host does.
 QVariant dateValue(const QDate& date, const QTime& time, bool hasTime, const QString& key)
 {
+    if (!date.isValid())
+        return {};
     const QLocale locale;
     if (key == QLatin1String("shortDate"))
         return locale.toString(date, QLocale::ShortFormat);

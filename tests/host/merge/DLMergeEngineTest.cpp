@@ -249,9 +249,11 @@ TEST_F(MergeEngineTest, MomentsAndDatesAnswerTheirFormats)
         {"<$rightNow.dayOfWeek$>", "6"},   // Friday, counted from Sunday = 1
         {"<$birthday$>|<$birthday.year$>|<$birthday.dayOfWeek$>|<$birthday.time$>", "3/1/90|1990|5|"},
         {"[<$rightNow.unknownFormat$>]", "[]"},
+        {"[<$never.year$>][<$never$>]", "[][]"},   // a date that is not set
     };
     QVariantMap objects = sampleObjects();
     objects["birthday"] = QDate(1990, 3, 1);
+    objects["never"] = QDate();
     for (const auto& c : cases)
         EXPECT_EQ(merge(QString::fromUtf8(c.text), objects), QString::fromUtf8(c.expected)) << c.text;
 

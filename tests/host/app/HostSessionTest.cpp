@@ -61,10 +61,16 @@ public:
     }
 };
 
-TEST(DLHostSessionTest, LoginThenDatabaseWindowThenSignOff)
+class DLHostSessionBackendTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(DLHostSessionBackendTest, LoginThenDatabaseWindowThenSignOff)
 {
     QTemporaryDir dir;
-    const QString database = makeDemoDatabase(dir);
+    const QString database = makeDemoDatabase(dir, QString::fromLatin1(GetParam()));
+    if (database.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
     RecordedAlerts alerts;
     DLHostApplication host;
     EXPECT_EQ(DLApplication::instance(), &host);
@@ -102,6 +108,8 @@ TEST(DLHostSessionTest, LoginThenDatabaseWindowThenSignOff)
     EXPECT_EQ(log.entries.last(), "DLMainWindowController+doc");
     EXPECT_TRUE(alerts.texts.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DLHostSessionBackendTest, ::testing::Values("sqlite", "postgres"));
 
 TEST(DLHostSessionTest, DatabaseAndUserGivenSignInAtOnce)
 {

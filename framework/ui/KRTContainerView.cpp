@@ -167,6 +167,8 @@ void KRTContainerView::applyRequestedSize(const QSize& size)
             top->resize(top->sizeHint().expandedTo(top->minimumSizeHint()));
         }
     } else {
+        // The layout's minimum follows the temporary constraints; refresh it first.
+        m_layout->activate();
         resize(size);
     }
 }

@@ -1,0 +1,66 @@
+#include "TKPopover.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(TKPopover, StandsAtThePreferredEdge)
+{
+    QWidget window;
+    window.setGeometry(300, 300, 400, 300);
+    auto* anchor = new QPushButton("Help", &window);
+    anchor->setGeometry(150, 130, 100, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect a(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+
+    TKPopover popover;
+    popover.setContentWidget(new QLabel("A short help text"));
+    struct Case {
+        int edge;
+        std::function<bool(const QRect&)> placed;
+    };
+    const Case cases[] = {
+        {TKPopover::BottomEdge, [&](const QRect& r) { return r.top() > a.bottom(); }},
+        {TKPopover::TopEdge, [&](const QRect& r) { return r.bottom() < a.top(); }},
+        {TKPopover::LeftEdge, [&](const QRect& r) { return r.right() < a.left(); }},
+        {TKPopover::RightEdge, [&](const QRect& r) { return r.left() > a.right(); }},
+    };
+    for (const Case& c : cases) {
+        popover.show(anchor, c.edge);
+        ASSERT_TRUE(popover.isShown());
+        EXPECT_EQ(popover.shownEdge(), c.edge);
+        EXPECT_TRUE(c.placed(popover.window()->frameGeometry())) << c.edge;
+        popover.close();
+        EXPECT_FALSE(popover.isShown());
+    }
+}
+
+TEST(TKPopover, EscapeAndClicksOutsideCloseIt)
+{
+    QWidget window;
+    window.setGeometry(300, 300, 400, 300);
+    auto* anchor = new QPushButton("Help", &window);
+    anchor->setGeometry(10, 10, 80, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    TKPopover popover;
+    auto* content = new QPushButton("Inside");
+    popover.setContentWidget(content);
+    QSignalSpy closed(&popover, &TKPopover::didClose);
+
+    popover.show(anchor, TKPopover::BottomEdge);
+    QTest::keyClick(content, Qt::Key_Escape);
+    EXPECT_FALSE(popover.isShown());
+    EXPECT_EQ(closed.count(), 1);
+
+    popover.show(anchor, TKPopover::BottomEdge);
+    ASSERT_TRUE(popover.isShown());
+    QTest::mouseClick(popover.window(), Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_FALSE(popover.isShown());
+    EXPECT_EQ(closed.count(), 2);
+}

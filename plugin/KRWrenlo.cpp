@@ -17,12 +17,16 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSettings>
 
 namespace {
 
 const QString kProductTag = QStringLiteral("Wrenlo");
-// Plain HTTP on the maker's download server; the host name is a setting of the build.
-const QString kUpdateURL = QStringLiteral("http://download.wrenlo.com/Daylite/Plugins/Wrenlo_Version.json");
+// The version document lies on the maker's download server; the server is a machine-local
+// setting so a test or demo can point at its own. HTTPS keeps the offered download link honest.
+const QString kUpdateServerKey = QStringLiteral("KRWrenloUpdateServer");
+const QString kDefaultUpdateServer = QStringLiteral("https://download.wrenlo.com");
+const QString kUpdatePath = QStringLiteral("/Daylite/Plugins/Wrenlo_Version.json");
 
 KRWrenlo::SendSMSWindowOpener& sendSMSWindowOpener()
 {
@@ -86,7 +90,10 @@ QString KRWrenlo::productName() const
 
 QString KRWrenlo::urlForUpdateInformation() const
 {
-    return kUpdateURL;
+    QString server = QSettings().value(kUpdateServerKey, kDefaultUpdateServer).toString();
+    while (server.endsWith(QLatin1Char('/')))
+        server.chop(1);
+    return server + kUpdatePath;
 }
 
 void KRWrenlo::addSubmenusForPluginsMenu(QMenu* pluginsMenu)

@@ -91,6 +91,8 @@ TEST_F(SignInTest, LoginWindowSignsOffAndTheFirstDatabaseWindowSignsInOnce)
 {
     CountingPlugin plugin;
     NotificationRecorder recorder;
+    EXPECT_GT(plugin.majorDayliteVersionNumber(), 0);
+    EXPECT_EQ(QString::number(plugin.majorDayliteVersionNumber()), app.versionString().section('.', 0, 0));
 
     // Start-up: the login window comes first, with nothing to undo.
     login.becomeMain();

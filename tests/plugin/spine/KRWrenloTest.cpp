@@ -1,6 +1,7 @@
 #include "SpineFixture.h"
 
 #include <KRTDefaults.h>
+#include <KRTHelper.h>
 
 #include <DLSelector.h>
 #include <MCMenuManager.h>
@@ -168,6 +169,14 @@ TEST_F(KRWrenloTest, SubmenuOrderTitlesAndTheContactAction)
     KRTDefaults::sharedDefaults()->setSelectedService(QStringLiteral("appleMessages"));
     MCMenuManager::defaultManager()->performAction(*it, {QVariant::fromValue<DLPObject*>(contacts.value("Ann"))});
     EXPECT_EQ(opened, QStringList{"Ann"});
+}
+
+TEST_F(KRWrenloTest, TextsComeFromThePluginAndFrameworkTables)
+{
+    EXPECT_EQ(plugin->productName(), QStringLiteral("Wrenlo"));
+    EXPECT_EQ(KRTHelper::KRFlocalizeString(QStringLiteral("Update.Title")), QStringLiteral("%1 %2 is available"));
+    EXPECT_EQ(KRTHelper::KRFlocalizeString(QStringLiteral("No.Such.Key")), QStringLiteral("No.Such.Key"));
+    EXPECT_TRUE(plugin->urlForUpdateInformation().endsWith(QStringLiteral("/Daylite/Plugins/Wrenlo_Version.json")));
 }
 
 } // namespace

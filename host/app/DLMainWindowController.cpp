@@ -48,6 +48,27 @@ QString displayNameForDatabase(const QString& database)
     return QFileInfo(database).fileName();
 }
 
+// Plug-in code must not throw through the event loop: what escapes is reported and the host goes on.
+template <typename Call>
+bool runGuarded(QWidget* window, const QString& what, Call call)
+{
+    QString reason;
+    try {
+        call();
+        return true;
+    } catch (const DLException& e) {
+        reason = e.name() + QStringLiteral(": ") + e.reason();
+    } catch (const std::exception& e) {
+        reason = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        reason = QStringLiteral("unknown exception");
+    }
+    qCWarning(lcMainWindow).noquote() << what << "failed:" << reason;
+    TKAlert::run({2, DLLocalizeString(QStringLiteral("DLMainWindowController"), QStringLiteral("MainWindow.PluginFailed")),
+                  reason, {}, window});
+    return false;
+}
+
 } // namespace
 
 DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, const QList<DLPluginInterface*>& plugins)
@@ -200,7 +221,8 @@ void DLMainWindowController::addPluginMenus()
 {
     for (DLPluginInterface* plugin : m_plugins) {
         const QList<QAction*> before = m_pluginsMenu->actions();
-        plugin->addSubmenusForPluginsMenu(m_pluginsMenu);
+        runGuarded(m_window, QStringLiteral("Building the plug-in menu"),
+                   [&] { plugin->addSubmenusForPluginsMenu(m_pluginsMenu); });
         QList<QAction*> added;
         for (QAction* action : m_pluginsMenu->actions()) {
             if (!before.contains(action))
@@ -221,10 +243,12 @@ void DLMainWindowController::addPluginMenus()
             }
         };
         wire(added);
-        connect(m_pluginsMenu, &QMenu::aboutToShow, this, [plugin, added] {
-            for (QAction* action : added) {
+        const QList<QPointer<QAction>> guardedAdded(added.cbegin(), added.cend());
+        connect(m_pluginsMenu, &QMenu::aboutToShow, this, [this, plugin, guardedAdded] {
+            for (QAction* action : guardedAdded) {
                 if (action && !action->isSeparator())
-                    action->setEnabled(plugin->validateMenuItem(action));
+                    runGuarded(m_window, QStringLiteral("Validating a menu item"),
+                               [&] { action->setEnabled(plugin->validateMenuItem(action)); });
             }
         });
     }
@@ -238,7 +262,8 @@ void DLMainWindowController::validatePluginItems(DLPluginInterface* plugin, QMen
 {
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator())
-            action->setEnabled(plugin->validateMenuItem(action));
+            runGuarded(m_window, QStringLiteral("Validating a menu item"),
+                       [&] { action->setEnabled(plugin->validateMenuItem(action)); });
     }
 }
 
@@ -266,7 +291,9 @@ void DLMainWindowController::deliverPluginItem(DLPluginInterface* owner, QAction
     }
     for (QObject* principal : principals) {
         if (DLSelector::respondsToAction(principal, actionString)) {
-            delivered = DLSelector::performAction(principal, actionString, argument, item);
+            delivered = true;
+            runGuarded(m_window, actionString,
+                       [&] { DLSelector::performAction(principal, actionString, argument, item); });
             break;
         }
     }
@@ -288,7 +315,8 @@ QMenu* DLMainWindowController::buildContactsContextMenu()
         action->setProperty("actionString", entry.actionString);
         action->setEnabled(hasSelection || entry.alwaysValidates);
         connect(action, &QAction::triggered, this, [this, entry] {
-            MCMenuManager::defaultManager()->performAction(entry, selectionArgument());
+            runGuarded(m_window, entry.actionString,
+                       [&] { MCMenuManager::defaultManager()->performAction(entry, selectionArgument()); });
             refreshDetails();
         });
     }

@@ -64,7 +64,14 @@ int DLPluginLoader::loadPluginsFromDirectories(const QStringList& directories)
 bool DLPluginLoader::loadPlugin(const QString& path)
 {
     auto* loader = new QPluginLoader(path, this);
-    QObject* root = loader->instance();   // creates the plug-in's principal
+    QObject* root = nullptr;
+    try {
+        root = loader->instance();   // creates the plug-in's principal
+    } catch (const std::exception& e) {
+        reportFailure(path, QStringLiteral("its principal could not be created (%1)").arg(QString::fromLocal8Bit(e.what())));
+        delete loader;
+        return false;
+    }
     if (!root) {
         reportFailure(path, loader->errorString());
         delete loader;

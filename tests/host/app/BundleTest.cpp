@@ -5,6 +5,7 @@
 
 #include "DLBundle.h"
 #include "DLDocument.h"
+#include "TKPropertyList.h"
 
 namespace {
 const QString kFixture = QStringLiteral("com.wrenlo.tests.fixture");
@@ -88,7 +89,11 @@ TEST(DLBundleTest, HostBundleCarriesTheHostVersionAndTables)
     ASSERT_NE(host, nullptr);
     EXPECT_FALSE(host->objectForInfoDictionaryKey("CFBundleShortVersionString").toString().isEmpty());
     EXPECT_EQ(host->localizedString("OK"), "OK");
-    EXPECT_NE(DLBundle::bundleWithIdentifier("com.marketcircle.DLViews"), nullptr);
+    const DLBundle* views = DLBundle::bundleWithIdentifier("com.marketcircle.DLViews");
+    ASSERT_NE(views, nullptr);
+    const QString catalogue = views->pathForResource("GWMergeKeys", "plist");
+    ASSERT_FALSE(catalogue.isEmpty());
+    EXPECT_FALSE(TKPropertyList::readFile(catalogue).toList().isEmpty());
 }
 
 TEST(DLBundleTest, RegisteringAgainKeepsTheBundleAndAddsClasses)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -121,6 +123,34 @@ TEST(DLHostSessionTest, DatabaseAndUserGivenSignInAtOnce)
     EXPECT_EQ(log.entries, (QStringList{"DLLoginController", "DLMainWindowController+doc"}));
     ASSERT_EQ(host.databaseDocuments().size(), 1);
     EXPECT_EQ(host.databaseDocuments().first()->objectContext()->user()->valueForKey("login").toString(), "admin");
+}
+
+TEST(DLHostSessionTest, TheWindowThatBecomesMainNamesTheFrontDocument)
+{
+    QTemporaryDir dir;
+    const QString database = makeDemoDatabase(dir);
+    DLHostApplication host;
+    host.start(database);
+    DLDatabaseDocument* first = host.signIn(database, "admin");
+    DLDatabaseDocument* second = host.signIn(database, "sam");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(host.mcFirstDocumentWithKindOfClass("DLDocument"), second);
+
+    QList<QObject*> announced;
+    QObject observer;
+    DLNotificationCenter::defaultCenter()->addObserver(
+        &observer, DLWindowDidBecomeMainNotification, nullptr,
+        [&](const DLNotification& n) { announced << n.object.data(); });
+    // The window system activates the first window again.
+    QWidget* window = first->mainWindowController()->window();
+    QEvent deactivate(QEvent::WindowDeactivate), activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window, &deactivate);
+    QCoreApplication::sendEvent(window, &activate);
+    QCoreApplication::sendEvent(window, &activate);   // no second announcement without losing activation
+    EXPECT_EQ(announced, QList<QObject*>{first->mainWindowController()});
+    EXPECT_EQ(host.mcFirstDocumentWithKindOfClass("DLDocument"), first);
+    EXPECT_EQ(host.documents(), (QList<DLDocument*>{first, second}));
 }
 
 TEST(DLHostSessionTest, FailedSignInKeepsTheLoginWindowAndSaysWhy)

@@ -111,6 +111,15 @@ TEST(DLPluginLoaderTest, PluginsMenuIsFilledValidatedAndDelivered)
     EXPECT_EQ(objects.at(0).value<DLPObject*>(), static_cast<DLPObject*>(chosen.at(0)));
     EXPECT_EQ(objects.at(1).value<DLPObject*>(), static_cast<DLPObject*>(chosen.at(1)));
 
+    // A plug-in action that throws is reported; the host goes on.
+    {
+        RecordedAlerts alerts;
+        child(submenu, "throwing")->trigger();
+        ASSERT_EQ(alerts.texts.size(), 1);
+        EXPECT_TRUE(alerts.texts.first().contains("the test plug-in fails on purpose")) << alerts.texts.first().toStdString();
+    }
+    EXPECT_EQ(principal->property("calls").toStringList().last(), "throwing");
+
     // The action the plug-in registered is offered on contacts.
     std::unique_ptr<QMenu> menu(window->buildContactsContextMenu());
     QStringList titles;

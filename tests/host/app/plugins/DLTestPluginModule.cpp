@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QObject>
 
+#include "DLException.h"
 #include "DLSelector.h"
 #include "MCMenuManager.h"
 
@@ -17,6 +18,12 @@ void DLTestPrincipal::Test_ContactAction(const QVariantMap& argument)
 void DLTestPrincipal::showTestDialog(QObject* sender)
 {
     record(QStringLiteral("dialog:") + (sender ? sender->objectName() : QStringLiteral("none")));
+}
+
+void DLTestPrincipal::Test_ThrowingAction(const QVariantMap&)
+{
+    record(QStringLiteral("throwing"));
+    throw DLStoreError(QStringLiteral("the test plug-in fails on purpose"));
 }
 
 void DLTestPrincipal::record(const QString& call)
@@ -50,6 +57,9 @@ void DLTestPluginModule::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
     targeted->setProperty("actionString", QStringLiteral("showTestDialog:"));
     targeted->setProperty("target", QVariant::fromValue<QObject*>(m_principal));
     QObject::connect(targeted, &QAction::triggered, m_principal, [this, targeted] { m_principal->showTestDialog(targeted); });
+    QAction* throwing = submenu->addAction(QStringLiteral("Throwing"));
+    throwing->setObjectName(QStringLiteral("throwing"));
+    throwing->setProperty("actionString", QStringLiteral("__Test_ThrowingAction:"));
     QAction* disabled = submenu->addAction(QStringLiteral("Never"));
     disabled->setObjectName(QStringLiteral("never"));
     MCMenuManager::defaultManager()->registerMenuItemActionWithDisplayString(

@@ -13,6 +13,7 @@ class DLTestPrincipal : public QObject
 public:
     Q_INVOKABLE void Test_ContactAction(const QVariantMap& argument);
     Q_INVOKABLE void showTestDialog(QObject* sender);
+    Q_INVOKABLE void Test_ThrowingAction(const QVariantMap& argument);
 
 private:
     void record(const QString& call);

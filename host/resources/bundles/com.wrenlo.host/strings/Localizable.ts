@@ -35,6 +35,7 @@
     <message><source>MainWindow.ManySelected</source><translation>%1 contacts selected</translation></message>
     <message><source>MainWindow.ContactCount</source><translation>%1 contacts</translation></message>
     <message><source>MainWindow.LoadFailed</source><translation>The contacts cannot be read.</translation></message>
+    <message><source>MainWindow.PluginFailed</source><translation>A plug-in command failed.</translation></message>
     <message><source>Menu.File</source><translation>File</translation></message>
     <message><source>Menu.SignOff</source><translation>Sign Off</translation></message>
     <message><source>Menu.Quit</source><translation>Quit</translation></message>

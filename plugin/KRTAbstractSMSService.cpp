@@ -1,0 +1,130 @@
+#include "KRTAbstractSMSService.h"
+
+#include "KRTDefaults.h"
+#include "KRTInternalInconsistencyException.h"
+#include "KRTMessagerSMSService.h"
+#include "KRTTwilioSMSService.h"
+#include "KRTWhateverMobileSMSService.h"
+
+#include <DLPObjectKRF.h>
+#include <KRTPlugin.h>
+
+#include <DLBundle.h>
+#include <DLMergeEngine.h>
+#include <DLMergeTemplate.h>
+#include <DLPObjectContext.h>
+#include <GWContact.h>
+#include <GWEntities.h>
+#include <GWNote.h>
+#include <TKAlert.h>
+
+namespace {
+
+const QString kProductName = QStringLiteral("Wrenlo");
+
+} // namespace
+
+KRTAbstractSMSService::KRTAbstractSMSService() = default;
+KRTAbstractSMSService::~KRTAbstractSMSService() = default;
+
+void KRTAbstractSMSService::sendSMSWithContent(const QString&, const QList<GWPhone*>&)
+{
+    throw KRTInternalInconsistencyException(
+        QStringLiteral("You must override %1 in a subclass").arg(QStringLiteral("sendSMSWithContent:toNumbers:")));
+}
+
+QString KRTAbstractSMSService::mergeSMSContent(const QString& content, GWContact* contact) const
+{
+    QVariantMap mergeObject;
+    mergeObject.insert(QStringLiteral("contact"), QVariant::fromValue<QObject*>(contact));
+    // The signed-in user's own contact; a send outside a sign-in falls back to the recipient's database.
+    DLPObjectContext* context = KRTPlugin::objectContext();
+    if (!context && contact)
+        context = contact->objectContext();
+    GWUser* user = context ? context->user() : nullptr;
+    mergeObject.insert(QStringLiteral("me"), QVariant::fromValue<QObject*>(user ? user->contact() : nullptr));
+    mergeObject.insert(QStringLiteral("rightNow"), DLRightNow());
+
+    DLMergeTemplate mergeTemplate;
+    mergeTemplate.parse(content);
+    DLMergeEngine engine(mergeTemplate);
+    return engine.execute(mergeObject, nullptr);
+}
+
+void KRTAbstractSMSService::saveSMSAsNote(const QString& sms, GWContact* contact)
+{
+    if (!contact)
+        return;
+    GWNote* note = contact->createAndAddToNotes();
+    note->setPlainTextRepresentation(sms);
+    note->setCategory(krtCreateCategoryIfNeccessaryWithName(note, QStringLiteral("SMS")));
+    note->setTitle(localized(QStringLiteral("SMS")));
+    contact->objectContext()->saveChanges();
+}
+
+void KRTAbstractSMSService::setProgressHandler(ProgressHandler handler)
+{
+    m_progressHandler = std::move(handler);
+}
+
+int KRTAbstractSMSService::acceptedCount() const
+{
+    return m_acceptedCount;
+}
+
+void KRTAbstractSMSService::setRequestTimeout(int milliseconds)
+{
+    m_requestTimeoutMs = milliseconds;
+}
+
+int KRTAbstractSMSService::requestTimeout() const
+{
+    return m_requestTimeoutMs;
+}
+
+void KRTAbstractSMSService::setAcceptedCount(int count)
+{
+    m_acceptedCount = count;
+}
+
+void KRTAbstractSMSService::reportProgress(int handled, int total, GWContact* contact) const
+{
+    if (m_progressHandler)
+        m_progressHandler(handled, total, contact);
+}
+
+std::unique_ptr<KRTAbstractSMSService> KRTAbstractSMSService::serviceForIdentifier(const QString& identifier)
+{
+    if (identifier == QLatin1String(kServiceAppleMessages))
+        return std::make_unique<KRTMessagerSMSService>();
+    if (identifier == QLatin1String(kServiceTwilio))
+        return std::make_unique<KRTTwilioSMSService>();
+    if (identifier == QLatin1String(kServiceWhateverMobile))
+        return std::make_unique<KRTWhateverMobileSMSService>();
+    return nullptr;
+}
+
+void KRTAbstractSMSService::showErrorAlert(const QString& detail)
+{
+    TKAlertRequest request;
+    request.style = 1;
+    request.messageText = QStringLiteral("%1 \u2013 Error").arg(kProductName);
+    request.informativeText = detail;
+    request.buttons = {QStringLiteral("OK")};
+    TKAlert::run(request);
+}
+
+void KRTAbstractSMSService::showSuccessAlert()
+{
+    TKAlertRequest request;
+    request.style = 1;
+    request.messageText = kProductName;
+    request.informativeText = localized(QStringLiteral("FeedbackAlert.SuccessMessage"));
+    request.buttons = {QStringLiteral("OK")};
+    TKAlert::run(request);
+}
+
+QString KRTAbstractSMSService::localized(const QString& key)
+{
+    return DLLocalizeString(QStringLiteral("KRTAbstractSMSService"), key);
+}

@@ -1,0 +1,50 @@
+#include "KRTMessagerSMSService.h"
+
+#include <KRTLog.h>
+
+#include <GWContact.h>
+#include <GWPhone.h>
+#include <TKMessagesBridge.h>
+
+QString KRTMessagerSMSService::handleForNumber(const QString& phoneNumber)
+{
+    QString handle = phoneNumber;
+    handle.remove(QLatin1Char(' '));
+    return handle;
+}
+
+void KRTMessagerSMSService::sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers)
+{
+    setAcceptedCount(0);
+    TKMessagesBridge* bridge = TKMessagesBridge::shared();
+    // Without the app nothing can go out, and no note may claim otherwise.
+    if (!bridge->isAvailable()) {
+        showErrorAlert(localized(QStringLiteral("Messages.Unavailable")));
+        return;
+    }
+    const QString service = bridge->serviceNamed(QStringLiteral("SMS"));
+
+    int accepted = 0;
+    int handled = 0;
+    for (GWPhone* phone : numbers) {
+        GWContact* contact = phone->contact();
+        const QString handle = handleForNumber(phone->phoneNumber());
+        QString buddy = bridge->buddyWithHandle(service, handle);
+        if (buddy.isEmpty()) {
+            // Opening the conversation makes the app know the handle.
+            bridge->openURL(QStringLiteral("imessage:") + handle);
+            buddy = bridge->buddyWithHandle(service, handle);
+        }
+        const QString merged = mergeSMSContent(content, contact);
+        ++handled;
+        if (bridge->send(merged, service, buddy)) {
+            saveSMSAsNote(merged, contact);
+            setAcceptedCount(++accepted);
+        } else {
+            KRT_LOG_WARNING(QStringLiteral("The Messages app did not take message %1 of %2.").arg(handled).arg(numbers.size()));
+            showErrorAlert(localized(QStringLiteral("Messages.NotSent"))
+                               .arg(contact ? contact->name() : QString(), phone->phoneNumber()));
+        }
+        reportProgress(handled, int(numbers.size()), contact);
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "KRTAbstractSMSService.h"
+
+// Sends each message through the SMS service of the Messages app (TKMessagesBridge).
+class KRTMessagerSMSService : public KRTAbstractSMSService
+{
+public:
+    void sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers) override;
+
+    // The phone number without its spaces; nothing else changes.
+    static QString handleForNumber(const QString& phoneNumber);
+};

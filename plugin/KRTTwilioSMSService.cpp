@@ -1,0 +1,120 @@
+#include "KRTTwilioSMSService.h"
+
+#include "KRTDefaults.h"
+
+#include <DLHTTPClient.h>
+#include <GWContact.h>
+#include <GWPhone.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QUrl>
+
+namespace {
+
+const QString kDefaultServerURL = QStringLiteral("https://api.twilio.com");
+
+bool isLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1"))
+        return true;
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4 || parts.first() != QLatin1String("127"))
+        return false;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int value = part.toInt(&ok);
+        if (!ok || value < 0 || value > 255)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString KRTTwilioSMSService::serverURL()
+{
+    QString url = qEnvironmentVariable("WRENLO_TWILIO_URL");
+    if (url.isEmpty())
+        url = QSettings().value(QStringLiteral("Delivery/TwilioURL"), kDefaultServerURL).toString();
+    return url;
+}
+
+bool KRTTwilioSMSService::isAcceptableServerURL(const QString& url)
+{
+    const QUrl parsed(url);
+    if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.userInfo().isEmpty())
+        return false;
+    if (parsed.scheme() == QLatin1String("https"))
+        return true;
+    return parsed.scheme() == QLatin1String("http") && isLoopbackHost(parsed.host());
+}
+
+QString KRTTwilioSMSService::messagesURL(const QString& serverURL, const QString& accountSid)
+{
+    QString base = serverURL;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    // Encoded so that an identifier cannot step out of its path segment.
+    return base + QStringLiteral("/2010-04-01/Accounts/")
+        + QString::fromLatin1(DLHTTPClient::percentEncoded(accountSid.toUtf8())) + QStringLiteral("/Messages.json");
+}
+
+void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers)
+{
+    setAcceptedCount(0);
+    const QVariantMap values = KRTDefaults::sharedDefaults()->connectionValues()
+                                   .value(QString::fromLatin1(kServiceTwilio)).toMap();
+    const QString sid = values.value(QStringLiteral("sid")).toString();
+    const QString secret = values.value(QStringLiteral("secret")).toString();
+    const QString fromNumber = values.value(QStringLiteral("fromNumber")).toString();
+
+    const QString server = serverURL();
+    if (!isAcceptableServerURL(server)) {
+        showErrorAlert(localized(QStringLiteral("Twilio.InsecureServer")).arg(DLHTTPClient::redactedURL(server)));
+        return;
+    }
+    const QString url = messagesURL(server, sid);
+
+    // One client for the whole send keeps one connection alive.
+    DLHTTPClient client;
+    client.setTimeout(requestTimeout());
+    client.setBasicAuthentication(sid, secret);
+    client.setHeader("Accept", "application/json");
+
+    int accepted = 0;
+    int handled = 0;
+    for (GWPhone* phone : numbers) {
+        GWContact* contact = phone->contact();
+        const QString merged = mergeSMSContent(content, contact);
+        const DLHTTPResponse response = client.postForm(url, {{QStringLiteral("To"), phone->phoneNumber()},
+                                                               {QStringLiteral("From"), fromNumber},
+                                                               {QStringLiteral("Body"), merged}});
+        ++handled;
+        if (response.failed()) {
+            reportProgress(handled, int(numbers.size()), contact);
+            showErrorAlert(response.errorText);
+            return;
+        }
+        // Only a JSON object is a reply; anything else says nothing about delivery.
+        QJsonParseError parseError;
+        const QJsonDocument reply = QJsonDocument::fromJson(response.body, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !reply.isObject()) {
+            reportProgress(handled, int(numbers.size()), contact);
+            showErrorAlert(QStringLiteral("Response couldn't been read. (JSON Parsing Error)"));
+            return;
+        }
+        const QJsonObject object = reply.object();
+        if (object.value(QStringLiteral("status")).isDouble()) {
+            reportProgress(handled, int(numbers.size()), contact);
+            showErrorAlert(object.value(QStringLiteral("message")).toString());
+            return;
+        }
+        saveSMSAsNote(merged, contact);
+        setAcceptedCount(++accepted);
+        reportProgress(handled, int(numbers.size()), contact);
+    }
+    if (accepted == numbers.size())
+        showSuccessAlert();
+}

@@ -1,0 +1,115 @@
+#include "KRTWhateverMobileSMSService.h"
+
+#include "KRTDefaults.h"
+
+#include <DLHTTPClient.h>
+#include <GWContact.h>
+#include <GWPhone.h>
+
+#include <QSettings>
+
+namespace {
+
+const QString kDefaultServerURL = QStringLiteral("http://sms.whatevermobile.com:7010");
+
+QString encodedUtf8(const QString& value)
+{
+    return QString::fromLatin1(DLHTTPClient::percentEncoded(value.toUtf8()));
+}
+
+} // namespace
+
+QString KRTWhateverMobileSMSService::serverURL()
+{
+    QString url = qEnvironmentVariable("WRENLO_WHATEVER_MOBILE_URL");
+    if (url.isEmpty())
+        url = QSettings().value(QStringLiteral("Delivery/WhateverMobileURL"), kDefaultServerURL).toString();
+    return url;
+}
+
+QString KRTWhateverMobileSMSService::normalizedNumber(const QString& phoneNumber)
+{
+    QString number = phoneNumber;
+    if (number.startsWith(QLatin1Char('+')))
+        number.replace(0, 1, QStringLiteral("00"));
+    for (const QChar c : {QLatin1Char(' '), QLatin1Char('('), QLatin1Char(')'), QLatin1Char('/'), QLatin1Char('-')})
+        number.remove(c);
+    return number;
+}
+
+QString KRTWhateverMobileSMSService::charactersOutsideLatin1(const QString& text)
+{
+    QString outside;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() <= 0xFF)
+            continue;
+        // A character beyond the basic plane is one surrogate pair.
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (!outside.contains(character))
+            outside += character;
+        i += length - 1;
+    }
+    return outside;
+}
+
+QString KRTWhateverMobileSMSService::requestURL(const QString& serverURL, const QString& user,
+                                                const QString& password, const QString& fromNumber,
+                                                const QString& toNumber, const QString& body)
+{
+    QString base = serverURL;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + QStringLiteral("/sendsms?user=%1&password=%2&from=%3&to=%4&body=%5")
+                      .arg(encodedUtf8(user), encodedUtf8(password), encodedUtf8(fromNumber), encodedUtf8(toNumber),
+                           QString::fromLatin1(DLHTTPClient::percentEncoded(body.toLatin1())));
+}
+
+void KRTWhateverMobileSMSService::sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers)
+{
+    setAcceptedCount(0);
+    const QVariantMap values = KRTDefaults::sharedDefaults()->connectionValues()
+                                   .value(QString::fromLatin1(kServiceWhateverMobile)).toMap();
+    const QString user = values.value(QStringLiteral("user")).toString();
+    const QString password = values.value(QStringLiteral("password")).toString();
+    const QString fromNumber = values.value(QStringLiteral("fromNumber")).toString();
+    const QString server = serverURL();
+
+    DLHTTPClient client;
+    client.setTimeout(requestTimeout());
+
+    int accepted = 0;
+    int handled = 0;
+    for (GWPhone* phone : numbers) {
+        GWContact* contact = phone->contact();
+        const QString merged = mergeSMSContent(content, contact);
+        const QString number = normalizedNumber(phone->phoneNumber());
+        ++handled;
+
+        // The interface takes Latin-1 only; a lossy body would deliver a different text.
+        const QString outside = charactersOutsideLatin1(merged);
+        if (!outside.isEmpty()) {
+            showErrorAlert(localized(QStringLiteral("WhateverMobile.NotLatin1"))
+                               .arg(contact ? contact->name() : QString(), phone->phoneNumber(), outside));
+            reportProgress(handled, int(numbers.size()), contact);
+            continue;
+        }
+
+        const DLHTTPResponse response = client.get(requestURL(server, user, password, fromNumber, number, merged));
+        if (response.failed()) {
+            reportProgress(handled, int(numbers.size()), contact);
+            showErrorAlert(response.errorText);
+            return;
+        }
+        const QString reply = QString::fromUtf8(response.body);
+        if (reply.startsWith(QLatin1String("id="))) {
+            saveSMSAsNote(merged, contact);
+            setAcceptedCount(++accepted);
+        } else {
+            showErrorAlert(reply);
+        }
+        reportProgress(handled, int(numbers.size()), contact);
+    }
+    if (accepted == numbers.size())
+        showSuccessAlert();
+}

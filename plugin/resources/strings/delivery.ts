@@ -1,0 +1,31 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>SMS</source>
+        <translation>SMS</translation>
+    </message>
+    <message>
+        <source>FeedbackAlert.SuccessMessage</source>
+        <translation>All messages were sent.</translation>
+    </message>
+    <message>
+        <source>Twilio.InsecureServer</source>
+        <translation>No message was sent: the Twilio server address %1 is not an https address. Plain http is used only for servers on this computer.</translation>
+    </message>
+    <message>
+        <source>WhateverMobile.NotLatin1</source>
+        <translation>The message to %1 (%2) was not sent: Whatever Mobile carries only Western European (Latin-1) characters, and the message holds %3.</translation>
+    </message>
+    <message>
+        <source>Messages.Unavailable</source>
+        <translation>No message was sent: the Messages app cannot be reached on this computer.</translation>
+    </message>
+    <message>
+        <source>Messages.NotSent</source>
+        <translation>The Messages app did not send the message to %1 (%2).</translation>
+    </message>
+</context>
+</TS>

@@ -6,6 +6,8 @@
 
 #include <QSettings>
 
+#include <TestSupport.h>
+
 namespace {
 
 class KRTDefaultsTest : public SpineFixture
@@ -17,6 +19,19 @@ protected:
         SpineFixture::SetUp();
     }
     static KRTDefaults* defaults() { return KRTDefaults::sharedDefaults(); }
+
+public:
+    // Signs off and in again to `database`; none: stays at the login window.
+    void signInTo(DLPObjectContext* database)
+    {
+        if (database) {
+            signIn(database);
+        } else {
+            login.becomeMain();
+            app.closeAll();
+        }
+    }
+    DLPObjectContext* mainContext() const { return context.get(); }
 };
 
 const QVariantMap kTwilio{{"sid", "AC123"}, {"secret", "s3cret"}, {"fromNumber", "+15005550006"}};
@@ -62,24 +77,22 @@ TEST_F(KRTDefaultsTest, ValuesRoundTripAndWritersReplaceWholeValues)
     EXPECT_EQ(defaults()->prefsViewSelectedTabIndex(), 2);
 }
 
+// Signs off, signs in to `other`, and checks that the settings follow the database.
+void switchDatabases(KRTDefaultsTest* test, DLPObjectContext* other);
+
 TEST_F(KRTDefaultsTest, SignOffAndSignInToAnotherDatabaseReadsTheNewDatabase)
 {
-    defaults()->setLabelTokens({"mobile"});
-    defaults()->setSelectedService(QString::fromLatin1(kServiceTwilio));
-    defaults()->setPrefsViewSelectedTabIndex(1);
-
     auto other = openDatabase(QStringLiteral("other.sqlite"));
-    signIn(other.get());
-    EXPECT_EQ(defaults()->mcDefs(), other->userDefaults());
-    EXPECT_TRUE(defaults()->labelTokens().isEmpty());
-    EXPECT_TRUE(defaults()->selectedService().isNull());
-    EXPECT_EQ(defaults()->prefsViewSelectedTabIndex(), 1);   // machine-local, survives sign-off
-    defaults()->setLabelTokens({"cell"});
+    switchDatabases(this, other.get());
+}
 
-    signIn(context.get());
-    EXPECT_EQ(defaults()->labelTokens(), QStringList{"mobile"});
-    EXPECT_EQ(defaults()->selectedService(), QStringLiteral("twilio"));
-    login.becomeMain();
+TEST_F(KRTDefaultsTest, SignInToAPostgreSQLDatabaseReadsItsOwnSettings)
+{
+    const QString url = wrenlo::test::freshDatabaseUrl(QStringLiteral("postgres"), dir);
+    if (url.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    auto other = DLPObjectContext::open(url);
+    switchDatabases(this, other.get());
 }
 
 TEST_F(KRTDefaultsTest, WithoutDatabaseReadsAreAbsentAndWritesChangeNothing)
@@ -95,6 +108,31 @@ TEST_F(KRTDefaultsTest, WithoutDatabaseReadsAreAbsentAndWritesChangeNothing)
 
     signIn(context.get());
     EXPECT_EQ(defaults()->labelTokens(), QStringList{"mobile"});
+}
+
+void switchDatabases(KRTDefaultsTest* test, DLPObjectContext* other)
+{
+    KRTDefaults* defaults = KRTDefaults::sharedDefaults();
+    defaults->setLabelTokens({"mobile"});
+    defaults->setSelectedService(QString::fromLatin1(kServiceTwilio));
+    defaults->setPrefsViewSelectedTabIndex(1);
+
+    test->signInTo(other);
+    defaults = KRTDefaults::sharedDefaults();
+    EXPECT_EQ(defaults->mcDefs(), other->userDefaults());
+    EXPECT_TRUE(defaults->labelTokens().isEmpty());
+    EXPECT_TRUE(defaults->selectedService().isNull());
+    EXPECT_EQ(defaults->prefsViewSelectedTabIndex(), 1);   // machine-local, survives sign-off
+    defaults->setLabelTokens({"cell"});
+
+    test->signInTo(test->mainContext());
+    defaults = KRTDefaults::sharedDefaults();
+    EXPECT_EQ(defaults->labelTokens(), QStringList{"mobile"});
+    EXPECT_EQ(defaults->selectedService(), QStringLiteral("twilio"));
+
+    test->signInTo(other);
+    EXPECT_EQ(KRTDefaults::sharedDefaults()->labelTokens(), QStringList{"cell"});
+    test->signInTo(nullptr);
 }
 
 } // namespace

@@ -145,6 +145,9 @@ bool DLMainWindowController::eventFilter(QObject* watched, QEvent* event)
         emit signOffRequested();
         return true;
     }
+    // Back from a plug-in window, which may have logged notes on the contact.
+    if (watched == m_window && event->type() == QEvent::WindowActivate)
+        refreshDetails();
     return DLWindowController::eventFilter(watched, event);
 }
 

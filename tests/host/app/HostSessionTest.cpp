@@ -229,6 +229,15 @@ TEST(DLHostSessionTest, DatabaseWindowShowsPhonesAndNotesNewestFirst)
     QStringList sorted = dates;
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
     EXPECT_EQ(dates, sorted);
+
+    // A note logged while another window was in front shows once this window is active again.
+    GWNote* logged = withPhones->createAndAddToNotes();
+    logged->setTitle("Logged later");
+    withPhones->objectContext()->saveChanges();
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window->window(), &activate);
+    ASSERT_FALSE(window->shownNotes().isEmpty());
+    EXPECT_TRUE(window->shownNotes().first().endsWith(" - Logged later"));
 }
 
 TEST(DLHostSessionTest, ContextMenuPassesTheWholeSelectionInListOrder)

@@ -28,6 +28,24 @@ TKConstraintSolver::Relation solverRelation(int relation)
                         : (relation > 0 ? TKConstraintSolver::GreaterOrEqual : TKConstraintSolver::Equal);
 }
 
+// A widget that may not grow hugs its size hint firmly; one that wants to grow, loosely.
+double huggingPriority(QSizePolicy::Policy policy)
+{
+    if (!(policy & QSizePolicy::GrowFlag))
+        return TKLayoutConstraint::PriorityDefaultHigh;
+    if (policy & QSizePolicy::ExpandFlag)
+        return TKLayoutConstraint::PriorityDefaultLow - 10.0;
+    return TKLayoutConstraint::PriorityDefaultLow;
+}
+
+// A widget that may shrink resists compression only weakly.
+double compressionPriority(QSizePolicy::Policy policy)
+{
+    return (policy & QSizePolicy::ShrinkFlag) && (policy != QSizePolicy::Preferred)
+        ? TKLayoutConstraint::PriorityDefaultLow
+        : TKLayoutConstraint::PriorityDefaultHigh;
+}
+
 int toPixels(double value)
 {
     return int(std::lround(value));
@@ -394,14 +412,15 @@ void TKConstraintLayout::refreshIntrinsicSizes() const
                 qCWarning(lcLayout) << "ignoring the size limit of" << w;
             }
         };
-        // Hugging and compression resistance around the size hint.
+        // Hugging and compression resistance around the size hint, as firm as the
+        // widget's size policy says.
         if (hint.width() >= 0 && policy.horizontalPolicy() != QSizePolicy::Ignored) {
-            add(s->w, hint.width(), S::LessOrEqual, TKLayoutConstraint::PriorityDefaultLow);
-            add(s->w, hint.width(), S::GreaterOrEqual, TKLayoutConstraint::PriorityDefaultHigh);
+            add(s->w, hint.width(), S::LessOrEqual, huggingPriority(policy.horizontalPolicy()));
+            add(s->w, hint.width(), S::GreaterOrEqual, compressionPriority(policy.horizontalPolicy()));
         }
         if (hint.height() >= 0 && policy.verticalPolicy() != QSizePolicy::Ignored) {
-            add(s->h, hint.height(), S::LessOrEqual, TKLayoutConstraint::PriorityDefaultLow);
-            add(s->h, hint.height(), S::GreaterOrEqual, TKLayoutConstraint::PriorityDefaultHigh);
+            add(s->h, hint.height(), S::LessOrEqual, huggingPriority(policy.verticalPolicy()));
+            add(s->h, hint.height(), S::GreaterOrEqual, compressionPriority(policy.verticalPolicy()));
         }
         if (minimum.width() > 0)
             add(s->w, minimum.width(), S::GreaterOrEqual, S::RequiredPriority);
@@ -497,8 +516,9 @@ void TKConstraintLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
     for (ItemState* s : m_items) {
+        // The solved frame is final: no size-policy clamping or centring as in QWidgetItem.
         const QRect frame = solvedFrame(s->widget, rect.size());
-        s->item->setGeometry(frame.translated(rect.topLeft()));
+        s->widget->setGeometry(frame.translated(rect.topLeft()));
     }
 }
 

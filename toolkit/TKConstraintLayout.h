@@ -11,8 +11,10 @@
 #include <memory>
 
 // A layout whose widgets are placed by linear constraints between them and the parent
-// widget. Each widget's sizeHint acts as its intrinsic size: it hugs it at priority 250
-// and resists compression below it at 750; explicit minimum and maximum sizes are required.
+// widget. Each widget's sizeHint acts as its intrinsic size: by default it hugs it at
+// priority 250 and resists compression below it at 750; a size policy that forbids growing
+// hugs at 750, one that expands at 240, one that allows shrinking (other than Preferred)
+// resists at 250. Explicit minimum and maximum sizes are required.
 // The parent's size is an edit variable, so resizing re-solves incrementally.
 class TKConstraintLayout : public QLayout
 {

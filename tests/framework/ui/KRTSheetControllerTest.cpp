@@ -139,6 +139,25 @@ TEST(KRTSheetController, WithoutButtonsTheMainViewTakesAllFourInsets)
     nextTurn();
 }
 
+TEST(KRTSheetController, ATallerSheetGivesTheSpaceToTheMainViewNotTheButtons)
+{
+    auto* panel = new Panel;
+    KRTSheetController* sheet = KRTSheetController::sheetControllerWithMainView(panel);
+    QPushButton* send = sheet->addButtonWithTitle("Send", 10);
+    QPushButton* cancel = sheet->addButtonWithTitle("Cancel", 11);
+    sheet->runSheetInWindow(nullptr, {});
+    sheet->window()->resize(500, 400);
+    const QRect sendFrame = frameIn(sheet, send);
+    const QRect cancelFrame = frameIn(sheet, cancel);
+    EXPECT_EQ(sendFrame.height(), send->sizeHint().height());
+    EXPECT_EQ(cancelFrame.height(), cancel->sizeHint().height());
+    EXPECT_EQ(sendFrame.bottom(), cancelFrame.bottom());
+    EXPECT_EQ(sendFrame.bottom() + 1, 400 - 20);
+    EXPECT_EQ(frameIn(sheet, panel).height(), 400 - 20 - 12 - sendFrame.height() - 20);
+    sheet->endSheet();
+    nextTurn();
+}
+
 TEST(KRTSheetController, FixedSizeMainViewKeepsItsFrame)
 {
     auto* panel = new Panel;

@@ -28,8 +28,8 @@ namespace {
 
 QAtomicInt connectionCounter;
 
-// Bound lists stay well below the parameter limits of both databases.
-constexpr int kBatchSize = 5000;
+// Keys per batched load; each batch is one bound value, so this only bounds the text size.
+constexpr int kBatchSize = 20000;
 
 QString placeholders(int count)
 {
@@ -44,6 +44,28 @@ QString placeholders(int count)
 
 // ---------------------------------------------------------------------------------------
 // Private
+
+// A list of keys as one bound value: a JSON array for SQLite, an array literal for
+// PostgreSQL. Thousands of single parameters cost more to bind than the query itself.
+QString DLPObjectContextPrivate::keyListCondition(const QString& column) const
+{
+    return postgres ? QStringLiteral("%1 = ANY(CAST(? AS BIGINT[]))").arg(column)
+                    : QStringLiteral("%1 IN (SELECT value FROM json_each(?))").arg(column);
+}
+
+QVariant DLPObjectContextPrivate::keyListValue(const QVariantList& keys) const
+{
+    QString text;
+    text.reserve(keys.size() * 7 + 2);
+    text += postgres ? QLatin1Char('{') : QLatin1Char('[');
+    for (int i = 0; i < keys.size(); ++i) {
+        if (i)
+            text += QLatin1Char(',');
+        text += QString::number(keys.at(i).toLongLong());
+    }
+    text += postgres ? QLatin1Char('}') : QLatin1Char(']');
+    return text;
+}
 
 QSqlQuery& DLPObjectContextPrivate::run(const QString& sql, const QVariantList& values)
 {
@@ -107,10 +129,9 @@ DLPObject* DLPObjectContextPrivate::instantiate(const DLStoreEntity& e)
     return object;
 }
 
-DLPObject* DLPObjectContextPrivate::materialize(const DLStoreEntity& e, const QSqlQuery& query)
+DLPObject* DLPObjectContextPrivate::materialize(const DLStoreEntity& e, const QSqlQuery& query, QHash<qint64, DLPObject*>& map)
 {
     const qint64 id = query.value(0).toLongLong();
-    auto& map = identity[&e];
     DLPObject* object = map.value(id);
     if (object) {
         if (object->m_deleted)
@@ -152,8 +173,9 @@ QList<DLPObject*> DLPObjectContextPrivate::fetch(const DLStoreEntity& e, const Q
     sql += QStringLiteral(" ORDER BY ") + orderBy;
     QSqlQuery& query = run(sql, values);
     QList<DLPObject*> result;
+    auto& map = identity[&e];
     while (query.next())
-        if (DLPObject* object = materialize(e, query))
+        if (DLPObject* object = materialize(e, query, map))
             result << object;
     query.finish();
     return result;
@@ -166,7 +188,10 @@ DLPObject* DLPObjectContextPrivate::toOneTarget(const DLPObject* object, int col
     const QVariant& key = object->m_values.at(column);
     if (key.isNull() || !key.isValid())
         return nullptr;
-    return q->objectForEntityNamed(object->m_entity->columns[column].target, key);
+    const DLStoreEntity* target = object->m_entity->columns[column].targetEntity;
+    if (DLPObject* known = identity[target].value(key.toLongLong()))
+        return known->m_deleted ? nullptr : known;
+    return q->objectForEntityNamed(target->name, key);
 }
 
 bool DLPObjectContextPrivate::pointsTo(const DLPObject* object, int column, const DLPObject* owner) const
@@ -232,7 +257,7 @@ void DLPObjectContextPrivate::loadToOne(const QList<DLPObject*>& objects, int co
     }
     for (int start = 0; start < missing.size(); start += kBatchSize) {
         const QVariantList batch = missing.mid(start, kBatchSize);
-        fetch(target, {}, QStringLiteral("t0.id IN (%1)").arg(placeholders(int(batch.size()))), batch);
+        fetch(target, {}, keyListCondition(QStringLiteral("t0.id")), {keyListValue(batch)});
     }
 }
 
@@ -629,15 +654,16 @@ void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const Q
             for (int start = 0; start < ids.size(); start += kBatchSize) {
                 const QVariantList batch = ids.mid(start, kBatchSize);
                 const QList<DLPObject*> found = d->fetch(
-                    target, {}, QStringLiteral("t0.%1 IN (%2)").arg(target.columns[inverse].column, placeholders(int(batch.size()))),
-                    batch, order);
+                    target, {}, d->keyListCondition(QStringLiteral("t0.") + target.columns[inverse].column), {d->keyListValue(batch)}, order);
                 for (DLPObject* row : found)
                     rows[row->m_values[inverse].toLongLong()] << row;
             }
             for (auto it = owners.constBegin(); it != owners.constEnd(); ++it)
                 it.value()->m_toManyCache.insert(rel->key, rows.value(it.key()));
-            for (DLPObject* object : group.value())
-                next += d->toMany(object, *rel);
+            if (!rest.isEmpty()) {
+                for (DLPObject* object : group.value())
+                    next += d->toMany(object, *rel);
+            }
         } else {
             throw DLQualifierError(QStringLiteral("Entity %1 has no relationship \"%2\" (key path \"%3\").").arg(e.name, key, keyPath));
         }

@@ -43,10 +43,12 @@ struct DLPObjectContextPrivate
 
     const DLStoreEntity& entity(const QString& name) const;   // throws DLQualifierError when unknown
     DLPObject* instantiate(const DLStoreEntity& entity);
-    DLPObject* materialize(const DLStoreEntity& entity, const QSqlQuery& query);
+    DLPObject* materialize(const DLStoreEntity& entity, const QSqlQuery& query, QHash<qint64, DLPObject*>& map);
     QList<DLPObject*> fetch(const DLStoreEntity& entity, const QString& joins, const QString& where,
                             const QVariantList& values, const QString& orderBy = QStringLiteral("t0.id"));
     QString excludedIds(const DLStoreEntity& entity) const;
+    QString keyListCondition(const QString& column) const;
+    QVariant keyListValue(const QVariantList& keys) const;
 
     DLPObject* toOneTarget(const DLPObject* object, int column);
     QList<DLPObject*> toMany(DLPObject* owner, const DLStoreToMany& rel);

@@ -14,12 +14,12 @@ using T = DLStoreColumn::Type;
 
 DLStoreColumn attr(const QString& key, T type = T::Text)
 {
-    return {key, DLStoreSchema::columnNameForKey(key), type, {}, false};
+    return {key, DLStoreSchema::columnNameForKey(key), type, {}, false, nullptr};
 }
 
 DLStoreColumn toOne(const QString& key, const QString& target, bool cascade = false)
 {
-    return {key, DLStoreSchema::columnNameForKey(key) + QStringLiteral("_id"), T::Integer, target, cascade};
+    return {key, DLStoreSchema::columnNameForKey(key) + QStringLiteral("_id"), T::Integer, target, cascade, nullptr};
 }
 
 QVector<DLStoreColumn> extras()
@@ -135,6 +135,11 @@ DLStoreSchema::DLStoreSchema()
         e.columns = {attr(QStringLiteral("name"))};
         add(e);
     }
+    // Filled in last: the table does not move once every entity is in it.
+    for (DLStoreEntity& e : m_entities)
+        for (DLStoreColumn& c : e.columns)
+            if (c.isToOne())
+                c.targetEntity = &m_entities[c.target];
 }
 
 const DLStoreSchema& DLStoreSchema::shared()

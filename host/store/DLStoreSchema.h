@@ -15,6 +15,7 @@ struct DLStoreColumn
     Type type = Text;
     QString target;     // to-one: the target entity; empty for attributes
     bool cascade = false; // to-one: deleting the target removes this row too
+    const struct DLStoreEntity* targetEntity = nullptr;
     bool isToOne() const { return !target.isEmpty(); }
 };
 

@@ -38,6 +38,11 @@ public:
     // AND, OR, NOT, parentheses, numbers, 'quoted' or "quoted" strings, $variables, key paths
     // across to-one relationships. Values reach SQL only as bound parameters.
     // An empty qualifier matches every object of the entity. Objects in the trash never match.
+    // Fetches answer the rows in the database, less the objects deleted in memory; objects
+    // inserted but not yet saved are not fetched (their owners' to-many lists do show them).
+    // A binding may be a value, a list (QVariantList, QStringList, QList<DLPObject*>) for IN,
+    // or an object (DLPObject*) compared with a to-one key. "x != v" also matches an empty x.
+    // LIKE patterns use * and ?; LIKE is case-sensitive, caseInsensitiveLike and LIKE[c] are not.
     QList<DLPObject*> objectsForEntityNamed(const QString& entityName, const QString& qualifierLocum = {},
                                             const QVariantMap& bindings = {});
     qint64 resultCountForEntityNamed(const QString& entityName, const QString& qualifierLocum = {},

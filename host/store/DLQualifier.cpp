@@ -270,6 +270,12 @@ private:
                 throw DLQualifierError(QStringLiteral("Qualifier \"%1\": the variable $%2 has no binding.").arg(m_text, t.text));
             if (it->metaType().id() == QMetaType::QStringList)
                 return QVariant(QVariantList(it->toList()));
+            if (it->metaType() == QMetaType::fromType<QList<DLPObject*>>()) {
+                QVariantList objects;
+                for (DLPObject* object : it->value<QList<DLPObject*>>())
+                    objects << QVariant::fromValue(object);
+                return QVariant(objects);
+            }
             return *it;
         }
         case Tok::LParen:

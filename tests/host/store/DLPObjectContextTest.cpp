@@ -151,7 +151,8 @@ TEST_P(ContextTest, QualifiersSelectTheRightObjects)
         {"Contact", "lastName IN $none", {{"none", QVariantList{}}}, {}},
         {"Contact", "(lastName = 'Miller' OR lastName = 'Novak') AND NOT firstName = 'Ann'", {}, {"Cara Novak"}},
         {"Contact", "lastName = 'Novak' || firstName == 'Dan' && lastName = 'Marsh'", {}, {"Cara Novak", "Dan Marsh"}},
-        {"Contact", "organization = $org", {}, {}},   // filled in below with an object
+        {"Contact", "organization = $org", {}, {}},   // filled in below with objects
+        {"Contact", "organization IN $orgs", {}, {}},
         {"Phone", "label.name IN $labels AND contact.lastName = 'Miller'", {{"labels", QStringList{"Mobile", "Mobile 2"}}}, {"+1 555 0102"}},
         {"Label", "typeCode=0", {}, {"Mobile", "Mobile 2", "Work"}},
         {"Label", "typeCode > 0", {}, {"work"}},
@@ -163,6 +164,9 @@ TEST_P(ContextTest, QualifiersSelectTheRightObjects)
         if (QByteArray(test.qualifier) == "organization = $org") {
             test.bindings.insert("org", ref(c->objectsForEntityNamed("Organization", "name = 'Acme'").first()));
             test.expected = QStringList{"Ann Miller", "Dan Marsh"};
+        } else if (QByteArray(test.qualifier) == "organization IN $orgs") {
+            test.bindings.insert("orgs", QVariant::fromValue(c->objectsForEntityNamed("Organization")));
+            test.expected = QStringList{"Ann Miller", "Bob Meyer", "Dan Marsh"};
         }
         SCOPED_TRACE(test.qualifier);
         EXPECT_EQ(names(c->objectsForEntityNamed(test.entity, test.qualifier, test.bindings)), test.expected);

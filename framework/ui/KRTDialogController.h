@@ -67,6 +67,7 @@ signals:
 protected:
     // The window to use; the default is an empty dialog.
     virtual QDialog* loadWindow();
+    // Overrides call this first: it connects the close path and registers with the session.
     virtual void windowDidLoad();
     // The close path: ends editing, ends the mode's modal state, calls the completion
     // and schedules the removal from the plugin session.

@@ -76,7 +76,7 @@ KRTSheetController::KRTSheetController()
 
 KRTSheetController::~KRTSheetController()
 {
-    delete m_window;
+    delete m_window.data();
 }
 
 KRTSheetController* KRTSheetController::sheetControllerWithMainView(QWidget* view)
@@ -95,7 +95,7 @@ KRTSheetController* KRTSheetController::sheetControllerWithMainViewController(TK
 
 QDialog* KRTSheetController::window() const
 {
-    return m_window;
+    return m_window.data();
 }
 
 void KRTSheetController::setMainViewController(TKViewController* controller)
@@ -106,13 +106,13 @@ void KRTSheetController::setMainViewController(TKViewController* controller)
 
 void KRTSheetController::setMainView(QWidget* view)
 {
-    if (m_mainView) {
+    if (m_mainView && m_window) {
         // Out of the window; it stays a hidden child until its owner takes it back.
         m_layout->removeWidget(m_mainView);
         m_mainView->hide();
     }
     m_mainView = view;
-    if (view) {
+    if (view && m_window) {
         view->setParent(m_window);
         view->show();
     }
@@ -128,7 +128,7 @@ void KRTSheetController::setContentInsets(double left, double right, double top,
 
 QPushButton* KRTSheetController::makeButton(const QString& title, qint64 tag)
 {
-    auto* button = new QPushButton(title, m_window);
+    auto* button = new QPushButton(title, m_window.data());
     button->setProperty("tag", tag);
     button->setAutoDefault(false);
     m_buttons.append(button);
@@ -175,7 +175,7 @@ QString KRTSheetController::keyEquivalent(const QPushButton* button)
 
 void KRTSheetController::initializeLayout()
 {
-    if (m_layoutInitialized)
+    if (m_layoutInitialized || !m_window)
         return;
     using C = TKLayoutConstraint;
     QWidget* content = m_window;
@@ -223,6 +223,8 @@ void KRTSheetController::runSheetInWindow(QWidget* parentWindow, CompletionHandl
     m_completionHandler = std::move(handler);
     if (!m_layoutInitialized)
         initializeLayout();
+    if (!m_window)
+        return;
     m_window->update();
     if (parentWindow && m_window->parentWidget() != parentWindow->window())
         m_window->setParent(parentWindow->window(), m_window->windowFlags());
@@ -245,7 +247,7 @@ void KRTSheetController::onButtonPressed()
 void KRTSheetController::endSheet()
 {
     // Ends the sheet and orders the window out.
-    if (m_window->isVisible())
+    if (m_window && m_window->isVisible())
         m_window->hide();
     QMetaObject::invokeMethod(this, [this] { setSelfReference(nullptr); }, Qt::QueuedConnection);
 }

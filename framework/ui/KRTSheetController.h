@@ -1,5 +1,6 @@
 #pragma once
 
+#include <TKConstraintLayout.h>
 #include <TKViewController.h>
 
 #include <QList>
@@ -11,7 +12,6 @@
 class QDialog;
 class QPushButton;
 class QWidget;
-class TKConstraintLayout;
 class TKViewController;
 
 // A sheet built in code: one main view above a row of push buttons at the bottom right.
@@ -59,7 +59,7 @@ public:
     // Builds the constraints; runs once per controller.
     void initializeLayout();
     bool isLayoutInitialized() const { return m_layoutInitialized; }
-    TKConstraintLayout* contentLayout() const { return m_layout; }
+    TKConstraintLayout* contentLayout() const { return m_layout.data(); }
 
     // Without a parent the framework's active main window carries the sheet.
     void runSheetInWindow(QWidget* parentWindow, CompletionHandler handler);
@@ -79,8 +79,8 @@ private:
     class Window;
     QPushButton* makeButton(const QString& title, qint64 tag);
 
-    Window* m_window = nullptr;
-    TKConstraintLayout* m_layout = nullptr;
+    QPointer<Window> m_window;   // the parent window may take it down first
+    QPointer<TKConstraintLayout> m_layout;
     QList<QPointer<QPushButton>> m_buttons;
     bool m_layoutInitialized = false;
     double m_insetLeft = 20;

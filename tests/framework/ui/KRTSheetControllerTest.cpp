@@ -197,4 +197,19 @@ TEST(KRTSheetController, OwnActionsBypassTheCompletionAndShowingTwiceBuildsOnce)
     EXPECT_FALSE(alive);
 }
 
+TEST(KRTSheetController, AParentWindowClosingUnderTheSheetLeavesNoDanglingWindow)
+{
+    auto* parent = new QWidget;
+    parent->show();
+    KRTSheetController* sheet = KRTSheetController::sheetControllerWithMainView(new Panel);
+    QPointer<KRTSheetController> alive(sheet);
+    sheet->addButtonWithTitle("OK", 1);
+    sheet->runSheetInWindow(parent, {});
+    delete parent;   // takes the sheet's window with it
+    EXPECT_EQ(sheet->window(), nullptr);
+    sheet->endSheet();
+    nextTurn();
+    EXPECT_FALSE(alive);
+}
+
 #include "KRTSheetControllerTest.moc"

@@ -1,5 +1,6 @@
 #include "KRWrenloModule.h"
 
+#include <KRTSendSMSWindowController.h>
 #include <KRWrenlo.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@ KRWrenloModule::KRWrenloModule()
     // The host scanned its embedded bundles before this module was loaded.
     KRWrenlo::registerPluginBundle();
     m_principal = std::make_unique<KRWrenlo>();
+    KRTSendSMSWindowController::installAsSendSMSWindowOpener();
     // The loader keeps this root object until the library is unloaded at exit, after the
     // host's singletons are gone; the principal ends with the application instead.
     if (QCoreApplication* app = QCoreApplication::instance())

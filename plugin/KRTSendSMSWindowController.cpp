@@ -1,0 +1,487 @@
+#include "KRTSendSMSWindowController.h"
+
+#include "KRTAbstractSMSService.h"
+#include "KRTDefaults.h"
+#include "KRWrenlo.h"
+#include "ui_KRTSendSMSWindowController.h"
+
+#include <KRTLog.h>
+#include <KRTPlugin.h>
+#include <KRTToxController.h>
+#include <KRTToxTextView.h>
+#include <KRTToxToken.h>
+#include <KRTToxTokenPool.h>
+#include <KRTToxTokenPoolView.h>
+
+#include <DLBundle.h>
+#include <DLException.h>
+#include <DLPObjectContext.h>
+#include <DLPOptionsCache.h>
+#include <GWContact.h>
+#include <GWPhone.h>
+#include <TKAlert.h>
+#include <TKPopover.h>
+#include <TKPropertyList.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+
+namespace {
+
+KRTSendSMSWindowController::ServiceFactory& serviceFactory()
+{
+    static KRTSendSMSWindowController::ServiceFactory factory;
+    return factory;
+}
+
+// A pull-down's first entry is its title: shown on the button, not in the open menu.
+void setPullDownMenu(QToolButton* button, QMenu* menu)
+{
+    QMenu* previous = button->menu();
+    button->setMenu(menu);
+    if (!menu->actions().isEmpty()) {
+        QAction* title = menu->actions().first();
+        button->setText(title->text());
+        title->setVisible(false);
+    }
+    if (previous && previous != menu)
+        previous->deleteLater();
+}
+
+} // namespace
+
+KRTSendSMSWindowController::KRTSendSMSWindowController(const QList<GWContact*>& selectedContacts)
+{
+    m_selfReference = this;
+    for (GWContact* contact : selectedContacts)
+        m_contacts << contact;
+}
+
+KRTSendSMSWindowController::~KRTSendSMSWindowController()
+{
+    KRTPluginSession::sharedPluginSession()->unregisterSessionObject(this);
+}
+
+void KRTSendSMSWindowController::installAsSendSMSWindowOpener()
+{
+    KRWrenlo::setSendSMSWindowOpener([](const QList<GWContact*>& contacts) { openWithContacts(contacts); });
+}
+
+KRTSendSMSWindowController* KRTSendSMSWindowController::openWithContacts(const QList<GWContact*>& contacts)
+{
+    // The window keeps itself alive; nobody else holds it.
+    auto* controller = new KRTSendSMSWindowController(contacts);
+    controller->showWindow();
+    return controller;
+}
+
+QList<GWContact*> KRTSendSMSWindowController::contacts() const
+{
+    QList<GWContact*> list;
+    for (const QPointer<GWContact>& contact : m_contacts) {
+        if (contact)
+            list << contact.data();
+    }
+    return list;
+}
+
+QString KRTSendSMSWindowController::text(const QString& key) const
+{
+    return DLLocalizeString(this, key);
+}
+
+QWidget* KRTSendSMSWindowController::window()
+{
+    if (!m_window) {
+        m_window = std::make_unique<QWidget>(nullptr, Qt::Window);
+        m_ui = std::make_unique<Ui::KRTSendSMSWindowController>();
+        m_ui->setupUi(m_window.get());
+        m_toxController = new KRTToxController(this);
+        m_toxController->setEditor(m_ui->MessageContentTextView);
+        m_toxController->setPoolView(m_ui->tokenPoolView);
+        m_toxController->awakeFromNib();
+        buildTemplatePopover();
+        m_window->installEventFilter(this);
+        windowDidLoad();
+        awakeFromNib();
+    }
+    return m_window.get();
+}
+
+void KRTSendSMSWindowController::showWindow(QObject*)
+{
+    QWidget* shown = window();
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+    m_ui->MessageContentTextView->setFocus();
+}
+
+void KRTSendSMSWindowController::windowDidLoad()
+{
+    // While signed in the window belongs to the session; signing off ends it.
+    KRTPluginSession::sharedPluginSession()->registerSessionObject(this);
+}
+
+void KRTSendSMSWindowController::buildTemplatePopover()
+{
+    m_templatePopover = std::make_unique<TKPopover>();
+    auto* content = new QWidget;
+    auto* layout = new QGridLayout(content);
+    m_templateNameLabel = new QLabel(content);
+    m_templatePopoverNameField = new QLineEdit(content);
+    m_templatePopoverNameField->setMinimumWidth(220);
+    m_templateCancelButton = new QPushButton(content);
+    m_templateCreateButton = new QPushButton(content);
+    m_templateCreateButton->setDefault(true);
+    m_templateNameLabel->setBuddy(m_templatePopoverNameField);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_templateCancelButton);
+    buttons->addWidget(m_templateCreateButton);
+    layout->addWidget(m_templateNameLabel, 0, 0);
+    layout->addWidget(m_templatePopoverNameField, 0, 1);
+    layout->addLayout(buttons, 1, 0, 1, 2);
+    m_templatePopover->setContentWidget(content);
+    m_templatePopoverViewController = content;
+
+    connect(m_templateCreateButton, &QPushButton::clicked, this, [this] { createTemplate(m_templateCreateButton); });
+    connect(m_templatePopoverNameField, &QLineEdit::returnPressed, this,
+            [this] { createTemplate(m_templatePopoverNameField); });
+    connect(m_templateCancelButton, &QPushButton::clicked, this,
+            [this] { cancelTemplateCreation(m_templateCancelButton); });
+}
+
+void KRTSendSMSWindowController::awakeFromNib()
+{
+    m_window->setWindowTitle(text(QStringLiteral("__PRODUCT_NAME__")));
+
+    m_ui->instuctionText->setText(text(QStringLiteral("Wrenlo.instructionText")));
+    m_ui->mainCancelButton->setText(text(QStringLiteral("Wrenlo.mainCancelButton")));
+    m_ui->sendButton->setText(text(QStringLiteral("Wrenlo.sendButton")));
+    m_templateCancelButton->setText(text(QStringLiteral("Wrenlo.templateCancelButton")));
+    m_templateNameLabel->setText(text(QStringLiteral("Wrenlo.templateNameLabel")));
+    m_templateCreateButton->setText(text(QStringLiteral("Wrenlo.templateCreateButton")));
+    m_ui->mergeFieldsLabel->setText(text(QStringLiteral("Wrenlo.mergeFieldsLabel")));
+    m_ui->sendProgressLabel->clear();
+
+    const QString service = KRTDefaults::sharedDefaults()->selectedService();
+    m_ui->currentService->setText(text(QStringLiteral("CurrentService")).arg(text(service)));
+
+    const QList<GWContact*> recipients = contacts();
+    if (recipients.size() == 1) {
+        GWPhone* phone = findPhoneForContact(recipients.first());
+        m_ui->currentLinkedObjectLabel->setText(text(QStringLiteral("CurrentObjectRecipient"))
+                                                    .arg(recipients.first()->name(),
+                                                         phone ? phone->phoneNumber() : QString()));
+    } else {
+        m_ui->currentLinkedObjectLabel->setText(
+            text(QStringLiteral("CurrentObjectRecipients")).arg(qulonglong(recipients.size())));
+    }
+
+    refreshTemplatePopupMenu();
+
+    KRTToxTokenPool* pool = KRWrenlo::instance() ? KRWrenlo::instance()->mergeKeyPool() : nullptr;
+    if (pool) {
+        pool->setTokenPrefix(QStringLiteral("<$"));
+        pool->setTokenPostfix(QStringLiteral("$>"));
+    }
+    const QRegularExpression identifiers(QStringLiteral("[^$<>]+"));
+    Q_ASSERT(identifiers.isValid());
+    KRTToxToken::setTokenIdentifierRegularExpression(identifiers);
+    m_toxController->setTokenPool(pool);
+
+    // No tab characters in a text message; Tab moves on to the next control.
+    m_ui->MessageContentTextView->setTabChangesFocus(true);
+    connect(m_ui->sendButton, &QPushButton::clicked, this, [this] { sendPressed(m_ui->sendButton); });
+    connect(m_ui->mainCancelButton, &QPushButton::clicked, this, [this] { cancelPressed(m_ui->mainCancelButton); });
+}
+
+void KRTSendSMSWindowController::refreshTemplatePopupMenu()
+{
+    auto* menu = new QMenu(m_window.get());
+    const QVariantList templates = KRTDefaults::sharedDefaults()->templates();
+    for (const QVariant& value : templates) {
+        const QVariantMap record = value.toMap();
+        QAction* item = menu->addAction(record.value(QStringLiteral("name")).toString());
+        item->setData(record.value(QStringLiteral("text")).toString());
+        connect(item, &QAction::triggered, this, [this, item] { templateSelected(item); });
+    }
+    auto* title = new QAction(text(QStringLiteral("pullDown.Templates")), menu);
+    menu->insertAction(menu->actions().isEmpty() ? nullptr : menu->actions().first(), title);
+    menu->addSeparator();
+    QAction* save = menu->addAction(text(QStringLiteral("pullDown.SaveAsTemplate")));
+    connect(save, &QAction::triggered, this, [this, save] { saveAsTemplateSelected(save); });
+    setPullDownMenu(m_ui->templatePopup, menu);
+
+    setPopupMenuWithMergeKeys();
+}
+
+void KRTSendSMSWindowController::setPopupMenuWithMergeKeys()
+{
+    QVariantList catalogue;
+    if (DLBundle* views = DLBundle::bundleWithIdentifier(QStringLiteral("com.marketcircle.DLViews"))) {
+        const QString path = views->pathForResource(QStringLiteral("GWMergeKeys"), QStringLiteral("plist"));
+        if (!path.isEmpty())
+            catalogue = TKPropertyList::readFile(path).toList();
+    }
+    QMenu* menu = getMenuForMergeKeysFromArray(catalogue);
+    menu->setParent(m_window.get(), menu->windowFlags());
+
+    auto* title = new QAction(text(QStringLiteral("pullDown.MergeKeys")), menu);
+    auto* salutation = new QAction(text(QStringLiteral("IndividualSalutation")), menu);
+    salutation->setData(QStringLiteral("contact.individualSalutation"));
+    connect(salutation, &QAction::triggered, this, [this, salutation] { insertMergeKeySelected(salutation); });
+    QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
+    menu->insertAction(first, title);
+    menu->insertAction(first, salutation);
+    setPullDownMenu(m_ui->placeholderPopup, menu);
+}
+
+QMenu* KRTSendSMSWindowController::getMenuForMergeKeysFromArray(const QVariantList& array)
+{
+    auto* menu = new QMenu;
+    DLBundle* labels = DLBundle::bundleForClass(QStringLiteral("DLDocument"));
+    for (const QVariant& value : array) {
+        if (value.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap entry = value.toMap();
+        const QString name = entry.value(QStringLiteral("name")).toString();
+        QString title = labels ? labels->localizedString(name, QString(), QStringLiteral("GWMergeKeys")) : name;
+
+        if (entry.contains(QStringLiteral("children"))) {
+            QMenu* submenu = getMenuForMergeKeysFromArray(entry.value(QStringLiteral("children")).toList());
+            submenu->setTitle(title);
+            submenu->setParent(menu, submenu->windowFlags());
+            menu->addMenu(submenu);
+            continue;
+        }
+        const QString identifier = entry.value(QStringLiteral("attribute")).toString();
+        if (identifier.contains(QLatin1String("extra"))) {
+            const QStringList parts = identifier.split(QLatin1Char('.'));
+            if (parts.size() >= 2) {
+                const QString field = parts.last();
+                const QString owner = parts.at(parts.size() - 2);
+                DLPObjectContext* context = KRTPlugin::objectContext();
+                DLPOptionsCache* options = context ? context->optionsCache() : nullptr;
+                if (owner == QLatin1String("organization") && options)
+                    title = options->organizationExtraFieldsNames().value(field).toString();
+                else if (owner == QLatin1String("contact") && options)
+                    title = options->contactExtraFieldsNames().value(field).toString();
+            }
+        }
+        QAction* item = menu->addAction(title);
+        item->setData(identifier);
+        connect(item, &QAction::triggered, this, [this, item] { insertMergeKeySelected(item); });
+    }
+    return menu;
+}
+
+void KRTSendSMSWindowController::templateSelected(QAction* item)
+{
+    if (item)
+        m_ui->MessageContentTextView->setString(item->data().toString());
+}
+
+void KRTSendSMSWindowController::saveAsTemplateSelected(QAction*)
+{
+    m_templatePopover->show(m_ui->templatePopup, TKPopover::BottomEdge);
+}
+
+void KRTSendSMSWindowController::createTemplate(QObject*)
+{
+    QVariantList templates = KRTDefaults::sharedDefaults()->templates();
+    templates.append(QVariantMap{{QStringLiteral("name"), m_templatePopoverNameField->text()},
+                                 {QStringLiteral("text"), m_ui->MessageContentTextView->string()}});
+    KRTDefaults::sharedDefaults()->setTemplates(templates);
+    m_templatePopover->close();
+    refreshTemplatePopupMenu();
+}
+
+void KRTSendSMSWindowController::cancelTemplateCreation(QObject*)
+{
+    m_templatePopoverNameField->clear();
+    m_templatePopover->close();
+}
+
+void KRTSendSMSWindowController::insertMergeKeySelected(QAction* item)
+{
+    KRTToxTokenPool* pool = m_toxController->tokenPool();
+    if (!item || !pool)
+        return;
+    m_ui->MessageContentTextView->insertToken(pool->tokenForIdentifier(item->data().toString()));
+}
+
+GWPhone* KRTSendSMSWindowController::findPhoneForContact(GWContact* contact) const
+{
+    if (!contact)
+        return nullptr;
+    const QStringList labels = KRTDefaults::sharedDefaults()->labelTokens();
+    const QList<GWPhone*> phones = contact->phones();
+    for (GWPhone* phone : phones) {
+        GWLabel* label = phone ? phone->label() : nullptr;
+        if (label && labels.contains(label->name()))
+            return phone;
+    }
+    return nullptr;
+}
+
+void KRTSendSMSWindowController::sendPressed(QObject*)
+{
+    QList<GWPhone*> numbers;
+    for (GWContact* contact : contacts()) {
+        if (GWPhone* phone = findPhoneForContact(contact))
+            numbers << phone;
+    }
+    QString description;
+    try {
+        sendSMSToNumbers(numbers);
+        return;
+    } catch (const DLException& exception) {
+        description = exception.description();
+    } catch (const std::exception& exception) {
+        description = QString::fromUtf8(exception.what());
+    } catch (...) {
+        description = QStringLiteral("Unknown exception");
+    }
+    m_ui->sendProgressLabel->clear();
+    KRT_LOG(QStringLiteral("Wrenlo caught exception: %1").arg(description));
+    TKAlertRequest request;
+    request.style = 2;
+    request.messageText = QStringLiteral("Caught Exception");
+    request.informativeText = description;
+    request.buttons = {text(QStringLiteral("Sheet.Close"))};
+    TKAlert::run(request);
+}
+
+std::unique_ptr<KRTAbstractSMSService> KRTSendSMSWindowController::serviceForIdentifier(const QString& identifier)
+{
+    if (serviceFactory())
+        return serviceFactory()(identifier);
+    return KRTAbstractSMSService::serviceForIdentifier(identifier);
+}
+
+void KRTSendSMSWindowController::setServiceFactory(ServiceFactory factory)
+{
+    serviceFactory() = std::move(factory);
+}
+
+void KRTSendSMSWindowController::sendSMSToNumbers(const QList<GWPhone*>& numbers)
+{
+    const std::unique_ptr<KRTAbstractSMSService> service =
+        serviceForIdentifier(KRTDefaults::sharedDefaults()->selectedService());
+    const QString message = m_ui->MessageContentTextView->string();
+    if (service) {
+        m_ui->sendButton->setEnabled(false);
+        m_ui->mainCancelButton->setEnabled(false);
+        struct Reenable {
+            Ui::KRTSendSMSWindowController* ui;
+            ~Reenable()
+            {
+                ui->sendButton->setEnabled(true);
+                ui->mainCancelButton->setEnabled(true);
+            }
+        } reenable{m_ui.get()};
+        showSendProgress(0, int(numbers.size()));
+        service->setProgressHandler(
+            [this](int handled, int total, GWContact*) { showSendProgress(handled, total); });
+        service->sendSMSWithContent(message, numbers);
+    }
+    clearSelfReference();
+}
+
+void KRTSendSMSWindowController::showSendProgress(int handled, int total)
+{
+    // Names the recipient now being sent to; the send blocks the event loop, so the
+    // label is painted at once.
+    if (total <= 0 || handled >= total)
+        m_ui->sendProgressLabel->clear();
+    else
+        m_ui->sendProgressLabel->setText(text(QStringLiteral("Wrenlo.sendProgress")).arg(handled + 1).arg(total));
+    m_ui->sendProgressLabel->repaint();
+}
+
+void KRTSendSMSWindowController::cancelPressed(QObject*)
+{
+    clearSelfReference();
+}
+
+void KRTSendSMSWindowController::clearSelfReference()
+{
+    if (!m_selfReference)
+        return;
+    m_selfReference = nullptr;
+    if (m_templatePopover)
+        m_templatePopover->close();
+    if (m_window)
+        m_window->hide();
+    deleteLater();
+}
+
+void KRTSendSMSWindowController::dispose()
+{
+    clearSelfReference();
+}
+
+bool KRTSendSMSWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closing the window by its title bar ends it like Cancel.
+    if (watched == m_window.get() && event->type() == QEvent::Close && m_selfReference) {
+        clearSelfReference();
+        return false;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+KRTToxTextView* KRTSendSMSWindowController::messageContentTextView() const
+{
+    return m_ui ? m_ui->MessageContentTextView : nullptr;
+}
+
+KRTToxTokenPoolView* KRTSendSMSWindowController::tokenPoolView() const
+{
+    return m_ui ? m_ui->tokenPoolView : nullptr;
+}
+
+QToolButton* KRTSendSMSWindowController::templatePopup() const
+{
+    return m_ui ? m_ui->templatePopup : nullptr;
+}
+
+QToolButton* KRTSendSMSWindowController::placeholderPopup() const
+{
+    return m_ui ? m_ui->placeholderPopup : nullptr;
+}
+
+QLabel* KRTSendSMSWindowController::currentService() const
+{
+    return m_ui ? m_ui->currentService : nullptr;
+}
+
+QLabel* KRTSendSMSWindowController::currentLinkedObjectLabel() const
+{
+    return m_ui ? m_ui->currentLinkedObjectLabel : nullptr;
+}
+
+QLabel* KRTSendSMSWindowController::sendProgressLabel() const
+{
+    return m_ui ? m_ui->sendProgressLabel : nullptr;
+}
+
+QPushButton* KRTSendSMSWindowController::sendButton() const
+{
+    return m_ui ? m_ui->sendButton : nullptr;
+}
+
+QPushButton* KRTSendSMSWindowController::mainCancelButton() const
+{
+    return m_ui ? m_ui->mainCancelButton : nullptr;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <KRTPluginSession.h>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+class GWContact;
+class GWPhone;
+class KRTAbstractSMSService;
+class KRTToxController;
+class KRTToxTextView;
+class KRTToxTokenPoolView;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class TKPopover;
+
+namespace Ui {
+class KRTSendSMSWindowController;
+}
+
+// The window in which one message is written for the selected contacts and sent through
+// the chosen delivery service. It keeps itself alive until its self reference is cleared.
+class KRTSendSMSWindowController : public QObject, public KRTPluginSessionObject
+{
+    Q_OBJECT
+public:
+    // initWithSelectedContacts: the recipients, in the host's order.
+    explicit KRTSendSMSWindowController(const QList<GWContact*>& selectedContacts);
+    ~KRTSendSMSWindowController() override;
+
+    // Makes this window what the Send SMS command opens.
+    static void installAsSendSMSWindowOpener();
+    // The principal's hand-over: a new window for the contacts, shown at once.
+    static KRTSendSMSWindowController* openWithContacts(const QList<GWContact*>& contacts);
+
+    // The window, loaded from its layout on first use.
+    QWidget* window();
+    void showWindow(QObject* sender = nullptr);
+
+    QList<GWContact*> contacts() const;
+    // Null once the window has ended.
+    KRTSendSMSWindowController* selfReference() const { return m_selfReference; }
+    // Clearing ends the window: it closes and the controller is deleted later.
+    void clearSelfReference();
+
+    GWPhone* findPhoneForContact(GWContact* contact) const;
+    void sendSMSToNumbers(const QList<GWPhone*>& numbers);
+    void refreshTemplatePopupMenu();
+    void setPopupMenuWithMergeKeys();
+    QMenu* getMenuForMergeKeysFromArray(const QVariantList& array);
+
+    // The service for a selected-service identifier; nullptr for an unknown one.
+    using ServiceFactory = std::function<std::unique_ptr<KRTAbstractSMSService>(const QString& identifier)>;
+    static std::unique_ptr<KRTAbstractSMSService> serviceForIdentifier(const QString& identifier);
+    // Tests put a service of their own in; empty restores the built-in choice.
+    static void setServiceFactory(ServiceFactory factory);
+
+    // Signs off: the window ends without sending.
+    void dispose() override;
+
+    // The window's controls, for the tests and for layout.
+    KRTToxTextView* messageContentTextView() const;
+    KRTToxTokenPoolView* tokenPoolView() const;
+    KRTToxController* toxController() const { return m_toxController; }
+    QToolButton* templatePopup() const;
+    QToolButton* placeholderPopup() const;
+    QLabel* currentService() const;
+    QLabel* currentLinkedObjectLabel() const;
+    QLabel* sendProgressLabel() const;
+    QPushButton* sendButton() const;
+    QPushButton* mainCancelButton() const;
+    TKPopover* templatePopover() const { return m_templatePopover.get(); }
+    QLineEdit* templatePopoverNameField() const { return m_templatePopoverNameField; }
+    QPushButton* templateCreateButton() const { return m_templateCreateButton; }
+    QPushButton* templateCancelButton() const { return m_templateCancelButton; }
+
+public slots:
+    void sendPressed(QObject* sender = nullptr);
+    void cancelPressed(QObject* sender = nullptr);
+    void templateSelected(QAction* item);
+    void saveAsTemplateSelected(QAction* item);
+    void createTemplate(QObject* sender = nullptr);
+    void cancelTemplateCreation(QObject* sender = nullptr);
+    void insertMergeKeySelected(QAction* item);
+
+protected:
+    void windowDidLoad();
+    void awakeFromNib();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString text(const QString& key) const;
+    void buildTemplatePopover();
+    void showSendProgress(int handled, int total);
+
+    QList<QPointer<GWContact>> m_contacts;
+    KRTSendSMSWindowController* m_selfReference = nullptr;
+    std::unique_ptr<Ui::KRTSendSMSWindowController> m_ui;
+    std::unique_ptr<QWidget> m_window;
+    KRTToxController* m_toxController = nullptr;
+    std::unique_ptr<TKPopover> m_templatePopover;
+    QPointer<QWidget> m_templatePopoverViewController;
+    QLineEdit* m_templatePopoverNameField = nullptr;
+    QLabel* m_templateNameLabel = nullptr;
+    QPushButton* m_templateCreateButton = nullptr;
+    QPushButton* m_templateCancelButton = nullptr;
+};

@@ -1,0 +1,370 @@
+#include "SpineFixture.h"
+
+#include <KRTAbstractSMSService.h>
+#include <KRTDefaults.h>
+#include <KRTPluginSession.h>
+#include <KRTSendSMSWindowController.h>
+#include <KRTToxTextView.h>
+#include <KRTToxToken.h>
+#include <KRTToxTokenPoolView.h>
+
+#include <DLException.h>
+#include <DLPOptionsCache.h>
+#include <DLSelector.h>
+#include <TKPopover.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <ostream>
+
+void PrintTo(const QString& string, std::ostream* os)
+{
+    *os << '"' << string.toStdString() << '"';
+}
+
+namespace {
+
+QStringList g_logLines;
+void recordLog(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QByteArray(context.category) == "wrenlo")
+        g_logLines << message;
+}
+
+// What a service was asked to send.
+struct SendRecord {
+    QString identifier;
+    QString content;
+    QList<GWPhone*> numbers;
+};
+
+class RecordingService : public KRTAbstractSMSService
+{
+public:
+    RecordingService(QList<SendRecord>* sends, QString identifier, QString raise)
+        : m_sends(sends), m_identifier(std::move(identifier)), m_raise(std::move(raise)) {}
+    void sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers) override
+    {
+        if (!m_raise.isEmpty())
+            throw DLException(QStringLiteral("NSInternalInconsistencyException"), m_raise);
+        m_sends->append({m_identifier, content, numbers});
+    }
+
+private:
+    QList<SendRecord>* m_sends;
+    QString m_identifier;
+    QString m_raise;
+};
+
+// Entry texts of a menu; separators read "--", hidden entries are marked.
+QStringList entries(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            out << QStringLiteral("--");
+        else
+            out << (action->isVisible() ? QString() : QStringLiteral("(title) ")) + action->text()
+                       + (action->menu() ? QStringLiteral(" >") : QString());
+    }
+    return out;
+}
+
+QAction* entry(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+class SendSMSWindowTest : public SpineFixture
+{
+protected:
+    void SetUp() override
+    {
+        SpineFixture::SetUp();
+        defaults()->setLabelTokens({QStringLiteral("mobile"), QStringLiteral("iPhone")});
+        defaults()->setSelectedService(QString::fromLatin1(kServiceTwilio));
+        KRTSendSMSWindowController::setServiceFactory([this](const QString& identifier) {
+            std::unique_ptr<KRTAbstractSMSService> service;
+            if (identifier == QLatin1String(kServiceTwilio) || identifier == QLatin1String(kServiceWhateverMobile))
+                service = std::make_unique<RecordingService>(&sends, identifier, raise);
+            return service;
+        });
+        g_logLines.clear();
+        previousHandler = qInstallMessageHandler(recordLog);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(previousHandler);
+        for (const QPointer<KRTSendSMSWindowController>& window : windows)
+            delete window.data();
+        KRTSendSMSWindowController::setServiceFactory({});
+        KRTToxToken::setTokenIdentifierRegularExpression(std::nullopt);
+        SpineFixture::TearDown();
+    }
+
+    KRTDefaults* defaults() { return KRTDefaults::sharedDefaults(); }
+
+    KRTSendSMSWindowController* open(const QList<GWContact*>& contacts)
+    {
+        KRTSendSMSWindowController* window = KRTSendSMSWindowController::openWithContacts(contacts);
+        windows << window;
+        return window;
+    }
+
+    // Lets the deferred deletion of an ended window happen.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QList<SendRecord> sends;
+    QString raise;
+    QList<QPointer<KRTSendSMSWindowController>> windows;
+    QtMessageHandler previousHandler = nullptr;
+};
+
+TEST_F(SendSMSWindowTest, LabelsNameTheServiceAndTheRecipients)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("home"), QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("iPhone")});
+
+    KRTSendSMSWindowController* one = open({ann});
+    EXPECT_EQ(one->window()->windowTitle(), QStringLiteral("Wrenlo"));
+    EXPECT_EQ(one->currentService()->text(), QStringLiteral("Sending with Twilio"));
+    EXPECT_EQ(one->currentLinkedObjectLabel()->text(),
+              QStringLiteral("To %1 (%2)").arg(ann->name(), ann->phones().at(1)->phoneNumber()));
+    EXPECT_EQ(one->sendButton()->text(), QStringLiteral("Send"));
+    EXPECT_EQ(one->mainCancelButton()->text(), QStringLiteral("Cancel"));
+
+    defaults()->setSelectedService(QString::fromLatin1(kServiceWhateverMobile));
+    KRTSendSMSWindowController* several = open({ann, bob});
+    EXPECT_EQ(several->currentService()->text(), QStringLiteral("Sending with Whatever Mobile"));
+    EXPECT_EQ(several->currentLinkedObjectLabel()->text(), QStringLiteral("To 2 contacts"));
+}
+
+TEST_F(SendSMSWindowTest, TemplateMenuListsTemplatesAndReplacesTheMessage)
+{
+    defaults()->setTemplates({QVariantMap{{"name", "A"}, {"text", "Hello"}},
+                              QVariantMap{{"name", "B"}, {"text", "Hi <$contact.firstName$>, bye"}}});
+    KRTSendSMSWindowController* window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    QMenu* menu = window->templatePopup()->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu),
+              (QStringList{"(title) Templates", "A", "B", "--", QStringLiteral("Save as Template…")}));
+    EXPECT_EQ(window->templatePopup()->text(), QStringLiteral("Templates"));
+
+    KRTToxTextView* editor = window->messageContentTextView();
+    editor->setString(QStringLiteral("something else"));
+    entry(menu, "B")->trigger();
+    EXPECT_EQ(editor->string(), QStringLiteral("Hi <$contact.firstName$>, bye"));
+    // The token came back as one chip, not as typed text.
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Hi ") + QChar(QChar::ObjectReplacementCharacter) + ", bye");
+}
+
+TEST_F(SendSMSWindowTest, SavingAsTemplateAppendsItAndListsItAtOnce)
+{
+    defaults()->setTemplates({QVariantMap{{"name", "A"}, {"text", "Hello"}}});
+    KRTSendSMSWindowController* window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->messageContentTextView()->setString(QStringLiteral("Dear <$contact.individualSalutation$>"));
+
+    entry(window->templatePopup()->menu(), QStringLiteral("Save as Template…"))->trigger();
+    EXPECT_TRUE(window->templatePopover()->isShown());
+    window->templatePopoverNameField()->clear();   // the empty name is accepted
+    window->templateCreateButton()->click();
+    EXPECT_FALSE(window->templatePopover()->isShown());
+
+    const QVariantList stored = defaults()->templates();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0).toMap().value("name"), "A");
+    EXPECT_EQ(stored.at(1).toMap().value("name"), QString());
+    EXPECT_EQ(stored.at(1).toMap().value("text"), QStringLiteral("Dear <$contact.individualSalutation$>"));
+    EXPECT_EQ(entries(window->templatePopup()->menu()),
+              (QStringList{"(title) Templates", "A", "", "--", QStringLiteral("Save as Template…")}));
+
+    // A second one under a name; the field keeps the last name.
+    window->saveAsTemplateSelected(nullptr);
+    QTest::keyClicks(window->templatePopoverNameField(), "Reminder");
+    window->createTemplate();
+    EXPECT_EQ(defaults()->templates().size(), 3);
+    EXPECT_EQ(window->templatePopoverNameField()->text(), QStringLiteral("Reminder"));
+
+    // Cancel empties the name, closes, and stores nothing.
+    window->saveAsTemplateSelected(nullptr);
+    window->templateCancelButton()->click();
+    EXPECT_FALSE(window->templatePopover()->isShown());
+    EXPECT_TRUE(window->templatePopoverNameField()->text().isEmpty());
+    EXPECT_EQ(defaults()->templates().size(), 3);
+}
+
+TEST_F(SendSMSWindowTest, MergeKeyMenuHasTitleSalutationCatalogueGroupsAndExtraFieldNames)
+{
+    context->optionsCache()->setExtraFieldName(QStringLiteral("Contact"), QStringLiteral("extra1"),
+                                               QStringLiteral("Birthday place"));
+    KRTSendSMSWindowController* window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    QMenu* menu = window->placeholderPopup()->menu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_GE(actions.size(), 3);
+    EXPECT_EQ(entries(menu).mid(0, 2),
+              (QStringList{"(title) Insert Merge Field", "Individual Salutation"}));
+    EXPECT_EQ(actions.at(1)->data().toString(), QStringLiteral("contact.individualSalutation"));
+    EXPECT_NE(actions.at(2)->menu(), nullptr);   // the catalogue's first group
+
+    // One level built from a small catalogue: groups become submenus, extra fields take the users' names.
+    const QVariantList catalogue{
+        QVariantMap{{"name", "Contact"},
+                    {"children", QVariantList{QVariantMap{{"name", "FirstName"}, {"attribute", "contact.firstName"}},
+                                              QVariantMap{{"name", "Extra1"}, {"attribute", "contact.extra1"}}}}},
+        QStringLiteral("not a dictionary"),
+        QVariantMap{{"name", "Unlisted key"}, {"attribute", "rightNow"}},
+    };
+    std::unique_ptr<QMenu> built(window->getMenuForMergeKeysFromArray(catalogue));
+    ASSERT_EQ(built->actions().size(), 2);
+    QMenu* group = built->actions().at(0)->menu();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(built->actions().at(0)->text(), QStringLiteral("Contact"));
+    EXPECT_EQ(entries(group), (QStringList{"First Name", "Birthday place"}));
+    EXPECT_EQ(group->actions().at(1)->data().toString(), QStringLiteral("contact.extra1"));
+    EXPECT_EQ(built->actions().at(1)->text(), QStringLiteral("Unlisted key"));
+}
+
+TEST_F(SendSMSWindowTest, MergeKeyEntryInsertsAChipAtTheCursorReplacingTheSelection)
+{
+    KRTSendSMSWindowController* window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    KRTToxTextView* editor = window->messageContentTextView();
+    editor->setString(QStringLiteral("Hello NAME, bye"));
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+
+    QAction* salutation = window->placeholderPopup()->menu()->actions().at(1);
+    salutation->trigger();
+    EXPECT_EQ(editor->string(), QStringLiteral("Hello <$contact.individualSalutation$>, bye"));
+
+    // An identifier the pool does not hold inserts nothing.
+    QAction unknown(QStringLiteral("Unknown"));
+    unknown.setData(QStringLiteral("contact.noSuchField"));
+    window->insertMergeKeySelected(&unknown);
+    EXPECT_EQ(editor->string(), QStringLiteral("Hello <$contact.individualSalutation$>, bye"));
+
+    // The pool view beside the editor lists the merge keys.
+    EXPECT_EQ(window->tokenPoolView()->tokenPool(), plugin->mergeKeyPool());
+    EXPECT_TRUE(window->tokenPoolView()->string().contains(QStringLiteral("<$contact.firstName$>")));
+}
+
+TEST_F(SendSMSWindowTest, SendGoesToEachContactsFirstMobilePhoneAndEndsTheWindow)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("home"), QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("work")});
+    GWContact* cy = makeContact(QStringLiteral("Cy"), {QStringLiteral("iPhone"), QStringLiteral("mobile")});
+    QPointer<KRTSendSMSWindowController> window = open({ann, bob, cy});
+    QPointer<QWidget> shown = window->window();
+    EXPECT_TRUE(shown->isVisible());
+    window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
+
+    window->sendButton()->click();
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_EQ(sends.first().identifier, QString::fromLatin1(kServiceTwilio));
+    EXPECT_EQ(sends.first().content, QStringLiteral("Hi <$contact.firstName$>"));
+    EXPECT_EQ(sends.first().numbers, (QList<GWPhone*>{ann->phones().at(1), cy->phones().at(0)}));
+    EXPECT_TRUE(alerts.isEmpty());
+
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->selfReference(), nullptr);
+    EXPECT_FALSE(shown->isVisible());
+    settle();
+    EXPECT_FALSE(window);
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(SendSMSWindowTest, UnknownServiceSendsNothingAndEndsTheWindow)
+{
+    defaults()->setSelectedService(QStringLiteral("carrierPigeon"));
+    QPointer<KRTSendSMSWindowController> window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->sendPressed();
+    EXPECT_TRUE(sends.isEmpty());
+    EXPECT_EQ(window->selfReference(), nullptr);
+}
+
+TEST_F(SendSMSWindowTest, ServiceThatRaisesShowsTheAlertAndLeavesTheWindowOpen)
+{
+    raise = QStringLiteral("You must override sendSMSWithContent:toNumbers: in a subclass");
+    QPointer<KRTSendSMSWindowController> window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->sendButton()->click();
+
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().style, 2);
+    EXPECT_EQ(alerts.first().messageText, QStringLiteral("Caught Exception"));
+    EXPECT_EQ(alerts.first().informativeText, raise);
+    EXPECT_EQ(alerts.first().buttons, QStringList{QStringLiteral("Close")});
+    ASSERT_EQ(g_logLines.size(), 1);
+    EXPECT_TRUE(g_logLines.first().startsWith(QStringLiteral("<Wrenlo KRTSendSMSWindowController.cpp:(")));
+    EXPECT_TRUE(g_logLines.first().endsWith(QStringLiteral(")> Wrenlo caught exception: ") + raise));
+
+    settle();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->selfReference(), window.data());
+    EXPECT_TRUE(window->window()->isVisible());
+    EXPECT_TRUE(window->sendButton()->isEnabled());
+
+    // A second try with a working service goes out.
+    raise.clear();
+    window->sendButton()->click();
+    EXPECT_EQ(sends.size(), 1);
+}
+
+TEST_F(SendSMSWindowTest, CancelSendsAndStoresNothing)
+{
+    defaults()->setTemplates({QVariantMap{{"name", "A"}, {"text", "Hello"}}});
+    QPointer<KRTSendSMSWindowController> window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->messageContentTextView()->setString(QStringLiteral("draft"));
+    window->mainCancelButton()->click();
+    EXPECT_TRUE(sends.isEmpty());
+    EXPECT_EQ(defaults()->templates().size(), 1);
+    settle();
+    EXPECT_FALSE(window);
+}
+
+TEST_F(SendSMSWindowTest, SignOffAndTheTitleBarEndTheWindow)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    QPointer<KRTSendSMSWindowController> byClose = open({ann});
+    byClose->window()->close();
+    settle();
+    EXPECT_FALSE(byClose);
+
+    QPointer<KRTSendSMSWindowController> bySignOff = open({ann});
+    EXPECT_TRUE(KRTPluginSession::sharedPluginSession()->sessionObjects().contains(bySignOff.data()));
+    login.becomeMain();
+    settle();
+    EXPECT_FALSE(bySignOff);
+    EXPECT_TRUE(sends.isEmpty());
+}
+
+TEST_F(SendSMSWindowTest, TheSendSMSCommandOpensTheWindow)
+{
+    KRTSendSMSWindowController::installAsSendSMSWindowOpener();
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    plugin->Wrenlo_SendSMSAction({{QString::fromLatin1(kMCMenuManagerObjectsKey),
+                                   QVariantList{QVariant::fromValue<DLPObject*>(ann)}}});
+    QList<KRTSendSMSWindowController*> opened;
+    for (QObject* object : KRTPluginSession::sharedPluginSession()->sessionObjects()) {
+        if (auto* window = qobject_cast<KRTSendSMSWindowController*>(object))
+            opened << window;
+    }
+    ASSERT_EQ(opened.size(), 1);
+    windows << opened.first();
+    EXPECT_EQ(opened.first()->contacts(), QList<GWContact*>{ann});
+    EXPECT_TRUE(opened.first()->window()->isVisible());
+}
+
+} // namespace

@@ -13,11 +13,6 @@ namespace {
 class KRTDefaultsTest : public SpineFixture
 {
 protected:
-    void SetUp() override
-    {
-        QSettings().remove(QStringLiteral("KRTPrefsViewSelectedTabIndex"));
-        SpineFixture::SetUp();
-    }
     static KRTDefaults* defaults() { return KRTDefaults::sharedDefaults(); }
 
 public:

@@ -10,6 +10,7 @@
 #include <GWPhone.h>
 #include <TKAlert.h>
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@ protected:
     {
         KRTPlugin::resetProcessStateForTesting();
         ASSERT_TRUE(dir.isValid());
+        // Machine-local settings of this test only; tests run side by side.
+        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
         context = openDatabase(QStringLiteral("main.sqlite"));
         plugin = std::make_unique<KRWrenlo>();
         TKAlert::setAnswerer([this](const TKAlertRequest& request) {

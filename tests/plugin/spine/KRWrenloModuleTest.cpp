@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <QMenu>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,10 +48,12 @@ QAction* actionTitled(QMenu* menu, const QString& title)
 
 TEST(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDatabase)
 {
-    // The demo database goes into a folder of its own, not the user's.
+    // The demo database and the machine-local settings go into a folder of their own.
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("data")).toLocal8Bit());
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, data.filePath(QStringLiteral("settings")));
 
     QList<TKAlertRequest> alerts;
     TKAlert::setAnswerer([&alerts](const TKAlertRequest& r) {

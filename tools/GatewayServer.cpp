@@ -370,7 +370,10 @@ bool GatewayServer::start(quint16 port, const QString& host)
             }
             if (reply.kind == GatewayReply::Stall) {
                 std::unique_lock<std::mutex> lock(d->mutex);
-                d->wake.wait_for(lock, std::chrono::milliseconds(reply.stallMs), [this] { return d->stopping; });
+                if (d->wake.wait_for(lock, std::chrono::milliseconds(reply.stallMs), [this] { return d->stopping; })) {
+                    out.status = 503;
+                    return;
+                }
                 reply = GatewayReply::accept();
             }
             if (reply.kind == GatewayReply::Accept) {

@@ -36,6 +36,11 @@ TwilioGateway::TwilioGateway(Transport transport, const QString& certificateDire
 {
 }
 
+TwilioGateway::~TwilioGateway()
+{
+    stop();
+}
+
 void TwilioGateway::setExpectedCredentials(const QString& accountSid, const QString& secret)
 {
     m_sid = accountSid;

@@ -8,6 +8,8 @@ class TwilioGateway : public GatewayServer
 {
 public:
     explicit TwilioGateway(Transport transport = Transport::Https, const QString& certificateDirectory = {});
+    // Stops here, while the handlers can still reach this class.
+    ~TwilioGateway() override;
 
     // When set, other credentials are refused with code 20003 (HTTP 401).
     void setExpectedCredentials(const QString& accountSid, const QString& secret);

@@ -5,6 +5,11 @@ WhateverMobileGateway::WhateverMobileGateway()
 {
 }
 
+WhateverMobileGateway::~WhateverMobileGateway()
+{
+    stop();
+}
+
 void WhateverMobileGateway::setExpectedCredentials(const QString& user, const QString& password)
 {
     m_user = user;

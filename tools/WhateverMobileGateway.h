@@ -8,6 +8,8 @@ class WhateverMobileGateway : public GatewayServer
 {
 public:
     WhateverMobileGateway();
+    // Stops here, while the handlers can still reach this class.
+    ~WhateverMobileGateway() override;
 
     // When set, other credentials are refused with "Invalid user or password".
     void setExpectedCredentials(const QString& user, const QString& password);

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "HostStandIns.h"
+
+#include <KRTDefaults.h>
+#include <KRTPlugin.h>
+#include <KRWrenlo.h>
+
+#include <DLPObjectContext.h>
+#include <GWContact.h>
+#include <GWEntities.h>
+#include <GWNote.h>
+#include <GWPhone.h>
+#include <TKAlert.h>
+#include <TKMessagesBridge.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+// An alert as the user saw it; an informative text of "*" matches any non-empty text.
+struct SeenAlert
+{
+    QString message;
+    QString informative;
+    bool operator==(const SeenAlert& other) const
+    {
+        const bool anyText = (informative == QLatin1String("*") && !other.informative.isEmpty())
+            || (other.informative == QLatin1String("*") && !informative.isEmpty());
+        return message == other.message && (anyText || informative == other.informative);
+    }
+};
+
+inline void PrintTo(const SeenAlert& alert, std::ostream* out)
+{
+    *out << "{" << alert.message.toStdString() << " | " << alert.informative.toStdString() << "}";
+}
+
+inline SeenAlert successAlert() { return {QStringLiteral("Wrenlo"), QStringLiteral("All messages were sent.")}; }
+inline SeenAlert errorAlert(const QString& text) { return {QString::fromUtf8("Wrenlo \u2013 Error"), text}; }
+
+// A signed-in plug-in on a fresh SQLite database whose user "alex" has an own contact
+// ("me"), with every alert recorded and answered with its first button.
+class DeliveryFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        KRTPlugin::resetProcessStateForTesting();
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("delivery.sqlite"));
+        {
+            auto setup = DLPObjectContext::open(path);
+            DLPObject* own = setup->createObjectForEntityNamed(QStringLiteral("Contact"));
+            own->setValueForKey(QStringLiteral("Alex"), QStringLiteral("firstName"));
+            DLPObject* user = setup->createObjectForEntityNamed(QStringLiteral("User"));
+            user->setValueForKey(QStringLiteral("alex"), QStringLiteral("login"));
+            user->setValueForKey(true, QStringLiteral("active"));
+            user->setValueForKey(QVariant::fromValue(own), QStringLiteral("contact"));
+            setup->saveChanges();
+        }
+        context = DLPObjectContext::open(path, QStringLiteral("alex"));
+        plugin = std::make_unique<KRWrenlo>();
+        TKAlert::setAnswerer([this](const TKAlertRequest& request) {
+            alerts.append({request.messageText, request.informativeText});
+            buttons.append(request.buttons);
+            return TKAlert::FirstButtonReturn;
+        });
+        login.becomeMain();
+        app.openDocument(context.get())->controller()->becomeMain();
+        ASSERT_EQ(KRTPlugin::objectContext(), context.get());
+    }
+
+    void TearDown() override
+    {
+        login.becomeMain();
+        TKAlert::setAnswerer({});
+        TKMessagesBridge::setShared({});
+        for (const char* name : {"WRENLO_TWILIO_URL", "WRENLO_WHATEVER_MOBILE_URL", "WRENLO_CA_FILE"})
+            qunsetenv(name);
+    }
+
+    GWLabel* mobileLabel()
+    {
+        if (!m_mobile) {
+            m_mobile = context->createObjectForEntityNamed(QStringLiteral("Label"));
+            m_mobile->setValueForKey(QStringLiteral("mobile"), QStringLiteral("name"));
+            m_mobile->setValueForKey(0, QStringLiteral("typeCode"));
+        }
+        return qobject_cast<GWLabel*>(m_mobile);
+    }
+
+    // A contact with one mobile phone; answers the phone entry.
+    GWPhone* recipient(const QString& firstName, const QString& number)
+    {
+        DLPObject* contact = context->createObjectForEntityNamed(QStringLiteral("Contact"));
+        contact->setValueForKey(firstName, QStringLiteral("firstName"));
+        DLPObject* phone = context->createObjectForEntityNamed(QStringLiteral("Phone"));
+        phone->setValueForKey(number, QStringLiteral("phoneNumber"));
+        phone->setValueForKey(QVariant::fromValue<DLPObject*>(mobileLabel()), QStringLiteral("label"));
+        phone->setValueForKey(QVariant::fromValue(contact), QStringLiteral("contact"));
+        phone->setValueForKey(0, QStringLiteral("position"));
+        context->saveChanges();
+        return qobject_cast<GWPhone*>(phone);
+    }
+
+    QList<GWPhone*> recipients(const QStringList& names)
+    {
+        QList<GWPhone*> phones;
+        int i = 0;
+        for (const QString& name : names)
+            phones << recipient(name, QStringLiteral("+41 79 555 00 %1").arg(++i, 2, 10, QLatin1Char('0')));
+        return phones;
+    }
+
+    // The plain texts of the contact's notes, oldest first.
+    static QStringList noteTexts(GWContact* contact)
+    {
+        QStringList texts;
+        for (GWNote* note : contact->notes())
+            texts << note->plainTextRepresentation();
+        return texts;
+    }
+
+    // The first names of the contacts that got a note, in the order of `phones`.
+    static QStringList notedNames(const QList<GWPhone*>& phones)
+    {
+        QStringList names;
+        for (GWPhone* phone : phones)
+            if (!phone->contact()->notes().isEmpty())
+                names << phone->contact()->firstName();
+        return names;
+    }
+
+    void setConnectionValues(const QString& service, const QVariantMap& values)
+    {
+        QVariantMap all = KRTDefaults::sharedDefaults()->connectionValues();
+        all.insert(service, values);
+        KRTDefaults::sharedDefaults()->setConnectionValues(all);
+    }
+
+    QTemporaryDir dir;
+    StandInApplication app;
+    StandInLoginController login;
+    std::unique_ptr<DLPObjectContext> context;
+    std::unique_ptr<KRWrenlo> plugin;
+    QList<SeenAlert> alerts;
+    QList<QStringList> buttons;
+
+private:
+    DLPObject* m_mobile = nullptr;
+};

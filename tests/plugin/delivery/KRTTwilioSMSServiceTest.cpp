@@ -1,0 +1,156 @@
+#include "DeliveryFixture.h"
+
+#include <KRTTwilioSMSService.h>
+
+#include <GatewayServer.h>
+#include <TwilioGateway.h>
+
+namespace {
+
+const QString kParsingError = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
+
+} // namespace
+
+class KRTTwilioSMSServiceTest : public DeliveryFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeliveryFixture::SetUp();
+        ASSERT_TRUE(gateway.start());
+        qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
+        qputenv("WRENLO_CA_FILE", GatewayServer::caCertificateFile().toUtf8());
+        setConnectionValues("twilio", {{"sid", "AC0123"}, {"secret", secret}, {"fromNumber", "+15005550006"}});
+    }
+
+    void send(const QString& content, const QList<GWPhone*>& phones, int timeoutMs = 30000)
+    {
+        KRTTwilioSMSService service;
+        service.setRequestTimeout(timeoutMs);
+        service.setProgressHandler([this, &service](int handled, int total, GWContact*) {
+            progress << QStringLiteral("%1/%2/%3").arg(handled).arg(total).arg(service.acceptedCount());
+        });
+        service.sendSMSWithContent(content, phones);
+        accepted = service.acceptedCount();
+    }
+
+    QStringList sentTo() const
+    {
+        QStringList numbers;
+        for (const GatewayRequest& request : gateway.requests())
+            numbers << request.formValue("To");
+        return numbers;
+    }
+
+    const QString secret = QString::fromUtf8("s3cr&t:/?#@ü");
+    TwilioGateway gateway{GatewayServer::Transport::Https};
+    QStringList progress;
+    int accepted = -1;
+};
+
+TEST_F(KRTTwilioSMSServiceTest, OutcomesOfASend)
+{
+    const QString sent1 = "+41 79 555 00 01", sent2 = "+41 79 555 00 02";
+    const struct {
+        const char* what;
+        QList<GatewayReply> script;
+        int recipients;
+        QStringList requested;
+        QStringList noted;
+        QList<SeenAlert> alerts;
+        int timeoutMs = 30000;
+    } cases[] = {
+        {"three accepted", {}, 3, {sent1, sent2, "+41 79 555 00 03"}, {"Ann", "Bob", "Cid"}, {successAlert()}},
+        {"second rejected: stop", {GatewayReply::accept(), GatewayReply::reject(400, "The 'To' number is not valid.", 21211)},
+         3, {sent1, sent2}, {"Ann"}, {errorAlert("The 'To' number is not valid.")}},
+        {"reply not JSON: no note, stop", {GatewayReply::accept(), GatewayReply::garbage()}, 3, {sent1, sent2}, {"Ann"},
+         {errorAlert(kParsingError)}},
+        {"JSON but not an object", {GatewayReply::raw(200, "application/json", "[1,2]")}, 2, {sent1}, {},
+         {errorAlert(kParsingError)}},
+        {"status as text or missing counts as accepted",
+         {GatewayReply::raw(500, "application/json", R"({"status":"400"})"), GatewayReply::raw(200, "application/json", "{}")},
+         2, {sent1, sent2}, {"Ann", "Bob"}, {successAlert()}},
+        {"numeric status in a 2xx reply is a rejection",
+         {GatewayReply::raw(201, "application/json", R"({"status":400,"message":"Queue full"})")}, 2, {sent1}, {},
+         {errorAlert("Queue full")}},
+        {"connection dropped: transport error, stop", {GatewayReply::accept(), GatewayReply::close()}, 3, {sent1, sent2},
+         {"Ann"}, {errorAlert("*")}},
+        {"stalled server: the send ends with the time-out", {GatewayReply::stall(20000)}, 2, {sent1}, {},
+         {errorAlert("*")}, 500},
+        {"empty list", {}, 0, {}, {}, {successAlert()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gateway.clearRecords();
+        gateway.setScript(c.script);
+        alerts.clear();
+        const QList<GWPhone*> phones = recipients(QStringList{"Ann", "Bob", "Cid"}.mid(0, c.recipients));
+        send(QStringLiteral("Hi <$contact.firstName$>"), phones, c.timeoutMs);
+        EXPECT_EQ(sentTo(), c.requested);
+        EXPECT_EQ(notedNames(phones), c.noted);
+        EXPECT_EQ(alerts, c.alerts);
+        EXPECT_EQ(accepted, c.noted.size());
+    }
+    for (const QStringList& titles : buttons)
+        EXPECT_EQ(titles, QStringList{"OK"});
+}
+
+TEST_F(KRTTwilioSMSServiceTest, RequestsCarryTheStoredAccountAndTheMergedText)
+{
+    const QList<GWPhone*> phones = {recipient("Ann", "+41 (79) 555-00 01"), recipient("Bob", "0795550002")};
+    send(QStringLiteral("Hi <$contact.firstName$> & co, 1+1=2?"), phones);
+
+    const QList<GatewayRequest> requests = gateway.requests();
+    ASSERT_EQ(requests.size(), 2);
+    const QStringList bodies{"Hi Ann & co, 1+1=2?", "Hi Bob & co, 1+1=2?"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const GatewayRequest& request = requests[i];
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.path, "/2010-04-01/Accounts/AC0123/Messages.json");
+        const QList<QPair<QString, QString>> expected{
+            {"To", phones[i]->phoneNumber()}, {"From", "+15005550006"}, {"Body", bodies[i]}};
+        EXPECT_EQ(request.formFields, expected);
+        EXPECT_TRUE(request.hasBasicAuth);
+        EXPECT_EQ(request.authUser, "AC0123");
+        EXPECT_EQ(request.authPassword, secret);
+        EXPECT_FALSE(request.rawQuery.contains("s3cr"));
+    }
+    // The notes hold the merged text; one TLS connection served the whole send.
+    EXPECT_EQ(noteTexts(phones[0]->contact()), QStringList{bodies[0]});
+    EXPECT_EQ(noteTexts(phones[1]->contact()), QStringList{bodies[1]});
+    EXPECT_EQ(gateway.tlsHandshakeCount(), 1);
+    EXPECT_EQ(gateway.connectionCount(), 1);
+    EXPECT_EQ(progress, (QStringList{"1/2/1", "2/2/2"}));
+}
+
+TEST_F(KRTTwilioSMSServiceTest, ServerAddressMustBeHttpsUnlessOnThisMachine)
+{
+    const struct { const char* url; bool acceptable; } cases[] = {
+        {"https://api.twilio.com", true},   {"https://api.twilio.com/", true},   {"http://127.0.0.1:8080", true},
+        {"http://127.1.2.3", true},         {"http://localhost:1", true},        {"http://[::1]:8080", true},
+        {"http://api.twilio.com", false},   {"http://127.0.0.1.example.com", false}, {"http://10.0.0.1", false},
+        {"ftp://127.0.0.1", false},         {"https://user:pw@api.twilio.com", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KRTTwilioSMSService::isAcceptableServerURL(c.url), c.acceptable) << c.url;
+
+    qputenv("WRENLO_TWILIO_URL", "http://api.twilio.com");
+    send(QStringLiteral("Hi"), recipients({"Ann"}));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].message, errorAlert("").message);
+    EXPECT_TRUE(alerts[0].informative.contains("http://api.twilio.com")) << alerts[0].informative.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 0);
+    EXPECT_EQ(accepted, 0);
+}
+
+TEST_F(KRTTwilioSMSServiceTest, DefaultsAndPaths)
+{
+    qunsetenv("WRENLO_TWILIO_URL");
+    EXPECT_EQ(KRTTwilioSMSService::serverURL(), "https://api.twilio.com");
+    EXPECT_EQ(KRTTwilioSMSService::messagesURL("https://api.twilio.com/", "AC12"),
+              "https://api.twilio.com/2010-04-01/Accounts/AC12/Messages.json");
+    // An identifier cannot leave its path segment.
+    EXPECT_EQ(KRTTwilioSMSService::messagesURL("https://h", "../x?y#"),
+              "https://h/2010-04-01/Accounts/..%2Fx%3Fy%23/Messages.json");
+}

@@ -55,7 +55,14 @@ public:
         if (!m_raise.isEmpty())
             throw DLException(QStringLiteral("NSInternalInconsistencyException"), m_raise);
         m_sends->append({m_identifier, content, numbers});
+        for (int i = 0; i < numbers.size(); ++i) {
+            if (beforeEach)
+                beforeEach();
+            reportProgress(i + 1, int(numbers.size()), numbers.at(i)->contact());
+        }
     }
+
+    std::function<void()> beforeEach;
 
 private:
     QList<SendRecord>* m_sends;
@@ -97,7 +104,11 @@ protected:
         KRTSendSMSWindowController::setServiceFactory([this](const QString& identifier) {
             std::unique_ptr<KRTAbstractSMSService> service;
             if (identifier == QLatin1String(kServiceTwilio) || identifier == QLatin1String(kServiceWhateverMobile))
-                service = std::make_unique<RecordingService>(&sends, identifier, raise);
+            {
+                auto recording = std::make_unique<RecordingService>(&sends, identifier, raise);
+                recording->beforeEach = beforeEach;
+                service = std::move(recording);
+            }
             return service;
         });
         g_logLines.clear();
@@ -127,6 +138,7 @@ protected:
 
     QList<SendRecord> sends;
     QString raise;
+    std::function<void()> beforeEach;
     QList<QPointer<KRTSendSMSWindowController>> windows;
     QtMessageHandler previousHandler = nullptr;
 };
@@ -284,6 +296,20 @@ TEST_F(SendSMSWindowTest, SendGoesToEachContactsFirstMobilePhoneAndEndsTheWindow
     settle();
     EXPECT_FALSE(window);
     EXPECT_FALSE(shown);
+}
+
+TEST_F(SendSMSWindowTest, WhileSendingTheWindowNamesTheRecipientInTurn)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
+    GWContact* cy = makeContact(QStringLiteral("Cy"), {QStringLiteral("mobile")});
+    KRTSendSMSWindowController* window = open({ann, bob, cy});
+    QStringList shown;
+    beforeEach = [&] { shown << window->sendProgressLabel()->text(); };
+    window->sendPressed();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Sending 1 of 3…"), QStringLiteral("Sending 2 of 3…"),
+                                  QStringLiteral("Sending 3 of 3…")}));
+    EXPECT_TRUE(window->sendProgressLabel()->text().isEmpty());
 }
 
 TEST_F(SendSMSWindowTest, UnknownServiceSendsNothingAndEndsTheWindow)

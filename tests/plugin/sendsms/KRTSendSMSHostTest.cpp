@@ -1,0 +1,142 @@
+#include <TestSupport.h>
+#include <TwilioGateway.h>
+
+#include <DLDatabaseDocument.h>
+#include <DLHostApplication.h>
+#include <DLMainWindowController.h>
+#include <DLPObjectContext.h>
+#include <DLPluginLoader.h>
+#include <GWContact.h>
+#include <GWNote.h>
+#include <GWPhone.h>
+#include <MCUserDefaults.h>
+#include <TKAlert.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* actionTitled(QMenu* menu, const QString& title)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+// The visible top-level window holding the message editor.
+QWidget* sendSMSWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->findChild<QTextEdit*>(QStringLiteral("MessageContentTextView")))
+            return widget;
+    }
+    return nullptr;
+}
+
+// The whole road through the host: the contact action on two demo contacts, a template
+// with a first-name field, Send through the Twilio-like gateway, one note per message.
+TEST(SendSMSThroughTheHostTest, TemplateWithAFieldGoesToEachContactAndIsLogged)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    gateway.setExpectedCredentials(QStringLiteral("AC123"), QStringLiteral("s3cret"));
+    qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
+
+    QList<TKAlertRequest> alerts;
+    TKAlert::setAnswerer([&alerts](const TKAlertRequest& r) {
+        alerts << r;
+        return TKAlert::FirstButtonReturn;
+    });
+
+    DLHostApplication host;
+    ASSERT_EQ(host.loadPlugins({wrenlo::test::buildDir() + QStringLiteral("/plugins")}), 1)
+        << qPrintable(host.pluginLoader()->failureReports().join('\n'));
+    host.start();
+    DLDatabaseDocument* document = host.signIn(DLPObjectContext::defaultDemoDatabasePath(), QString());
+    ASSERT_NE(document, nullptr);
+    DLMainWindowController* window = document->mainWindowController();
+
+    // Two contacts with phones and first names; their first phones' labels count as mobile.
+    QList<GWContact*> chosen;
+    QVariantList labels;
+    for (GWContact* contact : window->contacts()) {
+        if (chosen.size() < 2 && !contact->phones().isEmpty() && !contact->firstName().isEmpty()) {
+            chosen << contact;
+            labels << contact->phones().first()->label()->name();
+        }
+    }
+    ASSERT_EQ(chosen.size(), 2);
+    window->selectContacts(chosen);
+    std::unique_ptr<QMenu> menu(window->buildContactsContextMenu());
+    QAction* send = actionTitled(menu.get(), QStringLiteral("Send SMS…"));
+    ASSERT_NE(send, nullptr);
+
+    // Nothing set up yet: the command refuses (and the plug-in's settings are now registered).
+    send->trigger();
+    ASSERT_EQ(alerts.size(), 1);
+    alerts.clear();
+
+    MCUserDefaults* defaults = document->objectContext()->userDefaults();
+    defaults->setArray(labels, QStringLiteral("KRTLabelTokens"));
+    defaults->setString(QStringLiteral("twilio"), QStringLiteral("KRTSelectedService"));
+    defaults->setDictionary({{QStringLiteral("twilio"),
+                              QVariantMap{{QStringLiteral("sid"), QStringLiteral("AC123")},
+                                          {QStringLiteral("secret"), QStringLiteral("s3cret")},
+                                          {QStringLiteral("fromNumber"), QStringLiteral("+15005550006")}}}},
+                            QStringLiteral("KRWrenloValues"));
+    defaults->setArray({QVariantMap{{QStringLiteral("name"), QStringLiteral("Greeting")},
+                                    {QStringLiteral("text"), QStringLiteral("Hello <$contact.firstName$>, see you!")}}},
+                       QStringLiteral("KRWrenloTemplates"));
+
+    send->trigger();
+    ASSERT_TRUE(alerts.isEmpty()) << qPrintable(alerts.first().informativeText);
+
+    QWidget* smsWindow = sendSMSWindow();
+    ASSERT_NE(smsWindow, nullptr);
+    auto* templates = smsWindow->findChild<QToolButton*>(QStringLiteral("templatePopup"));
+    ASSERT_NE(templates, nullptr);
+    QAction* greeting = actionTitled(templates->menu(), QStringLiteral("Greeting"));
+    ASSERT_NE(greeting, nullptr);
+    greeting->trigger();
+    smsWindow->findChild<QPushButton*>(QStringLiteral("sendButton"))->click();
+
+    const QList<GatewayRequest> requests = gateway.requests();
+    ASSERT_EQ(requests.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(requests.at(i).formValue(QStringLiteral("Body")),
+                  QStringLiteral("Hello %1, see you!").arg(chosen.at(i)->firstName()));
+        EXPECT_EQ(requests.at(i).formValue(QStringLiteral("To")), chosen.at(i)->phones().first()->phoneNumber());
+    }
+    ASSERT_EQ(alerts.size(), 1);   // the service's success alert
+    EXPECT_EQ(alerts.first().messageText, QStringLiteral("Wrenlo"));
+    EXPECT_EQ(sendSMSWindow(), nullptr);
+
+    for (GWContact* contact : chosen) {
+        QStringList logged;
+        for (GWNote* note : contact->notes()) {
+            if (note->category() && note->category()->name() == QLatin1String("SMS"))
+                logged << note->plainTextRepresentation();
+        }
+        EXPECT_EQ(logged, QStringList{QStringLiteral("Hello %1, see you!").arg(contact->firstName())});
+    }
+
+    host.signOff(document);
+    TKAlert::setAnswerer({});
+    qunsetenv("WRENLO_TWILIO_URL");
+}
+
+} // namespace

@@ -130,8 +130,12 @@ QLayoutItem* TKConstraintLayout::takeAt(int index)
     ItemState* state = m_items.at(index);
     // A widget that leaves the layout takes its constraints with it.
     dropConstraintsOf(state->widget);
-    for (int handle : state->intrinsicHandles)
-        m_solver.removeConstraint(handle);
+    try {
+        for (int handle : state->intrinsicHandles)
+            m_solver.removeConstraint(handle);
+    } catch (const TKConstraintError& error) {
+        qCWarning(lcLayout) << error.message();
+    }
     m_items.removeAt(index);
     QLayoutItem* item = state->item;
     delete state;
@@ -246,10 +250,14 @@ int TKConstraintLayout::install(const TKLayoutConstraint& c, int constantVariabl
 
 void TKConstraintLayout::uninstall(Installed& record)
 {
-    m_solver.removeConstraint(record.handle);
-    if (record.constantVariable >= 0)
-        m_solver.removeEditVariable(record.constantVariable);
     record.constraint->m_layout = nullptr;
+    try {
+        m_solver.removeConstraint(record.handle);
+        if (record.constantVariable >= 0)
+            m_solver.removeEditVariable(record.constantVariable);
+    } catch (const TKConstraintError& error) {
+        qCWarning(lcLayout) << error.message();
+    }
 }
 
 void TKConstraintLayout::addConstraint(const TKLayoutConstraintPtr& constraint)

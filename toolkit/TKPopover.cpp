@@ -76,10 +76,22 @@ QWidget* TKPopover::window() const
     return m_frame;
 }
 
+void TKPopover::setBehavior(int behavior)
+{
+    m_behavior = behavior;
+}
+
 void TKPopover::show(QWidget* relativeTo, int preferredEdge)
 {
     if (!relativeTo)
         return;
+    const Qt::WindowFlags flags = m_behavior == ApplicationDefined
+        ? (Qt::Tool | Qt::FramelessWindowHint)
+        : (Qt::Popup | Qt::FramelessWindowHint);
+    if (m_frame->windowFlags() != flags) {
+        m_frame->hide();
+        m_frame->setWindowFlags(flags);
+    }
     const QRect anchor(relativeTo->mapToGlobal(QPoint(0, 0)), relativeTo->size());
     m_frame->adjustSize();
     const QSize size = m_frame->size();

@@ -14,6 +14,10 @@ public:
     // Edges of the widget the popover prefers to stand at.
     enum Edge { LeftEdge = 0, BottomEdge = 1, RightEdge = 2, TopEdge = 3 };
 
+    // 0 stays until close(); 1 and 2 also close on a click outside it (Qt popups do not
+    // tell "another application" apart from "this window").
+    enum Behavior { ApplicationDefined = 0, Transient = 1, Semitransient = 2 };
+
     explicit TKPopover(QObject* parent = nullptr);
     ~TKPopover() override;
 
@@ -26,6 +30,9 @@ public:
     void show(QWidget* relativeTo, int preferredEdge);
     void close();
     bool isShown() const;
+
+    int behavior() const { return m_behavior; }
+    void setBehavior(int behavior);   // takes effect at the next show()
 
     // The edge actually used by the last show().
     int shownEdge() const { return m_shownEdge; }
@@ -41,4 +48,5 @@ private:
     QFrame* m_frame = nullptr;
     QPointer<QWidget> m_content;
     int m_shownEdge = BottomEdge;
+    int m_behavior = Transient;
 };

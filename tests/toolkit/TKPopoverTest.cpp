@@ -63,4 +63,12 @@ TEST(TKPopover, EscapeAndClicksOutsideCloseIt)
     QTest::mouseClick(popover.window(), Qt::LeftButton, {}, QPoint(-20, -20));
     EXPECT_FALSE(popover.isShown());
     EXPECT_EQ(closed.count(), 2);
+
+    // Application-defined popovers stay until closed.
+    popover.setBehavior(TKPopover::ApplicationDefined);
+    popover.show(anchor, TKPopover::BottomEdge);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(300, 250));
+    EXPECT_TRUE(popover.isShown());
+    QTest::keyClick(content, Qt::Key_Escape);
+    EXPECT_FALSE(popover.isShown());
 }

@@ -35,10 +35,19 @@ function(dl_add_bundle_resources)
 
   file(GLOB _ts CONFIGURE_DEPENDS "${_dir}/strings/*.ts")
   if(_ts)
+    # lrelease directly (not qt_add_lrelease), so one target may carry several bundles.
     set(_out "${CMAKE_CURRENT_BINARY_DIR}/dlbundle_tables/${B_IDENTIFIER}")
-    set_source_files_properties(${_ts} PROPERTIES OUTPUT_LOCATION "${_out}")
-    qt_add_lrelease(${B_TARGET} TS_FILES ${_ts} QM_FILES_OUTPUT_VARIABLE _qm
-      LRELEASE_OPTIONS -silent)
+    set(_qm)
+    foreach(ts ${_ts})
+      get_filename_component(_name "${ts}" NAME_WE)
+      set(_file "${_out}/${_name}.qm")
+      add_custom_command(OUTPUT "${_file}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${_out}"
+        COMMAND Qt6::lrelease -silent "${ts}" -qm "${_file}"
+        DEPENDS "${ts}" Qt6::lrelease
+        VERBATIM)
+      list(APPEND _qm "${_file}")
+    endforeach()
     qt_add_resources(${B_TARGET} "dlbundle_${_rid}_tables"
       PREFIX "/bundles/${B_IDENTIFIER}/tables"
       BASE "${_out}"

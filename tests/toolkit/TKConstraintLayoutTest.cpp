@@ -214,3 +214,40 @@ TEST(TKVisualFormat, MalformedFormatsNameThePosition)
     // The general forms parse into the expected number of constraints.
     EXPECT_EQ(TKVisualFormat::constraints("V:|-(>=10,<=40@250)-[a(==20)]-|", {}, views, &parent).size(), 4);
 }
+
+TEST(TKConstraintLayout, EveryAttributeAndMultiplier)
+{
+    // Each row pins `m` (hint 100x50) in a 400x300 container and checks its frame.
+    struct Case {
+        int attribute;
+        int containerAttribute;
+        double multiplier;
+        double constant;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {C::Left, C::Left, 1, 15, QRect(15, 0, 100, 50)},
+        {C::Right, C::Right, 1, -15, QRect(285, 0, 100, 50)},
+        {C::Leading, C::Leading, 1, 7, QRect(7, 0, 100, 50)},
+        {C::Trailing, C::Trailing, 1, 0, QRect(300, 0, 100, 50)},
+        {C::Top, C::Top, 1, 10, QRect(0, 10, 100, 50)},          // positive moves down
+        {C::Bottom, C::Bottom, 1, -10, QRect(0, 240, 100, 50)},
+        {C::CenterX, C::CenterX, 1, 0, QRect(150, 0, 100, 50)},
+        {C::CenterY, C::CenterY, 1, 5, QRect(0, 130, 100, 50)},
+        {C::Width, C::Width, 0.5, 0, QRect(0, 0, 200, 50)},
+        {C::Height, C::Height, 0.25, 5, QRect(0, 0, 100, 80)},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.layout->addConstraint(C::constraint(f.m, c.attribute, C::Equal, &f.container, c.containerAttribute,
+                                              c.multiplier, c.constant));
+        // Pin whichever origin the row leaves open so the frame is definite.
+        const QList<int> horizontalPositions{C::Left, C::Right, C::Leading, C::Trailing, C::CenterX};
+        const QList<int> verticalPositions{C::Top, C::Bottom, C::CenterY};
+        if (!horizontalPositions.contains(c.attribute))
+            f.layout->addConstraint(C::constraint(f.m, C::Left, C::Equal, &f.container, C::Left, 1, 0));
+        if (!verticalPositions.contains(c.attribute))
+            f.layout->addConstraint(C::constraint(f.m, C::Top, C::Equal, &f.container, C::Top, 1, 0));
+        EXPECT_EQ(f.frame(f.m, QSize(400, 300)), c.expected) << C::attributeName(c.attribute).toStdString();
+    }
+}

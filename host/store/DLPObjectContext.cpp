@@ -273,8 +273,6 @@ void DLPObjectContextPrivate::openSchema()
 {
     if (!postgres) {
         runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
-        runPlain(QStringLiteral("PRAGMA journal_mode = WAL"));
-        runPlain(QStringLiteral("PRAGMA synchronous = NORMAL"));
         runPlain(QStringLiteral("PRAGMA busy_timeout = 5000"));
         // LIKE is case-sensitive; caseInsensitiveLike and LIKE[c] compare in lower case.
         runPlain(QStringLiteral("PRAGMA case_sensitive_like = ON"));
@@ -291,6 +289,11 @@ void DLPObjectContextPrivate::openSchema()
         throw DLStoreError(QStringLiteral("The database %1 was written by a newer version of the host (schema %2; this host "
                                           "knows schema %3). It is left unchanged.")
                                .arg(databaseName).arg(version).arg(DLStoreSchema::currentVersion));
+    }
+    if (!postgres) {
+        // Only now: the journal mode is kept in the file, and a refused database stays untouched.
+        runPlain(QStringLiteral("PRAGMA journal_mode = WAL"));
+        runPlain(QStringLiteral("PRAGMA synchronous = NORMAL"));
     }
     if (version == DLStoreSchema::currentVersion)
         return;

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QSqlQuery>
 
 #include "DLException.h"
@@ -336,16 +337,27 @@ TEST_P(ContextTest, ConnectorMapsOnTheirOwners)
 TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
 {
     open().reset();
+    const bool sqlite = GetParam() == QLatin1String("sqlite");
     {
         QSqlDatabase db = rawConnection();
-        QSqlQuery(db).exec("UPDATE dl_schema SET version = 99");
+        QSqlQuery q(db);
+        q.exec("UPDATE dl_schema SET version = 99");
+        if (sqlite)
+            q.exec("PRAGMA journal_mode = DELETE");   // everything in the one file, to compare it byte for byte
+        db.close();
     }
+    auto fileBytes = [&] {
+        QFile file(url);
+        return sqlite && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = fileBytes();
     try {
         open();
         ADD_FAILURE() << "a newer schema was opened";
     } catch (const DLStoreError& error) {
         EXPECT_TRUE(error.reason().contains("newer")) << error.reason().toStdString();
     }
+    EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(rawCount("SELECT version FROM dl_schema"), 99);
 
     // An older schema is brought up to date.

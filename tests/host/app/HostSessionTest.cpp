@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -169,6 +170,31 @@ TEST(DLHostSessionTest, FailedSignInKeepsTheLoginWindowAndSaysWhy)
     EXPECT_TRUE(alerts.texts.first().contains("nobody")) << alerts.texts.first().toStdString();
     EXPECT_FALSE(host.loginController()->statusText().isEmpty());
     EXPECT_EQ(log.entries, QStringList{"DLLoginController"});
+}
+
+TEST(DLHostSessionTest, LoginWindowTellsTheKindOfDatabase)
+{
+    QTemporaryDir dir, data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());   // the demo database goes there
+    const QString file = makeDemoDatabase(dir);
+    DLHostApplication host;
+    DLLoginController* login = host.loginController();
+    struct Case { QString database; DLLoginController::DatabaseKind kind; bool hasUsers; };
+    const Case cases[] = {
+        {QString(), DLLoginController::DemoDatabase, true},
+        {DLPObjectContext::defaultDemoDatabasePath(), DLLoginController::DemoDatabase, true},
+        {file, DLLoginController::SQLiteFile, true},
+        {dir.filePath("missing.sqlite"), DLLoginController::SQLiteFile, false},   // not created by looking
+        {"postgresql://nobody@127.0.0.1:1/none", DLLoginController::PostgreSQLServer, false},
+    };
+    for (const Case& c : cases) {
+        login->setDatabase(c.database);
+        EXPECT_EQ(login->databaseKind(), c.kind) << c.database.toStdString();
+        EXPECT_EQ(!login->availableUsers().isEmpty(), c.hasUsers) << c.database.toStdString();
+        EXPECT_EQ(login->statusText().isEmpty(), c.hasUsers) << c.database.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing.sqlite")));
+    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST(DLHostSessionTest, PostgreSQLPasswordIsKeptOutOfShownTexts)

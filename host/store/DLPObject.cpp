@@ -119,7 +119,7 @@ void DLPObject::setValueForKey(const QVariant& value, const QString& key)
     }
     const int index = m_entity->indexOfKey(key);
     if (index < 0) {
-        if (key == QLatin1String("name") && !m_entity->nameKey.isEmpty() && m_entity->nameKey != key) {
+        if (key == QLatin1String("name")) {   // a computed name splits, or names another key
             setName(value.toString());
             return;
         }

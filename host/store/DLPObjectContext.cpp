@@ -71,6 +71,9 @@ QSqlQuery& DLPObjectContextPrivate::run(const QString& sql, const QVariantList& 
 {
     auto it = statements.find(sql);
     if (it == statements.end()) {
+        // Texts with pending deletions in them come and go; the cache keeps to the recent ones.
+        if (statements.size() >= 256)
+            statements.clear();
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.prepare(sql))

@@ -265,6 +265,13 @@ TEST_P(ContextTest, KeyPathsAndComputedKeys)
         EXPECT_EQ(contact->valueForKey("name").toString(), test.name);
         EXPECT_EQ(contact->valueForKey("individualSalutation").toString(), test.salutation);
     }
+    // Setting a name goes to the keys behind it.
+    ann->setValueForKey("Jo Ann Smith", "name");
+    EXPECT_EQ(ann->firstName(), "Jo Ann");
+    EXPECT_EQ(ann->lastName(), "Smith");
+    DLPObject* timeblock = make(*c, "Timeblock", {{"name", "Meeting"}});
+    EXPECT_EQ(timeblock->valueForKey("subject").toString(), "Meeting");
+    EXPECT_THROW(ann->setValueForKey(1, "nosuch"), DLStoreError);
 }
 
 TEST_P(ContextTest, PrefetchLoadsRelationshipsInFewQueries)

@@ -9,10 +9,18 @@ function(wrenlo_add_test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(_env "QT_QPA_PLATFORM=offscreen" "WRENLO_BUILD_DIR=${CMAKE_BINARY_DIR}"
            "WRENLO_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${T_ENV})
+  # List-valued test properties lose their separators in the discovery script, so the
+  # environment travels as a command prefix (`env K=V ... test`) instead.
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;${_env}")
+  set(_props TIMEOUT 300)
+  if(T_LABELS)
+    list(JOIN T_LABELS "," _labels)
+    list(APPEND _props LABELS "${_labels}")
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 30
-    PROPERTIES ENVIRONMENT "${_env}" LABELS "${T_LABELS}" TIMEOUT 300)
+    PROPERTIES ${_props})
 endfunction()
 
 # wrenlo_add_bench(NAME name SOURCES ... [LIBS ...])

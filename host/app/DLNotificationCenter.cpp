@@ -19,8 +19,10 @@ struct Observation
 
 std::vector<std::shared_ptr<Observation>>& observations()
 {
-    static std::vector<std::shared_ptr<Observation>> list;
-    return list;
+    // Lives as long as the centre (the whole process): observers destroyed during exit
+    // still unregister here after static destructors have run.
+    static auto* list = new std::vector<std::shared_ptr<Observation>>;
+    return *list;
 }
 
 void prune()

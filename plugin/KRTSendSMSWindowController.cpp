@@ -28,6 +28,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -104,6 +105,10 @@ QWidget* KRTSendSMSWindowController::window()
         m_window = std::make_unique<QWidget>(nullptr, Qt::Window);
         m_ui = std::make_unique<Ui::KRTSendSMSWindowController>();
         m_ui->setupUi(m_window.get());
+        // The message gets most of the width; the merge fields sit beside it.
+        m_ui->editorSplitter->setStretchFactor(0, 3);
+        m_ui->editorSplitter->setStretchFactor(1, 2);
+        m_ui->editorSplitter->setSizes({380, 240});
         m_toxController = new KRTToxController(this);
         m_toxController->setEditor(m_ui->MessageContentTextView);
         m_toxController->setPoolView(m_ui->tokenPoolView);
@@ -406,7 +411,10 @@ void KRTSendSMSWindowController::showSendProgress(int handled, int total)
         m_ui->sendProgressLabel->clear();
     else
         m_ui->sendProgressLabel->setText(text(QStringLiteral("Wrenlo.sendProgress")).arg(handled + 1).arg(total));
-    m_ui->sendProgressLabel->repaint();
+    // No event loop runs until the send is over: lay out and paint now.
+    if (QLayout* layout = m_window->layout())
+        layout->activate();
+    m_window->repaint();
 }
 
 void KRTSendSMSWindowController::cancelPressed(QObject*)

@@ -2,6 +2,8 @@
 
 #include "KRTToxTokenPoolViewDelegate.h"
 
+#include <QTextCursor>
+
 #include <algorithm>
 
 KRTToxTokenPoolView::KRTToxTokenPoolView(QWidget* parent)
@@ -33,6 +35,10 @@ void KRTToxTokenPoolView::setTokenPool(KRTToxTokenPool* tokenPool)
     });
     for (const std::shared_ptr<KRTToxToken>& token : std::as_const(tokens))
         insertToken(token);
+    // The list starts at its first token, not scrolled to where the last one went in.
+    QTextCursor start = textCursor();
+    start.movePosition(QTextCursor::Start);
+    setTextCursor(start);
 }
 
 void KRTToxTokenPoolView::insertToken(const std::shared_ptr<KRTToxToken>& token)

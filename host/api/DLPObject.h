@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -58,7 +59,7 @@ private:
     QVector<QVariant> m_values;
     QHash<int, QPointer<DLPObject>> m_toOneObjects;
     QHash<int, QVariant> m_originalValues;
-    QHash<QString, QList<DLPObject*>> m_toManyCache;
+    QList<QPair<const void*, QList<DLPObject*>>> m_toManyCache;   // by relationship; an entity has few
     bool m_pendingInsert = false;
     bool m_deleted = false;
     bool m_skipTrash = false;

@@ -9,9 +9,10 @@
 #include "GWContact.h"
 #include "GWEntities.h"
 
-DLPObject::DLPObject(DLPObjectContext* context, const QString& entityName)
-    : m_context(context), m_entity(DLStoreSchema::shared().entity(entityName))
+// The context sets the entity description right after; rows are made by the thousand.
+DLPObject::DLPObject(DLPObjectContext* context, const QString& entityName) : m_context(context)
 {
+    Q_UNUSED(entityName);
 }
 
 DLPObject::~DLPObject() = default;

@@ -208,12 +208,20 @@ bool DLPObjectContextPrivate::pointsTo(const DLPObject* object, int column, cons
            && key.toLongLong() == owner->m_primaryKey.toLongLong();
 }
 
+const QList<DLPObject*>* DLPObjectContextPrivate::cachedToMany(const DLPObject* owner, const DLStoreToMany& rel)
+{
+    for (const auto& entry : owner->m_toManyCache)
+        if (entry.first == &rel)
+            return &entry.second;
+    return nullptr;
+}
+
 QList<DLPObject*> DLPObjectContextPrivate::toMany(DLPObject* owner, const DLStoreToMany& rel)
 {
     const DLStoreEntity& target = entity(rel.target);
     const int column = target.indexOfKey(rel.inverseKey);
-    auto cached = owner->m_toManyCache.find(rel.key);
-    if (cached == owner->m_toManyCache.end()) {
+    const QList<DLPObject*>* cached = cachedToMany(owner, rel);
+    if (!cached) {
         QList<DLPObject*> rows;
         if (owner->m_primaryKey.isValid()) {
             QString order;
@@ -222,7 +230,8 @@ QList<DLPObject*> DLPObjectContextPrivate::toMany(DLPObject* owner, const DLStor
             rows = fetch(target, {}, QStringLiteral("t0.%1 = ?").arg(target.columns[column].column),
                          {owner->m_primaryKey}, order);
         }
-        cached = owner->m_toManyCache.insert(rel.key, rows);
+        owner->m_toManyCache.append(qMakePair(static_cast<const void*>(&rel), rows));
+        cached = &owner->m_toManyCache.last().second;
     }
     // The loaded rows, less what moved away or was deleted, plus what was added in memory.
     QList<DLPObject*> result;
@@ -645,15 +654,16 @@ void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const Q
             QHash<qint64, DLPObject*> owners;
             QVariantList ids;
             for (DLPObject* object : group.value()) {
-                if (object->m_primaryKey.isValid() && !object->m_toManyCache.contains(rel->key)) {
+                if (object->m_primaryKey.isValid() && !d->cachedToMany(object, *rel)) {
                     const qint64 id = object->m_primaryKey.toLongLong();
                     if (!owners.contains(id)) {
                         owners.insert(id, object);
                         ids << id;
                     }
+                } else if (!rest.isEmpty()) {
+                    next += d->toMany(object, *rel);
                 }
             }
-            QHash<qint64, QList<DLPObject*>> rows;
             QString order = QStringLiteral("t0.") + target.columns[inverse].column;
             for (const QString& part : rel->orderBy.split(QStringLiteral(", ")))
                 order += QStringLiteral(", t0.") + part;
@@ -661,15 +671,21 @@ void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const Q
                 const QVariantList batch = ids.mid(start, kBatchSize);
                 const QList<DLPObject*> found = d->fetch(
                     target, {}, d->keyListCondition(QStringLiteral("t0.") + target.columns[inverse].column), {d->keyListValue(batch)}, order);
-                for (DLPObject* row : found)
-                    rows[row->m_values[inverse].toLongLong()] << row;
+                // The rows come grouped by owner.
+                for (qsizetype i = 0; i < found.size();) {
+                    const qint64 ownerId = found[i]->m_values[inverse].toLongLong();
+                    qsizetype end = i + 1;
+                    while (end < found.size() && found[end]->m_values[inverse].toLongLong() == ownerId)
+                        ++end;
+                    if (DLPObject* owner = owners.take(ownerId))
+                        owner->m_toManyCache.append(qMakePair(static_cast<const void*>(rel), found.mid(i, end - i)));
+                    i = end;
+                }
+                if (!rest.isEmpty())
+                    next += found;
             }
-            for (auto it = owners.constBegin(); it != owners.constEnd(); ++it)
-                it.value()->m_toManyCache.insert(rel->key, rows.value(it.key()));
-            if (!rest.isEmpty()) {
-                for (DLPObject* object : group.value())
-                    next += d->toMany(object, *rel);
-            }
+            for (DLPObject* owner : std::as_const(owners))   // those without any row
+                owner->m_toManyCache.append(qMakePair(static_cast<const void*>(rel), QList<DLPObject*>()));
         } else {
             throw DLQualifierError(QStringLiteral("Entity %1 has no relationship \"%2\" (key path \"%3\").").arg(e.name, key, keyPath));
         }

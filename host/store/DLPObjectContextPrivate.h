@@ -52,6 +52,7 @@ struct DLPObjectContextPrivate
 
     DLPObject* toOneTarget(const DLPObject* object, int column);
     QList<DLPObject*> toMany(DLPObject* owner, const DLStoreToMany& rel);
+    static const QList<DLPObject*>* cachedToMany(const DLPObject* owner, const DLStoreToMany& rel);
     bool pointsTo(const DLPObject* object, int column, const DLPObject* owner) const;
     void loadToOne(const QList<DLPObject*>& objects, int column, const QString& target);
 

@@ -489,6 +489,6 @@ QVariant DLQualifier::fromStorage(const QVariant& value, int columnType)
     case DLStoreColumn::DateTime:
         return QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
     default:
-        return value.toString();
+        return value.metaType().id() == QMetaType::QString ? value : QVariant(value.toString());
     }
 }

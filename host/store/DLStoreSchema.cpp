@@ -194,6 +194,11 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         out << QStringLiteral("CREATE INDEX dl_phone_contact ON dl_phone (contact_id)")
             << QStringLiteral("CREATE INDEX dl_note_contact ON dl_note (contact_id)")
             << QStringLiteral("CREATE INDEX dl_connector_map_owner ON dl_connector_map (owner_entity_name, owner_id)");
+    } else if (version == 3) {
+        // In the relationship's own order, so loading a contact list's phones needs no sort.
+        out << QStringLiteral("DROP INDEX dl_phone_contact") << QStringLiteral("DROP INDEX dl_note_contact")
+            << QStringLiteral("CREATE INDEX dl_phone_contact ON dl_phone (contact_id, position, id)")
+            << QStringLiteral("CREATE INDEX dl_note_contact ON dl_note (contact_id, creation_date, id)");
     }
     return out;
 }

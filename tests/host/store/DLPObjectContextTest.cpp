@@ -2,6 +2,7 @@
 #include <QSqlQuery>
 
 #include "DLException.h"
+#include "DLStoreSchema.h"
 #include "StoreFixture.h"
 
 using ContextTest = StoreTest;
@@ -377,5 +378,5 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP INDEX dl_connector_map_owner");
     }
     open().reset();
-    EXPECT_EQ(rawCount("SELECT version FROM dl_schema"), 2);
+    EXPECT_EQ(rawCount("SELECT version FROM dl_schema"), DLStoreSchema::currentVersion);
 }

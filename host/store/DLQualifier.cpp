@@ -481,7 +481,7 @@ QVariant DLQualifier::fromStorage(const QVariant& value, int columnType)
     case DLStoreColumn::Bool:
         return value.toLongLong() != 0;
     case DLStoreColumn::Integer:
-        return value.toLongLong();
+        return value.metaType().id() == QMetaType::LongLong ? value : QVariant(value.toLongLong());
     case DLStoreColumn::Real:
         return value.toDouble();
     case DLStoreColumn::Date:

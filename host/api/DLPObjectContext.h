@@ -38,6 +38,7 @@ public:
     // AND, OR, NOT, parentheses, numbers, 'quoted' or "quoted" strings, $variables, key paths
     // across to-one relationships. Values reach SQL only as bound parameters.
     // An empty qualifier matches every object of the entity. Objects in the trash never match.
+    // Results come in the order the rows were made (primary key).
     // Fetches answer the rows in the database, less the objects deleted in memory; objects
     // inserted but not yet saved are not fetched (their owners' to-many lists do show them).
     // A binding may be a value, a list (QVariantList, QStringList, QList<DLPObject*>) for IN,

@@ -2,10 +2,15 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
 
 #include "DLDemoData.h"
 #include "DLException.h"
@@ -107,6 +112,43 @@ std::unique_ptr<DLPObjectContext> openContext(const Invocation& inv)
     return database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(user) : DLPObjectContext::open(database, user);
 }
 
+// A PostgreSQL server answers for a database that is not there yet: it is made through the
+// server's maintenance database. False when the server cannot be reached or refuses.
+bool createPostgresDatabase(const QString& database, QTextStream& err)
+{
+    const QUrl url(database);
+    const QString name = url.path().mid(1);
+    if (name.isEmpty())
+        return false;
+    const QString connection = QStringLiteral("wrenlo-host-create-%1").arg(QCoreApplication::applicationPid());
+    bool created = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setHostName(url.host());
+        db.setPort(url.port(5432));
+        db.setUserName(url.userName());
+        db.setPassword(url.password());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (db.open()) {
+            QSqlQuery exists(db);
+            exists.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+            exists.addBindValue(name);
+            if (exists.exec() && !exists.next()) {
+                // A name cannot be bound; it is quoted as an identifier instead.
+                QString quoted = name;
+                quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+                QSqlQuery create(db);
+                created = create.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(quoted));
+                if (!created)
+                    err << "wrenlo-host: the database " << name << " cannot be created: " << create.lastError().text() << "\n";
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return created;
+}
+
 int initDatabase(const Invocation& inv, QTextStream& out, QTextStream& err)
 {
     QString database = inv.options.value(QStringLiteral("--database"));
@@ -114,7 +156,14 @@ int initDatabase(const Invocation& inv, QTextStream& out, QTextStream& err)
         database = DLPObjectContext::defaultDemoDatabasePath();
     // Opening a new demo database fills it already; any other database with contacts stays as it is.
     const bool existed = database.contains(QLatin1String("://")) || QFileInfo::exists(database);
-    auto context = DLPObjectContext::open(database);
+    std::unique_ptr<DLPObjectContext> context;
+    try {
+        context = DLPObjectContext::open(database);
+    } catch (const DLStoreError&) {
+        if (!database.contains(QLatin1String("://")) || !createPostgresDatabase(database, err))
+            throw;
+        context = DLPObjectContext::open(database);
+    }
     if (context->resultCountForEntityNamed(QStringLiteral("Contact")) == 0) {
         DLInsertDemoData(*context);
     } else if (existed) {

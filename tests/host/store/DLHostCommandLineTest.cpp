@@ -68,6 +68,17 @@ TEST_P(CommandLineTest, InitDatabaseThenQuery)
     EXPECT_EQ(run({"query", "Nope", "--database", url}).status, 2);
 }
 
+TEST_P(CommandLineTest, InitDatabaseMakesAMissingPostgresDatabase)
+{
+    if (GetParam() != QLatin1String("postgres"))
+        GTEST_SKIP() << "a SQLite file is made by opening it";
+    QUrl missing(url);
+    missing.setPath(missing.path() + QStringLiteral("_New \"Name\""));
+    const CommandRun init = run({"init-db", "--database", missing.toString()});
+    ASSERT_EQ(init.status, 0) << init.err.toStdString();
+    EXPECT_GE(DLPObjectContext::open(missing.toString())->resultCountForEntityNamed("Contact"), 50);
+}
+
 TEST_P(CommandLineTest, DefaultsReadWriteDelete)
 {
     seed();

@@ -277,10 +277,14 @@ QMenu* KRTSendSMSWindowController::getMenuForMergeKeysFromArray(const QVariantLi
                 const QString owner = parts.at(parts.size() - 2);
                 DLPObjectContext* context = KRTPlugin::objectContext();
                 DLPOptionsCache* options = context ? context->optionsCache() : nullptr;
+                QString named;
                 if (owner == QLatin1String("organization") && options)
-                    title = options->organizationExtraFieldsNames().value(field).toString();
+                    named = options->organizationExtraFieldsNames().value(field).toString();
                 else if (owner == QLatin1String("contact") && options)
-                    title = options->contactExtraFieldsNames().value(field).toString();
+                    named = options->contactExtraFieldsNames().value(field).toString();
+                // A field the users left unnamed keeps the catalogue's title rather than an empty entry.
+                if (!named.isEmpty())
+                    title = named;
             }
         }
         QAction* item = menu->addAction(title);

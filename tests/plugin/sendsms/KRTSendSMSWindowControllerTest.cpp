@@ -234,7 +234,8 @@ TEST_F(SendSMSWindowTest, MergeKeyMenuHasTitleSalutationCatalogueGroupsAndExtraF
     const QVariantList catalogue{
         QVariantMap{{"name", "Contact"},
                     {"children", QVariantList{QVariantMap{{"name", "FirstName"}, {"attribute", "contact.firstName"}},
-                                              QVariantMap{{"name", "Extra1"}, {"attribute", "contact.extra1"}}}}},
+                                              QVariantMap{{"name", "Extra1"}, {"attribute", "contact.extra1"}},
+                                              QVariantMap{{"name", "Extra2"}, {"attribute", "contact.extra2"}}}}},
         QStringLiteral("not a dictionary"),
         QVariantMap{{"name", "Unlisted key"}, {"attribute", "rightNow"}},
     };
@@ -243,7 +244,8 @@ TEST_F(SendSMSWindowTest, MergeKeyMenuHasTitleSalutationCatalogueGroupsAndExtraF
     QMenu* group = built->actions().at(0)->menu();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(built->actions().at(0)->text(), QStringLiteral("Contact"));
-    EXPECT_EQ(entries(group), (QStringList{"First Name", "Birthday place"}));
+    // An extra field the users did not name keeps the catalogue's title.
+    EXPECT_EQ(entries(group), (QStringList{"First Name", "Birthday place", "Extra Field 2"}));
     EXPECT_EQ(group->actions().at(1)->data().toString(), QStringLiteral("contact.extra1"));
     EXPECT_EQ(built->actions().at(1)->text(), QStringLiteral("Unlisted key"));
 }

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDriver>
@@ -398,8 +399,18 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     d->openSchema();
     d->userDefaults.reset(new MCUserDefaults(context.get()));
     d->optionsCache.reset(new DLPOptionsCache(context.get()));
-    if (fillWithDemoData)
-        DLInsertDemoData(*context);
+    if (fillWithDemoData) {
+        try {
+            DLInsertDemoData(*context);
+        } catch (const DLException&) {
+            // A half-made demo database would never be filled again; it goes, and the next open retries.
+            const QString path = context->d->databaseName;
+            context.reset();
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::remove(path + QString::fromLatin1(suffix));
+            throw;
+        }
+    }
     d->resolveUser(userLogin);
     return context;
 }

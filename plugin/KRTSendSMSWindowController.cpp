@@ -270,23 +270,10 @@ QMenu* KRTSendSMSWindowController::getMenuForMergeKeysFromArray(const QVariantLi
             continue;
         }
         const QString identifier = entry.value(QStringLiteral("attribute")).toString();
-        if (identifier.contains(QLatin1String("extra"))) {
-            const QStringList parts = identifier.split(QLatin1Char('.'));
-            if (parts.size() >= 2) {
-                const QString field = parts.last();
-                const QString owner = parts.at(parts.size() - 2);
-                DLPObjectContext* context = KRTPlugin::objectContext();
-                DLPOptionsCache* options = context ? context->optionsCache() : nullptr;
-                QString named;
-                if (owner == QLatin1String("organization") && options)
-                    named = options->organizationExtraFieldsNames().value(field).toString();
-                else if (owner == QLatin1String("contact") && options)
-                    named = options->contactExtraFieldsNames().value(field).toString();
-                // A field the users left unnamed keeps the catalogue's title rather than an empty entry.
-                if (!named.isEmpty())
-                    title = named;
-            }
-        }
+        // A field the users left unnamed keeps the catalogue's title rather than an empty entry.
+        QString fieldName;
+        if (KRWrenlo::extraFieldName(identifier, &fieldName) && !fieldName.isEmpty())
+            title = fieldName;
         QAction* item = menu->addAction(title);
         item->setData(identifier);
         connect(item, &QAction::triggered, this, [this, item] { insertMergeKeySelected(item); });

@@ -270,6 +270,28 @@ KRTToxTokenPool* KRWrenlo::mergeKeyPool()
     return m_mergeKeyPool.get();
 }
 
+bool KRWrenlo::extraFieldName(const QString& identifier, QString* name)
+{
+    if (!identifier.contains(QLatin1String("extra")))
+        return false;
+    const QStringList parts = identifier.split(QLatin1Char('.'));
+    if (parts.size() < 2)
+        return false;
+    const QString& field = parts.last();
+    const QString& owner = parts.at(parts.size() - 2);
+    const bool organization = owner == QLatin1String("organization");
+    if (!organization && owner != QLatin1String("contact"))
+        return false;
+    DLPObjectContext* context = KRTPlugin::objectContext();
+    DLPOptionsCache* options = context ? context->optionsCache() : nullptr;
+    if (name) {
+        const QVariantMap names = !options ? QVariantMap()
+            : organization ? options->organizationExtraFieldsNames() : options->contactExtraFieldsNames();
+        *name = names.value(field).toString();
+    }
+    return true;
+}
+
 void KRWrenlo::getMergeKeysFromArray(const QVariantList& array, const QString& prefix)
 {
     DLBundle* labelBundle = DLBundle::bundleForClass(QStringLiteral("DLDocument"));
@@ -278,10 +300,10 @@ void KRWrenlo::getMergeKeysFromArray(const QVariantList& array, const QString& p
             continue;
         const QVariantMap entry = value.toMap();
         const QString name = entry.value(QStringLiteral("name")).toString();
-        QString label = labelBundle ? labelBundle->localizedString(name, QString(), QStringLiteral("GWMergeKeys"))
-                                    : name;
-        if (!prefix.isEmpty())
-            label = prefix + QStringLiteral(" | ") + label;
+        const QString ownLabel = labelBundle
+            ? labelBundle->localizedString(name, QString(), QStringLiteral("GWMergeKeys"))
+            : name;
+        QString label = prefix.isEmpty() ? ownLabel : prefix + QStringLiteral(" | ") + ownLabel;
 
         if (entry.contains(QStringLiteral("children"))) {
             getMergeKeysFromArray(entry.value(QStringLiteral("children")).toList(), label);
@@ -290,20 +312,10 @@ void KRWrenlo::getMergeKeysFromArray(const QVariantList& array, const QString& p
         const QString identifier = entry.value(QStringLiteral("attribute")).toString();
         if (identifier.isEmpty())
             continue;
-        if (identifier.contains(QLatin1String("extra"))) {
-            const QStringList parts = identifier.split(QLatin1Char('.'));
-            const QString field = parts.last();
-            const QString owner = parts.size() > 1 ? parts.at(parts.size() - 2) : QString();
-            DLPObjectContext* context = objectContext();
-            DLPOptionsCache* options = context ? context->optionsCache() : nullptr;
-            if (owner == QLatin1String("organization")) {
-                const QVariantMap names = options ? options->organizationExtraFieldsNames() : QVariantMap();
-                label = prefix + QStringLiteral(" | ") + names.value(field).toString();
-            } else if (owner == QLatin1String("contact")) {
-                const QVariantMap names = options ? options->contactExtraFieldsNames() : QVariantMap();
-                label = prefix + QStringLiteral(" | ") + names.value(field).toString();
-            }
-        }
+        // A field the users left unnamed keeps the catalogue's label rather than an empty one.
+        QString fieldName;
+        if (extraFieldName(identifier, &fieldName))
+            label = prefix + QStringLiteral(" | ") + (fieldName.isEmpty() ? ownLabel : fieldName);
         m_tokenPoolDictionaries.insert(identifier, label);
     }
 }

@@ -46,6 +46,10 @@ public:
     // Built from the host's merge-key catalogue on first use, then kept.
     KRTToxTokenPool* mergeKeyPool();
     void getMergeKeysFromArray(const QVariantList& array, const QString& prefix);
+    // For an identifier naming an extra field of a contact or an organization ("contact.extra1",
+    // "contact.organization.extra2"): true, and the name the users gave the field (empty when
+    // they gave none). False for any other identifier.
+    static bool extraFieldName(const QString& identifier, QString* name);
     KRTToxTokenPool::TokenMap tokenPoolDictionaries() const { return m_tokenPoolDictionaries; }
     void setTokenPoolDictionaries(const KRTToxTokenPool::TokenMap& map) { m_tokenPoolDictionaries = map; }
 

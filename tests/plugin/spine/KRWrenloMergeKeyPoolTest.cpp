@@ -11,6 +11,7 @@ const char kCatalogue[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <dict><key>name</key><string>Contact</string><key>children</key><array>
     <dict><key>name</key><string>FirstName</string><key>attribute</key><string>contact.firstName</string></dict>
     <dict><key>name</key><string>Extra1</string><key>attribute</key><string>contact.extra1</string></dict>
+    <dict><key>name</key><string>Unnamed.Extra</string><key>attribute</key><string>contact.extra4</string></dict>
     <string>not an entry</string>
     <dict><key>name</key><string>IndividualSalutation</string><key>attribute</key><string>contact.individualSalutation</string></dict>
     <dict><key>name</key><string>Organization</string><key>children</key><array>
@@ -44,6 +45,7 @@ TEST_F(MergeKeyPoolTest, CatalogueWalkJoinsGroupLabelsAndNamesExtraFields)
     const KRTToxTokenPool::TokenMap expected{
         {"contact.firstName", "Contact | First Name"},
         {"contact.extra1", "Contact | Birthday place"},
+        {"contact.extra4", "Contact | Unnamed.Extra"},   // unnamed by the users: the catalogue's label
         {"contact.individualSalutation", "Contact | Salutation"},
         {"contact.organization.extra2", "Contact | Organization | Region"},
         {"rightNow.year", "Year"},

@@ -219,7 +219,9 @@ int defaults(const Invocation& inv, QTextStream& out, QTextStream& err)
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson("[" + inv.positional[3].toUtf8() + "]", &parseError);
         if (parseError.error != QJsonParseError::NoError || doc.array().size() != 1) {
-            err << "wrenlo-host: the value is not JSON: " << inv.positional[3] << "\n";
+            // The value may be a credential: say where it breaks, not what it says.
+            err << "wrenlo-host: the value is not JSON (at offset " << parseError.offset << ": "
+                << parseError.errorString() << ")\n";
             return 2;
         }
         const QJsonValue value = doc.array().first();
@@ -231,7 +233,8 @@ int defaults(const Invocation& inv, QTextStream& out, QTextStream& err)
         registerAs(type);
         defs->setObject(type == QLatin1String("Integer") ? QVariant(value.toInteger()) : value.toVariant(), key);
         defs->flushDefaultsCacheForKey(key);
-        out << jsonText(jsonValue(defs->objectForKey(key))) << "\n";
+        // Values such as the delivery credentials are not echoed; `defaults read` shows them on purpose.
+        out << "wrote " << key << " (" << type << ")\n";
         return 0;
     }
     if (storedType.isEmpty()) {

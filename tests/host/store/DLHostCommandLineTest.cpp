@@ -84,6 +84,7 @@ TEST_P(CommandLineTest, DefaultsReadWriteDelete)
     seed();
     const CommandRun write = run({"defaults", "write", "KRTSelectedService", "\"twilio\"", "--database", url});
     ASSERT_EQ(write.status, 0) << write.err.toStdString();
+    EXPECT_FALSE(write.out.contains("twilio"));   // written values (credentials among them) are not echoed
     const CommandRun read = run({"defaults", "read", "KRTSelectedService", "--database", url});
     EXPECT_EQ(read.out, "\"twilio\"\n");
 
@@ -101,6 +102,8 @@ TEST_P(CommandLineTest, DefaultsReadWriteDelete)
 
     EXPECT_EQ(run({"defaults", "delete", "KRTSelectedService", "--database", url}).status, 0);
     EXPECT_EQ(run({"defaults", "read", "KRTSelectedService", "--database", url}).status, 1);
-    EXPECT_EQ(run({"defaults", "write", "K", "not json", "--database", url}).status, 2);
+    const CommandRun bad = run({"defaults", "write", "K", "{\"secret\": oops", "--database", url});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_FALSE(bad.err.contains("oops"));
     EXPECT_EQ(run({"defaults", "read", "K", "--database", url, "--user", "nobody"}).status, 1);
 }

@@ -45,9 +45,13 @@ QString KRTAbstractSMSService::mergeSMSContent(const QString& content, GWContact
     mergeObject.insert(QStringLiteral("me"), QVariant::fromValue<QObject*>(user ? user->contact() : nullptr));
     mergeObject.insert(QStringLiteral("rightNow"), DLRightNow());
 
-    DLMergeTemplate mergeTemplate;
-    mergeTemplate.parse(content);
-    DLMergeEngine engine(mergeTemplate);
+    if (!m_template.isParsed() || m_templateContent != content) {
+        m_templateContent.clear();
+        m_template = DLMergeTemplate();
+        m_template.parse(content);
+        m_templateContent = content;
+    }
+    DLMergeEngine engine(m_template);
     return engine.execute(mergeObject, nullptr);
 }
 
@@ -57,8 +61,13 @@ void KRTAbstractSMSService::saveSMSAsNote(const QString& sms, GWContact* contact
         return;
     GWNote* note = contact->createAndAddToNotes();
     note->setPlainTextRepresentation(sms);
-    note->setCategory(krtCreateCategoryIfNeccessaryWithName(note, QStringLiteral("SMS")));
-    note->setTitle(localized(QStringLiteral("SMS")));
+    // Every note of one send goes under the same category, so it is looked up once.
+    if (!m_smsCategory || m_smsCategory->isDeleted() || m_smsCategory->objectContext() != note->objectContext())
+        m_smsCategory = krtCreateCategoryIfNeccessaryWithName(note, QStringLiteral("SMS"));
+    note->setCategory(m_smsCategory);
+    if (m_noteTitle.isNull())
+        m_noteTitle = localized(QStringLiteral("SMS"));
+    note->setTitle(m_noteTitle);
     contact->objectContext()->saveChanges();
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <DLMergeTemplate.h>
+
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class GWCategory;
 class GWContact;
 class GWPhone;
 
@@ -57,4 +61,9 @@ private:
     ProgressHandler m_progressHandler;
     int m_acceptedCount = 0;
     int m_requestTimeoutMs = 30000;
+    QPointer<GWCategory> m_smsCategory;
+    // The content of a send is parsed once and merged per recipient.
+    mutable DLMergeTemplate m_template;
+    mutable QString m_templateContent;
+    QString m_noteTitle;
 };

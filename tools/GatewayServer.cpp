@@ -314,6 +314,8 @@ bool GatewayServer::start(quint16 port, const QString& host)
     httplib::Server& server = *d->server;
     server.set_keep_alive_max_count(1000000);
     server.set_keep_alive_timeout(30);
+    // Replies go out in several writes; without this each waits for a delayed ACK.
+    server.set_tcp_nodelay(true);
 
     auto handler = [this](const httplib::Request& in, httplib::Response& out) {
         GatewayRequest request;

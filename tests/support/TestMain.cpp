@@ -1,11 +1,20 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // Widget tests need a QApplication; everything runs offscreen unless told otherwise.
+// Each test process gets its own data and settings folders, so demo databases and
+// machine-local settings never touch the user's own, and parallel runs stay apart.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    if (home.isValid()) {
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
+    }
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("WrenloTests");
     QCoreApplication::setApplicationName("wrenlo-tests");

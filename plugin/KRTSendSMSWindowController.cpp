@@ -318,16 +318,7 @@ void KRTSendSMSWindowController::insertMergeKeySelected(QAction* item)
 
 GWPhone* KRTSendSMSWindowController::findPhoneForContact(GWContact* contact) const
 {
-    if (!contact)
-        return nullptr;
-    const QStringList labels = KRTDefaults::sharedDefaults()->labelTokens();
-    const QList<GWPhone*> phones = contact->phones();
-    for (GWPhone* phone : phones) {
-        GWLabel* label = phone ? phone->label() : nullptr;
-        if (label && labels.contains(label->name()))
-            return phone;
-    }
-    return nullptr;
+    return KRWrenlo::mobilePhoneForContact(contact);
 }
 
 void KRTSendSMSWindowController::sendPressed(QObject*)

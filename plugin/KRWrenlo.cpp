@@ -210,6 +210,11 @@ void KRWrenlo::showWrenloAboutDialog(QObject*)
 
 GWPhone* KRWrenlo::findPhoneForContact(GWContact* contact) const
 {
+    return mobilePhoneForContact(contact);
+}
+
+GWPhone* KRWrenlo::mobilePhoneForContact(GWContact* contact)
+{
     if (!contact)
         return nullptr;
     const QStringList labels = KRTDefaults::sharedDefaults()->labelTokens();

@@ -42,6 +42,8 @@ public:
 
     // The first phone, in the contact's own order, whose label name is a mobile label.
     GWPhone* findPhoneForContact(GWContact* contact) const;
+    // The rule itself, shared with the Send SMS window, which applies it again when it sends.
+    static GWPhone* mobilePhoneForContact(GWContact* contact);
 
     // Built from the host's merge-key catalogue on first use, then kept.
     KRTToxTokenPool* mergeKeyPool();

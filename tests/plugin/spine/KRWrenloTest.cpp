@@ -140,8 +140,9 @@ TEST_F(KRWrenloTest, SubmenuOrderTitlesAndTheContactAction)
         EXPECT_EQ(items.at(i)->text(), titles.at(i));
         EXPECT_EQ(items.at(i)->property("actionString").toString(), actions.at(i));
         EXPECT_TRUE(plugin->validateMenuItem(items.at(i)));
-        if (i != 2)
+        if (i != 2) {
             EXPECT_TRUE(DLSelector::respondsToAction(plugin.get(), actions.at(i))) << qPrintable(actions.at(i));
+        }
     }
     // Send SMS goes through the host with the selection; the others reach the principal.
     EXPECT_EQ(items.at(0)->property("target").value<QObject*>(), nullptr);

@@ -1,4 +1,5 @@
 // wrenlo-gateway: runs a loopback gateway for demos until interrupted.
+#include "DocumentGateway.h"
 #include "TwilioGateway.h"
 #include "WhateverMobileGateway.h"
 
@@ -16,12 +17,14 @@ namespace {
 int usage()
 {
     std::cerr <<
-        "usage: wrenlo-gateway twilio|whatevermobile [--port N] [--host ADDRESS] [--http]\n"
+        "usage: wrenlo-gateway twilio|whatevermobile|documents [--port N] [--host ADDRESS] [--http]\n"
         "                      [--cert-dir DIR] [--log FILE] [--show-bodies]\n"
         "                      [--reply REPLY]... [--default REPLY] [--expect-user USER]\n"
+        "                      [--document PATH=FILE]...\n"
         "  REPLY: accept | reject:STATUS:MESSAGE[:CODE] | garbage | raw:BODY | stall[:MS] | close\n"
         "  --reply answers the next request (in the order given), --default every later one.\n"
         "  --expect-user refuses other logins; the password comes from WRENLO_GATEWAY_EXPECT_PASSWORD.\n"
+        "  --document serves FILE at PATH (documents: a download server, HTTP on 8080 unless --https).\n"
         "  twilio listens with HTTPS on 8443 unless --http; whatevermobile with HTTP on 7010.\n";
     return 2;
 }
@@ -35,10 +38,13 @@ int main(int argc, char** argv)
     if (args.isEmpty())
         return usage();
     const QString kind = args.takeFirst();
-    if (kind != QLatin1String("twilio") && kind != QLatin1String("whatevermobile"))
+    if (kind != QLatin1String("twilio") && kind != QLatin1String("whatevermobile")
+        && kind != QLatin1String("documents"))
         return usage();
 
     bool http = false;
+    bool https = false;
+    QList<QPair<QString, QString>> documents;
     bool showBodies = false;
     int port = -1;
     QString host = QStringLiteral("127.0.0.1");
@@ -53,6 +59,14 @@ int main(int argc, char** argv)
         GatewayReply reply;
         if (option == QLatin1String("--http")) {
             http = true;
+        } else if (option == QLatin1String("--https")) {
+            https = true;
+        } else if (option == QLatin1String("--document")) {
+            const QString spec = value();
+            const qsizetype equals = spec.indexOf(QLatin1Char('='));
+            if (equals <= 0)
+                return usage();
+            documents.append({spec.left(equals), spec.mid(equals + 1)});
         } else if (option == QLatin1String("--show-bodies")) {
             showBodies = true;
         } else if (option == QLatin1String("--port")) {
@@ -86,6 +100,21 @@ int main(int argc, char** argv)
         gateway = std::move(twilio);
         if (port < 0)
             port = 8443;
+    } else if (kind == QLatin1String("documents")) {
+        auto server = std::make_unique<DocumentGateway>(https ? GatewayServer::Transport::Https
+                                                              : GatewayServer::Transport::Http, certDir);
+        for (const auto& [path, fileName] : documents) {
+            QFile file(fileName);
+            if (!file.open(QIODevice::ReadOnly)) {
+                std::cerr << "wrenlo-gateway: cannot read " << fileName.toStdString() << "\n";
+                return 1;
+            }
+            server->setDocument(path, file.readAll(),
+                                fileName.endsWith(QLatin1String(".json")) ? "application/json" : "text/plain");
+        }
+        gateway = std::move(server);
+        if (port < 0)
+            port = 8080;
     } else {
         auto whatever = std::make_unique<WhateverMobileGateway>();
         if (!expectUser.isEmpty())

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // How a loopback gateway answers one request.
 struct GatewayReply

@@ -1,4 +1,5 @@
 #include "DLHTTPClient.h"
+#include "DocumentGateway.h"
 #include "GatewayServer.h"
 #include "TwilioGateway.h"
 #include "WhateverMobileGateway.h"
@@ -283,4 +284,27 @@ TEST(DLHTTPClient, AsyncGetCompletesOnTheMainThread)
     // Let any queued completion for the deleted receiver arrive; it must not run.
     QTest::qWait(200);
     EXPECT_FALSE(dropped.done);
+}
+
+TEST(DLHTTPClient, AsyncGetAnswersEveryStatusAndEndsAtItsTimeOut)
+{
+    DocumentGateway server;
+    server.setDocument("/Daylite/Plugins/Wrenlo_Version.json", R"({"latest-version":"9.0"})");
+    ASSERT_TRUE(server.start());
+    server.setScript({GatewayReply::stall(20000)});
+
+    QList<DLHTTPResponse> responses(3);
+    int done = 0;
+    auto keep = [&](int index) { return [&, index](const DLHTTPResponse& r) { responses[index] = r; ++done; }; };
+    DLHTTPClient::getAsync(server.url() + "/Daylite/Plugins/Wrenlo_Version.json", 1, nullptr, keep(0));
+    QTRY_VERIFY_WITH_TIMEOUT(server.requestCount() == 1, 5000);
+    DLHTTPClient::getAsync(server.url() + "/Daylite/Plugins/Wrenlo_Version.json", 5, nullptr, keep(1));
+    DLHTTPClient::getAsync(server.url() + "/missing.json", 5, nullptr, keep(2));
+    QTRY_COMPARE_WITH_TIMEOUT(done, 3, 10000);
+
+    EXPECT_TRUE(responses[0].failed());                  // the stalled one, after one second
+    EXPECT_EQ(responses[1].statusCode, 200);
+    EXPECT_EQ(responses[1].body, R"({"latest-version":"9.0"})");
+    EXPECT_FALSE(responses[2].failed());
+    EXPECT_EQ(responses[2].statusCode, 404);
 }

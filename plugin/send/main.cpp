@@ -195,10 +195,16 @@ int main(int argc, char** argv)
         return TKAlert::FirstButtonReturn;
     });
 
+    std::unique_ptr<DLPObjectContext> context;
     try {
-        std::unique_ptr<DLPObjectContext> context = options.database.isEmpty()
-            ? DLPObjectContext::openDefaultDemoDatabase(options.user)
-            : DLPObjectContext::open(options.database, options.user);
+        context = options.database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(options.user)
+                                             : DLPObjectContext::open(options.database, options.user);
+    } catch (const DLException& exception) {
+        err() << "wrenlo-send: " << exception.reason() << "\n";
+        return kUsage;
+    }
+
+    try {
         if (!options.user.isEmpty() && !context->user()) {
             err() << "wrenlo-send: there is no user " << options.user << "\n";
             return kUsage;
@@ -233,7 +239,13 @@ int main(int argc, char** argv)
         }
 
         bool contactsOk = true;
-        const QList<GWContact*> contacts = resolveContacts(context.get(), options, &contactsOk);
+        QList<GWContact*> contacts;
+        try {
+            contacts = resolveContacts(context.get(), options, &contactsOk);
+        } catch (const DLQualifierError& exception) {
+            err() << "wrenlo-send: " << exception.reason() << "\n";
+            return kUsage;
+        }
         if (!contactsOk)
             return kUsage;
         if (contacts.isEmpty()) {

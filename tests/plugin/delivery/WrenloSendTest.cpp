@@ -103,7 +103,9 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
                                      QStringList{"--database", database, "--to", "firstName = 'Ann'"},
                                      QStringList{"--database", database, "--contact", "1", "--to", "x = 1", "--text", "x"},
                                      QStringList{"--database", database, "--to", "firstName = 'Ann'", "--template", "None"},
-                                     QStringList{"--database", database, "--contact", "999999", "--text", "x"}}) {
+                                     QStringList{"--database", database, "--contact", "999999", "--text", "x"},
+                                     QStringList{"--database", database, "--to", "noSuchKey = 1", "--text", "x"},
+                                     QStringList{"--database", database, "--user", "nobody", "--contact", "1", "--text", "x"}}) {
         EXPECT_EQ(run("wrenlo-send", wrong, env).exitCode, 2) << wrong.join(' ').toStdString();
     }
     EXPECT_EQ(gateway.requestCount(), 1);

@@ -13,6 +13,7 @@
 #include <GWPhone.h>
 #include <TKAlert.h>
 #include <TKMessagesBridge.h>
+#include <TestSupport.h>
 
 #include <QTemporaryDir>
 
@@ -44,16 +45,21 @@ inline void PrintTo(const SeenAlert& alert, std::ostream* out)
 inline SeenAlert successAlert() { return {QStringLiteral("Wrenlo"), QStringLiteral("All messages were sent.")}; }
 inline SeenAlert errorAlert(const QString& text) { return {QString::fromUtf8("Wrenlo \u2013 Error"), text}; }
 
-// A signed-in plug-in on a fresh SQLite database whose user "alex" has an own contact
-// ("me"), with every alert recorded and answered with its first button.
+// A signed-in plug-in on a fresh database (SQLite unless backend() says otherwise) whose
+// user "alex" has an own contact ("me"), with every alert recorded and answered with its
+// first button.
 class DeliveryFixture : public ::testing::Test
 {
 protected:
+    virtual QString backend() const { return QStringLiteral("sqlite"); }
+
     void SetUp() override
     {
         KRTPlugin::resetProcessStateForTesting();
         ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("delivery.sqlite"));
+        const QString path = wrenlo::test::freshDatabaseUrl(backend(), dir);
+        if (path.isEmpty())
+            GTEST_SKIP() << "no " << backend().toStdString() << " test server";
         {
             auto setup = DLPObjectContext::open(path);
             DLPObject* own = setup->createObjectForEntityNamed(QStringLiteral("Contact"));

@@ -11,6 +11,14 @@
 
 using KRTAbstractSMSServiceTest = DeliveryFixture;
 
+class DeliveryBackendTest : public DeliveryFixture, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    QString backend() const override { return QString::fromLatin1(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, DeliveryBackendTest, ::testing::Values("sqlite", "postgres"));
+
 TEST_F(KRTAbstractSMSServiceTest, TheBaseSendMustBeOverridden)
 {
     KRTAbstractSMSService service;
@@ -54,37 +62,6 @@ TEST_F(KRTAbstractSMSServiceTest, MergesPerRecipientAgainstContactMeAndNow)
     EXPECT_EQ(now.left(10), expected.left(10));
 }
 
-TEST_F(KRTAbstractSMSServiceTest, NotesGoUnderOneNoteCategorySMS)
-{
-    const QList<GWPhone*> phones = recipients({"Ann", "Bob"});
-    ASSERT_EQ(context->resultCountForEntityNamed("Category", "name == 'SMS'"), 0);
-    KRTAbstractSMSService service;
-    service.saveSMSAsNote(QStringLiteral("Hi Ann"), phones[0]->contact());
-    service.saveSMSAsNote(QStringLiteral("Hi Bob"), phones[1]->contact());
-
-    // Written to the database, not only to this context.
-    auto reopened = DLPObjectContext::open(context->databaseName(), QStringLiteral("alex"));
-    const QList<DLPObject*> categories = reopened->objectsForEntityNamed("Category", "name == 'SMS'");
-    ASSERT_EQ(categories.size(), 1);
-    auto* category = qobject_cast<GWCategory*>(categories.first());
-    EXPECT_TRUE(category->forNote());
-    for (const char* other : {"forContact", "forGroup", "forOpportunity", "forOrganization", "forProject", "forTask",
-                              "forTimeblock"})
-        EXPECT_FALSE(category->valueForKey(other).toBool()) << other;
-
-    const QList<DLPObject*> notes = reopened->objectsForEntityNamed("Note", "title == 'SMS'");
-    ASSERT_EQ(notes.size(), 2);
-    QStringList texts;
-    for (DLPObject* object : notes) {
-        auto* note = qobject_cast<GWNote*>(object);
-        EXPECT_EQ(note->category(), category);
-        EXPECT_EQ(note->title(), QStringLiteral("SMS"));
-        texts << note->contact()->firstName() + ": " + note->plainTextRepresentation();
-    }
-    texts.sort();
-    EXPECT_EQ(texts, (QStringList{"Ann: Hi Ann", "Bob: Hi Bob"}));
-}
-
 TEST_F(KRTAbstractSMSServiceTest, NoteGoesToTheFirstOfTwoSMSCategories)
 {
     DLPObject* first = context->createObjectForEntityNamed("Category");
@@ -124,4 +101,35 @@ TEST_F(KRTAbstractSMSServiceTest, CategoryHelperSetsTheFlagOfTheReceiversKind)
         EXPECT_EQ(krtCreateCategoryIfNeccessaryWithName(receiver, name), category);
         EXPECT_EQ(context->resultCountForEntityNamed("Category", "name == $n", {{"n", name}}), 1);
     }
+}
+
+TEST_P(DeliveryBackendTest, NotesGoUnderOneNoteCategorySMS)
+{
+    const QList<GWPhone*> phones = recipients({"Ann", "Bob"});
+    ASSERT_EQ(context->resultCountForEntityNamed("Category", "name == 'SMS'"), 0);
+    KRTAbstractSMSService service;
+    service.saveSMSAsNote(QStringLiteral("Hi Ann"), phones[0]->contact());
+    service.saveSMSAsNote(QStringLiteral("Hi Bob"), phones[1]->contact());
+
+    // Written to the database, not only to this context.
+    auto reopened = DLPObjectContext::open(context->databaseName(), QStringLiteral("alex"));
+    const QList<DLPObject*> categories = reopened->objectsForEntityNamed("Category", "name == 'SMS'");
+    ASSERT_EQ(categories.size(), 1);
+    auto* category = qobject_cast<GWCategory*>(categories.first());
+    EXPECT_TRUE(category->forNote());
+    for (const char* other : {"forContact", "forGroup", "forOpportunity", "forOrganization", "forProject", "forTask",
+                              "forTimeblock"})
+        EXPECT_FALSE(category->valueForKey(other).toBool()) << other;
+
+    const QList<DLPObject*> notes = reopened->objectsForEntityNamed("Note", "title == 'SMS'");
+    ASSERT_EQ(notes.size(), 2);
+    QStringList texts;
+    for (DLPObject* object : notes) {
+        auto* note = qobject_cast<GWNote*>(object);
+        EXPECT_EQ(note->category(), category);
+        EXPECT_EQ(note->title(), QStringLiteral("SMS"));
+        texts << note->contact()->firstName() + ": " + note->plainTextRepresentation();
+    }
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{"Ann: Hi Ann", "Bob: Hi Bob"}));
 }

@@ -62,11 +62,11 @@ int main(int argc, char** argv)
         } else if (option == QLatin1String("--https")) {
             https = true;
         } else if (option == QLatin1String("--document")) {
-            const QString spec = value();
-            const qsizetype equals = spec.indexOf(QLatin1Char('='));
+            const QString mapping = value();
+            const qsizetype equals = mapping.indexOf(QLatin1Char('='));
             if (equals <= 0)
                 return usage();
-            documents.append({spec.left(equals), spec.mid(equals + 1)});
+            documents.append({mapping.left(equals), mapping.mid(equals + 1)});
         } else if (option == QLatin1String("--show-bodies")) {
             showBodies = true;
         } else if (option == QLatin1String("--port")) {

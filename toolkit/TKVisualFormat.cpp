@@ -60,7 +60,7 @@ public:
             if (peek() == QLatin1Char('|')) {
                 ++m_pos;
                 if (pending.isEmpty() && m_text.at(before) == QLatin1Char('-'))
-                    pending = {Predicate{TKLayoutConstraint::Equal, TKVisualFormat::StandardSuperviewSpacing}};
+                    pending = {Predicate{TKLayoutConstraint::Equal, TKVisualFormat::StandardSuperviewSpacing, {}}};
                 for (const Predicate& p : pending)
                     add(superview(), trailing, p.relation, previous, trailing, p.constant, p.priority, QStringLiteral("|"), previousName);
                 skipSpaces();
@@ -224,7 +224,7 @@ private:
     {
         skipSpaces();
         if (peek() != QLatin1Char('-')) {
-            return {Predicate{TKLayoutConstraint::Equal, 0.0}};
+            return {Predicate{TKLayoutConstraint::Equal, 0.0, {}}};
         }
         ++m_pos;
         skipSpaces();
@@ -232,7 +232,7 @@ private:
             if (peek() == QLatin1Char('|'))
                 return {};   // the caller adds the superview spacing
             return {Predicate{TKLayoutConstraint::Equal,
-                              fromSuperview ? TKVisualFormat::StandardSuperviewSpacing : TKVisualFormat::StandardSpacing}};
+                              fromSuperview ? TKVisualFormat::StandardSuperviewSpacing : TKVisualFormat::StandardSpacing, {}}};
         }
         QList<Predicate> list = predicateList(false);
         skipSpaces();

@@ -79,8 +79,9 @@ TEST(TKConstraintLayout, SheetFormatsWithAndWithoutButtons)
         EXPECT_EQ(f.frame(f.m, size), withButton ? QRect(20, 20, 360, 300 - 20 - 12 - 24 - 20)
                                                  : QRect(20, 20, 360, 300 - 20 - 12))
             << withButton;
-        if (withButton)
+        if (withButton) {
             EXPECT_EQ(f.frame(f.b, size), QRect(400 - 20 - 80, 300 - 20 - 24, 80, 24));
+        }
         // Re-solving for another size keeps the insets.
         EXPECT_EQ(f.frame(f.m, QSize(500, 400)).width(), 460);
         // The fitting size wraps the intrinsic sizes.

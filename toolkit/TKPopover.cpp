@@ -28,6 +28,20 @@ QRect placement(const QRect& anchor, const QSize& size, int edge)
     }
 }
 
+// The content itself when it takes the keyboard, else its first control that does: a
+// plain container given the focus would swallow every key typed into the popover.
+QWidget* firstFocusTarget(QWidget* content)
+{
+    if (!content || (content->focusPolicy() & Qt::TabFocus))
+        return content;
+    for (QWidget* w = content->nextInFocusChain(); w && w != content; w = w->nextInFocusChain()) {
+        if (content->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && w->isVisibleTo(content))
+            return w;
+    }
+    return content;
+}
+
 int oppositeEdge(int edge)
 {
     switch (edge) {
@@ -123,8 +137,9 @@ void TKPopover::show(QWidget* relativeTo, int preferredEdge)
     m_frame->move(frame.topLeft());
     m_frame->show();
     m_frame->raise();
-    if (m_content)
-        m_content->setFocus(Qt::PopupFocusReason);
+    m_frame->activateWindow();
+    if (QWidget* target = firstFocusTarget(m_content))
+        target->setFocus(Qt::PopupFocusReason);
 }
 
 void TKPopover::close()

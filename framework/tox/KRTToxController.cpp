@@ -34,7 +34,10 @@ void KRTToxController::passTokenPool()
 
 bool KRTToxController::tokenPoolView(KRTToxTokenPoolView*, KRTToxTokenCell* processDoubleClick)
 {
-    if (m_editor && processDoubleClick)
+    if (m_editor && processDoubleClick) {
         m_editor->insertToken(processDoubleClick->token());
+        // Typing goes on in the message, not in the read-only list that was clicked.
+        m_editor->setFocus(Qt::OtherFocusReason);
+    }
     return true;
 }

@@ -2,7 +2,10 @@
 
 #include "KRTToxTokenPoolViewDelegate.h"
 
+#include <QFontMetricsF>
+#include <QScrollBar>
 #include <QTextCursor>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -33,8 +36,18 @@ void KRTToxTokenPoolView::setTokenPool(KRTToxTokenPool* tokenPool)
     std::stable_sort(tokens.begin(), tokens.end(), [](const auto& a, const auto& b) {
         return a->displayString() < b->displayString();
     });
-    for (const std::shared_ptr<KRTToxToken>& token : std::as_const(tokens))
+    qreal widest = 0;
+    const QFontMetricsF metrics(font());
+    for (const std::shared_ptr<KRTToxToken>& token : std::as_const(tokens)) {
         insertToken(token);
+        if (!token->identifier().isEmpty())
+            widest = qMax(widest, metrics.horizontalAdvance(token->displayString()) + 18);
+    }
+    // A chip cannot wrap: the list is never narrower than its widest chip, so no chip is cut
+    // off behind a horizontal scroll bar.
+    const int needed = qCeil(widest + 2 * document()->documentMargin()) + 2 * frameWidth()
+                       + verticalScrollBar()->sizeHint().width() + cursorWidth();
+    setMinimumWidth(qMax(minimumWidth(), needed));
     // The list starts at its first token, not scrolled to where the last one went in.
     QTextCursor start = textCursor();
     start.movePosition(QTextCursor::Start);

@@ -1,9 +1,11 @@
 #include "TKPopover.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -71,4 +73,29 @@ TEST(TKPopover, EscapeAndClicksOutsideCloseIt)
     EXPECT_TRUE(popover.isShown());
     QTest::keyClick(content, Qt::Key_Escape);
     EXPECT_FALSE(popover.isShown());
+}
+
+TEST(TKPopover, TypingGoesToTheFirstControlOfItsContent)
+{
+    QWidget window;
+    window.setGeometry(300, 300, 400, 300);
+    auto* anchor = new QPushButton("Save", &window);
+    anchor->setGeometry(10, 10, 80, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    TKPopover popover;
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(new QLabel("Name:"));
+    auto* field = new QLineEdit;
+    layout->addWidget(field);
+    layout->addWidget(new QPushButton("OK"));
+    popover.setContentWidget(content);
+
+    popover.show(anchor, TKPopover::BottomEdge);
+    ASSERT_TRUE(popover.isShown());
+    EXPECT_EQ(popover.window()->focusWidget(), field);
+    QTest::keyClicks(popover.window()->focusWidget(), "Reminder");
+    EXPECT_EQ(field->text(), "Reminder");
 }

@@ -339,6 +339,19 @@ TEST_F(ToxPoolViewTest, ListsEveryValidTokenOnceSortedByDisplayString)
     EXPECT_EQ(segments(*poolView->document()), QStringList{"C:ok"});
 }
 
+TEST_F(ToxPoolViewTest, IsNeverNarrowerThanItsWidestChip)
+{
+    KRTToxTokenPool wide(KRTToxTokenPool::TokenMap{{"organization.extra2", "Organization | Extra Field 2 of many"},
+                                                    {"x", "X"}});
+    poolView->setMinimumWidth(40);
+    controller.setTokenPool(&wide);
+    window.resize(poolView->minimumWidth(), 300);
+    QCoreApplication::processEvents();
+    const qreal chip = QFontMetricsF(poolView->font()).horizontalAdvance("Organization | Extra Field 2 of many") + 18;
+    EXPECT_GE(poolView->viewport()->width(), chip);
+    EXPECT_EQ(poolView->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST_F(ToxPoolViewTest, CannotBeTypedOrTabbedInto)
 {
     EXPECT_TRUE(poolView->isReadOnly());
@@ -402,6 +415,8 @@ TEST_F(ToxPoolViewTest, DoubleClickOnOneChipWithinASecondInsertsItsToken)
     editorHolder->setString("");
     QTest::mouseDClick(poolView->viewport(), Qt::LeftButton, {}, chipCentre(*poolView, positionOf("rightNow")));
     EXPECT_EQ(editorHolder->string(), "<$rightNow$>");
+    // The keyboard is back in the editor, so typing goes on after the chip.
+    EXPECT_EQ(window.focusWidget(), editorHolder);
 
     // The same where the second press also arrives on its own before the double click.
     editorHolder->setString("");

@@ -314,6 +314,23 @@ TEST_F(SendSMSWindowTest, WhileSendingTheWindowNamesTheRecipientInTurn)
     EXPECT_TRUE(window->sendProgressLabel()->text().isEmpty());
 }
 
+TEST_F(SendSMSWindowTest, ShrunkWindowKeepsTheEditorAndTheMergeFieldsApartAndWhole)
+{
+    KRTSendSMSWindowController* window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    QWidget* shown = window->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    shown->resize(200, 150);
+    QCoreApplication::processEvents();
+    KRTToxTextView* editor = window->messageContentTextView();
+    KRTToxTokenPoolView* fields = window->tokenPoolView();
+    const QRect editorFrame(editor->mapTo(shown, QPoint(0, 0)), editor->size());
+    const QRect fieldsFrame(fields->mapTo(shown, QPoint(0, 0)), fields->size());
+    EXPECT_FALSE(editorFrame.intersects(fieldsFrame));
+    EXPECT_GE(editor->width(), editor->minimumWidth());
+    EXPECT_GE(fields->width(), fields->minimumWidth());
+    EXPECT_TRUE(shown->rect().contains(window->sendButton()->geometry()));
+}
+
 TEST_F(SendSMSWindowTest, UnknownServiceSendsNothingAndEndsTheWindow)
 {
     defaults()->setSelectedService(QStringLiteral("carrierPigeon"));

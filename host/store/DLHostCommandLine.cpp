@@ -231,8 +231,14 @@ int defaults(const Invocation& inv, QTextStream& out, QTextStream& err)
             return 2;
         }
         registerAs(type);
-        defs->setObject(type == QLatin1String("Integer") ? QVariant(value.toInteger()) : value.toVariant(), key);
+        const QVariant written = type == QLatin1String("Integer") ? QVariant(value.toInteger()) : value.toVariant();
+        defs->setObject(written, key);
         defs->flushDefaultsCacheForKey(key);
+        // The defaults only log a refused write; the database itself says whether it holds the value.
+        if (defs->objectForKey(key) != written) {
+            err << "wrenlo-host: the database refused the value for " << key << "\n";
+            return 1;
+        }
         // Values such as the delivery credentials are not echoed; `defaults read` shows them on purpose.
         out << "wrote " << key << " (" << type << ")\n";
         return 0;
@@ -246,6 +252,10 @@ int defaults(const Invocation& inv, QTextStream& out, QTextStream& err)
         out << jsonText(jsonValue(defs->objectForKey(key))) << "\n";
     } else {
         defs->removeObjectForKey(key);
+        if (!context->executeRawSQL(QStringLiteral("SELECT 1 FROM dl_defaults WHERE key = ? AND owner = ?"), {key, owner}).isEmpty()) {
+            err << "wrenlo-host: the database refused to delete the value for " << key << "\n";
+            return 1;
+        }
     }
     return 0;
 }

@@ -107,3 +107,41 @@ TEST_P(CommandLineTest, DefaultsReadWriteDelete)
     EXPECT_FALSE(bad.err.contains("oops"));
     EXPECT_EQ(run({"defaults", "read", "K", "--database", url, "--user", "nobody"}).status, 1);
 }
+
+TEST_P(CommandLineTest, DefaultsRefusedByTheDatabaseAreReportedAsFailures)
+{
+    seed();
+    ASSERT_EQ(run({"defaults", "write", "Kept", "\"old\"", "--database", url}).status, 0);
+    {
+        QSqlDatabase db = rawConnection();
+        QSqlQuery q(db);
+        if (GetParam() == QLatin1String("postgres")) {
+            ASSERT_TRUE(q.exec("ALTER TABLE dl_defaults ADD CONSTRAINT refused CHECK (key <> 'Refused' AND value <> 'new')"));
+            ASSERT_TRUE(q.exec("CREATE RULE keep AS ON DELETE TO dl_defaults DO INSTEAD NOTHING"));
+        } else {
+            ASSERT_TRUE(q.exec("CREATE TRIGGER refused BEFORE INSERT ON dl_defaults WHEN NEW.key = 'Refused' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            ASSERT_TRUE(q.exec("CREATE TRIGGER refusedUpdate BEFORE UPDATE ON dl_defaults WHEN NEW.value = 'new' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            ASSERT_TRUE(q.exec("CREATE TRIGGER keep BEFORE DELETE ON dl_defaults BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        }
+    }
+    const struct
+    {
+        QStringList arguments;
+        const char* readBack;   // what the key reads afterwards; empty: nothing stored
+    } cases[] = {
+        {{"defaults", "write", "Refused", "\"secret\""}, ""},
+        {{"defaults", "write", "Kept", "\"new\""}, "\"old\"\n"},
+        {{"defaults", "delete", "Kept"}, "\"old\"\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun refused = run(c.arguments + QStringList{"--database", url});
+        EXPECT_EQ(refused.status, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(refused.err.contains("refused")) << refused.err.toStdString();
+        EXPECT_FALSE(refused.out.contains("wrote")) << refused.out.toStdString();
+        EXPECT_FALSE(refused.err.contains("secret"));
+        const CommandRun read = run({"defaults", "read", c.arguments.value(2), "--database", url});
+        EXPECT_EQ(read.out, QString::fromLatin1(c.readBack)) << c.arguments.join(' ').toStdString();
+    }
+}

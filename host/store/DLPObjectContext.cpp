@@ -136,9 +136,8 @@ DLPObject* DLPObjectContextPrivate::instantiate(const DLStoreEntity& e)
 DLPObject* DLPObjectContextPrivate::materialize(const DLStoreEntity& e, const QSqlQuery& query, QHash<qint64, DLPObject*>& map)
 {
     const qint64 id = query.value(0).toLongLong();
-    auto known = map.find(id);
-    if (known != map.end()) {
-        DLPObject* object = known.value();
+    DLPObject* object = map.value(id);
+    if (object) {
         if (object->m_deleted)
             return nullptr;
         // A fetch refreshes what is not changed in memory.
@@ -148,11 +147,11 @@ DLPObject* DLPObjectContextPrivate::materialize(const DLStoreEntity& e, const QS
         }
         return object;
     }
-    DLPObject* object = instantiate(e);
+    object = instantiate(e);
     object->m_primaryKey = id;
     for (int i = 0; i < e.columns.size(); ++i)
         object->m_values[i] = DLQualifier::fromStorage(query.value(i + 1), e.columns[i].type);
-    map.emplace(id, object);
+    map.insert(id, object);
     return object;
 }
 
@@ -220,8 +219,8 @@ const QList<DLPObject*>* DLPObjectContextPrivate::cachedToMany(const DLPObject* 
 
 QList<DLPObject*> DLPObjectContextPrivate::toMany(DLPObject* owner, const DLStoreToMany& rel)
 {
-    const DLStoreEntity& target = *rel.targetEntity;
-    const int column = rel.inverseColumn;
+    const DLStoreEntity& target = entity(rel.target);
+    const int column = target.indexOfKey(rel.inverseKey);
     const QList<DLPObject*>* cached = cachedToMany(owner, rel);
     if (!cached) {
         QList<DLPObject*> rows;
@@ -657,11 +656,9 @@ void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const Q
         const int column = e.indexOfKey(key);
         if (column >= 0 && e.columns[column].isToOne()) {
             d->loadToOne(group.value(), column, e.columns[column].target);
-            if (!rest.isEmpty()) {
-                for (DLPObject* object : group.value())
-                    if (DLPObject* target = d->toOneTarget(object, column))
-                        next << target;
-            }
+            for (DLPObject* object : group.value())
+                if (DLPObject* target = d->toOneTarget(object, column))
+                    next << target;
         } else if (const DLStoreToMany* rel = e.toManyForKey(key)) {
             const DLStoreEntity& target = d->entity(rel->target);
             const int inverse = target.indexOfKey(rel->inverseKey);

@@ -25,8 +25,6 @@ struct DLStoreToMany
     QString target;      // "Phone"
     QString inverseKey;  // "contact" (a to-one of the target)
     QString orderBy;     // SQL order of the target's columns, "position, id"
-    const struct DLStoreEntity* targetEntity = nullptr;
-    int inverseColumn = -1;   // index of the inverse key among the target's columns
 };
 
 struct DLStoreEntity

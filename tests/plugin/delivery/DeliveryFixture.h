@@ -14,12 +14,15 @@
 #include <TKAlert.h>
 #include <TKMessagesBridge.h>
 #include <TestSupport.h>
+#include <GatewayServer.h>
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -44,6 +47,18 @@ inline void PrintTo(const SeenAlert& alert, std::ostream* out)
 
 inline SeenAlert successAlert() { return {QStringLiteral("Wrenlo"), QStringLiteral("All messages were sent.")}; }
 inline SeenAlert errorAlert(const QString& text) { return {QString::fromUtf8("Wrenlo \u2013 Error"), text}; }
+
+// One send against a scripted gateway, and what it leaves behind.
+struct SendOutcome
+{
+    const char* what;
+    QList<GatewayReply> script;
+    int recipients;            // the first of Ann, Bob and Cid
+    QStringList requested;     // numbers the gateway saw, in order
+    QStringList noted;         // first names of the contacts that got a note
+    QList<SeenAlert> alerts;
+    int timeoutMs = 30000;
+};
 
 // A signed-in plug-in on a fresh database (SQLite unless backend() says otherwise) whose
 // user "alex" has an own contact ("me"), with every alert recorded and answered with its
@@ -113,6 +128,26 @@ protected:
         phone->setValueForKey(0, QStringLiteral("position"));
         context->saveChanges();
         return qobject_cast<GWPhone*>(phone);
+    }
+
+    // Runs every case through `send` (which answers the accepted count) and compares the
+    // requests `sentTo` reports, the notes, the alerts and the accepted count.
+    void checkOutcomes(GatewayServer& gateway, const std::vector<SendOutcome>& cases,
+                       const std::function<int(const QList<GWPhone*>&, int timeoutMs)>& send,
+                       const std::function<QStringList()>& sentTo)
+    {
+        for (const SendOutcome& c : cases) {
+            SCOPED_TRACE(c.what);
+            gateway.clearRecords();
+            gateway.setScript(c.script);
+            alerts.clear();
+            const QList<GWPhone*> phones = recipients(QStringList{"Ann", "Bob", "Cid"}.mid(0, c.recipients));
+            const int accepted = send(phones, c.timeoutMs);
+            EXPECT_EQ(sentTo(), c.requested);
+            EXPECT_EQ(notedNames(phones), c.noted);
+            EXPECT_EQ(alerts, c.alerts);
+            EXPECT_EQ(accepted, c.noted.size());
+        }
     }
 
     QList<GWPhone*> recipients(const QStringList& names)

@@ -51,15 +51,7 @@ protected:
 TEST_F(KRTTwilioSMSServiceTest, OutcomesOfASend)
 {
     const QString sent1 = "+41 79 555 00 01", sent2 = "+41 79 555 00 02";
-    const struct {
-        const char* what;
-        QList<GatewayReply> script;
-        int recipients;
-        QStringList requested;
-        QStringList noted;
-        QList<SeenAlert> alerts;
-        int timeoutMs = 30000;
-    } cases[] = {
+    const std::vector<SendOutcome> cases = {
         {"three accepted", {}, 3, {sent1, sent2, "+41 79 555 00 03"}, {"Ann", "Bob", "Cid"}, {successAlert()}},
         {"second rejected: stop", {GatewayReply::accept(), GatewayReply::reject(400, "The 'To' number is not valid.", 21211)},
          3, {sent1, sent2}, {"Ann"}, {errorAlert("The 'To' number is not valid.")}},
@@ -79,18 +71,12 @@ TEST_F(KRTTwilioSMSServiceTest, OutcomesOfASend)
          {errorAlert("*")}, 500},
         {"empty list", {}, 0, {}, {}, {successAlert()}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        gateway.clearRecords();
-        gateway.setScript(c.script);
-        alerts.clear();
-        const QList<GWPhone*> phones = recipients(QStringList{"Ann", "Bob", "Cid"}.mid(0, c.recipients));
-        send(QStringLiteral("Hi <$contact.firstName$>"), phones, c.timeoutMs);
-        EXPECT_EQ(sentTo(), c.requested);
-        EXPECT_EQ(notedNames(phones), c.noted);
-        EXPECT_EQ(alerts, c.alerts);
-        EXPECT_EQ(accepted, c.noted.size());
-    }
+    checkOutcomes(gateway, cases,
+                  [this](const QList<GWPhone*>& phones, int timeoutMs) {
+                      send(QStringLiteral("Hi <$contact.firstName$>"), phones, timeoutMs);
+                      return accepted;
+                  },
+                  [this] { return sentTo(); });
     for (const QStringList& titles : buttons)
         EXPECT_EQ(titles, QStringList{"OK"});
 }

@@ -39,15 +39,7 @@ protected:
 TEST_F(KRTWhateverMobileSMSServiceTest, OutcomesOfASend)
 {
     const QString n1 = "0041795550001", n2 = "0041795550002", n3 = "0041795550003";
-    const struct {
-        const char* what;
-        QList<GatewayReply> script;
-        int recipients;
-        QStringList requested;
-        QStringList noted;
-        QList<SeenAlert> alerts;
-        int timeoutMs = 30000;
-    } cases[] = {
+    const std::vector<SendOutcome> cases = {
         {"three accepted", {}, 3, {n1, n2, n3}, {"Ann", "Bob", "Cid"}, {successAlert()}},
         {"second refused: go on", {GatewayReply::accept(), GatewayReply::reject(200, "ERROR: unknown number")}, 3,
          {n1, n2, n3}, {"Ann", "Cid"}, {errorAlert("ERROR: unknown number")}},
@@ -59,18 +51,12 @@ TEST_F(KRTWhateverMobileSMSServiceTest, OutcomesOfASend)
          {errorAlert("*")}, 500},
         {"empty list", {}, 0, {}, {}, {successAlert()}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        gateway.clearRecords();
-        gateway.setScript(c.script);
-        alerts.clear();
-        const QList<GWPhone*> phones = recipients(QStringList{"Ann", "Bob", "Cid"}.mid(0, c.recipients));
-        send(QStringLiteral("Hi <$contact.firstName$>"), phones, c.timeoutMs);
-        EXPECT_EQ(sentTo(), c.requested);
-        EXPECT_EQ(notedNames(phones), c.noted);
-        EXPECT_EQ(alerts, c.alerts);
-        EXPECT_EQ(accepted, c.noted.size());
-    }
+    checkOutcomes(gateway, cases,
+                  [this](const QList<GWPhone*>& phones, int timeoutMs) {
+                      send(QStringLiteral("Hi <$contact.firstName$>"), phones, timeoutMs);
+                      return accepted;
+                  },
+                  [this] { return sentTo(); });
 }
 
 TEST_F(KRTWhateverMobileSMSServiceTest, QueryEncoding)

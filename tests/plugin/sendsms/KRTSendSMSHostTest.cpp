@@ -1,4 +1,5 @@
-#include <TestSupport.h>
+#include "HostedWrenloTest.h"
+
 #include <TwilioGateway.h>
 
 #include <DLDatabaseDocument.h>
@@ -24,15 +25,6 @@
 
 namespace {
 
-QAction* actionTitled(QMenu* menu, const QString& title)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->text() == title)
-            return action;
-    }
-    return nullptr;
-}
-
 // The visible top-level window holding the message editor.
 QWidget* sendSMSWindow()
 {
@@ -45,30 +37,14 @@ QWidget* sendSMSWindow()
 
 // The whole road through the host: the contact action on two demo contacts, a template
 // with a first-name field, Send through the Twilio-like gateway, one note per message.
-TEST(SendSMSThroughTheHostTest, TemplateWithAFieldGoesToEachContactAndIsLogged)
-{
-    QTemporaryDir data;
-    ASSERT_TRUE(data.isValid());
-    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+using SendSMSThroughTheHostTest = HostedWrenloTest;
 
+TEST_F(SendSMSThroughTheHostTest, TemplateWithAFieldGoesToEachContactAndIsLogged)
+{
     TwilioGateway gateway(GatewayServer::Transport::Http);
     ASSERT_TRUE(gateway.start());
     gateway.setExpectedCredentials(QStringLiteral("AC123"), QStringLiteral("s3cret"));
     qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
-
-    QList<TKAlertRequest> alerts;
-    TKAlert::setAnswerer([&alerts](const TKAlertRequest& r) {
-        alerts << r;
-        return TKAlert::FirstButtonReturn;
-    });
-
-    DLHostApplication host;
-    ASSERT_EQ(host.loadPlugins({wrenlo::test::buildDir() + QStringLiteral("/plugins")}), 1)
-        << qPrintable(host.pluginLoader()->failureReports().join('\n'));
-    host.start();
-    DLDatabaseDocument* document = host.signIn(DLPObjectContext::defaultDemoDatabasePath(), QString());
-    ASSERT_NE(document, nullptr);
-    DLMainWindowController* window = document->mainWindowController();
 
     // Two contacts with phones and first names; their first phones' labels count as mobile.
     QList<GWContact*> chosen;
@@ -134,8 +110,6 @@ TEST(SendSMSThroughTheHostTest, TemplateWithAFieldGoesToEachContactAndIsLogged)
         EXPECT_EQ(logged, QStringList{QStringLiteral("Hello %1, see you!").arg(contact->firstName())});
     }
 
-    host.signOff(document);
-    TKAlert::setAnswerer({});
     qunsetenv("WRENLO_TWILIO_URL");
 }
 

@@ -1,4 +1,4 @@
-#include <TestSupport.h>
+#include "HostedWrenloTest.h"
 
 #include <DLDatabaseDocument.h>
 #include <DLHostApplication.h>
@@ -37,40 +37,12 @@ int visibleWindowCount()
     return count;
 }
 
-QAction* actionTitled(QMenu* menu, const QString& title)
+using KRWrenloModuleTest = HostedWrenloTest;
+
+TEST_F(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDatabase)
 {
-    for (QAction* action : menu->actions()) {
-        if (action->text() == title)
-            return action;
-    }
-    return nullptr;
-}
-
-TEST(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDatabase)
-{
-    // The demo database and the machine-local settings go into a folder of their own.
-    QTemporaryDir data;
-    ASSERT_TRUE(data.isValid());
-    qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("data")).toLocal8Bit());
-    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, data.filePath(QStringLiteral("settings")));
-
-    QList<TKAlertRequest> alerts;
-    TKAlert::setAnswerer([&alerts](const TKAlertRequest& r) {
-        alerts << r;
-        return TKAlert::FirstButtonReturn;
-    });
-
-    DLHostApplication host;
-    ASSERT_EQ(host.loadPlugins({wrenlo::test::buildDir() + QStringLiteral("/plugins")}), 1)
-        << qPrintable(host.pluginLoader()->failureReports().join('\n'));
     ASSERT_EQ(host.plugins().size(), 1);
     ASSERT_STREQ(host.plugins().first()->principal()->metaObject()->className(), "KRWrenlo");
-
-    host.start();
-    DLDatabaseDocument* document = host.signIn(DLPObjectContext::defaultDemoDatabasePath(), QString());
-    ASSERT_NE(document, nullptr);
-    DLMainWindowController* window = document->mainWindowController();
 
     // The Plugins menu holds the plug-in's submenu with its looked-up titles.
     QAction* submenuItem = actionTitled(window->pluginsMenu(), QStringLiteral("Wrenlo"));
@@ -125,9 +97,6 @@ TEST(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDatab
     const bool handedOver = visibleWindowCount() > windowsBefore
         || (g_logLines.size() == 1 && g_logLines.first().contains(QStringLiteral("1 contacts")));
     EXPECT_TRUE(handedOver) << qPrintable(g_logLines.join('\n'));
-
-    host.signOff(document);
-    TKAlert::setAnswerer({});
 }
 
 } // namespace

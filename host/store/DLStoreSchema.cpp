@@ -113,8 +113,10 @@ DLStoreSchema::DLStoreSchema()
     add(note);
 
     DLStoreEntity user{QStringLiteral("User"), {}, QStringLiteral("GWUser"), {}, {}, {}, {}, {}};
+    DLStoreColumn administrator = attr(QStringLiteral("administrator"), T::Bool);
+    administrator.sinceVersion = 4;
     user.columns = {attr(QStringLiteral("login")), attr(QStringLiteral("active"), T::Bool),
-                    toOne(QStringLiteral("contact"), QStringLiteral("Contact"))};
+                    toOne(QStringLiteral("contact"), QStringLiteral("Contact")), administrator};
     add(user);
 
     // The owner of a connector map may be of any entity, so it is two plain columns.
@@ -174,6 +176,8 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
             const DLStoreEntity& e = m_entities[name];
             QStringList cols{QStringLiteral("id ") + idType, QStringLiteral("trashed ") + intType + QStringLiteral(" NOT NULL DEFAULT 0")};
             for (const DLStoreColumn& c : e.columns) {
+                if (c.sinceVersion > 1)
+                    continue;
                 QString def = c.column + QLatin1Char(' ') + sqlType(c.type, postgres);
                 if (c.isToOne()) {
                     def += QStringLiteral(" REFERENCES ") + m_entities[c.target].table
@@ -199,6 +203,10 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         out << QStringLiteral("DROP INDEX dl_phone_contact") << QStringLiteral("DROP INDEX dl_note_contact")
             << QStringLiteral("CREATE INDEX dl_phone_contact ON dl_phone (contact_id, position, id)")
             << QStringLiteral("CREATE INDEX dl_note_contact ON dl_note (contact_id, creation_date, id)");
+    } else if (version == 4) {
+        // Administrators; in a database that had none, its first user becomes one.
+        out << QStringLiteral("ALTER TABLE dl_user ADD COLUMN administrator %1 NOT NULL DEFAULT 0").arg(intType)
+            << QStringLiteral("UPDATE dl_user SET administrator = 1 WHERE id = (SELECT MIN(id) FROM dl_user)");
     }
     return out;
 }

@@ -78,6 +78,11 @@ bool parse(QStringList args, Options* options)
         else if (option == QLatin1String("--user"))
             options->user = value;
         else if (option == QLatin1String("--to")) {
+            // A blank qualifier would select every contact: that takes TRUEPREDICATE.
+            if (value.trimmed().isEmpty()) {
+                err() << "wrenlo-send: --to needs a qualifier; --to TRUEPREDICATE selects every contact\n";
+                return false;
+            }
             options->qualifier = value;
             hasTo = true;
         } else if (option == QLatin1String("--contact"))

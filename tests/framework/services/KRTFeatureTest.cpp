@@ -4,6 +4,8 @@
 #include "HostStandIns.h"
 #include "StoreFixture.h"
 
+#include <DLBundle.h>
+
 #include <QCoreApplication>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -35,6 +37,9 @@ protected:
         StoreTest::SetUp();
         if (IsSkipped())
             return;
+        // The framework's texts, as the plug-in that carries them registers its bundle.
+        DLBundle::registerBundle(QStringLiteral("com.wrenlo.Wrenlo"), QStringLiteral(":/bundles/com.wrenlo.Wrenlo"),
+                                 {QStringLiteral("KR*")});
         seed();
         {
             auto c = open();

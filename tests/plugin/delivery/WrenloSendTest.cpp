@@ -105,6 +105,9 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
                                      QStringList{"--database", database, "--to", "firstName = 'Ann'", "--template", "None"},
                                      QStringList{"--database", database, "--contact", "999999", "--text", "x"},
                                      QStringList{"--database", database, "--to", "noSuchKey = 1", "--text", "x"},
+                                     QStringList{"--database", database, "--to", "", "--text", "x"},
+                                     QStringList{"--database", database, "--to", "   ", "--text", "x"},
+                                     QStringList{"--database", database, "--to", "organization > 99999999999999999999", "--text", "x"},
                                      QStringList{"--database", database, "--user", "nobody", "--contact", "1", "--text", "x"}}) {
         EXPECT_EQ(run("wrenlo-send", wrong, env).exitCode, 2) << wrong.join(' ').toStdString();
     }

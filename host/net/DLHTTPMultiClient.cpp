@@ -1,7 +1,7 @@
 #include "DLHTTPMultiClient.h"
 
-#include <QDir>
-#include <QFile>
+#include "DLCurlSupport.h"
+
 #include <QLoggingCategory>
 
 #include <curl/curl.h>
@@ -23,7 +23,7 @@ struct Transfer
     DLHTTPRequest request;
     CURL* handle = nullptr;
     curl_slist* headers = nullptr;
-    QByteArray url, user, password, caFile, caPath;
+    QByteArray url, user, password;
     DLHTTPMultiResponse response;
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -48,11 +48,6 @@ size_t readHeader(char* data, size_t size, size_t count, void* user)
     if (line.size() > 12 && line.left(12).compare("retry-after:", Qt::CaseInsensitive) == 0)
         transfer->response.retryAfter = line.mid(12).trimmed();
     return size * count;
-}
-
-QString systemCAPath()
-{
-    return QDir(QStringLiteral("/etc/ssl/certs")).exists() ? QStringLiteral("/etc/ssl/certs") : QString();
 }
 
 } // namespace
@@ -81,25 +76,17 @@ void DLHTTPMultiClient::Private::start(Transfer* t)
     t->url = t->request.url.toUtf8();
     t->user = t->request.user.toUtf8();
     t->password = t->request.password.toUtf8();
-    t->caFile = QFile::encodeName(caFile);
-    t->caPath = QFile::encodeName(systemCAPath());
     curl_easy_setopt(h, CURLOPT_URL, t->url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(t->request.connectTimeoutMs));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(t->request.timeoutMs));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    DLCurlSetPeerVerification(h, caFile);
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
     // A new request waits for a connection of the pool rather than opening one more.
     curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
-    if (!t->caFile.isEmpty()) {
-        curl_easy_setopt(h, CURLOPT_CAINFO, t->caFile.constData());
-        if (!t->caPath.isEmpty())
-            curl_easy_setopt(h, CURLOPT_CAPATH, t->caPath.constData());
-    }
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, t);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, readHeader);
@@ -190,8 +177,7 @@ void DLHTTPMultiClient::Private::loop()
 
 DLHTTPMultiClient::DLHTTPMultiClient(int maxConnections) : d(std::make_unique<Private>())
 {
-    // Sets up libcurl's global state once, as the easy client does.
-    DLHTTPClient::percentEncoded("x");
+    DLCurlGlobalInit();
     d->multi = curl_multi_init();
     curl_multi_setopt(d->multi, CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
     curl_multi_setopt(d->multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(qMax(1, maxConnections)));

@@ -59,8 +59,6 @@ KRTPreferencesDialogController::~KRTPreferencesDialogController() = default;
 
 KRTPreferencesDialogController* KRTPreferencesDialogController::openPreferences()
 {
-    // What another connection wrote since the last look counts from this opening on.
-    KRTDefaults::sharedDefaults()->flushCachedKeys();
     auto* dialog = new KRTPreferencesDialogController;
     dialog->runSheetInWindow(nullptr);
     return dialog;
@@ -83,6 +81,8 @@ void KRTPreferencesDialogController::windowDidLoad()
 
 void KRTPreferencesDialogController::awakeFromNib()
 {
+    // What another connection wrote since the last look counts from this opening on.
+    KRTDefaults::sharedDefaults()->flushCachedKeys();
     const QList<KRTPreferencesPanel> classes = panelRegistry();
     TKSegmentedControl* selector = m_ui->areaSelectorSegmentedControl;
     selector->setSegmentCount(int(classes.size()));

@@ -1,6 +1,7 @@
 #include "KRWrenlo.h"
 
 #include "KRTDefaults.h"
+#include "KRTOptOutList.h"
 
 #include <KRTLog.h>
 
@@ -165,21 +166,33 @@ void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
     }
 
     const QList<GWContact*> selected = contactsOfArgument(argument);
+    // Numbers whose owner replied STOP are left out and named with those that have none.
+    const KRTOptOutList optOuts(objectContext());
+    const QString region = defaults->phoneRegion();
     QList<GWContact*> withNumber;
     QStringList namesWithoutNumber;
+    QStringList namesOptedOut;
     for (GWContact* contact : selected) {
-        if (findPhoneForContact(contact))
-            withNumber << contact;
-        else
+        GWPhone* phone = findPhoneForContact(contact);
+        if (!phone)
             namesWithoutNumber << contact->name();
+        else if (optOuts.containsStoredNumber(phone->phoneNumber(), region))
+            namesOptedOut << contact->name();
+        else
+            withNumber << contact;
     }
 
-    if (namesWithoutNumber.isEmpty()) {
+    if (namesWithoutNumber.isEmpty() && namesOptedOut.isEmpty()) {
         openSendSMSWindowWithContacts(selected);
         return;
     }
-    const QString message = text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
-                                .arg(namesWithoutNumber.join(QLatin1Char('\n')), labels.join(QLatin1Char('\n')));
+    QStringList paragraphs;
+    if (!namesWithoutNumber.isEmpty())
+        paragraphs << text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
+                          .arg(namesWithoutNumber.join(QLatin1Char('\n')), labels.join(QLatin1Char('\n')));
+    if (!namesOptedOut.isEmpty())
+        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(namesOptedOut.join(QLatin1Char('\n')));
+    const QString message = paragraphs.join(QStringLiteral("\n\n"));
     if (withNumber.isEmpty()) {
         runAlert(message, {close});
         return;

@@ -199,6 +199,11 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         out << QStringLiteral("DROP INDEX dl_phone_contact") << QStringLiteral("DROP INDEX dl_note_contact")
             << QStringLiteral("CREATE INDEX dl_phone_contact ON dl_phone (contact_id, position, id)")
             << QStringLiteral("CREATE INDEX dl_note_contact ON dl_note (contact_id, creation_date, id)");
+    } else if (version == 4) {
+        // Numbers whose owner asked for no more text messages (a STOP reply), in E.164,
+        // shared by every user of the database.
+        out << QStringLiteral("CREATE TABLE dl_opt_out (number TEXT PRIMARY KEY, service TEXT, code %1, "
+                              "message TEXT, recorded_at TEXT NOT NULL, recorded_by TEXT)").arg(intType);
     }
     return out;
 }

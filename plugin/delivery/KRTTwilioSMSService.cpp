@@ -1,9 +1,11 @@
 #include "KRTTwilioSMSService.h"
 
 #include "KRTDefaults.h"
+#include "KRTOptOutList.h"
 #include "KRTRecipientNumber.h"
 
 #include <DLHTTPClient.h>
+#include <DLPObjectContext.h>
 #include <GWContact.h>
 #include <GWPhone.h>
 
@@ -15,6 +17,7 @@
 namespace {
 
 const QString kDefaultServerURL = QStringLiteral("https://api.twilio.com");
+constexpr int kTwilioUnsubscribedCode = 21610;
 
 bool isLoopbackHost(const QString& host)
 {
@@ -87,11 +90,15 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
     // Twilio takes E.164; a number that cannot be understood is skipped before anything
     // goes out, never guessed.
     const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
+    DLPObjectContext* context = numbers.isEmpty() ? nullptr : numbers.first()->objectContext();
+    KRTOptOutList optOuts(context);
     QList<GWPhone*> sendable;
     QStringList toNumbers;
     QStringList skipped;
     for (GWPhone* phone : numbers) {
-        const KRTPhoneNumber to = KRTRecipientNumber::forService(QString::fromLatin1(kServiceTwilio), phone->phoneNumber(), region);
+        KRTPhoneNumber to = KRTRecipientNumber::forService(QString::fromLatin1(kServiceTwilio), phone->phoneNumber(), region);
+        if (to.isValid() && optOuts.contains(to.number))
+            to.problem = KRTPhoneNumber::OptedOut;
         if (to.isValid()) {
             sendable << phone;
             toNumbers << to.number;
@@ -128,6 +135,10 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
         }
         const QJsonObject object = reply.object();
         if (object.value(QStringLiteral("status")).isDouble()) {
+            // The recipient replied STOP: no later send may text them again.
+            if (object.value(QStringLiteral("code")).toInt() == kTwilioUnsubscribedCode)
+                optOuts.record(toNumbers.at(i), QString::fromLatin1(kServiceTwilio), kTwilioUnsubscribedCode,
+                               object.value(QStringLiteral("message")).toString());
             reportProgress(handled, int(numbers.size()), contact);
             showErrorAlert(object.value(QStringLiteral("message")).toString());
             return;

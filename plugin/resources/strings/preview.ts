@@ -36,8 +36,18 @@
         <translation>the number has an extension, which a text message cannot reach</translation>
     </message>
     <message>
+        <source>Number.OptedOut</source>
+        <translation>opted out (replied STOP)</translation>
+    </message>
+    <message>
+        <source>ContactsOptedOut.DialogMessage</source>
+        <translation>These contacts replied STOP to an earlier message and are opted out:
+
+%1</translation>
+    </message>
+    <message>
         <source>Numbers.Skipped</source>
-        <translation>Not sent to these recipients, whose number could not be understood:
+        <translation>Not sent to these recipients:
 %1</translation>
     </message>
     <message>

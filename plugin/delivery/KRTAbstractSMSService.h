@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,8 @@ public:
 
     // The content merged against "contact", "me" (the signed-in user's contact) and "rightNow".
     QString mergeSMSContent(const QString& content, GWContact* contact) const;
+    // Those named objects for one recipient.
+    static QVariantMap mergeObjectForContact(GWContact* contact);
     // A new note on the contact holding the merged text, filed under "SMS", saved.
     void saveSMSAsNote(const QString& sms, GWContact* contact);
 

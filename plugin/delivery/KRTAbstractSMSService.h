@@ -36,6 +36,7 @@ struct KRTSMSVerdict
     QString code;
     QString message;
     int retryAfterMs = -1;
+    bool optedOut = false;   // Rejected because the recipient replied STOP: no later send texts them
 };
 
 // A delivery service: for each phone entry it merges the message for that contact, hands

@@ -3,7 +3,6 @@
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
 #include "KRTOptOutList.h"
-#include "KRTRecipientNumber.h"
 #include "KRWrenlo.h"
 
 #include <KRTToxToken.h>
@@ -140,6 +139,7 @@ QStringList KRTPreviewRow::warnings() const
 KRTSendPreview::KRTSendPreview(const QString& service, const QString& region)
     : m_service(service)
     , m_region(region)
+    , m_checks(service, region, {})
     , m_fieldNames(poolFieldName)
 {
 }
@@ -168,16 +168,8 @@ QList<KRTPreviewRow> KRTSendPreview::rows(const QString& content, const QList<GW
         row.name = contact->name();
         if (GWPhone* phone = KRWrenlo::mobilePhoneForContact(contact))
             row.storedNumber = phone->phoneNumber();
-        if (row.hasMobileNumber()) {
-            row.number = KRTRecipientNumber::forService(m_service, row.storedNumber, m_region);
-            // The list holds E.164; other services' forms are matched through it too.
-            if (!m_optedOut.isEmpty()) {
-                const KRTPhoneNumber international = m_service == QLatin1String(kServiceTwilio)
-                    ? row.number : KRTPhoneNumberFormatter::e164(row.storedNumber, m_region);
-                if (international.isValid() && m_optedOut.contains(international.number))
-                    row.number.problem = KRTPhoneNumber::OptedOut;
-            }
-        }
+        if (row.hasMobileNumber())
+            row.number = m_checks.check(row.storedNumber);
         QList<int> empty;
         row.text = merger.merge(contact, &empty);
         for (int index : empty)

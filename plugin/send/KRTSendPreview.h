@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KRTPhoneNumberFormatter.h"
+#include "KRTRecipientChecks.h"
 #include "KRTSMSSegmentCounter.h"
 
 #include <QList>
@@ -55,7 +56,7 @@ public:
     // Service, region, opt-outs and price from the settings of the signed-in database.
     static KRTSendPreview fromSettings(DLPObjectContext* context);
 
-    void setOptedOutNumbers(const QSet<QString>& numbers) { m_optedOut = numbers; }
+    void setOptedOutNumbers(const QSet<QString>& numbers) { m_checks = KRTRecipientChecks(m_service, m_region, numbers); }
     // {"price": number, "currency": text}; empty: no cost is estimated.
     void setPricePerSegment(const QVariantMap& price) { m_price = price; }
     // Display names of merge fields ("contact.firstName" -> "First Name"); default: the merge-key pool's.
@@ -72,7 +73,7 @@ public:
 private:
     QString m_service;
     QString m_region;
-    QSet<QString> m_optedOut;
+    KRTRecipientChecks m_checks;
     QVariantMap m_price;
     std::function<QString(const QString&)> m_fieldNames;
 };

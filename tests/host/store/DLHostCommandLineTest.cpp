@@ -204,7 +204,8 @@ TEST_P(CommandLineTest, InitDatabaseWithGeneratedContacts)
 
 // What `query` printed before it read in batches, when it fetched every object first and
 // each relationship per object: fixtures/query-demo.txt for the demo data, and digests of
-// its output for 4,500 generated contacts (three batches).
+// its output for 4,500 generated contacts (three batches). (An organization's contacts are
+// left out: the databases place contacts without a last name differently in that list.)
 TEST_P(CommandLineTest, QueryPrintsWhatItPrintedBeforeItReadInBatches)
 {
     QFile fixture(wrenlo::test::sourceDir() + "/tests/host/store/fixtures/query-demo.txt");

@@ -65,7 +65,7 @@ bool runGuarded(QWidget* window, const QString& what, Call call)
     }
     qCWarning(lcMainWindow).noquote() << what << "failed:" << reason;
     TKAlert::run({2, DLLocalizeString(QStringLiteral("DLMainWindowController"), QStringLiteral("MainWindow.PluginFailed")),
-                  reason, {}, window});
+                  reason, {}, window, {}});
     return false;
 }
 
@@ -354,7 +354,7 @@ void DLMainWindowController::reloadContacts()
                     m_contacts << contact;
             }
         } catch (const DLException& e) {
-            TKAlert::run({2, DLLocalizeString(this, QStringLiteral("MainWindow.LoadFailed")), e.reason(), {}, m_window});
+            TKAlert::run({2, DLLocalizeString(this, QStringLiteral("MainWindow.LoadFailed")), e.reason(), {}, m_window, {}});
         }
     }
     // By last name; organisations without a person's name sort under their own name.

@@ -83,6 +83,9 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
     client.setBasicAuthentication(sid, secret);
     client.setHeader("Accept", "application/json");
 
+    if (!databaseTakesNotes(numbers))
+        return;
+
     int accepted = 0;
     int handled = 0;
     for (GWPhone* phone : numbers) {
@@ -92,9 +95,9 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
                                                                {QStringLiteral("From"), fromNumber},
                                                                {QStringLiteral("Body"), merged}});
         ++handled;
-        if (response.failed()) {
+        if (!response.succeeded()) {
             reportProgress(handled, int(numbers.size()), contact);
-            showErrorAlert(response.errorText);
+            showRequestFailure(response, phone, server);
             return;
         }
         // Only a JSON object is a reply; anything else says nothing about delivery.
@@ -111,9 +114,12 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
             showErrorAlert(object.value(QStringLiteral("message")).toString());
             return;
         }
-        saveSMSAsNote(merged, contact);
+        // Accepted: it counts as sent even when its note then fails.
         setAcceptedCount(++accepted);
+        const bool noted = saveSMSAsNoteOrAlert(merged, phone);
         reportProgress(handled, int(numbers.size()), contact);
+        if (!noted)
+            return;
     }
     if (accepted == numbers.size())
         showSuccessAlert();

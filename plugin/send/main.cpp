@@ -192,6 +192,8 @@ int main(int argc, char** argv)
         err() << request.messageText << "\n";
         if (!request.informativeText.isEmpty())
             err() << request.informativeText << "\n";
+        if (!request.detailText.isEmpty())
+            err() << request.detailText << "\n";
         err().flush();
         if (request.buttons.size() > 1 && !options.yes) {
             declined = true;
@@ -296,7 +298,7 @@ int main(int argc, char** argv)
         });
         service->sendSMSWithContent(content, numbers);
         // Contacts left out with --yes have no number; every number handed over counts.
-        const bool allSent = service->acceptedCount() == numbers.size();
+        const bool allSent = service->acceptedCount() == numbers.size() && service->unnotedCount() == 0;
         return allSent ? kAllSent : kNotAllSent;
     } catch (const DLException& exception) {
         err() << "wrenlo-send: " << exception.name() << ": " << exception.reason() << "\n";

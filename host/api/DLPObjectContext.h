@@ -84,5 +84,6 @@ private:
     DLPObjectContext();
     friend class DLPObject;
     friend struct DLPObjectContextPrivate;
+    friend class DLContactGenerator;   // bulk inserts beside the object graph
     std::unique_ptr<DLPObjectContextPrivate> d;
 };

@@ -1,6 +1,7 @@
 #include "KRTTwilioSMSService.h"
 
 #include "KRTDefaults.h"
+#include "KRTRecipientNumber.h"
 
 #include <DLHTTPClient.h>
 #include <GWContact.h>
@@ -86,12 +87,32 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
     if (!databaseTakesNotes(numbers))
         return;
 
-    int accepted = 0;
-    int handled = 0;
+    // Twilio takes E.164; a number that cannot be understood is skipped before anything
+    // goes out, never guessed.
+    const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
+    QList<GWPhone*> sendable;
+    QStringList toNumbers;
+    QStringList skipped;
     for (GWPhone* phone : numbers) {
+        const KRTPhoneNumber to = KRTRecipientNumber::forService(QString::fromLatin1(kServiceTwilio), phone->phoneNumber(), region);
+        if (to.isValid()) {
+            sendable << phone;
+            toNumbers << to.number;
+        } else {
+            skipped << KRTRecipientNumber::skippedLine(phone->contact() ? phone->contact()->name() : QString(),
+                                                       phone->phoneNumber(), to);
+        }
+    }
+    if (!skipped.isEmpty())
+        showErrorAlert(localized(QStringLiteral("Numbers.Skipped")).arg(skipped.join(QLatin1Char('\n'))));
+
+    int accepted = 0;
+    int handled = int(skipped.size());
+    for (qsizetype i = 0; i < sendable.size(); ++i) {
+        GWPhone* phone = sendable.at(i);
         GWContact* contact = phone->contact();
         const QString merged = mergeSMSContent(content, contact);
-        const DLHTTPResponse response = client.postForm(url, {{QStringLiteral("To"), phone->phoneNumber()},
+        const DLHTTPResponse response = client.postForm(url, {{QStringLiteral("To"), toNumbers.at(i)},
                                                                {QStringLiteral("From"), fromNumber},
                                                                {QStringLiteral("Body"), merged}});
         ++handled;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class DLPObject;
@@ -54,6 +55,10 @@ public:
     DLPObject* objectForEntityNamed(const QString& entityName, const QVariant& primaryKeyValue);
     void deleteObject(DLPObject* object, bool skipTrash);
     void saveChanges();
+    // Writes the pending changes and runs `inSameTransaction` (raw SQL through executeRawSQL)
+    // in one transaction: both are committed or neither is, and the changes stay pending
+    // when it fails. Also runs with no pending changes.
+    void saveChanges(const std::function<void()>& inSameTransaction);
     bool hasChanges() const;
     // Throws DLStoreError when the database takes no write now (read-only, or still locked
     // by another writer after the wait for a busy database); writes nothing.

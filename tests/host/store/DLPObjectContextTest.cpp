@@ -491,6 +491,8 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP INDEX dl_phone_contact");
         q.exec("DROP INDEX dl_note_contact");
         q.exec("DROP INDEX dl_connector_map_owner");
+        q.exec("DROP TABLE dl_send_recipient");
+        q.exec("DROP TABLE dl_send_job");
     }
     open().reset();
     EXPECT_EQ(rawCount("SELECT version FROM dl_schema"), DLStoreSchema::currentVersion);

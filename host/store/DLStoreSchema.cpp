@@ -113,8 +113,10 @@ DLStoreSchema::DLStoreSchema()
     add(note);
 
     DLStoreEntity user{QStringLiteral("User"), {}, QStringLiteral("GWUser"), {}, {}, {}, {}, {}};
+    DLStoreColumn administrator = attr(QStringLiteral("administrator"), T::Bool);
+    administrator.sinceVersion = 5;
     user.columns = {attr(QStringLiteral("login")), attr(QStringLiteral("active"), T::Bool),
-                    toOne(QStringLiteral("contact"), QStringLiteral("Contact"))};
+                    toOne(QStringLiteral("contact"), QStringLiteral("Contact")), administrator};
     add(user);
 
     // The owner of a connector map may be of any entity, so it is two plain columns.
@@ -174,6 +176,8 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
             const DLStoreEntity& e = m_entities[name];
             QStringList cols{QStringLiteral("id ") + idType, QStringLiteral("trashed ") + intType + QStringLiteral(" NOT NULL DEFAULT 0")};
             for (const DLStoreColumn& c : e.columns) {
+                if (c.sinceVersion > 1)
+                    continue;
                 QString def = c.column + QLatin1Char(' ') + sqlType(c.type, postgres);
                 if (c.isToOne()) {
                     def += QStringLiteral(" REFERENCES ") + m_entities[c.target].table
@@ -216,6 +220,10 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
                               "note_id %2)").arg(idType, bigint)
             << QStringLiteral("CREATE INDEX dl_send_recipient_job ON dl_send_recipient (job_id, state, position)")
             << QStringLiteral("CREATE INDEX dl_send_job_state ON dl_send_job (state, runner)");
+    } else if (version == 5) {
+        // Administrators; in a database that had none, its first user becomes one.
+        out << QStringLiteral("ALTER TABLE dl_user ADD COLUMN administrator %1 NOT NULL DEFAULT 0").arg(intType)
+            << QStringLiteral("UPDATE dl_user SET administrator = 1 WHERE id = (SELECT MIN(id) FROM dl_user)");
     }
     return out;
 }

@@ -256,6 +256,11 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
                                                                {QStringLiteral("Body"), merged}});
         ++handled;
         if (!response.succeeded()) {
+            // The recipient replied STOP: no later send may text them again.
+            const QJsonObject error = QJsonDocument::fromJson(response.body).object();
+            if (!response.failed() && error.value(QStringLiteral("code")).toInt() == kTwilioUnsubscribedCode)
+                optOuts.record(toNumbers.at(i), QString::fromLatin1(kServiceTwilio), kTwilioUnsubscribedCode,
+                               error.value(QStringLiteral("message")).toString());
             reportProgress(handled, int(numbers.size()), contact);
             showRequestFailure(response, phone, server);
             return;

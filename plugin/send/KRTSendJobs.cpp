@@ -1,6 +1,8 @@
 #include "KRTSendJobs.h"
 
 #include "KRTAbstractSMSService.h"
+#include "KRTDefaults.h"
+#include "KRTRecipientNumber.h"
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
@@ -32,6 +34,7 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
                                   const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings)
 {
     QList<KRTSendRecipient> recipients;
+    const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
     for (GWContact* contact : contacts) {
         GWPhone* phone = KRWrenlo::mobilePhoneForContact(contact);
         if (!phone)
@@ -40,7 +43,14 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
         r.contactId = contact->primaryKeyValue().toLongLong();
         r.contactName = contact->name();
         r.number = phone->phoneNumber();
-        r.numberSent = service->numberForProvider(r.number);
+        // The number as the service takes it; one that cannot be understood is skipped, never guessed.
+        const KRTPhoneNumber to = KRTRecipientNumber::forService(serviceIdentifier, r.number, region);
+        if (to.isValid()) {
+            r.numberSent = to.number;
+        } else {
+            r.state = QString::fromLatin1(KRTSendRecipient::Skipped);
+            r.skipReason = to.reason();
+        }
         r.mergedText = service->mergeSMSContent(content, contact);
         recipients << r;
     }

@@ -275,10 +275,11 @@ TEST(WrenloSend, ThrottledThenAcceptedAndARejectionAmongRequestsInFlight)
     EXPECT_EQ(gateway.requestCount(), 2);
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 1);
 
-    // Three on their way when the second is refused: all three are recorded, no fourth starts.
+    // Three on their way when the second is refused: all three are recorded, no fourth starts
+    // (the other two are held back long enough for the refusal to be read first).
     gateway.clearRecords();
-    gateway.setScript({GatewayReply::stall(300), GatewayReply::reject(400, "The 'To' number is not valid.", 21211),
-                       GatewayReply::stall(300)});
+    gateway.setScript({GatewayReply::stall(3000), GatewayReply::reject(400, "The 'To' number is not valid.", 21211),
+                       GatewayReply::stall(3000)});
     ProgramRun rejected = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Yo",
                                               "--concurrency", "3", "--rate", "0"}, env);
     EXPECT_EQ(rejected.exitCode, 1);

@@ -282,10 +282,8 @@ void KRTSendSMSWindowController::sendPressed(QObject*)
         return;
     QList<GWPhone*> numbers;
     if (!m_jobId) {
-        for (GWContact* contact : contacts()) {
-            if (GWPhone* phone = findPhoneForContact(contact))
-                numbers << phone;
-        }
+        numbers = KRWrenlo::mobilePhonesForContacts(contacts());
+        numbers.removeAll(nullptr);
     }
     QString description;
     try {

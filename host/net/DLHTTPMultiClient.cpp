@@ -85,8 +85,8 @@ void DLHTTPMultiClient::Private::start(Transfer* t)
     DLCurlSetPeerVerification(h, caFile);
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
-    // A new request waits for a connection of the pool rather than opening one more.
-    curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
+    // No CURLOPT_PIPEWAIT: with it a request to an HTTP/1.1 server waits for the busy
+    // connection instead of opening another; an HTTP/2 connection is shared once it stands.
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, t);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, readHeader);

@@ -1,8 +1,7 @@
 #include "KRTSendJobs.h"
 
 #include "KRTAbstractSMSService.h"
-#include "KRTDefaults.h"
-#include "KRTRecipientNumber.h"
+#include "KRTRecipientChecks.h"
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
@@ -34,7 +33,7 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
                                   const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings)
 {
     QList<KRTSendRecipient> recipients;
-    const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
+    const KRTRecipientChecks checks = KRTRecipientChecks::forDatabase(journal->context(), serviceIdentifier);
     const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
     for (qsizetype i = 0; i < contacts.size(); ++i) {
         GWContact* contact = contacts[i];
@@ -45,15 +44,15 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
         r.contactId = contact->primaryKeyValue().toLongLong();
         r.contactName = contact->name();
         r.number = phone->phoneNumber();
-        // The number as the service takes it; one that cannot be understood is skipped, never guessed.
-        const KRTPhoneNumber to = KRTRecipientNumber::forService(serviceIdentifier, r.number, region);
-        if (to.isValid()) {
-            r.numberSent = to.number;
-        } else {
-            r.state = QString::fromLatin1(KRTSendRecipient::Skipped);
-            r.skipReason = to.reason();
-        }
         r.mergedText = service->mergeSMSContent(content, contact);
+        // The number as the service takes it (E.164 for Twilio); one that cannot be understood
+        // or that opted out is skipped before anything goes out, never guessed.
+        const KRTPhoneNumber to = checks.check(r.number);
+        r.skipReason = to.reason();
+        if (r.skipReason.isEmpty())
+            r.numberSent = to.number;
+        else
+            r.state = QString::fromLatin1(KRTSendRecipient::Skipped);
         recipients << r;
     }
     KRTSendJob job;

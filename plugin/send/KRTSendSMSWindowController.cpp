@@ -6,6 +6,7 @@
 #include "KRTSendJobRunner.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
+#include "KRTSendPreviewController.h"
 #include "KRWrenlo.h"
 #include "ui_KRTSendSMSWindowController.h"
 
@@ -108,6 +109,7 @@ QWidget* KRTSendSMSWindowController::window()
         m_window->installEventFilter(this);
         windowDidLoad();
         awakeFromNib();
+        m_previewController = new KRTSendPreviewController(this);
     }
     return m_window.get();
 }
@@ -579,6 +581,11 @@ QLabel* KRTSendSMSWindowController::sendProgressLabel() const
 QPushButton* KRTSendSMSWindowController::sendButton() const
 {
     return m_ui ? m_ui->sendButton : nullptr;
+}
+
+KRTSendPreviewController* KRTSendSMSWindowController::previewController() const
+{
+    return m_previewController;
 }
 
 QPushButton* KRTSendSMSWindowController::mainCancelButton() const

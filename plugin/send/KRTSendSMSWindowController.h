@@ -16,6 +16,7 @@ class GWPhone;
 class KRTAbstractSMSService;
 class KRTSendJobRunner;
 class KRTSendJournal;
+class KRTSendPreviewController;
 class KRTToxController;
 class KRTToxTextView;
 class KRTToxTokenPoolView;
@@ -87,6 +88,8 @@ public:
     QLabel* sendProgressLabel() const;
     QPushButton* sendButton() const;
     QPushButton* mainCancelButton() const;
+    // The segment counter and the Preview pane.
+    KRTSendPreviewController* previewController() const;
     TKPopover* templatePopover() const { return m_templatePopover.get(); }
     QLineEdit* templatePopoverNameField() const { return m_templatePopoverNameField; }
     QPushButton* templateCreateButton() const { return m_templateCreateButton; }
@@ -133,4 +136,5 @@ private:
     qint64 m_jobId = 0;
     bool m_closeWhenStopped = false;
     bool m_reportsSuccess = false;
+    KRTSendPreviewController* m_previewController = nullptr;
 };

@@ -279,9 +279,10 @@ TEST(WrenloSend, ThrottledThenAcceptedAndARejectionAmongRequestsInFlight)
     EXPECT_EQ(gateway.requestCount(), 2);
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 1);
 
-    // Three on their way when the second is refused: all three are recorded, no fourth starts
-    // (the other two are held back long enough for the refusal to be read first).
+    // Three on their way when the second is refused: all three are recorded, no fourth starts.
     gateway.clearRecords();
+    // The stalls outlast the set-up of all three connections, also on a loaded machine, so
+    // no accepted reply can make room for a fourth request before the refusal arrives.
     gateway.setScript({GatewayReply::stall(3000), GatewayReply::reject(400, "The 'To' number is not valid.", 21211),
                        GatewayReply::stall(3000)});
     ProgramRun rejected = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Yo",

@@ -334,16 +334,16 @@ TEST_F(SendSMSWindowTest, WhileSendingTheWindowNamesTheRecipientInTurn)
     GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
     GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
     GWContact* cy = makeContact(QStringLiteral("Cy"), {QStringLiteral("mobile")});
-    KRTSendSMSWindowController* window = open({ann, bob, cy});
+    QPointer<KRTSendSMSWindowController> window = open({ann, bob, cy});
     window->messageContentTextView()->setString(QStringLiteral("Hi"));
     QStringList shown;
     beforeEach = [&] { shown << window->sendProgressLabel()->text(); };
     window->sendPressed();
     waitForSend(window);
-    // The number handled so far.
+    // The number handled so far; everyone got it, so the window has ended.
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Sending 0 of 3…"), QStringLiteral("Sending 1 of 3…"),
                                   QStringLiteral("Sending 2 of 3…")}));
-    EXPECT_TRUE(window->sendProgressLabel()->text().isEmpty());
+    EXPECT_TRUE(!window || window->selfReference() == nullptr);
 }
 
 TEST_F(SendSMSWindowTest, EmptyMessageAndUnknownServiceAreRefusedBeforeAnythingIsSent)

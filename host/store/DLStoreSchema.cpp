@@ -254,14 +254,14 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         }
         out << QStringLiteral("CREATE INDEX dl_contact_sort ON dl_contact (trashed, sort_name, id)");
     } else if (version == 7) {
-        // Without the trash flag in front: led by it, the planners read the whole list through
-        // this index to find a few contacts by key.
-        out << QStringLiteral("DROP INDEX dl_contact_sort") << contactSortIndexStatement();
-    } else if (version == 7) {
         // Numbers whose owner asked for no more text messages (a STOP reply), in E.164,
         // shared by every user of the database.
         out << QStringLiteral("CREATE TABLE dl_opt_out (number TEXT PRIMARY KEY, service TEXT, code %1, "
                               "message TEXT, recorded_at TEXT NOT NULL, recorded_by TEXT)").arg(intType);
+    } else if (version == 8) {
+        // Without the trash flag in front: led by it, the planners read the whole list through
+        // this index to find a few contacts by key.
+        out << QStringLiteral("DROP INDEX dl_contact_sort") << contactSortIndexStatement();
     }
     return out;
 }

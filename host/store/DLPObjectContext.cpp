@@ -422,7 +422,7 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     bool fillWithDemoData = false;   // the demo database is made on first use
     bool created = false;
     if (postgres) {
-        const QUrl url(database, QUrl::StrictMode);
+        const QUrl url(database);
         if (!url.isValid() || url.host().isEmpty() || (url.port() != -1 && (url.port() < 1 || url.port() > 65535))) {
             throw DLStoreError(QStringLiteral("The database URL %1 is not valid: %2")
                                    .arg(displayName(database), url.isValid() ? QStringLiteral("it names no server")

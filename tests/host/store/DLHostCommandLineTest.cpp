@@ -207,7 +207,6 @@ TEST_P(CommandLineTest, InitDatabaseWithGeneratedContacts)
     EXPECT_GT(added->primaryKeyValue().toLongLong(), last->primaryKeyValue().toLongLong());
 }
 
-
 // What `query` printed before it read in batches, when it fetched every object first and
 // each relationship per object: fixtures/query-demo.txt for the demo data, and digests of
 // its output for 4,500 generated contacts (three batches). (An organization's contacts are
@@ -247,6 +246,8 @@ TEST_P(CommandLineTest, QueryPrintsWhatItPrintedBeforeItReadInBatches)
         EXPECT_EQ(QCryptographicHash::hash(query.out.toUtf8(), QCryptographicHash::Sha256).toHex(), QByteArray(digest))
             << keys.join(' ').toStdString();
     }
+}
+
 TEST(DatabaseFiles, NewDatabasesAndTheirSideFilesAreForTheirOwnerOnly)
 {
     QTemporaryDir dir;

@@ -24,6 +24,7 @@
 #include "DLException.h"
 #include "DLPObjectContext.h"
 #include "DLPluginInterface.h"
+#include "DLReportsMenu.h"
 #include "DLSelector.h"
 #include "GWContact.h"
 #include "GWEntities.h"
@@ -197,6 +198,26 @@ void DLMainWindowController::selectContacts(const QList<GWContact*>& contacts)
     }
 }
 
+bool DLMainWindowController::selectObjects(const QList<DLPObject*>& objects)
+{
+    QList<GWContact*> contacts;
+    for (DLPObject* object : objects)
+        if (auto* contact = qobject_cast<GWContact*>(object))
+            contacts << contact;
+    selectContacts(contacts);
+    const QList<QListWidgetItem*> selected = m_contactList->selectedItems();
+    if (selected.isEmpty())
+        return false;
+    m_contactList->setCurrentItem(selected.first(), QItemSelectionModel::NoUpdate);
+    m_contactList->scrollToItem(selected.first());
+    return true;
+}
+
+QMenu* DLMainWindowController::reportsMenu() const
+{
+    return m_reportsMenu;
+}
+
 QMenu* DLMainWindowController::pluginsMenu() const
 {
     return m_pluginsMenu;
@@ -218,6 +239,10 @@ void DLMainWindowController::buildMenus()
     m_pluginsMenu = bar->addMenu(DLLocalizeString(this, QStringLiteral("Menu.Plugins")));
     m_pluginsMenu->setObjectName(QStringLiteral("pluginsMenu"));
     addPluginMenus();
+
+    m_reportsMenu = bar->addMenu(DLLocalizeString(this, QStringLiteral("Menu.Reports")));
+    m_reportsMenu->setObjectName(QStringLiteral("reportsMenu"));
+    new DLReportsMenu(m_reportsMenu, this);
 }
 
 void DLMainWindowController::addPluginMenus()

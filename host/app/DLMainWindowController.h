@@ -33,6 +33,9 @@ public:
     QList<GWContact*> contacts() const;
     QList<GWContact*> selectedContacts() const;
     void selectContacts(const QList<GWContact*>& contacts);
+    bool selectObjects(const QList<DLPObject*>& objects) override;   // the contacts among them
+
+    QMenu* reportsMenu() const;
 
     QMenu* pluginsMenu() const;
     // The context menu as it is shown for the current selection (built afresh each time).
@@ -69,5 +72,6 @@ private:
     QLabel* m_detailTitle = nullptr;
     QLabel* m_contactCount = nullptr;
     QMenu* m_pluginsMenu = nullptr;
+    QMenu* m_reportsMenu = nullptr;
     QList<GWContact*> m_contacts;
 };

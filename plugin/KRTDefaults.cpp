@@ -1,5 +1,7 @@
 #include "KRTDefaults.h"
 
+#include "KRTPhoneNumberFormatter.h"
+
 #include <KRTHelper.h>
 #include <KRTLog.h>
 #include <KRTPlugin.h>
@@ -19,6 +21,8 @@ const QString kTemplatesKey = QStringLiteral("KRWrenloTemplates");
 const QString kSelectedServiceKey = QStringLiteral("KRTSelectedService");
 const QString kLabelTokensKey = QStringLiteral("KRTLabelTokens");
 const QString kPrefsTabIndexKey = QStringLiteral("KRTPrefsViewSelectedTabIndex");
+const QString kPhoneRegionKey = QStringLiteral("KRTPhoneRegion");
+const QString kPricePerSegmentKey = QStringLiteral("KRTPricePerSegment");
 
 std::unique_ptr<KRTDefaults>& sharedInstance()
 {
@@ -65,7 +69,8 @@ void KRTDefaults::registerDatabaseKeys(MCUserDefaults* mcDefs)
 {
     if (!mcDefs)
         return;
-    const QStringList keys = {kValuesKey, kTemplatesKey, kSelectedServiceKey, kLabelTokensKey};
+    const QStringList keys = {kValuesKey, kTemplatesKey, kSelectedServiceKey, kLabelTokensKey, kPhoneRegionKey,
+                              kPricePerSegmentKey};
     bool allRegistered = true;
     for (const QString& key : keys)
         allRegistered = allRegistered && mcDefs->isRegisteredKey(key);
@@ -80,6 +85,15 @@ void KRTDefaults::registerDatabaseKeys(MCUserDefaults* mcDefs)
         return;
     }
     mcDefs->registerUserDefaultsAtPath(path);
+}
+
+void KRTDefaults::flushCachedKeys()
+{
+    if (!m_mcDefs)
+        return;
+    for (const QString& key : {kValuesKey, kTemplatesKey, kSelectedServiceKey, kLabelTokensKey, kPhoneRegionKey,
+                               kPricePerSegmentKey})
+        m_mcDefs->flushDefaultsCacheForKey(key);
 }
 
 QVariantMap KRTDefaults::connectionValues() const
@@ -154,4 +168,39 @@ qint64 KRTDefaults::prefsViewSelectedTabIndex() const
 void KRTDefaults::setPrefsViewSelectedTabIndex(qint64 index)
 {
     QSettings().setValue(kPrefsTabIndexKey, index);
+}
+
+QString KRTDefaults::phoneRegion() const
+{
+    const QString stored = m_mcDefs ? m_mcDefs->stringForKey(kPhoneRegionKey) : QString();
+    return stored.isEmpty() ? KRTPhoneNumberFormatter::systemRegion() : stored;
+}
+
+void KRTDefaults::setPhoneRegion(const QString& region)
+{
+    if (!m_mcDefs)
+        return;
+    if (region.isEmpty())
+        m_mcDefs->removeObjectForKey(kPhoneRegionKey);
+    else
+        m_mcDefs->setString(region.toUpper(), kPhoneRegionKey);
+}
+
+QVariantMap KRTDefaults::pricePerSegment(const QString& service) const
+{
+    if (!m_mcDefs)
+        return {};
+    return m_mcDefs->dictionaryForKey(kPricePerSegmentKey).value(service).toMap();
+}
+
+void KRTDefaults::setPricePerSegment(const QString& service, const QVariantMap& price)
+{
+    if (!m_mcDefs)
+        return;
+    QVariantMap all = m_mcDefs->dictionaryForKey(kPricePerSegmentKey);
+    if (price.isEmpty())
+        all.remove(service);
+    else
+        all.insert(service, price);
+    m_mcDefs->setDictionary(all, kPricePerSegmentKey);
 }

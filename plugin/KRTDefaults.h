@@ -40,6 +40,19 @@ public:
     qint64 prefsViewSelectedTabIndex() const;
     void setPrefsViewSelectedTabIndex(qint64 index);
 
+    // Drops the host's cached values of the database keys, so the next reads see what another
+    // connection (another machine, the command line) wrote meanwhile.
+    void flushCachedKeys();
+
+    // The region for numbers written without a country code (ISO 3166, "DE"); until one is
+    // stored, the system locale's region, else empty.
+    QString phoneRegion() const;
+    void setPhoneRegion(const QString& region);
+    // Price of one SMS segment per service identifier, {"price": number, "currency": text};
+    // absent when none is set.
+    QVariantMap pricePerSegment(const QString& service) const;
+    void setPricePerSegment(const QString& service, const QVariantMap& price);
+
     MCUserDefaults* mcDefs() const { return m_mcDefs.data(); }
 
 private:

@@ -6,6 +6,10 @@
 #include <GWEntities.h>
 #include <MCUserDefaults.h>
 
+#include <QApplication>
+#include <QFont>
+#include <QFontInfo>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 DLDocument* KRTHelper::mainDocument()
@@ -53,4 +57,19 @@ QString KRTHelper::KRFlocalizeString(const QString& key)
     if (!bundle)
         return key;
     return bundle->localizedString(key, QString(), QStringLiteral("KRFFramework"));
+}
+
+QString KRTHelper::htmlWrapper(const QString& html, const QFont& font)
+{
+    // A font given in pixels has no point size of its own; ask what it comes to.
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    return QStringLiteral("<div style=\"font-family:'%1'; font-size:%2px;\">%3</div>")
+        .arg(font.family(), QString::number(int(points)), html);
+}
+
+QTextDocumentFragment KRTHelper::stringFromHTML(const QString& html, const QFont* font)
+{
+    const QFont used = font ? *font : QApplication::font();
+    const QByteArray utf8 = htmlWrapper(html, used).toUtf8();
+    return QTextDocumentFragment::fromHtml(QString::fromUtf8(utf8));
 }

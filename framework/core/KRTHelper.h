@@ -7,6 +7,8 @@ class DLPObjectContext;
 class DLWindowController;
 class GWUser;
 class MCUserDefaults;
+class QFont;
+class QTextDocumentFragment;
 class QWidget;
 
 // The way from the host application to the front database window and what hangs off it.
@@ -23,4 +25,10 @@ public:
 
     // A text of the framework's table "KRFFramework"; a missing key answers the key.
     static QString KRFlocalizeString(const QString& key);
+
+    // An HTML fragment as styled text in the font (the application's font when none):
+    // wrapped in a div naming the font and its whole point size, parsed as UTF-8 HTML.
+    static QTextDocumentFragment stringFromHTML(const QString& html, const QFont* font = nullptr);
+    // The wrapper the fragment is parsed in.
+    static QString htmlWrapper(const QString& html, const QFont& font);
 };

@@ -49,6 +49,9 @@ bool splitPath(const QString& name, DLMergeNode& node)
     return true;
 }
 
+// Merging and freeing the parsed form recurse once per level of sections.
+constexpr std::size_t kMaximumSectionDepth = 200;
+
 struct OpenSection
 {
     DLMergeNode node;
@@ -140,6 +143,8 @@ void DLMergeTemplate::parse(const QString& text)
 
         if (sigil == u'#' || sigil == u'^') {
             node.kind = sigil == u'#' ? DLMergeNode::Section : DLMergeNode::InvertedSection;
+            if (stack.size() > kMaximumSectionDepth)
+                fail(text, open, QStringLiteral("more than %1 nested sections").arg(kMaximumSectionDepth));
             stack.push_back({std::move(node), open});
         } else if (sigil == u'/') {
             if (stack.size() == 1)

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+#include "DLContactGenerator.h"
 #include "DLDemoData.h"
 #include "DLException.h"
 #include "DLPObject.h"
@@ -24,7 +25,7 @@ namespace {
 
 const QStringList kCommands{QStringLiteral("init-db"), QStringLiteral("defaults"), QStringLiteral("query")};
 const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--user"), QStringLiteral("--where"),
-                                QStringLiteral("--keys"), QStringLiteral("--scope")};
+                                QStringLiteral("--keys"), QStringLiteral("--scope"), QStringLiteral("--contacts")};
 
 struct Invocation
 {
@@ -151,6 +152,15 @@ bool createPostgresDatabase(const QString& database, QTextStream& err)
 
 int initDatabase(const Invocation& inv, QTextStream& out, QTextStream& err)
 {
+    qint64 generated = 0;
+    if (inv.options.contains(QStringLiteral("--contacts"))) {
+        bool ok = false;
+        generated = inv.options.value(QStringLiteral("--contacts")).toLongLong(&ok);
+        if (!ok || generated < 0) {
+            err << "wrenlo-host: --contacts is a number of contacts, 0 or more\n";
+            return 2;
+        }
+    }
     QString database = inv.options.value(QStringLiteral("--database"));
     if (database.isEmpty())
         database = DLPObjectContext::defaultDemoDatabasePath();
@@ -166,6 +176,17 @@ int initDatabase(const Invocation& inv, QTextStream& out, QTextStream& err)
     }
     if (context->resultCountForEntityNamed(QStringLiteral("Contact")) == 0) {
         DLInsertDemoData(*context);
+        if (generated > 0) {
+            qint64 shown = 0;
+            DLContactGenerator::insertContacts(*context, generated, [&](qint64 done, qint64 total) {
+                // About twenty lines however many there are.
+                if (done == total || done - shown >= qMax<qint64>(total / 20, 10000)) {
+                    shown = done;
+                    err << "generated " << done << " of " << total << " contacts\n";
+                    err.flush();
+                }
+            });
+        }
     } else if (existed) {
         err << "wrenlo-host: the database " << context->databaseName() << " already holds contacts; nothing was added.\n";
         return 1;
@@ -318,7 +339,7 @@ int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextSt
         else if (command == QLatin1String("query"))
             status = query(inv, out, err);
         else
-            err << "usage: wrenlo-host init-db | defaults read|write|delete KEY [JSON] | query ENTITY [--where Q] [--keys k,...]\n"
+            err << "usage: wrenlo-host init-db [--contacts N] | defaults read|write|delete KEY [JSON] | query ENTITY [--where Q] [--keys k,...]\n"
                    "       options: --database PATH-OR-URL, --user LOGIN\n";
     } catch (const DLException& error) {
         err << "wrenlo-host: " << error.reason() << "\n";

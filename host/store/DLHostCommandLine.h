@@ -4,7 +4,7 @@
 #include <QTextStream>
 
 // The host's commands without a window, for administrators and scripts:
-//   init-db | defaults read|write|delete KEY [JSON] | query ENTITY [--where Q] [--keys k,...]
+//   init-db [--contacts N] | defaults read|write|delete KEY [JSON] | query ENTITY [--where Q] [--keys k,...]
 // with --database PATH-OR-URL (default: the demo database) and --user LOGIN.
 // Answers the process exit code.
 int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);

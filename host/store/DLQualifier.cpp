@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
+#include <cmath>
 
 #include "DLException.h"
 #include "DLPObject.h"
@@ -25,11 +26,16 @@ QString isoDateTime(const QDateTime& dt)
     return dt.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
 }
 
+// Deeper nesting than this is refused: the parser recurses once per level.
+constexpr int kMaximumDepth = 200;
+
 class Compiler
 {
 public:
     Compiler(const DLStoreEntity& entity, const QString& text, const QVariantMap& bindings)
-        : m_entity(entity), m_text(text), m_bindings(bindings)
+        : m_entity(entity), m_text(text), m_bindings(bindings),
+          // Messages quote the start of a long qualifier; the position tells the rest.
+          m_shown(text.size() > 80 ? text.left(80) + QChar(0x2026) : text)
     {
         tokenize();
     }
@@ -51,7 +57,7 @@ private:
     [[noreturn]] void fail(int position, const QString& what) const
     {
         throw DLQualifierError(QStringLiteral("Qualifier \"%1\" does not parse at position %2: %3.")
-                                   .arg(m_text).arg(position).arg(what));
+                                   .arg(m_shown).arg(position).arg(what));
     }
 
     void tokenize()
@@ -182,21 +188,30 @@ private:
 
     QString parseNot()
     {
-        if (acceptWord("NOT", "!"))
-            // A comparison with an empty key is unknown in SQL; under NOT it counts as false.
-            return QStringLiteral("NOT COALESCE(") + parseNot() + QStringLiteral(", FALSE)");
-        return parsePrimary();
+        // A run of NOTs is read in one loop and wrapped once: an even run only turns
+        // unknown into false, so the SQL grows with the input, not with its square.
+        int nots = 0;
+        while (acceptWord("NOT", "!"))
+            ++nots;
+        if (nots == 0)
+            return parsePrimary();
+        // A comparison with an empty key is unknown in SQL; under NOT it counts as false.
+        const QString inner = parsePrimary();
+        return (nots % 2 ? QStringLiteral("NOT COALESCE(") : QStringLiteral("COALESCE(")) + inner + QStringLiteral(", FALSE)");
     }
 
     QString parsePrimary()
     {
         const Token t = peek();
         if (t.kind == Tok::LParen) {
+            if (++m_depth > kMaximumDepth)
+                fail(t.position, QStringLiteral("more than %1 nested parentheses").arg(kMaximumDepth));
             take();
             const QString inner = parseOr();
             if (peek().kind != Tok::RParen)
                 fail(peek().position, QStringLiteral("')' expected"));
             take();
+            --m_depth;
             return inner;
         }
         if (acceptWord("TRUEPREDICATE"))
@@ -228,7 +243,7 @@ private:
             const int index = entity->indexOfKey(parts[i]);
             if (index < 0) {
                 throw DLQualifierError(QStringLiteral("Qualifier \"%1\": entity %2 has no key \"%3\".")
-                                           .arg(m_text, entity->name, parts[i]));
+                                           .arg(m_shown, entity->name, parts[i]));
             }
             const DLStoreColumn& column = entity->columns[index];
             if (i == parts.size() - 1) {
@@ -237,7 +252,7 @@ private:
             }
             if (!column.isToOne()) {
                 throw DLQualifierError(QStringLiteral("Qualifier \"%1\": key \"%2\" of %3 is not a to-one relationship.")
-                                           .arg(m_text, parts[i], entity->name));
+                                           .arg(m_shown, parts[i], entity->name));
             }
             path += QLatin1Char('.') + parts[i];
             const DLStoreEntity* target = DLStoreSchema::shared().entity(column.target);
@@ -258,16 +273,26 @@ private:
     {
         const Token t = take();
         switch (t.kind) {
-        case Tok::Number:
-            if (t.text.contains(QLatin1Char('.')))
-                return t.text.toDouble();
-            return t.text.toLongLong();
+        case Tok::Number: {
+            // A number that does not convert exactly would silently become 0.
+            bool ok = false;
+            if (t.text.contains(QLatin1Char('.'))) {
+                const double real = t.text.toDouble(&ok);
+                if (ok && std::isfinite(real))
+                    return real;
+            } else {
+                const qint64 integer = t.text.toLongLong(&ok);
+                if (ok)
+                    return integer;
+            }
+            fail(t.position, QStringLiteral("\"%1\" is not a number that can be compared").arg(t.text));
+        }
         case Tok::String:
             return t.text;
         case Tok::Variable: {
             auto it = m_bindings.constFind(t.text);
             if (it == m_bindings.constEnd())
-                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": the variable $%2 has no binding.").arg(m_text, t.text));
+                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": the variable $%2 has no binding.").arg(m_shown, t.text));
             if (it->metaType().id() == QMetaType::QStringList)
                 return QVariant(QVariantList(it->toList()));
             if (it->metaType() == QMetaType::fromType<QList<DLPObject*>>()) {
@@ -284,7 +309,14 @@ private:
             QVariantList list;
             if (peek().kind != close) {
                 for (;;) {
-                    list << parseValue();
+                    // Items are single values: a list inside a list would match nothing.
+                    if (peek().kind == Tok::LParen || peek().kind == Tok::LBrace)
+                        fail(peek().position, QStringLiteral("a list cannot hold a list"));
+                    const Token itemToken = peek();
+                    const QVariant item = parseValue();
+                    if (item.metaType().id() == QMetaType::QVariantList)
+                        fail(itemToken.position, QStringLiteral("a list cannot hold a list"));
+                    list << item;
                     if (peek().kind == Tok::Comma) { take(); continue; }
                     break;
                 }
@@ -314,7 +346,7 @@ private:
             return {};
         if (auto* object = value.value<DLPObject*>()) {
             if (!column.isToOne())
-                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": key \"%2\" is compared with an object but is not a relationship.").arg(m_text, key));
+                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": key \"%2\" is compared with an object but is not a relationship.").arg(m_shown, key));
             if (!object->primaryKeyValue().isValid())
                 return qint64(-1);   // an unsaved object matches no stored row
             return object->primaryKeyValue();
@@ -331,7 +363,7 @@ private:
                 if (ok)
                     return real;
                 throw DLQualifierError(QStringLiteral("Qualifier \"%1\": key \"%2\" takes a number, not \"%3\".")
-                                           .arg(m_text, key, value.toString()));
+                                           .arg(m_shown, key, value.toString()));
             }
             return number;
         }
@@ -425,8 +457,10 @@ private:
     const DLStoreEntity& m_entity;
     const QString m_text;
     const QVariantMap& m_bindings;
+    const QString m_shown;
     QVector<Token> m_tokens;
     int m_pos = 0;
+    int m_depth = 0;
     QStringList m_joins;
     QHash<QString, QString> m_aliases;
     QVariantList m_values;

@@ -1,11 +1,15 @@
 #include "KRTTwilioSMSService.h"
 
 #include "KRTDefaults.h"
+#include "KRTRecipientNumber.h"
 
 #include <DLHTTPClient.h>
+#include <DLHTTPMultiClient.h>
+#include <KRTSendJournal.h>
 #include <GWContact.h>
 #include <GWPhone.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -61,6 +65,112 @@ QString KRTTwilioSMSService::messagesURL(const QString& serverURL, const QString
         + QString::fromLatin1(DLHTTPClient::percentEncoded(accountSid.toUtf8())) + QStringLiteral("/Messages.json");
 }
 
+bool KRTTwilioSMSService::prepareForJob(QString* reason)
+{
+    const QVariantMap values = KRTDefaults::sharedDefaults()->connectionValues()
+                                   .value(QString::fromLatin1(kServiceTwilio)).toMap();
+    m_sid = values.value(QStringLiteral("sid")).toString();
+    m_secret = values.value(QStringLiteral("secret")).toString();
+    m_fromNumber = values.value(QStringLiteral("fromNumber")).toString();
+    const QString server = serverURL();
+    if (!isAcceptableServerURL(server)) {
+        *reason = localized(QStringLiteral("Twilio.InsecureServer")).arg(DLHTTPClient::redactedURL(server));
+        return false;
+    }
+    m_url = messagesURL(server, m_sid);
+    return true;
+}
+
+bool KRTTwilioSMSService::requestForMessage(const QString& numberSent, const QString& text, DLHTTPRequest* request,
+                                            KRTSMSVerdict*) const
+{
+    request->url = m_url;
+    request->post = true;
+    request->body = DLHTTPClient::encodedForm({{QStringLiteral("To"), numberSent},
+                                               {QStringLiteral("From"), m_fromNumber},
+                                               {QStringLiteral("Body"), text}});
+    request->authenticate = true;
+    request->user = m_sid;
+    request->password = m_secret;
+    request->headers = {{"Accept", "application/json"}};
+    return true;
+}
+
+KRTSMSVerdict KRTTwilioSMSService::verdictForReply(const DLHTTPMultiResponse& response) const
+{
+    KRTSMSVerdict verdict;
+    if (transportVerdict(response, &verdict))
+        return verdict;
+    QJsonParseError parseError;
+    const QJsonDocument reply = QJsonDocument::fromJson(response.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !reply.isObject()) {
+        // Something answered, but not Twilio's way: the message may or may not exist.
+        verdict.kind = KRTSMSVerdict::Uncertain;
+        verdict.message = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
+        return verdict;
+    }
+    const QJsonObject object = reply.object();
+    if (object.value(QStringLiteral("status")).isDouble()) {
+        verdict.kind = KRTSMSVerdict::Rejected;
+        const QJsonValue code = object.value(QStringLiteral("code"));
+        verdict.code = code.isDouble() ? QString::number(code.toInteger()) : code.toString();
+        verdict.message = object.value(QStringLiteral("message")).toString();
+        return verdict;
+    }
+    if (response.statusCode < 200 || response.statusCode > 299) {
+        verdict.kind = KRTSMSVerdict::Rejected;
+        verdict.code = QString::number(response.statusCode);
+        verdict.message = QStringLiteral("HTTP status %1").arg(response.statusCode);
+        return verdict;
+    }
+    verdict.kind = KRTSMSVerdict::Accepted;
+    verdict.messageId = object.value(QStringLiteral("sid")).toString();
+    return verdict;
+}
+
+KRTSMSVerdict KRTTwilioSMSService::lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
+                                                 const QSet<QString>& knownIds)
+{
+    KRTSMSVerdict verdict;
+    verdict.kind = KRTSMSVerdict::Uncertain;
+    const QDateTime from = since.isValid() ? since.toUTC() : QDateTime::currentDateTimeUtc().addDays(-1);
+    const QString url = m_url + QStringLiteral("?To=%1&From=%2&DateSent%3E=%3")
+                                    .arg(QString::fromLatin1(DLHTTPClient::percentEncoded(recipient.numberSent.toUtf8())),
+                                         QString::fromLatin1(DLHTTPClient::percentEncoded(m_fromNumber.toUtf8())),
+                                         from.date().toString(Qt::ISODate));
+    DLHTTPClient client;
+    client.setTimeout(requestTimeout());
+    client.setBasicAuthentication(m_sid, m_secret);
+    client.setHeader("Accept", "application/json");
+    const DLHTTPResponse response = client.get(url);
+    if (response.failed() || response.statusCode != 200) {
+        verdict.message = response.failed() ? response.errorText : QStringLiteral("HTTP status %1").arg(response.statusCode);
+        return verdict;
+    }
+    const QJsonDocument page = QJsonDocument::fromJson(response.body);
+    if (!page.isObject() || !page.object().value(QStringLiteral("messages")).isArray()) {
+        verdict.message = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
+        return verdict;
+    }
+    // Twilio keeps the time to the second; a message made in that second counts.
+    const QDateTime earliest = from.addSecs(-1);
+    for (const QJsonValue& value : page.object().value(QStringLiteral("messages")).toArray()) {
+        const QJsonObject message = value.toObject();
+        const QString sid = message.value(QStringLiteral("sid")).toString();
+        const QDateTime created = QDateTime::fromString(message.value(QStringLiteral("date_created")).toString(), Qt::RFC2822Date);
+        if (knownIds.contains(sid) || message.value(QStringLiteral("body")).toString() != recipient.mergedText
+            || message.value(QStringLiteral("to")).toString() != recipient.numberSent
+            || (created.isValid() && created < earliest))
+            continue;
+        verdict.kind = KRTSMSVerdict::Accepted;
+        verdict.messageId = sid;
+        return verdict;
+    }
+    // Twilio makes the message when it takes the request: none listed, none sent.
+    verdict.kind = KRTSMSVerdict::NotSent;
+    return verdict;
+}
+
 void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers)
 {
     setAcceptedCount(0);
@@ -83,12 +193,32 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
     client.setBasicAuthentication(sid, secret);
     client.setHeader("Accept", "application/json");
 
-    int accepted = 0;
-    int handled = 0;
+    // Twilio takes E.164; a number that cannot be understood is skipped before anything
+    // goes out, never guessed.
+    const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
+    QList<GWPhone*> sendable;
+    QStringList toNumbers;
+    QStringList skipped;
     for (GWPhone* phone : numbers) {
+        const KRTPhoneNumber to = KRTRecipientNumber::forService(QString::fromLatin1(kServiceTwilio), phone->phoneNumber(), region);
+        if (to.isValid()) {
+            sendable << phone;
+            toNumbers << to.number;
+        } else {
+            skipped << KRTRecipientNumber::skippedLine(phone->contact() ? phone->contact()->name() : QString(),
+                                                       phone->phoneNumber(), to);
+        }
+    }
+    if (!skipped.isEmpty())
+        showErrorAlert(localized(QStringLiteral("Numbers.Skipped")).arg(skipped.join(QLatin1Char('\n'))));
+
+    int accepted = 0;
+    int handled = int(skipped.size());
+    for (qsizetype i = 0; i < sendable.size(); ++i) {
+        GWPhone* phone = sendable.at(i);
         GWContact* contact = phone->contact();
         const QString merged = mergeSMSContent(content, contact);
-        const DLHTTPResponse response = client.postForm(url, {{QStringLiteral("To"), phone->phoneNumber()},
+        const DLHTTPResponse response = client.postForm(url, {{QStringLiteral("To"), toNumbers.at(i)},
                                                                {QStringLiteral("From"), fromNumber},
                                                                {QStringLiteral("Body"), merged}});
         ++handled;

@@ -194,6 +194,18 @@ TEST_F(MergeEngineTest, ParseErrorsNameOffsetLineAndColumn)
     EXPECT_TRUE(parseError("{{name", "{{", "}}").contains("offset 0 (line 1, column 1)"));
 }
 
+TEST_F(MergeEngineTest, SectionsNestDeeplyUpToTheLimitAndNoFurther)
+{
+    const auto nested = [](int depth) {
+        return QString("<$#contact.vip$>").repeated(depth) + "x" + QString("<$/contact.vip$>").repeated(depth);
+    };
+    EXPECT_EQ(merge(nested(200), sampleObjects()), "x");
+    // The 201st opening is refused where it stands; a huge nesting is refused, not a crash.
+    const int opening = QString("<$#contact.vip$>").size();
+    EXPECT_TRUE(parseError(nested(201)).contains(QString("offset %1 ").arg(200 * opening)));
+    EXPECT_TRUE(parseError(nested(30000)).contains("more than 200 nested sections"));
+}
+
 TEST_F(MergeEngineTest, MissingObjectsAndObjectListsMergeLikeValues)
 {
     Probe first, second;

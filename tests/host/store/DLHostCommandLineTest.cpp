@@ -145,3 +145,56 @@ TEST_P(CommandLineTest, DefaultsRefusedByTheDatabaseAreReportedAsFailures)
         EXPECT_EQ(read.out, QString::fromLatin1(c.readBack)) << c.arguments.join(' ').toStdString();
     }
 }
+
+TEST_P(CommandLineTest, InitDatabaseWithGeneratedContacts)
+{
+    EXPECT_EQ(run({"init-db", "--database", url, "--contacts", "many"}).status, 2);
+    EXPECT_EQ(run({"init-db", "--database", url, "--contacts", "-3"}).status, 2);
+
+    const CommandRun init = run({"init-db", "--database", url, "--contacts", "3000"});
+    ASSERT_EQ(init.status, 0) << init.err.toStdString();
+    EXPECT_TRUE(init.err.contains("generated 3000 of 3000 contacts")) << init.err.toStdString();
+    EXPECT_EQ(run({"init-db", "--database", url, "--contacts", "10"}).status, 1);   // filled already
+
+    auto c = open("sam");   // the demo users are there to sign in with
+    ASSERT_TRUE(c->user());
+    const qint64 demoContacts = 54;
+    EXPECT_EQ(c->resultCountForEntityNamed("Contact"), demoContacts + 3000);
+    EXPECT_GE(c->resultCountForEntityNamed("Organization"), 3000 / 25);
+    EXPECT_EQ(c->resultCountForEntityNamed("Note", "title = 'Call notes'"), 3000 / 5);
+
+    // Per generated contact: how many phones, and where the first mobile-labelled one is.
+    const QList<QVariantMap> rows = c->executeRawSQL(
+        "SELECT p.contact_id AS contact, COUNT(*) AS phones, "
+        "MIN(CASE WHEN l.name IN ('mobile', 'iPhone', 'Mobile 2') THEN p.position END) AS mobile_at "
+        "FROM dl_phone p JOIN dl_label l ON l.id = p.label_id WHERE p.contact_id > ? GROUP BY p.contact_id",
+        {demoContacts});
+    ASSERT_EQ(rows.size(), 3000);
+    int withoutMobile = 0, mobileSecond = 0;
+    for (const QVariantMap& row : rows) {
+        EXPECT_GE(row.value("phones").toInt(), 2);
+        EXPECT_LE(row.value("phones").toInt(), 3);
+        if (row.value("mobile_at").isNull())
+            ++withoutMobile;
+        else if (row.value("mobile_at").toInt() == 1)
+            ++mobileSecond;
+    }
+    EXPECT_GT(withoutMobile, 3000 / 16);
+    EXPECT_LT(withoutMobile, 3000 / 4);
+    EXPECT_GT(mobileSecond, 3000 / 10);
+    EXPECT_GT(c->resultCountForEntityNamed("Contact", "organization = nil"), 0);
+    EXPECT_GT(c->resultCountForEntityNamed("Contact", "organization != nil"), 2000);
+
+    // The store reads the rows, and what it makes later gets keys of its own.
+    auto* last = qobject_cast<GWContact*>(c->objectsForEntityNamed("Contact").last());
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(last->lastName().isEmpty());
+    EXPECT_GE(last->phones().size(), 2);
+    EXPECT_TRUE(last->phones().first()->label());
+    auto* added = qobject_cast<GWContact*>(c->createObjectForEntityNamed("Contact"));
+    added->setName("New Person");
+    auto* note = last->createAndAddToNotes();
+    note->setTitle("Later");
+    ASSERT_NO_THROW(c->saveChanges());
+    EXPECT_GT(added->primaryKeyValue().toLongLong(), last->primaryKeyValue().toLongLong());
+}

@@ -192,19 +192,62 @@ TEST_P(ContextTest, BadQualifiersSayWhatIsWrongAndRunNoSQL)
         {"Contact", "lastName = $missing", {{"other", 1}}, {"$missing has no binding"}},
         {"Label", "typeCode = 'abc'", {}, {"takes a number"}},
         {"Nope", "name = 'x'", {}, {"no entity named \"Nope\""}},
+        // Numbers that do not convert exactly would become 0 and select the wrong rows.
+        {"Contact", "organization > 99999999999999999999", {}, {"position 15: \"99999999999999999999\" is not a number"}},
+        {"Label", "typeCode < -99999999999999999999", {}, {"position 11"}},
+        {"Label", "typeCode = 1.2.3", {}, {"position 11: \"1.2.3\" is not a number"}},
+        {"Label", "typeCode IN (1, 99999999999999999999)", {}, {"position 16"}},
+        // A list holds values, not lists.
+        {"Contact", "lastName IN (('Miller'))", {}, {"position 13: a list cannot hold a list"}},
+        {"Contact", "lastName IN ('Novak', {'Miller'})", {}, {"position 22: a list cannot hold a list"}},
+        {"Contact", "lastName IN ($names)", {{"names", QStringList{"Miller"}}}, {"position 13: a list cannot hold a list"}},
     };
     for (const QualifierCase& test : cases) {
+        const QString qualifier = test.qualifier;
         SCOPED_TRACE(test.qualifier);
         const qint64 before = c->queryCount();
         try {
-            c->objectsForEntityNamed(test.entity, test.qualifier, test.bindings);
+            c->objectsForEntityNamed(test.entity, qualifier, test.bindings);
             ADD_FAILURE() << "no error";
         } catch (const DLQualifierError& error) {
             EXPECT_TRUE(error.reason().contains(test.expected.first())) << error.reason().toStdString();
         }
-        EXPECT_THROW(c->resultCountForEntityNamed(test.entity, test.qualifier, test.bindings), DLQualifierError);
+        EXPECT_THROW(c->resultCountForEntityNamed(test.entity, qualifier, test.bindings), DLQualifierError);
         EXPECT_EQ(c->queryCount(), before);
     }
+}
+
+TEST_P(ContextTest, DeepNestingIsRefusedAndLongNotRunsStayCorrect)
+{
+    seed();
+    auto c = open();
+    const auto parens = [](int depth) {
+        return QString("(").repeated(depth) + "lastName = 'Miller'" + QString(")").repeated(depth);
+    };
+    EXPECT_EQ(names(c->objectsForEntityNamed("Contact", parens(200))), QStringList{"Ann Miller"});
+    const struct
+    {
+        QString qualifier;
+        QString reason;
+    } refused[] = {
+        {parens(201), "position 200: more than 200 nested parentheses"},
+        {parens(6000), "more than 200 nested parentheses"},
+        {"lastName IN " + QString("(").repeated(6000) + "'Miller'" + QString(")").repeated(6000), "a list cannot hold a list"},
+    };
+    for (const auto& test : refused) {
+        try {
+            c->objectsForEntityNamed("Contact", test.qualifier);
+            ADD_FAILURE() << "no error";
+        } catch (const DLQualifierError& error) {
+            EXPECT_TRUE(error.reason().contains(test.reason)) << error.reason().toStdString();
+            EXPECT_LT(error.reason().size(), 400) << "the message quotes a short part of the qualifier";
+        }
+    }
+    // NOT keeps its meaning however long the run; an empty key stays false under NOT.
+    const QString notMiller = QString("NOT ").repeated(50001) + "organization.name = 'Acme'";
+    EXPECT_EQ(names(c->objectsForEntityNamed("Contact", notMiller)), (QStringList{"Bob Meyer", "Cara Novak"}));
+    EXPECT_EQ(names(c->objectsForEntityNamed("Contact", "NOT " + notMiller)), (QStringList{"Ann Miller", "Dan Marsh"}));
+    EXPECT_EQ(names(c->objectsForEntityNamed("Contact", "NOT NOT organization.name != 'Acme'")), (QStringList{"Bob Meyer", "Cara Novak"}));
 }
 
 TEST_P(ContextTest, HostileTextStaysAValue)
@@ -376,7 +419,16 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP INDEX dl_phone_contact");
         q.exec("DROP INDEX dl_note_contact");
         q.exec("DROP INDEX dl_connector_map_owner");
+        q.exec("DROP TABLE dl_send_recipient");
+        q.exec("DROP TABLE dl_send_job");
+        q.exec("ALTER TABLE dl_user DROP COLUMN administrator");
+        q.exec("DELETE FROM dl_user");
+        q.exec("INSERT INTO dl_user (login, active) VALUES ('first', 1)");
+        q.exec("INSERT INTO dl_user (login, active) VALUES ('second', 1)");
     }
     open().reset();
     EXPECT_EQ(rawCount("SELECT version FROM dl_schema"), DLStoreSchema::currentVersion);
+    // A database without administrators gets its first user as one.
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_user WHERE administrator = 1 AND login = 'first'"), 1);
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_user WHERE administrator = 1"), 1);
 }

@@ -21,6 +21,7 @@ protected:
         qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
         qputenv("WRENLO_CA_FILE", GatewayServer::caCertificateFile().toUtf8());
         setConnectionValues("twilio", {{"sid", "AC0123"}, {"secret", secret}, {"fromNumber", "+15005550006"}});
+        KRTDefaults::sharedDefaults()->setPhoneRegion("CH");
     }
 
     void send(const QString& content, const QList<GWPhone*>& phones, int timeoutMs = 30000)
@@ -50,9 +51,10 @@ protected:
 
 TEST_F(KRTTwilioSMSServiceTest, OutcomesOfASend)
 {
-    const QString sent1 = "+41 79 555 00 01", sent2 = "+41 79 555 00 02";
+    // Stored as "+41 79 555 00 0n", sent in E.164.
+    const QString sent1 = "+41795550001", sent2 = "+41795550002";
     const std::vector<SendOutcome> cases = {
-        {"three accepted", {}, 3, {sent1, sent2, "+41 79 555 00 03"}, {"Ann", "Bob", "Cid"}, {successAlert()}},
+        {"three accepted", {}, 3, {sent1, sent2, "+41795550003"}, {"Ann", "Bob", "Cid"}, {successAlert()}},
         {"second rejected: stop", {GatewayReply::accept(), GatewayReply::reject(400, "The 'To' number is not valid.", 21211)},
          3, {sent1, sent2}, {"Ann"}, {errorAlert("The 'To' number is not valid.")}},
         {"reply not JSON: no note, stop", {GatewayReply::accept(), GatewayReply::garbage()}, 3, {sent1, sent2}, {"Ann"},
@@ -95,7 +97,7 @@ TEST_F(KRTTwilioSMSServiceTest, RequestsCarryTheStoredAccountAndTheMergedText)
         EXPECT_EQ(request.method, "POST");
         EXPECT_EQ(request.path, "/2010-04-01/Accounts/AC0123/Messages.json");
         const QList<QPair<QString, QString>> expected{
-            {"To", phones[i]->phoneNumber()}, {"From", "+15005550006"}, {"Body", bodies[i]}};
+            {"To", QStringList{"+41795550001", "+41795550002"}[i]}, {"From", "+15005550006"}, {"Body", bodies[i]}};
         EXPECT_EQ(request.formFields, expected);
         EXPECT_TRUE(request.hasBasicAuth);
         EXPECT_EQ(request.authUser, "AC0123");
@@ -108,6 +110,30 @@ TEST_F(KRTTwilioSMSServiceTest, RequestsCarryTheStoredAccountAndTheMergedText)
     EXPECT_EQ(gateway.tlsHandshakeCount(), 1);
     EXPECT_EQ(gateway.connectionCount(), 1);
     EXPECT_EQ(progress, (QStringList{"1/2/1", "2/2/2"}));
+}
+
+TEST_F(KRTTwilioSMSServiceTest, NumbersThatCannotBeUnderstoodAreSkippedBeforeAnythingIsSent)
+{
+    KRTDefaults::sharedDefaults()->setPhoneRegion("DE");
+    const QList<GWPhone*> phones = {recipient("Ann", "0171 2345678"), recipient("Bob", "12"),
+                                    recipient("Cid", "+1 (555) 100-1000"), recipient("Dee", "ring me")};
+    send(QStringLiteral("Hi"), phones);
+
+    QStringList to;
+    for (const GatewayRequest& request : gateway.requests())
+        to << request.formValue("To");
+    EXPECT_EQ(to, (QStringList{"+491712345678", "+15551001000"}));
+    // One alert names the skipped before the first request; no success alert follows.
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].message, errorAlert("").message);
+    EXPECT_TRUE(alerts[0].informative.contains("Bob (12): the number has too few digits")) << alerts[0].informative.toStdString();
+    EXPECT_TRUE(alerts[0].informative.contains("Dee (ring me): this is not a phone number"));
+    EXPECT_FALSE(alerts[0].informative.contains("Ann"));
+    EXPECT_EQ(notedNames(phones), (QStringList{"Ann", "Cid"}));
+    EXPECT_EQ(accepted, 2);
+    // The CRM keeps the numbers as they were written.
+    EXPECT_EQ(phones[0]->phoneNumber(), "0171 2345678");
+    EXPECT_EQ(progress.last(), "4/4/2");
 }
 
 TEST_F(KRTTwilioSMSServiceTest, ServerAddressMustBeHttpsUnlessOnThisMachine)

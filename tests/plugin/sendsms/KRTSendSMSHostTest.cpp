@@ -95,7 +95,9 @@ TEST_F(SendSMSThroughTheHostTest, TemplateWithAFieldGoesToEachContactAndIsLogged
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(requests.at(i).formValue(QStringLiteral("Body")),
                   QStringLiteral("Hello %1, see you!").arg(chosen.at(i)->firstName()));
-        EXPECT_EQ(requests.at(i).formValue(QStringLiteral("To")), chosen.at(i)->phones().first()->phoneNumber());
+        // Stored as "+1 555 ...", sent in E.164.
+        EXPECT_EQ(requests.at(i).formValue(QStringLiteral("To")),
+                  chosen.at(i)->phones().first()->phoneNumber().remove(QLatin1Char(' ')));
     }
     ASSERT_EQ(alerts.size(), 1);   // the service's success alert
     EXPECT_EQ(alerts.first().messageText, QStringLiteral("Wrenlo"));

@@ -1,0 +1,6 @@
+#pragma once
+
+class QDate;
+
+// Saturday or Sunday.
+bool krtIsWeekend(const QDate& date);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+// Alignment constraints added to the receiving view (its constraint layout, installed when
+// it has no layout yet).
+// `view`.attribute == `withView`.attribute.
+void alignView(QWidget* receiver, QWidget* view, QWidget* withView, int attribute);
+// Every view after the first aligned with the first; fewer than two add nothing.
+void alignViews(QWidget* receiver, const QList<QWidget*>& views, int attribute);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A number as the CRM stores it, in the international form E.164 ("+4917112345678"),
+// with libphonenumber. A number that cannot be understood is refused with the reason;
+// nothing is guessed, and the stored number is left as it is.
+struct KRTPhoneNumber
+{
+    enum Problem { None, Empty, NotANumber, NoRegion, UnknownCountryCode, TooShort, TooLong, InvalidLength, HasExtension };
+
+    QString number;        // as it is sent ("+4917112345678"); empty unless problem is None
+    Problem problem = None;
+
+    bool isValid() const { return problem == None; }
+    // The problem for a person: "has too few digits", ...
+    QString reason() const;
+};
+
+class KRTPhoneNumberFormatter
+{
+public:
+    // `region` is an ISO 3166 code ("DE", "US") for numbers written without a country
+    // code; empty: only numbers with "+" and a country code are understood.
+    static KRTPhoneNumber e164(const QString& number, const QString& region);
+
+    // The region of the system's locale, or empty when the locale names none.
+    static QString systemRegion();
+    // The regions libphonenumber knows, sorted.
+    static QStringList supportedRegions();
+    static bool isSupportedRegion(const QString& region);
+};

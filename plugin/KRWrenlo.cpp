@@ -184,13 +184,14 @@ void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
     }
 
     const QList<GWContact*> selected = contactsOfArgument(argument);
+    const QList<GWPhone*> phones = mobilePhonesForContacts(selected);
     QList<GWContact*> withNumber;
     QStringList namesWithoutNumber;
-    for (GWContact* contact : selected) {
-        if (findPhoneForContact(contact))
-            withNumber << contact;
+    for (int i = 0; i < selected.size(); ++i) {
+        if (phones[i])
+            withNumber << selected[i];
         else
-            namesWithoutNumber << contact->name();
+            namesWithoutNumber << selected[i]->name();
     }
 
     if (namesWithoutNumber.isEmpty()) {
@@ -268,11 +269,12 @@ GWPhone* KRWrenlo::findPhoneForContact(GWContact* contact) const
     return mobilePhoneForContact(contact);
 }
 
-GWPhone* KRWrenlo::mobilePhoneForContact(GWContact* contact)
+namespace {
+
+GWPhone* mobilePhoneAmong(GWContact* contact, const QStringList& labels)
 {
     if (!contact)
         return nullptr;
-    const QStringList labels = KRTDefaults::sharedDefaults()->labelTokens();
     const QList<GWPhone*> phones = contact->phones();
     for (GWPhone* phone : phones) {
         // Exact names; the order of the chosen labels plays no part.
@@ -281,6 +283,29 @@ GWPhone* KRWrenlo::mobilePhoneForContact(GWContact* contact)
             return phone;
     }
     return nullptr;
+}
+
+} // namespace
+
+GWPhone* KRWrenlo::mobilePhoneForContact(GWContact* contact)
+{
+    return contact ? mobilePhoneAmong(contact, KRTDefaults::sharedDefaults()->labelTokens()) : nullptr;
+}
+
+QList<GWPhone*> KRWrenlo::mobilePhonesForContacts(const QList<GWContact*>& contacts)
+{
+    QHash<DLPObjectContext*, QList<DLPObject*>> byDatabase;
+    for (GWContact* contact : contacts)
+        if (contact && contact->objectContext())
+            byDatabase[contact->objectContext()] << contact;
+    for (auto it = byDatabase.constBegin(); it != byDatabase.constEnd(); ++it)
+        it.key()->prefetchKeyPath(it.value(), QStringLiteral("phones.label"));
+    const QStringList labels = contacts.isEmpty() ? QStringList() : KRTDefaults::sharedDefaults()->labelTokens();
+    QList<GWPhone*> phones;
+    phones.reserve(contacts.size());
+    for (GWContact* contact : contacts)
+        phones << mobilePhoneAmong(contact, labels);
+    return phones;
 }
 
 void KRWrenlo::setSendSMSWindowOpener(SendSMSWindowOpener opener)

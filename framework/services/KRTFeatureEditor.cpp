@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -49,6 +50,10 @@ QDialog* KRTFeatureEditor::loadWindow()
     m_featureTableView = ui.featureTableView;
     m_userTableView = ui.userTableView;
     connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &KRTDialogController::close);
+    // The features with their descriptions get the larger share.
+    ui.splitter->setStretchFactor(0, 3);
+    ui.splitter->setStretchFactor(1, 2);
+    ui.splitter->setSizes({460, 300});
     return dialog;
 }
 
@@ -81,6 +86,7 @@ void KRTFeatureEditor::windowDidLoad()
     m_featureTableView->resizeColumnToContents(0);
     connect(m_featureTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &KRTFeatureEditor::featureSelectionDidChange);
+    m_featureTableView->resizeRowsToContents();
 
     m_userTableView->setColumnCount(2);
     auto* userHeader = new QTableWidgetItem(KRTHelper::KRFlocalizeString(QStringLiteral("FeatureEditor.User")));
@@ -92,9 +98,13 @@ void KRTFeatureEditor::windowDidLoad()
     // The tick box carries the user's name as its title, so the name column stays out of sight.
     m_userTableView->setColumnHidden(kUserColumnIndex, true);
     m_userTableView->verticalHeader()->hide();
+    m_userTableView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_userTableView->horizontalHeader()->setStretchLastSection(true);
     connect(m_userTableView, &QTableWidget::itemChanged, this, &KRTFeatureEditor::userItemChanged);
     reloadUserTable();
+    // Opened on the first feature, so the ticks mean something at once.
+    if (m_featureArrayController->rowCount() > 0)
+        m_featureTableView->selectRow(0);
 }
 
 void KRTFeatureEditor::featureSelectionDidChange()

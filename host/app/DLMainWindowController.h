@@ -5,12 +5,13 @@
 
 #include "DLDocument.h"
 
+class DLContactListModel;
 class DLDatabaseDocument;
 class DLPluginInterface;
 class GWContact;
 class QAction;
 class QLabel;
-class QListWidget;
+class QListView;
 class QMainWindow;
 class QMenu;
 class QPoint;
@@ -30,9 +31,19 @@ public:
     DLPObjectContext* objectContext() const override;
     DLDatabaseDocument* document() const;
 
+    // The list of contacts and what is selected in it. The list reads names page by page
+    // from the database; contacts are fetched only when these ask for them.
+    DLContactListModel* contactListModel() const;
+    QListView* contactListView() const;
+    // Every contact in list order: fetches them all, so meant for small databases and tests.
     QList<GWContact*> contacts() const;
+    // The selected contacts in list order, fetched in one batch.
     QList<GWContact*> selectedContacts() const;
+    QList<qint64> selectedContactIds() const;
+    int selectedContactCount() const;
+    // Selects exactly these contacts (those in the list) and scrolls to the first of them.
     void selectContacts(const QList<GWContact*>& contacts);
+    void selectContactsWithIds(const QList<qint64>& ids);
     bool selectObjects(const QList<DLPObject*>& objects) override;   // the contacts among them
 
     QMenu* reportsMenu() const;
@@ -66,12 +77,12 @@ private:
     QPointer<DLDatabaseDocument> m_document;
     QList<DLPluginInterface*> m_plugins;
     QMainWindow* const m_window;
-    QListWidget* m_contactList = nullptr;
+    QListView* m_contactList = nullptr;
+    DLContactListModel* m_contactModel = nullptr;
     QTreeWidget* m_phoneList = nullptr;
     QTreeWidget* m_noteList = nullptr;
     QLabel* m_detailTitle = nullptr;
     QLabel* m_contactCount = nullptr;
     QMenu* m_pluginsMenu = nullptr;
     QMenu* m_reportsMenu = nullptr;
-    QList<GWContact*> m_contacts;
 };

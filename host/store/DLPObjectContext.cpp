@@ -504,6 +504,30 @@ DLPObject* DLPObjectContext::objectForEntityNamed(const QString& entityName, con
     return found.isEmpty() ? nullptr : found.first();
 }
 
+QList<DLPObject*> DLPObjectContext::objectsWithPrimaryKeys(const QString& entityName, const QList<qint64>& primaryKeys)
+{
+    const DLStoreEntity& e = d->entity(entityName);
+    auto& known = d->identity[&e];
+    QVariantList missing;
+    QSet<qint64> asked;
+    for (qint64 id : primaryKeys) {
+        if (!known.contains(id) && !asked.contains(id)) {
+            asked.insert(id);
+            missing << id;
+        }
+    }
+    for (qsizetype start = 0; start < missing.size(); start += kBatchSize)
+        d->fetch(e, {}, d->keyListCondition(QStringLiteral("t0.id")), {d->keyListValue(missing.mid(start, kBatchSize))});
+    QList<DLPObject*> result;
+    result.reserve(primaryKeys.size());
+    for (qint64 id : primaryKeys) {
+        DLPObject* object = known.value(id);
+        if (object && !object->m_deleted)
+            result << object;
+    }
+    return result;
+}
+
 void DLPObjectContext::deleteObject(DLPObject* object, bool skipTrash)
 {
     if (!object || object->m_context != this || object->m_deleted)

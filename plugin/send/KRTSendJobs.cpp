@@ -32,8 +32,10 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
                                   const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings)
 {
     QList<KRTSendRecipient> recipients;
-    for (GWContact* contact : contacts) {
-        GWPhone* phone = KRWrenlo::mobilePhoneForContact(contact);
+    const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
+    for (qsizetype i = 0; i < contacts.size(); ++i) {
+        GWContact* contact = contacts[i];
+        GWPhone* phone = phones[i];
         if (!phone)
             continue;
         KRTSendRecipient r;

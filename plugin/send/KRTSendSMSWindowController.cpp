@@ -272,11 +272,8 @@ GWPhone* KRTSendSMSWindowController::findPhoneForContact(GWContact* contact) con
 
 void KRTSendSMSWindowController::sendPressed(QObject*)
 {
-    QList<GWPhone*> numbers;
-    for (GWContact* contact : contacts()) {
-        if (GWPhone* phone = findPhoneForContact(contact))
-            numbers << phone;
-    }
+    QList<GWPhone*> numbers = KRWrenlo::mobilePhonesForContacts(contacts());
+    numbers.removeAll(nullptr);
     QString description;
     try {
         sendSMSToNumbers(numbers);

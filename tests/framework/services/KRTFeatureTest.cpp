@@ -204,12 +204,17 @@ TEST_P(KRTFeatureEditorTest, TicksGrantPerUserAndForAll)
     editor->show();
     ASSERT_TRUE(editor->window()->isVisible());
 
-    // Two features, two rows, in the controller's order; no feature chosen yet.
+    // Two features, two rows, in the controller's order; the first one chosen.
     QStandardItemModel* features = editor->featureArrayController();
     ASSERT_EQ(features->rowCount(), 2);
     EXPECT_EQ(features->item(0, 0)->text(), kExport);
     EXPECT_EQ(features->item(1, 0)->text(), kReports);
+    EXPECT_EQ(editor->selectedFeature(), KRTFeature::featureForID(kExport));
+    // With none chosen the user table shows no values and takes no ticks.
+    editor->featureTableView()->clearSelection();
+    EXPECT_EQ(editor->selectedFeature(), nullptr);
     EXPECT_FALSE(editor->userTableValue(1, QStringLiteral("active")).isValid());
+    EXPECT_FALSE(editor->userTableView()->item(1, 1)->flags() & Qt::ItemIsUserCheckable);
 
     // "All" first, then the active users.
     ASSERT_EQ(editor->userTableView()->rowCount(), 4);

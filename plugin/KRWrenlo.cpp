@@ -2,6 +2,7 @@
 
 #include "KRTDefaults.h"
 #include "KRTLabelPreferencesViewController.h"
+#include "KRTOptOutList.h"
 #include "KRTPreferencesDialogController.h"
 #include "KRTSMSPreferencesViewController.h"
 #include "KRTTemplatesPreferencesViewController.h"
@@ -185,21 +186,32 @@ void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
 
     const QList<GWContact*> selected = contactsOfArgument(argument);
     const QList<GWPhone*> phones = mobilePhonesForContacts(selected);
+    // Numbers whose owner replied STOP are left out and named with those that have none.
+    const KRTOptOutList optOuts(objectContext());
+    const QString region = defaults->phoneRegion();
     QList<GWContact*> withNumber;
     QStringList namesWithoutNumber;
+    QStringList namesOptedOut;
     for (int i = 0; i < selected.size(); ++i) {
-        if (phones[i])
-            withNumber << selected[i];
-        else
+        if (!phones[i])
             namesWithoutNumber << selected[i]->name();
+        else if (optOuts.containsStoredNumber(phones[i]->phoneNumber(), region))
+            namesOptedOut << selected[i]->name();
+        else
+            withNumber << selected[i];
     }
 
-    if (namesWithoutNumber.isEmpty()) {
+    if (namesWithoutNumber.isEmpty() && namesOptedOut.isEmpty()) {
         openSendSMSWindowWithContacts(selected);
         return;
     }
-    const QString message = text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
-                                .arg(namesWithoutNumber.join(QLatin1Char('\n')), labels.join(QLatin1Char('\n')));
+    QStringList paragraphs;
+    if (!namesWithoutNumber.isEmpty())
+        paragraphs << text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
+                          .arg(namesWithoutNumber.join(QLatin1Char('\n')), labels.join(QLatin1Char('\n')));
+    if (!namesOptedOut.isEmpty())
+        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(namesOptedOut.join(QLatin1Char('\n')));
+    const QString message = paragraphs.join(QStringLiteral("\n\n"));
     if (withNumber.isEmpty()) {
         runAlert(message, {close});
         return;

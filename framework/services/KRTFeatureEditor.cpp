@@ -8,6 +8,7 @@
 
 #include <DLPObjectContext.h>
 #include <DLPOptionsCache.h>
+#include <GWContact.h>
 #include <GWEntities.h>
 
 #include <QDialogButtonBox>
@@ -175,9 +176,14 @@ void KRTFeatureEditor::reloadUserTable()
 
         const QVariant active = userTableValue(row, kActiveColumn);
         auto* tick = new QTableWidgetItem(userTitle(row));
-        tick->setFlags(m_selectedFeature ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+        // A grant is kept for the user's own contact; without one only "All" reaches them.
+        const GWUser* user = userAt(row);
+        const bool grantable = m_selectedFeature && (row == 0 || (user && user->contact()));
+        tick->setFlags(grantable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
         tick->setCheckState(active.toBool() ? Qt::Checked : Qt::Unchecked);
-        if (row > 0 && active.toBool() && !m_selectedFeature->connectorMapForUser(userAt(row)))
+        if (m_selectedFeature && row > 0 && !grantable)
+            tick->setToolTip(KRTHelper::KRFlocalizeString(QStringLiteral("FeatureEditor.NoOwnContact")));
+        else if (row > 0 && active.toBool() && !m_selectedFeature->connectorMapForUser(userAt(row)))
             tick->setToolTip(KRTHelper::KRFlocalizeString(QStringLiteral("FeatureEditor.GrantedToAll")));
         m_userTableView->setItem(row, kActiveColumnIndex, tick);
     }

@@ -253,6 +253,11 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
                                   "UPDATE dl_contact SET organization_id = organization_id WHERE organization_id = NEW.id; END");
         }
         out << contactSortIndexStatement();
+    } else if (version == 7) {
+        // Numbers whose owner asked for no more text messages (a STOP reply), in E.164,
+        // shared by every user of the database.
+        out << QStringLiteral("CREATE TABLE dl_opt_out (number TEXT PRIMARY KEY, service TEXT, code %1, "
+                              "message TEXT, recorded_at TEXT NOT NULL, recorded_by TEXT)").arg(intType);
     }
     return out;
 }

@@ -219,11 +219,17 @@ TEST_P(KRTFeatureEditorTest, TicksGrantPerUserAndForAll)
     // "All" first, then the active users.
     ASSERT_EQ(editor->userTableView()->rowCount(), 4);
     EXPECT_EQ(editor->userTableView()->item(0, 1)->text(), QStringLiteral("All"));
-    int samRow = -1;
-    for (int row = 1; row < 4; ++row)
+    int samRow = -1, robinRow = -1;
+    for (int row = 1; row < 4; ++row) {
         if (editor->users()[row] && editor->users()[row]->login() == QLatin1String("sam"))
             samRow = row;
+        if (editor->users()[row] && editor->users()[row]->login() == QLatin1String("robin"))
+            robinRow = row;
+    }
     ASSERT_GT(samRow, 0);
+    ASSERT_GT(robinRow, 0);
+    // Robin has no contact of his own: only "All" can reach him.
+    EXPECT_FALSE(editor->userTableView()->item(robinRow, 1)->flags() & Qt::ItemIsUserCheckable);
     EXPECT_EQ(editor->userTableView()->item(samRow, 1)->text(), QStringLiteral("Bob Meyer"));
 
     editor->featureTableView()->selectRow(0);

@@ -1,3 +1,6 @@
+#include <QTimer>
+#include <QPointer>
+#include <QEventLoop>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -110,6 +113,30 @@ TEST_P(DLHostSessionBackendTest, LoginThenDatabaseWindowThenSignOff)
     ASSERT_NE(host.signIn(database, "admin"), nullptr);
     EXPECT_EQ(log.entries.last(), "DLMainWindowController+doc");
     EXPECT_TRUE(alerts.texts.isEmpty());
+}
+
+TEST(DLHostSessionTest, QuitClosesTheDatabaseAndEndsTheProgram)
+{
+    QTemporaryDir dir;
+    const QString database = makeDemoDatabase(dir);
+    DLHostApplication host;
+    host.start(database, "admin");
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    QPointer<DLPObjectContext> context = host.databaseDocuments().first()->objectContext();
+    QAction* quit = findAction(host.databaseDocuments().first()->mainWindowController()->window(), "quitAction");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+
+    // The loop that runs when Quit is chosen ends; no window is left and the database is closed.
+    QEventLoop loop;
+    bool timedOut = false;
+    QTimer::singleShot(0, quit, &QAction::trigger);
+    QTimer::singleShot(10000, &loop, [&] { timedOut = true; loop.quit(); });
+    loop.exec();
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(host.documents().isEmpty());
+    EXPECT_TRUE(context.isNull());
+    EXPECT_FALSE(host.loginController()->window()->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DLHostSessionBackendTest, ::testing::Values("sqlite", "postgres"));

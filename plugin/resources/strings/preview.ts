@@ -146,5 +146,21 @@
         <source>Counter.Unfinished</source>
         <translation>A merge field is not finished yet.</translation>
     </message>
+    <message>
+        <source>OptOut.Line</source>
+        <translation>Opted out of text messages: %1 replied STOP on %2.</translation>
+    </message>
+    <message>
+        <source>OptOut.Clear</source>
+        <translation>Allow Texts Again</translation>
+    </message>
+    <message>
+        <source>OptOut.Cleared</source>
+        <translation>Texts to this contact are allowed again.</translation>
+    </message>
+    <message>
+        <source>OptOut.ClearFailed</source>
+        <translation>The opt-out could not be lifted: %1</translation>
+    </message>
 </context>
 </TS>

@@ -107,6 +107,31 @@ void KRTSendJobRunner::cancel()
         stop(QStringLiteral("cancelled"));
 }
 
+void KRTSendJobRunner::abandon()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_pumpTimer->stop();
+    m_client.reset();
+    for (const Active& active : std::as_const(m_inFlight)) {
+        KRTSendOutcome outcome;
+        outcome.recipientId = active.recipient.id;
+        outcome.state = QString::fromLatin1(KRTSendRecipient::Uncertain);
+        outcome.errorMessage = QStringLiteral("The send was stopped while this message was on its way.");
+        outcome.attempts = active.attempts;
+        m_outcomes << outcome;
+    }
+    m_inFlight.clear();
+    try {
+        flush({});
+        m_journal->releaseClaims(m_owner);
+        m_journal->settleJob(m_jobId, QStringLiteral("interrupted"));
+    } catch (const DLException& error) {
+        KRT_LOG_WARNING(QStringLiteral("The send journal could not be written: %1").arg(error.reason()));
+    }
+}
+
 void KRTSendJobRunner::stop(const QString& reason)
 {
     m_stopping = true;
@@ -166,7 +191,8 @@ void KRTSendJobRunner::pump()
                 next.recipient = m_queue.takeFirst();
                 next.attempts = next.recipient.attempts;
             }
-            next.recipient.numberSent = m_service->numberForProvider(next.recipient.number);
+            if (next.recipient.numberSent.isEmpty())
+                next.recipient.numberSent = m_service->numberForProvider(next.recipient.number);
             ++next.attempts;
             starting << next;
             if (m_settings.messagesPerSecond > 0)

@@ -47,6 +47,8 @@ public:
     bool start();
     // No new requests; those in flight finish and are recorded, then finished() follows.
     void cancel();
+    // Stops at once (the database is going away): what is on its way becomes uncertain.
+    void abandon();
     bool isRunning() const { return m_running; }
 
     qint64 jobId() const { return m_jobId; }

@@ -281,8 +281,10 @@ TEST(WrenloSend, ThrottledThenAcceptedAndARejectionAmongRequestsInFlight)
 
     // Three on their way when the second is refused: all three are recorded, no fourth starts.
     gateway.clearRecords();
-    gateway.setScript({GatewayReply::stall(300), GatewayReply::reject(400, "The 'To' number is not valid.", 21211),
-                       GatewayReply::stall(300)});
+    // The stalls outlast the set-up of all three connections, also on a loaded machine, so
+    // no accepted reply can make room for a fourth request before the refusal arrives.
+    gateway.setScript({GatewayReply::stall(3000), GatewayReply::reject(400, "The 'To' number is not valid.", 21211),
+                       GatewayReply::stall(3000)});
     ProgramRun rejected = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Yo",
                                               "--concurrency", "3", "--rate", "0"}, env);
     EXPECT_EQ(rejected.exitCode, 1);

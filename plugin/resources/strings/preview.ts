@@ -162,5 +162,41 @@
         <source>OptOut.ClearFailed</source>
         <translation>The opt-out could not be lifted: %1</translation>
     </message>
+    <message>
+        <source>Delivery.queued</source>
+        <translation>Queued</translation>
+    </message>
+    <message>
+        <source>Delivery.accepted</source>
+        <translation>Accepted</translation>
+    </message>
+    <message>
+        <source>Delivery.sending</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>Delivery.sent</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>Delivery.delivered</source>
+        <translation>Delivered</translation>
+    </message>
+    <message>
+        <source>Delivery.undelivered</source>
+        <translation>Undelivered</translation>
+    </message>
+    <message>
+        <source>Delivery.failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Delivery.WithError</source>
+        <translation>%1 (error %2)</translation>
+    </message>
+    <message>
+        <source>Delivery.NoteLine</source>
+        <translation>Delivery: %1, %2</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include <KRTAboutDialogController.h>
 #include <KRTOptOutSection.h>
+#include <KRTSendHistoryWindowController.h>
 #include <KRTSendSMSWindowController.h>
 #include <KRTUpgradeReminderDialogController.h>
 #include <KRWrenlo.h>
@@ -32,8 +33,10 @@ QObject* KRWrenloModule::principal() const
 
 void KRWrenloModule::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
 {
-    if (m_principal)
+    if (m_principal) {
         m_principal->addSubmenusForPluginsMenu(pluginsMenu);
+        KRTSendHistoryWindowController::addMenuItem(pluginsMenu);
+    }
 }
 
 bool KRWrenloModule::validateMenuItem(QAction* item)

@@ -278,8 +278,10 @@ void DLMainWindowController::buildMenus()
     connect(signOff, &QAction::triggered, this, &DLMainWindowController::signOffRequested);
     file->addSeparator();
     QAction* quit = file->addAction(DLLocalizeString(this, QStringLiteral("Menu.Quit")));
+    quit->setObjectName(QStringLiteral("quitAction"));
     quit->setShortcut(QKeySequence::Quit);
-    connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+    // Not QApplication::quit: it closes the windows first, and closing this one signs off.
+    connect(quit, &QAction::triggered, this, &DLMainWindowController::quitRequested);
 
     m_pluginsMenu = bar->addMenu(DLLocalizeString(this, QStringLiteral("Menu.Plugins")));
     m_pluginsMenu->setObjectName(QStringLiteral("pluginsMenu"));

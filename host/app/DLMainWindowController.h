@@ -59,6 +59,7 @@ public:
 
 signals:
     void signOffRequested();
+    void quitRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -18,6 +18,12 @@ int main(int argc, char** argv)
         QStringList arguments;
         for (int i = 1; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
+        // Help needs no display: it is answered before any application object exists.
+        if (DLAsksForHelp(arguments)) {
+            QTextStream out(stdout);
+            QTextStream err(stderr);
+            return DLRunHostCommandLine(arguments, out, err);
+        }
         if (DLIsHostCommand(arguments)) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));

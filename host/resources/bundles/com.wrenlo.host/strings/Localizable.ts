@@ -17,6 +17,7 @@
     <message><source>Login.Password</source><translation>Password (if the server asks for one)</translation></message>
     <message><source>Login.User</source><translation>User:</translation></message>
     <message><source>Login.ReloadUsers</source><translation>Reload</translation></message>
+    <message><source>Login.NoPath</source><translation>Type the path of a database file or choose one.</translation></message>
     <message><source>Login.NoSuchFile</source><translation>There is no database file at that path.</translation></message>
     <message><source>Login.NoUsers</source><translation>This database has no active users.</translation></message>
     <message><source>Login.CannotOpen</source><translation>The database cannot be opened: %1</translation></message>

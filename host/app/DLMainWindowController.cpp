@@ -26,6 +26,7 @@
 #include "DLException.h"
 #include "DLPObjectContext.h"
 #include "DLPluginInterface.h"
+#include "DLReportsMenu.h"
 #include "DLSelector.h"
 #include "GWContact.h"
 #include "GWEntities.h"
@@ -263,6 +264,21 @@ void DLMainWindowController::selectContactsWithIds(const QList<qint64>& ids)
     }
 }
 
+bool DLMainWindowController::selectObjects(const QList<DLPObject*>& objects)
+{
+    QList<GWContact*> contacts;
+    for (DLPObject* object : objects)
+        if (auto* contact = qobject_cast<GWContact*>(object))
+            contacts << contact;
+    selectContacts(contacts);
+    return selectedContactCount() > 0;
+}
+
+QMenu* DLMainWindowController::reportsMenu() const
+{
+    return m_reportsMenu;
+}
+
 QMenu* DLMainWindowController::pluginsMenu() const
 {
     return m_pluginsMenu;
@@ -286,6 +302,10 @@ void DLMainWindowController::buildMenus()
     m_pluginsMenu = bar->addMenu(DLLocalizeString(this, QStringLiteral("Menu.Plugins")));
     m_pluginsMenu->setObjectName(QStringLiteral("pluginsMenu"));
     addPluginMenus();
+
+    m_reportsMenu = bar->addMenu(DLLocalizeString(this, QStringLiteral("Menu.Reports")));
+    m_reportsMenu->setObjectName(QStringLiteral("reportsMenu"));
+    new DLReportsMenu(m_reportsMenu, this);
 }
 
 void DLMainWindowController::addPluginMenus()

@@ -44,6 +44,9 @@ public:
     // Selects exactly these contacts (those in the list) and scrolls to the first of them.
     void selectContacts(const QList<GWContact*>& contacts);
     void selectContactsWithIds(const QList<qint64>& ids);
+    bool selectObjects(const QList<DLPObject*>& objects) override;   // the contacts among them
+
+    QMenu* reportsMenu() const;
 
     QMenu* pluginsMenu() const;
     // The context menu as it is shown for the current selection (built afresh each time).
@@ -78,8 +81,10 @@ private:
     QListView* m_contactList = nullptr;
     DLContactListModel* m_contactModel = nullptr;
     QTreeWidget* m_phoneList = nullptr;
+    QWidget* m_pluginDetails = nullptr;
     QTreeWidget* m_noteList = nullptr;
     QLabel* m_detailTitle = nullptr;
     QLabel* m_contactCount = nullptr;
     QMenu* m_pluginsMenu = nullptr;
+    QMenu* m_reportsMenu = nullptr;
 };

@@ -3,6 +3,8 @@
 #include <QTextStream>
 
 #include "DLHostApplication.h"
+#include "KRTReportWebEngine.h"
+#include "KRTReportWindowController.h"
 #include "TKAlert.h"
 
 #if __has_include("DLHostCommandLine.h")
@@ -35,9 +37,13 @@ int main(int argc, char** argv)
     }
 #endif
 
+    // The Reports menu shows its reports in the framework's report viewer (Qt WebEngine),
+    // which must be set up before the application object exists.
+    KRTReportWebEngine::prepareProcess();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    KRTReportWindowController::installAsHostReportViewer();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Wrenlo host: contacts, plug-ins and text messages."));

@@ -38,8 +38,10 @@
 
 namespace {
 
-constexpr int kContacts = 10000;
-constexpr int kNotes = 50000;
+// WRENLO_BENCH_SCALE (a fraction) shrinks the database for a quick look.
+const double kScale = qEnvironmentVariableIsSet("WRENLO_BENCH_SCALE") ? qEnvironmentVariable("WRENLO_BENCH_SCALE").toDouble() : 1.0;
+const int kContacts = int(10000 * kScale);
+const int kNotes = int(50000 * kScale);
 constexpr int kRounds = 7;
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 120000)
@@ -131,6 +133,7 @@ struct Series
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     KRTReportWebEngine::prepareProcess();
     QWebEngineUrlScheme peerScheme("bench");
     peerScheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
@@ -248,6 +251,8 @@ int main(int argc, char** argv)
             peerLoaded.ms.push_back(t.nsecsElapsed() / 1e6);
             peerSize = page.size();
         }
+        std::printf("round %d: %.0f / %.0f / %.0f / %.0f ms\n", round + 1, chosen.ms.back(), merge.ms.back(),
+                    peerLoaded.ms.back(), peerMade.ms.back());
     }
 
     std::printf("\nMessages sent report, %d contacts, %d SMS notes, %d interleaved rounds (page %lld / peer %lld characters)\n",

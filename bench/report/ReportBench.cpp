@@ -55,17 +55,20 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 120000)
     return true;
 }
 
-// Serves one page under bench://peer/, as the report view serves its merged pages.
+// Serves one page under bench://peer/, as the report view serves its merged pages, and
+// the report's style sheet beside it, so both pages are laid out alike.
 class PeerHandler : public QWebEngineUrlSchemeHandler
 {
 public:
     QByteArray page;
+    QByteArray styleSheet;
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
         auto* buffer = new QBuffer(job);
-        buffer->setData(page);
+        const bool style = job->requestUrl().path().endsWith(QLatin1String("style.css"));
+        buffer->setData(style ? styleSheet : page);
         buffer->open(QIODevice::ReadOnly);
-        job->reply("text/html;charset=utf-8", buffer);
+        job->reply(style ? "text/css" : "text/html;charset=utf-8", buffer);
     }
 };
 
@@ -98,6 +101,7 @@ QString peerPage(DLPObjectContext& context)
     const QDateTime now = QDateTime::currentDateTime();
     out += QStringLiteral("<p class=\"summary\">%1 messages as of %2 %3</p>\n")
                .arg(rows.size()).arg(locale.toString(now.date(), QLocale::ShortFormat), locale.toString(now.time(), QLocale::ShortFormat));
+    out += QStringLiteral("<nav><a href=\"index?days=1\">Counts per day only</a></nav>\n");
     out += QStringLiteral("<h2>Per day</h2>\n<table class=\"days\">\n<thead><tr><th>Day</th><th class=\"count\">Messages</th></tr></thead>\n<tbody>\n");
     for (const QDate& day : days)
         out += QStringLiteral("<tr><td>") + locale.dayName(day.dayOfWeek()) + QStringLiteral(", ")
@@ -193,6 +197,9 @@ int main(int argc, char** argv)
     QWebEngineView peerView;
     peerView.resize(1000, 800);
     PeerHandler handler;
+    QFile css(wrapper->originalPath() + "/style.css");
+    css.open(QIODevice::ReadOnly);
+    handler.styleSheet = css.readAll();
     auto* peerProfile = new QWebEngineProfile(&app);
     peerProfile->installUrlSchemeHandler("bench", &handler);
     auto* peerPageObject = new QWebEnginePage(peerProfile, &peerView);

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "DLBundle.h"
+#include "DLContactDetailProviders.h"
 #include "DLContactListModel.h"
 #include "DLDatabaseDocument.h"
 #include "DLException.h"
@@ -118,6 +119,12 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
                                   DLLocalizeString(this, QStringLiteral("MainWindow.PhoneNumber"))});
     m_phoneList->setMaximumHeight(160);
     layout->addWidget(m_phoneList);
+    // Plug-ins' sections about the contact (DLContactDetailProviders).
+    m_pluginDetails = new QWidget(details);
+    m_pluginDetails->setObjectName(QStringLiteral("pluginDetails"));
+    auto* pluginLayout = new QVBoxLayout(m_pluginDetails);
+    pluginLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pluginDetails);
 
     layout->addWidget(new QLabel(DLLocalizeString(this, QStringLiteral("MainWindow.Notes")), details));
     m_noteList = new QTreeWidget(details);
@@ -447,6 +454,11 @@ void DLMainWindowController::refreshDetails()
 {
     m_phoneList->clear();
     m_noteList->clear();
+    // Later: a section may be refreshing the detail from its own button.
+    for (QWidget* section : m_pluginDetails->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        section->hide();
+        section->deleteLater();
+    }
     // Only a single selected contact is fetched; for more the count is enough.
     const int count = selectedContactCount();
     const QList<GWContact*> selected = count == 1 ? selectedContacts() : QList<GWContact*>();
@@ -458,6 +470,9 @@ void DLMainWindowController::refreshDetails()
     GWContact* contact = selected.first();
     m_detailTitle->setText(contact->name());
     try {
+        for (const DLContactDetailProviders::Provider& provider : DLContactDetailProviders::providers())
+            if (QWidget* section = provider(contact, m_pluginDetails))
+                m_pluginDetails->layout()->addWidget(section);
         for (GWPhone* phone : contact->phones()) {
             const GWLabel* label = phone->label();
             new QTreeWidgetItem(m_phoneList, {label ? label->name() : QString(), phone->phoneNumber()});

@@ -81,6 +81,7 @@ private:
     QListView* m_contactList = nullptr;
     DLContactListModel* m_contactModel = nullptr;
     QTreeWidget* m_phoneList = nullptr;
+    QWidget* m_pluginDetails = nullptr;
     QTreeWidget* m_noteList = nullptr;
     QLabel* m_detailTitle = nullptr;
     QLabel* m_contactCount = nullptr;

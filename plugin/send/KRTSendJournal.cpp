@@ -234,13 +234,18 @@ QList<KRTSendRecipient> KRTSendJournal::claim(qint64 jobId, const QString& owner
     return claimed;
 }
 
-qint64 KRTSendJournal::nextWorkerJob() const
+void KRTSendJournal::setJobStartAt(qint64 jobId, const QDateTime& startAt)
+{
+    m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_job SET start_at = ? WHERE id = ?"), {millis(startAt), jobId});
+}
+
+qint64 KRTSendJournal::nextWorkerJob(const QDateTime& now) const
 {
     const QList<QVariantMap> rows = m_context->executeRawSQL(
         QStringLiteral("SELECT j.id FROM dl_send_job j WHERE j.state = 'running' AND j.runner = 'workers' "
                        "AND (j.start_at IS NULL OR j.start_at <= ?) AND EXISTS (SELECT 1 FROM dl_send_recipient r "
                        "WHERE r.job_id = j.id AND r.state = 'pending') ORDER BY j.id LIMIT 1"),
-        {nowMillis()});
+        {now.isValid() ? now.toMSecsSinceEpoch() : nowMillis()});
     return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("id")).toLongLong();
 }
 
@@ -279,11 +284,12 @@ void KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<q
                 {o.state, text(o.numberSent), text(o.messageId), text(o.errorCode), text(o.errorMessage), o.attempts,
                  o.attempts, open ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(now), o.recipientId});
         }
-        if (!inFlight.isEmpty()) {
+        // One statement text for every row, so it is prepared once per sender.
+        for (qint64 id : inFlight) {
             m_context->executeRawSQL(
                 QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = attempts + 1, "
-                               "in_flight_at = ? WHERE id IN (%1)").arg(idList(inFlight)),
-                {now});
+                               "in_flight_at = ? WHERE id = ?"),
+                {now, id});
         }
         if (renewLeaseUntil.isValid()) {
             m_context->executeRawSQL(

@@ -701,14 +701,28 @@ void KRTReportViewController::print()
 
 void KRTReportViewController::print(QPrinter* printer)
 {
-    if (m_webView)
-        m_webView->print(printer);
+    if (!m_webView)
+        return;
+    ++m_printJobs;
+    connect(m_webView, &QWebEngineView::printFinished, this, &KRTReportViewController::endPrintJob,
+            Qt::SingleShotConnection);
+    m_webView->print(printer);
 }
 
 void KRTReportViewController::printToPdf(const QString& path)
 {
-    if (m_page)
-        m_page->printToPdf(path);
+    if (!m_page)
+        return;
+    ++m_printJobs;
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, &KRTReportViewController::endPrintJob,
+            Qt::SingleShotConnection);
+    m_page->printToPdf(path);
+}
+
+void KRTReportViewController::endPrintJob()
+{
+    if (m_printJobs > 0 && --m_printJobs == 0)
+        emit printingEnded();
 }
 
 QString KRTReportViewController::tempURL()

@@ -105,6 +105,8 @@ public:
     void print();                       // the print panel, as a sheet on the view's window
     void print(QPrinter* printer);      // straight to a printer (a PDF file printer, too)
     void printToPdf(const QString& path);
+    // A page that is printing must live until its printing ends.
+    bool isPrinting() const { return m_printJobs > 0; }
     void openInBrowser();
     void reportPopupButtonChanged();
     void historyControllClicked(int segment);
@@ -144,8 +146,10 @@ signals:
     // A merged page was handed to the web view (tests and the window wait for it).
     void reportPageLoaded(const QUrl& url);
     void progressChanged(bool running);
+    void printingEnded();
 
 private:
+    void endPrintJob();
     void ProgressDidStart();
     void ProgressDidFinish();
     void loadReportURL(const QUrl& url);
@@ -185,6 +189,7 @@ private:
 
     QWebEngineProfile* m_profile = nullptr;
     KRTReportPage* m_page = nullptr;
+    int m_printJobs = 0;
     KRTReportSchemeHandler* m_schemeHandler = nullptr;
     QWebChannel* m_channel = nullptr;
     KRTReportBridge* m_bridge = nullptr;

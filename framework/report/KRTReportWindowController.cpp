@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -76,6 +77,7 @@ KRTReportWindowController::KRTReportWindowController(DLWindowController* mainWin
     m_window->setObjectName(QStringLiteral("KRTReportWindow"));
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     m_window->resize(900, 700);
+    m_window->installEventFilter(this);
     connect(m_window, &QObject::destroyed, this, [this] {
         m_window = nullptr;
         deleteLater();
@@ -143,6 +145,20 @@ KRTReportWindowController::KRTReportWindowController(DLWindowController* mainWin
     connect(m_controller, &KRTReportViewController::currentReportWrapperChanged, this, &KRTReportWindowController::updateTitle);
     m_controller->setAutoLoadIdentifier(QStringLiteral("HostReports"));
     setReportFolders(reportFolders);
+}
+
+bool KRTReportWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    // A page destroyed while it prints takes the web engine down: the window goes out of
+    // sight at once and is closed for good when the printing has ended.
+    if (watched == m_window && event->type() == QEvent::Close && m_controller && m_controller->isPrinting()) {
+        event->ignore();
+        m_window->hide();
+        connect(m_controller, &KRTReportViewController::printingEnded, m_window, &QWidget::close,
+                Qt::SingleShotConnection);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 KRTReportWindowController::~KRTReportWindowController()

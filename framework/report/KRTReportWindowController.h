@@ -32,6 +32,9 @@ public:
     KRTReportViewController* reportViewController() const { return m_controller; }
     void setReportFolders(const QStringList& reportFolders);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString text(const QString& key) const;
     void updateTitle();

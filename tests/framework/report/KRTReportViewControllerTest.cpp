@@ -3,9 +3,12 @@
 #include <MCUserDefaults.h>
 
 #include <QComboBox>
+#include <QFile>
+#include <QPointer>
 #include <QToolButton>
 
 #include "KRTOperationQueue.h"
+#include "KRTReportWindowController.h"
 #include "ReportFixture.h"
 
 namespace {
@@ -226,3 +229,33 @@ TEST_F(ReportViewTest, ScriptPanelsPrintingAndTheBrowserCopy)
 }
 
 } // namespace
+
+TEST_F(ReportViewTest, ClosingTheWindowWhilePrintingWaitsForThePrintToEnd)
+{
+    auto* reports = new KRTReportWindowController(nullptr, {folder});
+    QPointer<QWidget> window = reports->window();
+    QPointer<KRTReportWindowController> alive(reports);
+    window->show();
+    KRTReportViewController* shown = reports->reportViewController();
+    bool loaded = false;
+    QObject::connect(shown, &KRTReportViewController::reportPageLoaded, [&](const QUrl&) { loaded = true; });
+    shown->page()->load(QUrl(QStringLiteral("krwreport://r/c")));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }));
+
+    const QString pdf = dir.filePath(QStringLiteral("closing.pdf"));
+    shown->printToPdf(pdf);
+    EXPECT_TRUE(shown->isPrinting());
+    window->close();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(window->isVisible());
+    // Kept, out of sight, until the PDF is written.
+    const bool stillPrinting = shown->isPrinting();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (stillPrinting) {
+        EXPECT_FALSE(alive.isNull());
+    }
+    ASSERT_TRUE(waitUntil([&] { return alive.isNull(); }));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+}

@@ -20,6 +20,11 @@
 #include <algorithm>
 
 #include "DLBundle.h"
+#include "DLContactNotesTabView.h"
+#include "DLContactPhonesTabView.h"
+#include "DLContactQuickSearch.h"
+#include "DLQuickSearchField.h"
+#include "DLObjectTabView.h"
 #include "DLDatabaseDocument.h"
 #include "DLException.h"
 #include "DLPObjectContext.h"
@@ -86,7 +91,13 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     m_window->setWindowTitle(title);
 
     auto* splitter = new QSplitter(m_window);
-    m_contactList = new QListWidget(splitter);
+    auto* side = new QWidget(splitter);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    m_quickSearch = new DLContactQuickSearch(objectContext(), [this](GWContact* contact) { showContact(contact); }, this);
+    sideLayout->addWidget(m_quickSearch->field());
+    m_contactList = new QListWidget(side);
+    sideLayout->addWidget(m_contactList, 1);
     m_contactList->setObjectName(QStringLiteral("contactList"));
     m_contactList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_contactList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -102,26 +113,9 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     m_detailTitle->setFont(titleFont);
     layout->addWidget(m_detailTitle);
-
-    layout->addWidget(new QLabel(DLLocalizeString(this, QStringLiteral("MainWindow.Phones")), details));
-    m_phoneList = new QTreeWidget(details);
-    m_phoneList->setObjectName(QStringLiteral("phoneList"));
-    m_phoneList->setRootIsDecorated(false);
-    m_phoneList->setHeaderLabels({DLLocalizeString(this, QStringLiteral("MainWindow.PhoneLabel")),
-                                  DLLocalizeString(this, QStringLiteral("MainWindow.PhoneNumber"))});
-    m_phoneList->setMaximumHeight(160);
-    layout->addWidget(m_phoneList);
-
-    layout->addWidget(new QLabel(DLLocalizeString(this, QStringLiteral("MainWindow.Notes")), details));
-    m_noteList = new QTreeWidget(details);
-    m_noteList->setObjectName(QStringLiteral("noteList"));
-    m_noteList->setRootIsDecorated(false);
-    m_noteList->setWordWrap(true);
-    m_noteList->setHeaderLabels({DLLocalizeString(this, QStringLiteral("MainWindow.NoteDate")),
-                                 DLLocalizeString(this, QStringLiteral("MainWindow.NoteTitle")),
-                                 DLLocalizeString(this, QStringLiteral("MainWindow.NoteText"))});
-    m_noteList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    layout->addWidget(m_noteList, 1);
+    // Phones, notes and the tabs plug-ins register for contacts.
+    m_detailTabs = new DLObjectTabView(QString::fromLatin1(DLObjectTabView::ContactTabViewIdentifier), details);
+    layout->addWidget(m_detailTabs, 1);
 
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
@@ -382,56 +376,37 @@ void DLMainWindowController::reloadContacts()
     refreshDetails();
 }
 
+void DLMainWindowController::showContact(GWContact* contact)
+{
+    selectContacts({contact});
+    const QList<QListWidgetItem*> selected = m_contactList->selectedItems();
+    if (!selected.isEmpty())
+        m_contactList->scrollToItem(selected.first(), QAbstractItemView::PositionAtCenter);
+}
+
 void DLMainWindowController::refreshDetails()
 {
-    m_phoneList->clear();
-    m_noteList->clear();
     const QList<GWContact*> selected = selectedContacts();
     if (selected.size() != 1) {
         m_detailTitle->setText(selected.isEmpty()
                                    ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
                                    : DLLocalizeString(this, QStringLiteral("MainWindow.ManySelected")).arg(selected.size()));
+        m_detailTabs->setModel(nullptr);
         return;
     }
     GWContact* contact = selected.first();
     m_detailTitle->setText(contact->name());
-    try {
-        for (GWPhone* phone : contact->phones()) {
-            const GWLabel* label = phone->label();
-            new QTreeWidgetItem(m_phoneList, {label ? label->name() : QString(), phone->phoneNumber()});
-        }
-        QList<GWNote*> notes = contact->notes();
-        // Newest first, so the last logged message is on top.
-        std::stable_sort(notes.begin(), notes.end(),
-                         [](GWNote* a, GWNote* b) { return a->creationDate() > b->creationDate(); });
-        for (GWNote* note : notes) {
-            const QString text = note->plainTextRepresentation();
-            auto* item = new QTreeWidgetItem(
-                m_noteList, {note->creationDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                             note->title(), text});
-            item->setToolTip(2, text);
-        }
-    } catch (const DLException& e) {
-        qCWarning(lcMainWindow).noquote() << "Could not read the contact's details:" << e.reason();
-    }
+    m_detailTabs->setModel(contact);
 }
 
 QStringList DLMainWindowController::shownPhones() const
 {
-    QStringList lines;
-    for (int i = 0; i < m_phoneList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_phoneList->topLevelItem(i);
-        lines << item->text(0) + QStringLiteral(": ") + item->text(1);
-    }
-    return lines;
+    auto* tab = qobject_cast<DLContactPhonesTabView*>(m_detailTabs->viewForTab(QStringLiteral("phonesTab")));
+    return tab ? tab->shownLines() : QStringList();
 }
 
 QStringList DLMainWindowController::shownNotes() const
 {
-    QStringList lines;
-    for (int i = 0; i < m_noteList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_noteList->topLevelItem(i);
-        lines << item->text(0) + QStringLiteral(" - ") + item->text(1);
-    }
-    return lines;
+    auto* tab = qobject_cast<DLContactNotesTabView*>(m_detailTabs->viewForTab(QStringLiteral("notesTab")));
+    return tab ? tab->shownLines() : QStringList();
 }

@@ -5,7 +5,9 @@
 
 #include "DLDocument.h"
 
+class DLContactQuickSearch;
 class DLDatabaseDocument;
+class DLObjectTabView;
 class DLPluginInterface;
 class GWContact;
 class QAction;
@@ -42,6 +44,11 @@ public:
     void reloadContacts();
     void refreshDetails();
 
+    // The quick search above the contact list; choosing a result selects that contact.
+    DLContactQuickSearch* quickSearch() const { return m_quickSearch; }
+    // The contact detail's tabs (phones, notes and those plug-ins register).
+    DLObjectTabView* detailTabs() const { return m_detailTabs; }
+
     // What the detail panes show, one "label: number" and one "date - title" line per row.
     QStringList shownPhones() const;
     QStringList shownNotes() const;
@@ -58,14 +65,15 @@ private:
     void validatePluginItems(DLPluginInterface* plugin, QMenu* menu);
     void deliverPluginItem(DLPluginInterface* owner, QAction* item);
     void showContactsContextMenu(const QPoint& position);
+    void showContact(GWContact* contact);
     QVariantList selectionArgument() const;
 
     QPointer<DLDatabaseDocument> m_document;
     QList<DLPluginInterface*> m_plugins;
     QMainWindow* const m_window;
     QListWidget* m_contactList = nullptr;
-    QTreeWidget* m_phoneList = nullptr;
-    QTreeWidget* m_noteList = nullptr;
+    DLContactQuickSearch* m_quickSearch = nullptr;
+    DLObjectTabView* m_detailTabs = nullptr;
     QLabel* m_detailTitle = nullptr;
     QLabel* m_contactCount = nullptr;
     QMenu* m_pluginsMenu = nullptr;

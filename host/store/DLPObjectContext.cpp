@@ -446,6 +446,27 @@ QList<DLPObject*> DLPObjectContext::objectsForEntityNamed(const QString& entityN
     return d->fetch(e, compiled.joins, compiled.where, compiled.values);
 }
 
+QList<DLPObject*> DLPObjectContext::objectsForEntityNamed(const QString& entityName, const QString& qualifierLocum,
+                                                          const QVariantMap& bindings, const QStringList& sortKeys,
+                                                          int limit)
+{
+    const DLStoreEntity& e = d->entity(entityName);
+    const DLCompiledQualifier compiled = DLQualifier::compile(e, qualifierLocum, bindings);
+    QStringList order;
+    for (const QString& key : sortKeys) {
+        const int index = e.indexOfKey(key);
+        if (index < 0 || e.columns[index].isToOne())
+            throw DLQualifierError(QStringLiteral("Entity %1 has no attribute \"%2\" to sort by.").arg(e.name, key));
+        const QString ref = QStringLiteral("t0.") + e.columns[index].column;
+        order << (e.columns[index].type == DLStoreColumn::Text ? QStringLiteral("LOWER(%1)").arg(ref) : ref);
+    }
+    order << QStringLiteral("t0.id");
+    QString orderBy = order.join(QStringLiteral(", "));
+    if (limit > 0)
+        orderBy += QStringLiteral(" LIMIT %1").arg(limit);
+    return d->fetch(e, compiled.joins, compiled.where, compiled.values, orderBy);
+}
+
 qint64 DLPObjectContext::resultCountForEntityNamed(const QString& entityName, const QString& qualifierLocum,
                                                    const QVariantMap& bindings)
 {

@@ -199,6 +199,31 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         out << QStringLiteral("DROP INDEX dl_phone_contact") << QStringLiteral("DROP INDEX dl_note_contact")
             << QStringLiteral("CREATE INDEX dl_phone_contact ON dl_phone (contact_id, position, id)")
             << QStringLiteral("CREATE INDEX dl_note_contact ON dl_note (contact_id, creation_date, id)");
+    } else if (version == 4) {
+        // The prefix searches of the quick search (BEGINSWITH[c] and [d]) and the way from an
+        // organization to its contacts.
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_first_name_lower ON dl_contact (LOWER(first_name))")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_last_name_lower ON dl_contact (LOWER(last_name))")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_organization ON dl_contact (organization_id)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_organization_name_lower ON dl_organization (LOWER(name))")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_phone_number_digits ON dl_phone (%1)").arg(digitsExpression(QStringLiteral("phone_number")));
     }
+    return out;
+}
+
+QString DLStoreSchema::digitsExpression(const QString& ref)
+{
+    QString expression = ref;
+    for (const char* mark : {" ", "-", "(", ")", ".", "/", "+"})
+        expression = QStringLiteral("REPLACE(%1, '%2', '')").arg(expression, QLatin1String(mark));
+    return expression;
+}
+
+QString DLStoreSchema::digitsOf(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (!QStringLiteral(" -()./+").contains(c))
+            out += c;
     return out;
 }

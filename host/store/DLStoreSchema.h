@@ -48,7 +48,7 @@ public:
     static const DLStoreSchema& shared();
 
     // The version this host writes; databases of a higher version are refused.
-    static constexpr int currentVersion = 3;
+    static constexpr int currentVersion = 4;
 
     const DLStoreEntity* entity(const QString& name) const;   // nullptr when unknown
     QStringList entityNames() const;
@@ -57,6 +57,12 @@ public:
     QStringList migrationStatements(int version, bool postgres) const;
 
     static QString columnNameForKey(const QString& key);
+
+    // A phone number's digits in SQL, as the quick search's index holds them: the
+    // expression of `ref` without spaces, "-", "(", ")", ".", "/" and "+"; digitsOf() is
+    // the same in C++ for what the user types.
+    static QString digitsExpression(const QString& ref);
+    static QString digitsOf(const QString& text);
 
 private:
     DLStoreSchema();

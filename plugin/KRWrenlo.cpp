@@ -90,7 +90,10 @@ QString KRWrenlo::productName() const
 
 QString KRWrenlo::urlForUpdateInformation() const
 {
-    QString server = QSettings().value(kUpdateServerKey, kDefaultUpdateServer).toString();
+    // WRENLO_UPDATE_URL stands in for the download server in tests and demos.
+    QString server = qEnvironmentVariable("WRENLO_UPDATE_URL");
+    if (server.isEmpty())
+        server = QSettings().value(kUpdateServerKey, kDefaultUpdateServer).toString();
     while (server.endsWith(QLatin1Char('/')))
         server.chop(1);
     return server + kUpdatePath;

@@ -20,8 +20,10 @@ int usage()
         "usage: wrenlo-gateway twilio|whatevermobile|documents [--port N] [--host ADDRESS] [--http]\n"
         "                      [--cert-dir DIR] [--log FILE] [--show-bodies]\n"
         "                      [--reply REPLY]... [--default REPLY] [--expect-user USER]\n"
-        "                      [--document PATH=FILE]...\n"
+        "                      [--document PATH=FILE]... [--delay MS]\n"
         "  REPLY: accept | reject:STATUS:MESSAGE[:CODE] | garbage | raw:BODY | stall[:MS] | close\n"
+        "         | throttle[:SECONDS] (429 with Retry-After)\n"
+        "  --delay holds every answer back by MS milliseconds (a slow gateway).\n"
         "  --reply answers the next request (in the order given), --default every later one.\n"
         "  --expect-user refuses other logins; the password comes from WRENLO_GATEWAY_EXPECT_PASSWORD.\n"
         "  --document serves FILE at PATH (documents: a download server, HTTP on 8080 unless --https).\n"
@@ -51,6 +53,7 @@ int main(int argc, char** argv)
     QString certDir;
     QString logFile;
     QString expectUser;
+    int delayMs = 0;
     QList<GatewayReply> script;
     GatewayReply defaultReply;
     while (!args.isEmpty()) {
@@ -80,6 +83,11 @@ int main(int argc, char** argv)
             certDir = value();
         } else if (option == QLatin1String("--log")) {
             logFile = value();
+        } else if (option == QLatin1String("--delay")) {
+            bool ok = false;
+            delayMs = value().toInt(&ok);
+            if (!ok || delayMs < 0)
+                return usage();
         } else if (option == QLatin1String("--expect-user")) {
             expectUser = value();
         } else if (option == QLatin1String("--reply") && GatewayReply::parse(value(), &reply)) {
@@ -125,6 +133,7 @@ int main(int argc, char** argv)
     }
     gateway->setScript(script);
     gateway->setDefaultReply(defaultReply);
+    gateway->setReplyDelay(delayMs);
 
     std::unique_ptr<QFile> log;
     std::mutex logMutex;

@@ -134,6 +134,13 @@ GatewayReply GatewayReply::stall(int milliseconds)
     return reply;
 }
 
+GatewayReply GatewayReply::throttle(int seconds)
+{
+    GatewayReply reply = reject(429, QStringLiteral("Too Many Requests"), 20429);
+    reply.retryAfter = QByteArray::number(seconds);
+    return reply;
+}
+
 GatewayReply GatewayReply::close()
 {
     GatewayReply reply;
@@ -163,6 +170,9 @@ bool GatewayReply::parse(const QString& text, GatewayReply* reply)
         *reply = stall(ms.isEmpty() ? 60000 : ms.toInt());
     } else if (kind == QLatin1String("close")) {
         *reply = close();
+    } else if (kind == QLatin1String("throttle")) {
+        const QString seconds = text.section(QLatin1Char(':'), 1, 1);
+        *reply = throttle(seconds.isEmpty() ? 1 : seconds.toInt());
     } else {
         return false;
     }
@@ -211,6 +221,7 @@ struct GatewayServer::Private
     std::map<std::string, int> connections;
     int handshakes = 0;
     int accepted = 0;
+    int replyDelayMs = 0;
     std::function<void(const QByteArray&)> logger;
     bool showBodies = false;
 
@@ -352,11 +363,12 @@ bool GatewayServer::start(quint16 port, const QString& host)
 
         // Requests the gateway refuses on its own leave the script alone.
         GatewayResponse response;
+        QByteArray retryAfter;
         if (!serves(request.method, request.path)) {
             response = {404, "text/plain", "Not Found", {}};
             d->log(request, "not found");
         } else if (preflight(request, &response)) {
-            d->log(request, "refused");
+            d->log(request, response.status < 400 ? "answered" : "refused");
         } else {
             GatewayReply reply;
             {
@@ -383,10 +395,22 @@ bool GatewayServer::start(quint16 port, const QString& host)
                 ++d->accepted;
             }
             response = respond(request, reply);
+            retryAfter = reply.retryAfter;
+        }
+        int delay = 0;
+        {
+            std::lock_guard<std::mutex> lock(d->mutex);
+            delay = d->replyDelayMs;
+        }
+        if (delay > 0) {
+            std::unique_lock<std::mutex> lock(d->mutex);
+            d->wake.wait_for(lock, std::chrono::milliseconds(delay), [this] { return d->stopping; });
         }
         out.status = response.status;
         if (!response.location.isEmpty())
             out.set_header("Location", response.location.toStdString());
+        if (!retryAfter.isEmpty())
+            out.set_header("Retry-After", retryAfter.toStdString());
         out.set_content(response.body.toStdString(), response.contentType.toStdString());
     };
     server.Get(".*", handler);
@@ -448,6 +472,12 @@ void GatewayServer::setScript(const QList<GatewayReply>& replies)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->script = replies;
+}
+
+void GatewayServer::setReplyDelay(int milliseconds)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->replyDelayMs = milliseconds;
 }
 
 void GatewayServer::setDefaultReply(const GatewayReply& reply)

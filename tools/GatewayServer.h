@@ -20,6 +20,7 @@ struct GatewayReply
     QByteArray body;           // Raw
     QByteArray location;       // Raw: a Location header (redirects)
     int stallMs = 60000;       // Stall: how long the reply is held back
+    QByteArray retryAfter;     // Reject: a Retry-After header
 
     static GatewayReply accept() { return {}; }
     static GatewayReply reject(int status, const QString& message, int code = 0);
@@ -28,8 +29,11 @@ struct GatewayReply
     static GatewayReply garbage();   // an HTML page where the service expects its own format
     static GatewayReply stall(int milliseconds = 60000);
     static GatewayReply close();     // drops the connection in the middle of the reply
+    // 429 "Too Many Requests" (Twilio code 20429) with a Retry-After of `seconds`.
+    static GatewayReply throttle(int seconds = 1);
 
-    // "accept", "reject:STATUS:MESSAGE[:CODE]", "garbage", "raw:BODY", "stall[:MS]", "close"
+    // "accept", "reject:STATUS:MESSAGE[:CODE]", "garbage", "raw:BODY", "stall[:MS]", "close",
+    // "throttle[:SECONDS]"
     static bool parse(const QString& text, GatewayReply* reply);
 };
 
@@ -84,6 +88,8 @@ public:
 
     void setScript(const QList<GatewayReply>& replies);
     void setDefaultReply(const GatewayReply& reply);
+    // Every answer waits this long after the request was handled (a slow gateway); 0: none.
+    void setReplyDelay(int milliseconds);
 
     QList<GatewayRequest> requests() const;
     int requestCount() const;

@@ -1,5 +1,7 @@
 #include "TwilioGateway.h"
 
+#include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -49,6 +51,8 @@ void TwilioGateway::setExpectedCredentials(const QString& accountSid, const QStr
 
 bool TwilioGateway::serves(const QString& method, const QString& path) const
 {
+    if (method == QLatin1String("GET"))
+        return messagesPath().match(path).hasMatch();
     return method == QLatin1String("POST")
         && (messagesPath().match(path).hasMatch() || retiredPath().match(path).hasMatch());
 }
@@ -66,6 +70,11 @@ bool TwilioGateway::preflight(const GatewayRequest& request, GatewayResponse* re
         *response = errorResponse(401, 20003, QStringLiteral("Authenticate"));
         return true;
     }
+    // The list answers from what was accepted; it leaves the reply script alone.
+    if (request.method == QLatin1String("GET")) {
+        *response = messageList(request);
+        return true;
+    }
     return false;
 }
 
@@ -77,12 +86,46 @@ GatewayResponse TwilioGateway::respond(const GatewayRequest& request, const Gate
         return errorResponse(reply.status, reply.code ? reply.code : 21211, reply.message);
 
     QJsonObject object;
-    object[QStringLiteral("sid")] = QStringLiteral("SM%1").arg(acceptedCount(), 32, 16, QLatin1Char('0'));
     object[QStringLiteral("account_sid")] = messagesPath().match(request.path).captured(1);
     object[QStringLiteral("to")] = request.formValue(QStringLiteral("To"));
     object[QStringLiteral("from")] = request.formValue(QStringLiteral("From"));
     object[QStringLiteral("body")] = request.formValue(QStringLiteral("Body"));
     object[QStringLiteral("status")] = QStringLiteral("queued");
     object[QStringLiteral("num_segments")] = QStringLiteral("1");
+    object[QStringLiteral("date_created")] = QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date);
+    {
+        std::lock_guard<std::mutex> lock(m_messagesMutex);
+        object[QStringLiteral("sid")] = QStringLiteral("SM%1").arg(m_messages.size() + 1, 32, 16, QLatin1Char('0'));
+        m_messages.append(object);
+    }
     return {201, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), {}};
+}
+
+GatewayResponse TwilioGateway::messageList(const GatewayRequest& request) const
+{
+    const QString to = QString::fromUtf8(request.queryValue(QStringLiteral("To")));
+    const QString from = QString::fromUtf8(request.queryValue(QStringLiteral("From")));
+    const QDate since = QDate::fromString(QString::fromUtf8(request.queryValue(QStringLiteral("DateSent>"))), Qt::ISODate);
+    QJsonArray list;
+    {
+        std::lock_guard<std::mutex> lock(m_messagesMutex);
+        // Newest first, as Twilio lists them.
+        for (auto it = m_messages.crbegin(); it != m_messages.crend(); ++it) {
+            const QJsonObject& message = *it;
+            if (!to.isEmpty() && message.value(QStringLiteral("to")).toString() != to)
+                continue;
+            if (!from.isEmpty() && message.value(QStringLiteral("from")).toString() != from)
+                continue;
+            const QDateTime created = QDateTime::fromString(message.value(QStringLiteral("date_created")).toString(), Qt::RFC2822Date);
+            if (since.isValid() && created.date() < since)
+                continue;
+            list.append(message);
+        }
+    }
+    QJsonObject page;
+    page[QStringLiteral("messages")] = list;
+    page[QStringLiteral("page")] = 0;
+    page[QStringLiteral("page_size")] = list.size();
+    page[QStringLiteral("next_page_uri")] = QJsonValue::Null;
+    return {200, "application/json", QJsonDocument(page).toJson(QJsonDocument::Compact), {}};
 }

@@ -2,8 +2,12 @@
 
 #include "GatewayServer.h"
 
+#include <QJsonObject>
+#include <mutex>
+
 // A Twilio-like REST gateway: POST /2010-04-01/Accounts/{sid}/Messages.json with the form
-// fields To, From, Body and Basic authentication; JSON replies shaped like Twilio's.
+// fields To, From, Body and Basic authentication; JSON replies shaped like Twilio's. GET on
+// the same resource lists the messages it accepted (filters To, From and "DateSent>").
 class TwilioGateway : public GatewayServer
 {
 public:
@@ -20,6 +24,10 @@ protected:
     GatewayResponse respond(const GatewayRequest& request, const GatewayReply& reply) override;
 
 private:
+    GatewayResponse messageList(const GatewayRequest& request) const;
+
+    mutable std::mutex m_messagesMutex;
+    QList<QJsonObject> m_messages;   // accepted, oldest first
     QString m_sid;
     QString m_secret;
 };

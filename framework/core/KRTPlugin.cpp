@@ -7,12 +7,20 @@
 #include <DLBundle.h>
 #include <DLDocument.h>
 #include <DLException.h>
+#include <DLHTTPClient.h>
 #include <DLNotificationCenter.h>
 #include <TKAlert.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSysInfo>
+#include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -66,6 +74,60 @@ qint64 componentValue(const QString& text)
             value = value * 10 + (text.at(i).unicode() - '0');
     }
     return negative ? -value : value;
+}
+
+KRTPlugin::TimerScheduler& timerScheduler()
+{
+    static KRTPlugin::TimerScheduler scheduler;
+    return scheduler;
+}
+
+KRTPlugin::UpgradeReminderPresenter& upgradeReminderPresenter()
+{
+    static KRTPlugin::UpgradeReminderPresenter presenter;
+    return presenter;
+}
+
+// The document's top-level object; anything else counts as no information.
+bool parseDocument(const DLHTTPResponse& response, QJsonObject* document)
+{
+    if (response.failed() || (response.statusCode != 200 && response.statusCode != 304))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(response.body, &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject())
+        return false;
+    *document = json.object();
+    return true;
+}
+
+// A version field: a string, or absent (null) for anything else.
+QString versionField(const QJsonObject& document, const QString& key)
+{
+    const QJsonValue value = document.value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+// The string entries of a list, each as one "• entry" line.
+QString bulletLines(const QJsonValue& list)
+{
+    QString lines;
+    const QJsonArray entries = list.toArray();
+    for (const QJsonValue& entry : entries) {
+        if (entry.isString())
+            lines += QStringLiteral("\u2022 %1\n").arg(entry.toString());
+    }
+    return lines;
+}
+
+void openDownloadLink(const QJsonObject& document)
+{
+    const QString link = document.value(QStringLiteral("download-url")).toString();
+    if (!KRTPlugin::isWebURL(link)) {
+        KRT_LOG(QStringLiteral("The version document's download link is not a web address; it is not opened."));
+        return;
+    }
+    DLWorkspace::openURL(link);
 }
 
 QString osReleaseVersionId()
@@ -180,11 +242,159 @@ QString KRTPlugin::urlForUpgradeInformation() const
 
 void KRTPlugin::checkForUpdates()
 {
-    // The version check arrives with the update machinery; nothing visible yet.
+    const QString url = urlForUpdateInformation();
+    if (url.isEmpty()) {
+        checkForUpgrades();
+    } else {
+        const QString version = pluginVersion();
+        QPointer<KRTPlugin> self(this);
+        DLHTTPClient::getAsync(url, VersionRequestTimeoutSeconds, this, [self, version](const DLHTTPResponse& r) {
+            if (self)
+                self->handleUpdateResponse(r, version);
+        });
+    }
+    // Never cancelled: while the host runs the check repeats, across sign-off and sign-in.
+    QPointer<KRTPlugin> self(this);
+    auto fire = [self] {
+        if (self)
+            self->checkForUpdates();
+    };
+    if (timerScheduler())
+        timerScheduler()(UpdateCheckIntervalSeconds, this, fire);
+    else
+        QTimer::singleShot(UpdateCheckIntervalSeconds * 1000, this, fire);
+}
+
+void KRTPlugin::handleUpdateResponse(const DLHTTPResponse& response, const QString& version)
+{
+    // A transport failure or time-out ends the cycle quietly.
+    if (response.failed())
+        return;
+    QJsonObject document;
+    if (!parseDocument(response, &document)) {
+        checkForUpgrades();
+        return;
+    }
+    const QString newVersion = versionField(document, QStringLiteral("latest-version"));
+    if (!versionStringIsHigherThan(newVersion, version)) {
+        checkForUpgrades();
+        return;
+    }
+    QString message = KRTHelper::KRFlocalizeString(QStringLiteral("Update.AvailablityInfo")).arg(productName());
+    const QJsonObject changelogs = document.value(QStringLiteral("changelogs")).toObject();
+    for (const QString& key : {QLocale().name(), QStringLiteral("default")}) {
+        const QJsonValue list = changelogs.value(key);
+        if (list.isUndefined() || list.isNull())
+            continue;
+        message += QStringLiteral("\n\n") + KRTHelper::KRFlocalizeString(QStringLiteral("Update.Changes"))
+                   + QStringLiteral("\n\n") + bulletLines(list);
+        break;
+    }
+    TKAlertRequest request;
+    request.style = 1;
+    request.messageText = KRTHelper::KRFlocalizeString(QStringLiteral("Update.Title")).arg(productName(), newVersion);
+    request.informativeText = message;
+    request.buttons = {KRTHelper::KRFlocalizeString(QStringLiteral("Update.Button.Accept")),
+                       KRTHelper::KRFlocalizeString(QStringLiteral("Update.Button.Cancel"))};
+    QPointer<KRTPlugin> self(this);
+    if (TKAlert::run(request) == TKAlert::FirstButtonReturn)
+        openDownloadLink(document);
+    if (self)
+        checkForUpgrades();
 }
 
 void KRTPlugin::checkForUpgrades()
 {
+    const QString url = urlForUpgradeInformation();
+    if (url.isEmpty())
+        return;
+    const QString version = pluginVersion();
+    QPointer<KRTPlugin> self(this);
+    DLHTTPClient::getAsync(url, VersionRequestTimeoutSeconds, this, [self, version](const DLHTTPResponse& r) {
+        if (self)
+            self->handleUpgradeResponse(r, version);
+    });
+}
+
+void KRTPlugin::handleUpgradeResponse(const DLHTTPResponse& response, const QString& version)
+{
+    QJsonObject document;
+    if (!parseDocument(response, &document))
+        return;
+    const QString latest = versionField(document, QStringLiteral("latest-version"));
+    if (!versionStringIsHigherThan(latest, version) || isVersionOnUpgradeSkipList(latest))
+        return;
+    // The host is asked first; the system only when the host is new enough.
+    if (!versionStringIsHigherThanOrEqualTo(hostVersion(), versionField(document, QStringLiteral("min-version-daylite"))))
+        return;
+    if (!versionStringIsHigherThanOrEqualTo(m_currentOSXVersion, versionField(document, QStringLiteral("min-version-osx"))))
+        return;
+    if (!upgradeReminderPresenter()) {
+        KRT_LOG(QStringLiteral("Version %1 is available, but no upgrade reminder is installed.").arg(latest));
+        return;
+    }
+    QPointer<KRTPlugin> self(this);
+    upgradeReminderPresenter()(document.toVariantMap(), [self, document, latest](qint64 result) {
+        if (result == 2)
+            openDownloadLink(document);
+        else if (result == 1 && self)
+            self->addVersionToUpgradeSkipList(latest);
+    });
+}
+
+QString KRTPlugin::pluginVersion() const
+{
+    const DLBundle* bundle = DLBundle::bundleForObject(this);
+    return bundle ? bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString()
+                  : QString();
+}
+
+QString KRTPlugin::pluginBundleIdentifier() const
+{
+    const DLBundle* bundle = DLBundle::bundleForObject(this);
+    return bundle ? bundle->bundleIdentifier() : QString();
+}
+
+QString KRTPlugin::hostVersion() const
+{
+    const DLApplication* app = DLApplication::instance();
+    return app ? app->versionString() : QString();
+}
+
+QString KRTPlugin::upgradeSkipListUserDefaultsKey() const
+{
+    // The "%@" stays in the key; the identifier follows it.
+    return QStringLiteral("KRFPluginVersionSkipList.%@") + pluginBundleIdentifier();
+}
+
+bool KRTPlugin::isVersionOnUpgradeSkipList(const QString& version) const
+{
+    return QSettings().value(upgradeSkipListUserDefaultsKey()).toStringList().contains(version);
+}
+
+void KRTPlugin::addVersionToUpgradeSkipList(const QString& version)
+{
+    QSettings settings;
+    QStringList list = settings.value(upgradeSkipListUserDefaultsKey()).toStringList();
+    list << version;
+    settings.setValue(upgradeSkipListUserDefaultsKey(), list);
+}
+
+bool KRTPlugin::isWebURL(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.isRelative() && !url.host().isEmpty()
+           && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+void KRTPlugin::setTimerScheduler(TimerScheduler scheduler)
+{
+    timerScheduler() = std::move(scheduler);
+}
+
+void KRTPlugin::setUpgradeReminderPresenter(UpgradeReminderPresenter presenter)
+{
+    upgradeReminderPresenter() = std::move(presenter);
 }
 
 bool KRTPlugin::versionString(const QString& a, const QString& b, bool orEqual)

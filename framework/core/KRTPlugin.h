@@ -4,12 +4,16 @@
 #include <QPointer>
 #include <QString>
 
+#include <QVariantMap>
+
 #include <exception>
+#include <functional>
 #include <limits>
 
 #include <DLPObjectContext.h>
 
 class KRTError;
+struct DLHTTPResponse;
 struct DLNotification;
 
 // Posted on DLNotificationCenter::defaultCenter() with the shared plug-in as object.
@@ -49,8 +53,35 @@ public:
     // Update check hooks: none in the base class.
     virtual QString urlForUpdateInformation() const;
     virtual QString urlForUpgradeInformation() const;
+    // One cycle: the update document, its alert, then the upgrade document and its reminder.
+    // checkForUpdates also arms the next run UpdateCheckIntervalSeconds later.
     virtual void checkForUpdates();
     virtual void checkForUpgrades();
+
+    static constexpr int UpdateCheckIntervalSeconds = 43200;
+    static constexpr int VersionRequestTimeoutSeconds = 30;
+
+    // "CFBundleShortVersionString" and identifier of the bundle that holds this plug-in's class.
+    QString pluginVersion() const;
+    QString pluginBundleIdentifier() const;
+    // The host application's version ("CFBundleShortVersionString" of its main bundle).
+    virtual QString hostVersion() const;
+
+    // Versions the user declined in the upgrade reminder, in machine-local settings.
+    QString upgradeSkipListUserDefaultsKey() const;
+    bool isVersionOnUpgradeSkipList(const QString& version) const;
+    void addVersionToUpgradeSkipList(const QString& version);
+
+    // An absolute http or https address: the only links a downloaded document may open.
+    static bool isWebURL(const QString& text);
+
+    // Seams for the one-shot re-check timer (tests drive a manual clock) and for the
+    // upgrade reminder sheet, which lives with the dialogs (the reminder installs itself).
+    using TimerScheduler = std::function<void(int seconds, QObject* context, std::function<void()> fire)>;
+    static void setTimerScheduler(TimerScheduler scheduler);   // empty: QTimer
+    using UpgradeReminderPresenter =
+        std::function<void(const QVariantMap& document, std::function<void(qint64 result)> completion)>;
+    static void setUpgradeReminderPresenter(UpgradeReminderPresenter presenter);
 
     // Version strings: dotted decimal components, optionally "b" and a beta number.
     // A null string is an absent version.
@@ -78,6 +109,9 @@ protected:
     virtual void reportErrorWithLcalizableMessageImpl(const QString& key);
     virtual void handleExceptionImpl(const std::exception& exception);
     virtual void handleErrorImpl(const KRTError& error);
+
+    void handleUpdateResponse(const DLHTTPResponse& response, const QString& pluginVersion);
+    void handleUpgradeResponse(const DLHTTPResponse& response, const QString& pluginVersion);
 
 private:
     static void observeWindows();

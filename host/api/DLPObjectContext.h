@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class DLPObject;
@@ -60,6 +61,10 @@ public:
     DLPObject* objectForEntityNamed(const QString& entityName, const QVariant& primaryKeyValue);
     void deleteObject(DLPObject* object, bool skipTrash);
     void saveChanges();
+    // Writes the pending changes and runs `inSameTransaction` (raw SQL through executeRawSQL)
+    // in one transaction: both are committed or neither is, and the changes stay pending
+    // when it fails. Also runs with no pending changes.
+    void saveChanges(const std::function<void()>& inSameTransaction);
     bool hasChanges() const;
 
     // Loads a to-many relationship (and what follows it, "phones.label") for many objects

@@ -13,7 +13,8 @@ protected:
     friend class DLPObjectContext;
 };
 
-// Entity "User": login, active (bool), contact (to-one, the user's own contact).
+// Entity "User": login, active (bool), contact (to-one, the user's own contact),
+// administrator (bool: may change what the database's users are allowed to do).
 class GWUser : public DLPObject
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
     QString name() const override;   // the own contact's name, else the login
     QString login() const;
     bool isActive() const;
+    bool isAdministrator() const;
     GWContact* contact() const;
 protected:
     using DLPObject::DLPObject;

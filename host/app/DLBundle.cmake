@@ -1,7 +1,7 @@
-# dl_add_bundle_resources(TARGET t IDENTIFIER id DIR folder)
+# dl_add_bundle_resources(TARGET t IDENTIFIER id DIR folder [INFO_PLIST file])
 #
 # Embeds a bundle into target t under the resource folder ":/bundles/<id>/":
-#   <folder>/Info.plist          -> :/bundles/<id>/Info.plist
+#   <folder>/Info.plist          -> :/bundles/<id>/Info.plist   (or INFO_PLIST, e.g. one made at build time)
 #   <folder>/Resources/<file>    -> :/bundles/<id>/Resources/<file>   (found by name and type)
 #   <folder>/strings/*.ts        -> :/bundles/<id>/tables/<name>.qm   (compiled with lrelease)
 # A .ts file's context is the table name and its source text the key; a bundle may have
@@ -13,7 +13,7 @@
 include_guard(GLOBAL)
 
 function(dl_add_bundle_resources)
-  cmake_parse_arguments(B "" "TARGET;IDENTIFIER;DIR" "" ${ARGN})
+  cmake_parse_arguments(B "" "TARGET;IDENTIFIER;DIR;INFO_PLIST" "" ${ARGN})
   if(NOT B_TARGET OR NOT B_IDENTIFIER OR NOT B_DIR)
     message(FATAL_ERROR "dl_add_bundle_resources: TARGET, IDENTIFIER and DIR are required")
   endif()
@@ -21,7 +21,13 @@ function(dl_add_bundle_resources)
   string(MAKE_C_IDENTIFIER "${B_IDENTIFIER}" _rid)
 
   set(_files)
-  if(EXISTS "${_dir}/Info.plist")
+  if(B_INFO_PLIST)
+    get_filename_component(_info_dir "${B_INFO_PLIST}" DIRECTORY)
+    qt_add_resources(${B_TARGET} "dlbundle_${_rid}_info"
+      PREFIX "/bundles/${B_IDENTIFIER}"
+      BASE "${_info_dir}"
+      FILES "${B_INFO_PLIST}")
+  elseif(EXISTS "${_dir}/Info.plist")
     list(APPEND _files "${_dir}/Info.plist")
   endif()
   file(GLOB_RECURSE _res CONFIGURE_DEPENDS "${_dir}/Resources/*")

@@ -1,8 +1,8 @@
 #include "DLHTTPClient.h"
 
+#include "DLCurlSupport.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QPointer>
@@ -12,17 +12,9 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
-
 Q_LOGGING_CATEGORY(lcDLHTTP, "wrenlo.host.net")
 
 namespace {
-
-void ensureCurlGlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t appendToByteArray(char* data, size_t size, size_t count, void* userData)
 {
@@ -31,13 +23,6 @@ size_t appendToByteArray(char* data, size_t size, size_t count, void* userData)
     return size * count;
 }
 
-// Where the system keeps its hashed CA certificates; trusted next to an extra CA file.
-QString systemCAPath()
-{
-    static const QString path = QDir(QStringLiteral("/etc/ssl/certs")).exists()
-        ? QStringLiteral("/etc/ssl/certs") : QString();
-    return path;
-}
 
 } // namespace
 
@@ -57,7 +42,7 @@ struct DLHTTPClient::Private
 
 DLHTTPClient::DLHTTPClient() : d(std::make_unique<Private>())
 {
-    ensureCurlGlobalInit();
+    DLCurlGlobalInit();
     d->handle = curl_easy_init();
 }
 
@@ -119,8 +104,6 @@ DLHTTPResponse DLHTTPClient::Private::perform(const QString& url, bool post, con
     const QByteArray urlBytes = url.toUtf8();
     const QByteArray userBytes = user.toUtf8();
     const QByteArray passwordBytes = password.toUtf8();
-    const QByteArray caFileBytes = QFile::encodeName(caFile);
-    const QByteArray caPathBytes = QFile::encodeName(systemCAPath());
 
     // The handle keeps its connection cache between requests; only the options are renewed.
     curl_easy_reset(handle);
@@ -131,13 +114,7 @@ DLHTTPResponse DLHTTPClient::Private::perform(const QString& url, bool post, con
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(timeoutMs));
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.isEmpty()) {
-        curl_easy_setopt(handle, CURLOPT_CAINFO, caFileBytes.constData());
-        if (!caPathBytes.isEmpty())
-            curl_easy_setopt(handle, CURLOPT_CAPATH, caPathBytes.constData());
-    }
+    DLCurlSetPeerVerification(handle, caFile);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendToByteArray);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
     curl_easy_setopt(handle, CURLOPT_USERAGENT, "Wrenlo");
@@ -190,7 +167,7 @@ QByteArray DLHTTPClient::percentEncoded(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return {};
-    ensureCurlGlobalInit();
+    DLCurlGlobalInit();
     char* escaped = curl_easy_escape(nullptr, bytes.constData(), int(bytes.size()));
     if (!escaped)
         return {};

@@ -1,5 +1,7 @@
 #include "DLDemoData.h"
 
+#include <cstring>
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -118,7 +120,8 @@ void DLInsertDemoData(DLPObjectContext& context)
                                 {QStringLiteral("label"), ref(labels.value(QStringLiteral("mobile")))},
                                 {QStringLiteral("contact"), ref(own)}, {QStringLiteral("position"), 0}});
         make(context, "User", {{QStringLiteral("login"), QString::fromLatin1(login)}, {QStringLiteral("active"), active},
-                               {QStringLiteral("contact"), ref(own)}});
+                               {QStringLiteral("contact"), ref(own)},
+                               {QStringLiteral("administrator"), std::strcmp(login, "admin") == 0}});
     }
 
     const QDateTime base(QDate(2026, 1, 5), QTime(9, 30), Qt::UTC);

@@ -540,7 +540,12 @@ bool DLPObjectContext::hasChanges() const
 
 void DLPObjectContext::saveChanges()
 {
-    if (!hasChanges())
+    saveChanges(std::function<void()>());
+}
+
+void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransaction)
+{
+    if (!hasChanges() && !inSameTransaction)
         return;
     if (!d->db.transaction())
         throw DLStoreError(QStringLiteral("The changes could not be saved: %1").arg(d->db.lastError().text()));
@@ -614,11 +619,16 @@ void DLPObjectContext::saveChanges()
             else
                 d->run(QStringLiteral("UPDATE %1 SET trashed = 1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
         }
+        if (inSameTransaction)
+            inSameTransaction();
         if (!d->db.commit())
             throw DLStoreError(d->db.lastError().text());
     } catch (const DLException& error) {
         d->db.rollback();
         throw DLStoreError(QStringLiteral("The changes could not be saved and are still pending: %1").arg(error.reason()));
+    } catch (...) {
+        d->db.rollback();
+        throw;
     }
 
     // Committed: the new rows get their keys, the owners of changed relationships reload.

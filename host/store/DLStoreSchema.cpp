@@ -113,8 +113,10 @@ DLStoreSchema::DLStoreSchema()
     add(note);
 
     DLStoreEntity user{QStringLiteral("User"), {}, QStringLiteral("GWUser"), {}, {}, {}, {}, {}};
+    DLStoreColumn administrator = attr(QStringLiteral("administrator"), T::Bool);
+    administrator.sinceVersion = 5;
     user.columns = {attr(QStringLiteral("login")), attr(QStringLiteral("active"), T::Bool),
-                    toOne(QStringLiteral("contact"), QStringLiteral("Contact"))};
+                    toOne(QStringLiteral("contact"), QStringLiteral("Contact")), administrator};
     add(user);
 
     // The owner of a connector map may be of any entity, so it is two plain columns.
@@ -174,6 +176,8 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
             const DLStoreEntity& e = m_entities[name];
             QStringList cols{QStringLiteral("id ") + idType, QStringLiteral("trashed ") + intType + QStringLiteral(" NOT NULL DEFAULT 0")};
             for (const DLStoreColumn& c : e.columns) {
+                if (c.sinceVersion > 1)
+                    continue;
                 QString def = c.column + QLatin1Char(' ') + sqlType(c.type, postgres);
                 if (c.isToOne()) {
                     def += QStringLiteral(" REFERENCES ") + m_entities[c.target].table
@@ -200,6 +204,27 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
             << QStringLiteral("CREATE INDEX dl_phone_contact ON dl_phone (contact_id, position, id)")
             << QStringLiteral("CREATE INDEX dl_note_contact ON dl_note (contact_id, creation_date, id)");
     } else if (version == 4) {
+        // The send journal: a job and one row per recipient, so a send that stops halfway
+        // (crash, cancel, rejection) knows who was texted. Times are milliseconds since 1970 UTC.
+        const QString bigint = postgres ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
+        out << QStringLiteral("CREATE TABLE dl_send_job (id %1, created_by TEXT, created_at %2 NOT NULL, "
+                              "start_at %2, service TEXT NOT NULL, content TEXT NOT NULL, "
+                              "state TEXT NOT NULL, stop_reason TEXT, runner TEXT NOT NULL DEFAULT 'local', "
+                              "total %2 NOT NULL DEFAULT 0, finished_at %2, settings TEXT)").arg(idType, bigint)
+            << QStringLiteral("CREATE TABLE dl_send_recipient (id %1, job_id %2 NOT NULL REFERENCES dl_send_job(id) "
+                              "ON DELETE CASCADE, position %2 NOT NULL, contact_id %2, contact_name TEXT, "
+                              "number TEXT, number_sent TEXT, merged_text TEXT NOT NULL, state TEXT NOT NULL, "
+                              "provider_message_id TEXT, error_code TEXT, error_message TEXT, skip_reason TEXT, "
+                              "attempts %2 NOT NULL DEFAULT 0, in_flight_at %2, finished_at %2, "
+                              "delivery_status TEXT, delivery_updated_at %2, lease_owner TEXT, lease_until %2, "
+                              "note_id %2)").arg(idType, bigint)
+            << QStringLiteral("CREATE INDEX dl_send_recipient_job ON dl_send_recipient (job_id, state, position)")
+            << QStringLiteral("CREATE INDEX dl_send_job_state ON dl_send_job (state, runner)");
+    } else if (version == 5) {
+        // Administrators; in a database that had none, its first user becomes one.
+        out << QStringLiteral("ALTER TABLE dl_user ADD COLUMN administrator %1 NOT NULL DEFAULT 0").arg(intType)
+            << QStringLiteral("UPDATE dl_user SET administrator = 1 WHERE id = (SELECT MIN(id) FROM dl_user)");
+    } else if (version == 6) {
         // The prefix searches of the quick search (BEGINSWITH[c] and [d]) and the way from an
         // organization to its contacts.
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_first_name_lower ON dl_contact (LOWER(first_name))")

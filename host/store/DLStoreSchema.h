@@ -16,6 +16,7 @@ struct DLStoreColumn
     QString target;     // to-one: the target entity; empty for attributes
     bool cascade = false; // to-one: deleting the target removes this row too
     const struct DLStoreEntity* targetEntity = nullptr;
+    int sinceVersion = 1; // the schema version that added the column to its table
     bool isToOne() const { return !target.isEmpty(); }
 };
 
@@ -48,7 +49,7 @@ public:
     static const DLStoreSchema& shared();
 
     // The version this host writes; databases of a higher version are refused.
-    static constexpr int currentVersion = 4;
+    static constexpr int currentVersion = 6;
 
     const DLStoreEntity* entity(const QString& name) const;   // nullptr when unknown
     QStringList entityNames() const;

@@ -12,6 +12,11 @@ bool GWUser::isActive() const
     return valueForKey(QStringLiteral("active")).toBool();
 }
 
+bool GWUser::isAdministrator() const
+{
+    return valueForKey(QStringLiteral("administrator")).toBool();
+}
+
 GWContact* GWUser::contact() const
 {
     return qobject_cast<GWContact*>(objectForKey(QStringLiteral("contact")));

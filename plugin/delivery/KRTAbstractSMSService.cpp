@@ -11,6 +11,7 @@
 
 #include <DLBundle.h>
 #include <DLMergeEngine.h>
+#include <DLHTTPMultiClient.h>
 #include <DLMergeTemplate.h>
 #include <DLPObjectContext.h>
 #include <GWContact.h>
@@ -59,16 +60,112 @@ void KRTAbstractSMSService::saveSMSAsNote(const QString& sms, GWContact* contact
 {
     if (!contact)
         return;
+    makeSMSNote(sms, contact);
+    contact->objectContext()->saveChanges();
+}
+
+GWNote* KRTAbstractSMSService::makeSMSNote(const QString& sms, GWContact* contact)
+{
+    if (!contact)
+        return nullptr;
+    // The category first: creating it saves the context, which must not take the note along.
+    // Every note of one send goes under the same category, so it is looked up once.
+    if (!m_smsCategory || m_smsCategory->isDeleted() || m_smsCategory->objectContext() != contact->objectContext())
+    {
+        // A note that is never inserted stands for the kind the category is for.
+        DLPObject* kind = contact->objectContext()->createObjectForEntityNamed(QStringLiteral("Note"), false, false);
+        m_smsCategory = krtCreateCategoryIfNeccessaryWithName(kind, QStringLiteral("SMS"));
+    }
     GWNote* note = contact->createAndAddToNotes();
     note->setPlainTextRepresentation(sms);
-    // Every note of one send goes under the same category, so it is looked up once.
-    if (!m_smsCategory || m_smsCategory->isDeleted() || m_smsCategory->objectContext() != note->objectContext())
-        m_smsCategory = krtCreateCategoryIfNeccessaryWithName(note, QStringLiteral("SMS"));
     note->setCategory(m_smsCategory);
     if (m_noteTitle.isNull())
         m_noteTitle = localized(QStringLiteral("SMS"));
     note->setTitle(m_noteTitle);
-    contact->objectContext()->saveChanges();
+    return note;
+}
+
+bool KRTAbstractSMSService::prepareForJob(QString*)
+{
+    return true;
+}
+
+bool KRTAbstractSMSService::sendsOverNetwork() const
+{
+    return false;
+}
+
+bool KRTAbstractSMSService::stopsAtRejection() const
+{
+    return false;
+}
+
+QString KRTAbstractSMSService::numberForProvider(const QString& number) const
+{
+    return number;
+}
+
+bool KRTAbstractSMSService::requestForMessage(const QString&, const QString&, DLHTTPRequest*, KRTSMSVerdict* refusal) const
+{
+    refusal->kind = KRTSMSVerdict::Skipped;
+    refusal->message = QStringLiteral("This service sends no requests.");
+    return false;
+}
+
+KRTSMSVerdict KRTAbstractSMSService::verdictForReply(const DLHTTPMultiResponse& response) const
+{
+    KRTSMSVerdict verdict;
+    if (!transportVerdict(response, &verdict)) {
+        verdict.kind = KRTSMSVerdict::Rejected;
+        verdict.message = QStringLiteral("HTTP status %1").arg(response.statusCode);
+    }
+    return verdict;
+}
+
+KRTSMSVerdict KRTAbstractSMSService::deliverMessage(const QString&, const QString&)
+{
+    KRTSMSVerdict verdict;
+    verdict.kind = KRTSMSVerdict::Skipped;
+    verdict.message = QStringLiteral("This service sends over the network.");
+    return verdict;
+}
+
+KRTSMSVerdict KRTAbstractSMSService::lookUpMessage(const KRTSendRecipient&, const QDateTime&, const QSet<QString>&)
+{
+    KRTSMSVerdict verdict;
+    verdict.kind = KRTSMSVerdict::Uncertain;
+    return verdict;
+}
+
+bool KRTAbstractSMSService::transportVerdict(const DLHTTPMultiResponse& response, KRTSMSVerdict* verdict)
+{
+    if (response.failed()) {
+        verdict->message = response.errorText;
+        if (response.connectFailed)
+            verdict->kind = KRTSMSVerdict::Retry;
+        else if (response.requestSent)
+            verdict->kind = KRTSMSVerdict::Uncertain;
+        else
+            verdict->kind = KRTSMSVerdict::NotSent;
+        return true;
+    }
+    if (response.statusCode == 429 || response.statusCode >= 500) {
+        // Not processed (or the server failed before it could be): another attempt is safe.
+        verdict->kind = KRTSMSVerdict::Retry;
+        verdict->code = QString::number(response.statusCode);
+        verdict->message = QStringLiteral("HTTP status %1").arg(response.statusCode);
+        bool ok = false;
+        const int seconds = response.retryAfter.trimmed().toInt(&ok);
+        if (ok && seconds >= 0)
+            verdict->retryAfterMs = seconds * 1000;
+        else if (!response.retryAfter.isEmpty()) {
+            const QDateTime at = QDateTime::fromString(QString::fromLatin1(response.retryAfter), Qt::RFC2822Date);
+            if (at.isValid())
+                verdict->retryAfterMs = int(qMax<qint64>(0, QDateTime::currentDateTimeUtc().msecsTo(at)));
+        }
+        return true;
+    }
+    return false;
 }
 
 void KRTAbstractSMSService::setProgressHandler(ProgressHandler handler)

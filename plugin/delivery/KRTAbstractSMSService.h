@@ -3,7 +3,9 @@
 #include <DLMergeTemplate.h>
 
 #include <QList>
+#include <QDateTime>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -11,7 +13,29 @@
 
 class GWCategory;
 class GWContact;
+class GWNote;
 class GWPhone;
+struct DLHTTPMultiResponse;
+struct DLHTTPRequest;
+struct KRTSendRecipient;
+
+// What became of one message handed to a transport.
+struct KRTSMSVerdict
+{
+    enum Kind {
+        Accepted,    // taken; messageId when the service names one
+        Rejected,    // refused; code and message say why
+        Retry,       // not processed (429, 5xx, no connection): may be sent again after retryAfterMs
+        Uncertain,   // may have arrived (time-out after sending, unreadable reply)
+        NotSent,     // provably never arrived; it stays to be sent
+        Skipped      // not handed over at all; message says why
+    };
+    Kind kind = Rejected;
+    QString messageId;
+    QString code;
+    QString message;
+    int retryAfterMs = -1;
+};
 
 // A delivery service: for each phone entry it merges the message for that contact, hands
 // it to its transport and logs every accepted message as a note in category "SMS".
@@ -46,7 +70,35 @@ public:
     // The service for a stored identifier ("twilio", "whateverMobile", "appleMessages"), or none.
     static std::unique_ptr<KRTAbstractSMSService> serviceForIdentifier(const QString& identifier);
 
+    // One message at a time for a send job (KRTSendJobRunner).
+    // Reads the stored account and checks the server, once per job; false with the reason.
+    virtual bool prepareForJob(QString* reason);
+    // Whether messages go out as HTTP requests (several may be in flight), or through deliverMessage().
+    virtual bool sendsOverNetwork() const;
+    // Whether a refused message stops the rest of the send.
+    virtual bool stopsAtRejection() const;
+    // The number as the provider gets it.
+    virtual QString numberForProvider(const QString& number) const;
+    // The request for one message; false with `refusal` when it cannot go out at all.
+    virtual bool requestForMessage(const QString& numberSent, const QString& text, DLHTTPRequest* request,
+                                   KRTSMSVerdict* refusal) const;
+    // What a reply means. The transport's own failures, 429 and 5xx are read here already.
+    virtual KRTSMSVerdict verdictForReply(const DLHTTPMultiResponse& response) const;
+    // Delivers one message without the network (the Messages app).
+    virtual KRTSMSVerdict deliverMessage(const QString& numberSent, const QString& text);
+    // Whether an uncertain message arrived after all: Accepted with its id, NotSent when the
+    // provider provably has no such message, Uncertain when it cannot tell. `knownIds` are
+    // message ids the journal already gave to other recipients.
+    virtual KRTSMSVerdict lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
+                                        const QSet<QString>& knownIds);
+    // The note for a delivered message, filed under "SMS" and not yet saved.
+    GWNote* makeSMSNote(const QString& sms, GWContact* contact);
+
 protected:
+    // The verdict of what the transport and the HTTP status alone say; false when the
+    // service has to read the reply.
+    static bool transportVerdict(const DLHTTPMultiResponse& response, KRTSMSVerdict* verdict);
+
     void reportProgress(int handled, int total, GWContact* contact) const;
     void setAcceptedCount(int count);
 

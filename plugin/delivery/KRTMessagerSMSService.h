@@ -10,4 +10,11 @@ public:
 
     // The phone number without its spaces; nothing else changes.
     static QString handleForNumber(const QString& phoneNumber);
+
+    bool prepareForJob(QString* reason) override;
+    QString numberForProvider(const QString& number) const override { return handleForNumber(number); }
+    KRTSMSVerdict deliverMessage(const QString& handle, const QString& text) override;
+
+private:
+    QString m_service;
 };

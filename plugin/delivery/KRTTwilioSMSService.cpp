@@ -4,9 +4,12 @@
 #include "KRTRecipientNumber.h"
 
 #include <DLHTTPClient.h>
+#include <DLHTTPMultiClient.h>
+#include <KRTSendJournal.h>
 #include <GWContact.h>
 #include <GWPhone.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -60,6 +63,112 @@ QString KRTTwilioSMSService::messagesURL(const QString& serverURL, const QString
     // Encoded so that an identifier cannot step out of its path segment.
     return base + QStringLiteral("/2010-04-01/Accounts/")
         + QString::fromLatin1(DLHTTPClient::percentEncoded(accountSid.toUtf8())) + QStringLiteral("/Messages.json");
+}
+
+bool KRTTwilioSMSService::prepareForJob(QString* reason)
+{
+    const QVariantMap values = KRTDefaults::sharedDefaults()->connectionValues()
+                                   .value(QString::fromLatin1(kServiceTwilio)).toMap();
+    m_sid = values.value(QStringLiteral("sid")).toString();
+    m_secret = values.value(QStringLiteral("secret")).toString();
+    m_fromNumber = values.value(QStringLiteral("fromNumber")).toString();
+    const QString server = serverURL();
+    if (!isAcceptableServerURL(server)) {
+        *reason = localized(QStringLiteral("Twilio.InsecureServer")).arg(DLHTTPClient::redactedURL(server));
+        return false;
+    }
+    m_url = messagesURL(server, m_sid);
+    return true;
+}
+
+bool KRTTwilioSMSService::requestForMessage(const QString& numberSent, const QString& text, DLHTTPRequest* request,
+                                            KRTSMSVerdict*) const
+{
+    request->url = m_url;
+    request->post = true;
+    request->body = DLHTTPClient::encodedForm({{QStringLiteral("To"), numberSent},
+                                               {QStringLiteral("From"), m_fromNumber},
+                                               {QStringLiteral("Body"), text}});
+    request->authenticate = true;
+    request->user = m_sid;
+    request->password = m_secret;
+    request->headers = {{"Accept", "application/json"}};
+    return true;
+}
+
+KRTSMSVerdict KRTTwilioSMSService::verdictForReply(const DLHTTPMultiResponse& response) const
+{
+    KRTSMSVerdict verdict;
+    if (transportVerdict(response, &verdict))
+        return verdict;
+    QJsonParseError parseError;
+    const QJsonDocument reply = QJsonDocument::fromJson(response.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !reply.isObject()) {
+        // Something answered, but not Twilio's way: the message may or may not exist.
+        verdict.kind = KRTSMSVerdict::Uncertain;
+        verdict.message = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
+        return verdict;
+    }
+    const QJsonObject object = reply.object();
+    if (object.value(QStringLiteral("status")).isDouble()) {
+        verdict.kind = KRTSMSVerdict::Rejected;
+        const QJsonValue code = object.value(QStringLiteral("code"));
+        verdict.code = code.isDouble() ? QString::number(code.toInteger()) : code.toString();
+        verdict.message = object.value(QStringLiteral("message")).toString();
+        return verdict;
+    }
+    if (response.statusCode < 200 || response.statusCode > 299) {
+        verdict.kind = KRTSMSVerdict::Rejected;
+        verdict.code = QString::number(response.statusCode);
+        verdict.message = QStringLiteral("HTTP status %1").arg(response.statusCode);
+        return verdict;
+    }
+    verdict.kind = KRTSMSVerdict::Accepted;
+    verdict.messageId = object.value(QStringLiteral("sid")).toString();
+    return verdict;
+}
+
+KRTSMSVerdict KRTTwilioSMSService::lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
+                                                 const QSet<QString>& knownIds)
+{
+    KRTSMSVerdict verdict;
+    verdict.kind = KRTSMSVerdict::Uncertain;
+    const QDateTime from = since.isValid() ? since.toUTC() : QDateTime::currentDateTimeUtc().addDays(-1);
+    const QString url = m_url + QStringLiteral("?To=%1&From=%2&DateSent%3E=%3")
+                                    .arg(QString::fromLatin1(DLHTTPClient::percentEncoded(recipient.numberSent.toUtf8())),
+                                         QString::fromLatin1(DLHTTPClient::percentEncoded(m_fromNumber.toUtf8())),
+                                         from.date().toString(Qt::ISODate));
+    DLHTTPClient client;
+    client.setTimeout(requestTimeout());
+    client.setBasicAuthentication(m_sid, m_secret);
+    client.setHeader("Accept", "application/json");
+    const DLHTTPResponse response = client.get(url);
+    if (response.failed() || response.statusCode != 200) {
+        verdict.message = response.failed() ? response.errorText : QStringLiteral("HTTP status %1").arg(response.statusCode);
+        return verdict;
+    }
+    const QJsonDocument page = QJsonDocument::fromJson(response.body);
+    if (!page.isObject() || !page.object().value(QStringLiteral("messages")).isArray()) {
+        verdict.message = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
+        return verdict;
+    }
+    // Twilio keeps the time to the second; a message made in that second counts.
+    const QDateTime earliest = from.addSecs(-1);
+    for (const QJsonValue& value : page.object().value(QStringLiteral("messages")).toArray()) {
+        const QJsonObject message = value.toObject();
+        const QString sid = message.value(QStringLiteral("sid")).toString();
+        const QDateTime created = QDateTime::fromString(message.value(QStringLiteral("date_created")).toString(), Qt::RFC2822Date);
+        if (knownIds.contains(sid) || message.value(QStringLiteral("body")).toString() != recipient.mergedText
+            || message.value(QStringLiteral("to")).toString() != recipient.numberSent
+            || (created.isValid() && created < earliest))
+            continue;
+        verdict.kind = KRTSMSVerdict::Accepted;
+        verdict.messageId = sid;
+        return verdict;
+    }
+    // Twilio makes the message when it takes the request: none listed, none sent.
+    verdict.kind = KRTSMSVerdict::NotSent;
+    return verdict;
 }
 
 void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers)

@@ -15,4 +15,20 @@ public:
     static bool isAcceptableServerURL(const QString& url);
     // "/2010-04-01/Accounts/{sid}/Messages.json" on the server.
     static QString messagesURL(const QString& serverURL, const QString& accountSid);
+
+    bool prepareForJob(QString* reason) override;
+    bool sendsOverNetwork() const override { return true; }
+    bool stopsAtRejection() const override { return true; }
+    bool requestForMessage(const QString& numberSent, const QString& text, DLHTTPRequest* request,
+                           KRTSMSVerdict* refusal) const override;
+    KRTSMSVerdict verdictForReply(const DLHTTPMultiResponse& response) const override;
+    // Asks the Messages list resource for messages to the number since `since`.
+    KRTSMSVerdict lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
+                                const QSet<QString>& knownIds) override;
+
+private:
+    QString m_sid;
+    QString m_secret;
+    QString m_fromNumber;
+    QString m_url;
 };

@@ -3,6 +3,7 @@
 #include "KRTDefaults.h"
 
 #include <DLHTTPClient.h>
+#include <DLHTTPMultiClient.h>
 #include <GWContact.h>
 #include <GWPhone.h>
 
@@ -63,6 +64,49 @@ QString KRTWhateverMobileSMSService::requestURL(const QString& serverURL, const 
     return base + QStringLiteral("/sendsms?user=%1&password=%2&from=%3&to=%4&body=%5")
                       .arg(encodedUtf8(user), encodedUtf8(password), encodedUtf8(fromNumber), encodedUtf8(toNumber),
                            QString::fromLatin1(DLHTTPClient::percentEncoded(body.toLatin1())));
+}
+
+bool KRTWhateverMobileSMSService::prepareForJob(QString*)
+{
+    const QVariantMap values = KRTDefaults::sharedDefaults()->connectionValues()
+                                   .value(QString::fromLatin1(kServiceWhateverMobile)).toMap();
+    m_user = values.value(QStringLiteral("user")).toString();
+    m_password = values.value(QStringLiteral("password")).toString();
+    m_fromNumber = values.value(QStringLiteral("fromNumber")).toString();
+    m_server = serverURL();
+    return true;
+}
+
+bool KRTWhateverMobileSMSService::requestForMessage(const QString& numberSent, const QString& text,
+                                                    DLHTTPRequest* request, KRTSMSVerdict* refusal) const
+{
+    const QString outside = charactersOutsideLatin1(text);
+    if (!outside.isEmpty()) {
+        refusal->kind = KRTSMSVerdict::Skipped;
+        refusal->code = QStringLiteral("latin1");
+        refusal->message = localized(QStringLiteral("WhateverMobile.NotLatin1Characters")).arg(outside);
+        return false;
+    }
+    request->url = requestURL(m_server, m_user, m_password, m_fromNumber, numberSent, text);
+    request->post = false;
+    return true;
+}
+
+KRTSMSVerdict KRTWhateverMobileSMSService::verdictForReply(const DLHTTPMultiResponse& response) const
+{
+    KRTSMSVerdict verdict;
+    if (transportVerdict(response, &verdict))
+        return verdict;
+    const QString reply = QString::fromUtf8(response.body);
+    if (response.statusCode >= 200 && response.statusCode <= 299 && reply.startsWith(QLatin1String("id="))) {
+        verdict.kind = KRTSMSVerdict::Accepted;
+        verdict.messageId = reply.mid(3).trimmed();
+        return verdict;
+    }
+    verdict.kind = KRTSMSVerdict::Rejected;
+    verdict.code = QString::number(response.statusCode);
+    verdict.message = reply.trimmed().isEmpty() ? QStringLiteral("HTTP status %1").arg(response.statusCode) : reply.trimmed();
+    return verdict;
 }
 
 void KRTWhateverMobileSMSService::sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers)

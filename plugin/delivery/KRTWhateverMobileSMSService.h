@@ -19,4 +19,17 @@ public:
                               const QString& fromNumber, const QString& toNumber, const QString& body);
     // The characters of `text` that Latin-1 cannot hold, each once, in order of appearance.
     static QString charactersOutsideLatin1(const QString& text);
+
+    bool prepareForJob(QString* reason) override;
+    bool sendsOverNetwork() const override { return true; }
+    QString numberForProvider(const QString& number) const override { return normalizedNumber(number); }
+    bool requestForMessage(const QString& numberSent, const QString& text, DLHTTPRequest* request,
+                           KRTSMSVerdict* refusal) const override;
+    KRTSMSVerdict verdictForReply(const DLHTTPMultiResponse& response) const override;
+
+private:
+    QString m_user;
+    QString m_password;
+    QString m_fromNumber;
+    QString m_server;
 };

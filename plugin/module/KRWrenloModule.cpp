@@ -1,6 +1,8 @@
 #include "KRWrenloModule.h"
 
+#include <KRTAboutDialogController.h>
 #include <KRTSendSMSWindowController.h>
+#include <KRTUpgradeReminderDialogController.h>
 #include <KRWrenlo.h>
 
 #include <QCoreApplication>
@@ -11,6 +13,8 @@ KRWrenloModule::KRWrenloModule()
     KRWrenlo::registerPluginBundle();
     m_principal = std::make_unique<KRWrenlo>();
     KRTSendSMSWindowController::installAsSendSMSWindowOpener();
+    KRTAboutDialogController::installAsAboutDialogOpener();
+    KRTUpgradeReminderDialogController::installAsUpgradeReminder();
     // The loader keeps this root object until the library is unloaded at exit, after the
     // host's singletons are gone; the principal ends with the application instead.
     if (QCoreApplication* app = QCoreApplication::instance())

@@ -2,8 +2,12 @@
 // sends through the selected service, writes the notes and reports on standard error.
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
+#include "KRTSendJobRunner.h"
+#include "KRTSendJobs.h"
+#include "KRTSendJournal.h"
 #include "KRWrenlo.h"
 
+#include <DLBundle.h>
 #include <DLDocument.h>
 #include <DLException.h>
 #include <DLNotificationCenter.h>
@@ -14,6 +18,8 @@
 #include <TKAlert.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QThread>
 #include <QTextStream>
 #include <QWidget>
 
@@ -37,7 +43,9 @@ QTextStream& err()
 int usage()
 {
     err() << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
-             "                   (--text TEXT | --template NAME) [--yes]\n"
+             "                   (--text TEXT | --template NAME) [--yes] [--dry-run]\n"
+             "                   [--rate PER_SECOND] [--concurrency N] [--workers]\n"
+             "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | worker [--until-idle]\n"
              "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
              "  --user       login to sign in as (default: the first active user)\n"
              "  --to         contacts matching a qualifier, e.g. \"lastName = 'Miller'\"\n"
@@ -45,6 +53,14 @@ int usage()
              "  --text       the message; merge fields are written <$contact.firstName$>\n"
              "  --template   a stored template, by name\n"
              "  --yes        send to the others when some contacts have no mobile number\n"
+             "  --dry-run    write the job and its merged texts to the send journal, send nothing\n"
+             "  --rate       messages per second at most (0: no limit; default: the service's setting)\n"
+             "  --concurrency  requests on their way at once (default: the service's setting)\n"
+             "  --workers    leave the sending to `wrenlo-send worker` processes (PostgreSQL)\n"
+             "  jobs         the send journal's jobs, newest first\n"
+             "  show JOB     a job and each recipient's state\n"
+             "  resume JOB   looks up uncertain messages where the service can, then sends the pending\n"
+             "  worker       sends the pending recipients of jobs handed to the workers\n"
              "Exits 0 only when every number was accepted.\n";
     err().flush();
     return kUsage;
@@ -59,6 +75,13 @@ struct Options
     std::optional<QString> text;
     std::optional<QString> templateName;
     bool yes = false;
+    bool dryRun = false;
+    bool workers = false;
+    bool untilIdle = false;
+    std::optional<double> rate;
+    std::optional<int> concurrency;
+    QString command;   // "", "jobs", "show", "resume", "worker"
+    qint64 job = 0;
 };
 
 bool parse(QStringList args, Options* options)
@@ -66,8 +89,23 @@ bool parse(QStringList args, Options* options)
     bool hasTo = false;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
-        if (option == QLatin1String("--yes")) {
-            options->yes = true;
+        if (option == QLatin1String("--yes") || option == QLatin1String("--dry-run") || option == QLatin1String("--workers")
+            || option == QLatin1String("--until-idle")) {
+            (option == QLatin1String("--yes") ? options->yes
+             : option == QLatin1String("--dry-run") ? options->dryRun
+             : option == QLatin1String("--workers") ? options->workers : options->untilIdle) = true;
+            continue;
+        }
+        if (options->command.isEmpty() && !option.startsWith(QLatin1String("--"))) {
+            options->command = option;
+            if (option == QLatin1String("show") || option == QLatin1String("resume")) {
+                bool ok = false;
+                options->job = args.isEmpty() ? 0 : args.takeFirst().toLongLong(&ok);
+                if (!ok || options->job <= 0)
+                    return false;
+            } else if (option != QLatin1String("jobs") && option != QLatin1String("worker")) {
+                return false;
+            }
             continue;
         }
         if (args.isEmpty())
@@ -91,9 +129,21 @@ bool parse(QStringList args, Options* options)
             options->text = value;
         else if (option == QLatin1String("--template"))
             options->templateName = value;
-        else
+        else if (option == QLatin1String("--rate")) {
+            bool ok = false;
+            options->rate = value.toDouble(&ok);
+            if (!ok || *options->rate < 0)
+                return false;
+        } else if (option == QLatin1String("--concurrency")) {
+            bool ok = false;
+            options->concurrency = value.toInt(&ok);
+            if (!ok || *options->concurrency < 1)
+                return false;
+        } else
             return false;
     }
+    if (!options->command.isEmpty())
+        return !hasTo && options->contactIds.isEmpty() && !options->text && !options->templateName;
     return hasTo != !options->contactIds.isEmpty() && options->text.has_value() != options->templateName.has_value();
 }
 
@@ -170,6 +220,164 @@ QList<GWContact*> resolveContacts(DLPObjectContext* context, const Options& opti
     return contacts;
 }
 
+void alert(const QString& message, const QString& informative)
+{
+    TKAlertRequest request;
+    request.style = 1;
+    request.messageText = message;
+    request.informativeText = informative;
+    request.buttons = {QStringLiteral("OK")};
+    TKAlert::run(request);
+}
+
+KRTSendJobRunner::Settings runSettings(const QString& service, const Options& options)
+{
+    KRTSendJobRunner::Settings settings = KRTSendJobRunner::settingsForService(service);
+    if (options.rate)
+        settings.messagesPerSecond = *options.rate;
+    if (options.concurrency)
+        settings.concurrency = *options.concurrency;
+    return settings;
+}
+
+// Sends what is pending of the job in this process, printing "sent n of N" as messages are
+// accepted and the summary at the end.
+int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& options, bool worker = false)
+{
+    std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job.service);
+    if (!service) {
+        err() << "wrenlo-send: the selected service " << job.service << " is unknown\n";
+        return kNotAllSent;
+    }
+    KRTSendJobs::fileNotesThrough(&journal, service.get());
+    KRTSendJobRunner::Settings settings = runSettings(job.service, options);
+    settings.worker = worker;
+    KRTSendJobRunner runner(&journal, std::move(service), job.id, settings);
+    const int acceptedBefore = job.count(KRTSendRecipient::Accepted);
+    int lastAccepted = acceptedBefore;
+    QObject::connect(&runner, &KRTSendJobRunner::progress, [&](int, int total) {
+        const int accepted = acceptedBefore + runner.acceptedThisRun();
+        if (accepted == lastAccepted)
+            return;
+        lastAccepted = accepted;
+        err() << "sent " << accepted << " of " << total << "\n";
+        err().flush();
+    });
+    QEventLoop loop;
+    QObject::connect(&runner, &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
+    if (!runner.start()) {
+        journal.setNoteMaker({});
+        alert(QStringLiteral("Wrenlo \u2013 Error"), runner.stopReason());
+        return kNotAllSent;
+    }
+    loop.exec();
+    journal.setNoteMaker({});
+    if (worker)
+        return kAllSent;
+    if (KRTSendJobs::everyoneAccepted(&journal, job.id)) {
+        alert(QStringLiteral("Wrenlo"), DLLocalizeString(QStringLiteral("KRTAbstractSMSService"),
+                                                        QStringLiteral("FeedbackAlert.SuccessMessage")));
+        return kAllSent;
+    }
+    alert(QStringLiteral("Wrenlo \u2013 Error"), KRTSendJobs::summary(&journal, job.id, 1000));
+    err() << "wrenlo-send: job " << job.id << " (wrenlo-send show " << job.id << ", resume " << job.id << ")\n";
+    return kNotAllSent;
+}
+
+QString timeText(const QDateTime& time)
+{
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QStringLiteral("-");
+}
+
+int listJobs(KRTSendJournal& journal)
+{
+    QTextStream out(stdout);
+    out << "JOB\tCREATED\tBY\tSERVICE\tSTATE\tACCEPTED\tTOTAL\tREASON\n";
+    for (const KRTSendJob& job : journal.jobs(1000))
+        out << job.id << '\t' << timeText(job.createdAt) << '\t' << job.createdBy << '\t' << job.service << '\t'
+            << job.state << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
+            << job.count(KRTSendRecipient::Accepted) << '\t' << job.total << '\t' << job.stopReason << '\n';
+    return kAllSent;
+}
+
+int showJob(KRTSendJournal& journal, qint64 id)
+{
+    const std::optional<KRTSendJob> job = journal.job(id);
+    if (!job) {
+        err() << "wrenlo-send: there is no send job " << id << "\n";
+        return kUsage;
+    }
+    QTextStream out(stdout);
+    out << "job " << job->id << ", " << job->service << ", " << job->state;
+    if (!job->stopReason.isEmpty())
+        out << " (" << job->stopReason << ")";
+    out << ", created " << timeText(job->createdAt) << " by " << job->createdBy << "\n";
+    out << "message: " << job->content << "\n";
+    for (const KRTSendRecipient& r : journal.recipients(id)) {
+        out << r.position + 1 << '\t' << r.contactName << '\t' << r.number << '\t' << r.state;
+        if (!r.providerMessageId.isEmpty())
+            out << '\t' << r.providerMessageId;
+        if (!r.errorMessage.isEmpty() || !r.skipReason.isEmpty())
+            out << '\t' << (r.errorCode.isEmpty() ? QString() : r.errorCode + QStringLiteral(" "))
+                << (r.errorMessage.isEmpty() ? r.skipReason : r.errorMessage);
+        out << '\t' << r.mergedText << '\n';
+    }
+    return kAllSent;
+}
+
+int resumeJob(KRTSendJournal& journal, qint64 id, const Options& options)
+{
+    std::optional<KRTSendJob> job = journal.job(id);
+    if (!job) {
+        err() << "wrenlo-send: there is no send job " << id << "\n";
+        return kUsage;
+    }
+    // What a sender that is gone left in flight is looked up, never simply sent again.
+    journal.recoverAbandoned(id);
+    if (!journal.recipients(id, {QStringLiteral("claimed"), QStringLiteral("in_flight")}).isEmpty()) {
+        err() << "wrenlo-send: job " << id << " is being sent by another process\n";
+        return kNotAllSent;
+    }
+    if (std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
+        KRTSendJobs::fileNotesThrough(&journal, service.get());
+        const int resolved = KRTSendJobRunner::resolveUncertain(&journal, service.get(), id);
+        journal.setNoteMaker({});
+        if (resolved)
+            err() << "looked up " << resolved << " uncertain message" << (resolved == 1 ? "" : "s") << "\n";
+    }
+    journal.setJobState(id, QString::fromLatin1(KRTSendJob::Running));
+    journal.setJobRunner(id, QString::fromLatin1(KRTSendJob::Local));
+    job = journal.job(id);
+    return runJob(journal, *job, options);
+}
+
+// Shares the pending recipients of worker jobs with the other workers until told to stop
+// (or, with --until-idle, until none is left).
+int runWorker(KRTSendJournal& journal, const Options& options)
+{
+    for (;;) {
+        journal.recoverAbandoned(0);
+        const qint64 id = journal.nextWorkerJob();
+        if (!id) {
+            if (options.untilIdle)
+                return kAllSent;
+            QThread::sleep(2);
+            continue;
+        }
+        const std::optional<KRTSendJob> job = journal.job(id);
+        if (std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
+            KRTSendJobs::fileNotesThrough(&journal, service.get());
+            KRTSendJobRunner::resolveUncertain(&journal, service.get(), id);
+            journal.setNoteMaker({});
+        } else {
+            journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped),
+                                QStringLiteral("unknown service %1").arg(job->service));
+            continue;
+        }
+        runJob(journal, *job, options, true);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -224,6 +432,16 @@ int main(int argc, char** argv)
             return kUsage;
         }
 
+        KRTSendJournal journal(context.get());
+        if (options.command == QLatin1String("jobs"))
+            return listJobs(journal);
+        if (options.command == QLatin1String("show"))
+            return showJob(journal, options.job);
+        if (options.command == QLatin1String("resume"))
+            return resumeJob(journal, options.job, options);
+        if (options.command == QLatin1String("worker"))
+            return runWorker(journal, options);
+
         QString content;
         if (options.text) {
             content = *options.text;
@@ -241,6 +459,13 @@ int main(int argc, char** argv)
                 err() << "wrenlo-send: there is no template named " << *options.templateName << "\n";
                 return kUsage;
             }
+        }
+
+        // Nothing goes out for an empty message, not even an empty note.
+        const QString emptyRefusal = KRTSendJobs::refusalForMessage(content);
+        if (!emptyRefusal.isEmpty()) {
+            err() << "wrenlo-send: " << emptyRefusal << "\n";
+            return kUsage;
         }
 
         bool contactsOk = true;
@@ -273,31 +498,26 @@ int main(int argc, char** argv)
             return kNotAllSent;
         }
 
-        QList<GWPhone*> numbers;
-        for (GWContact* contact : *recipients)
-            if (GWPhone* phone = plugin.findPhoneForContact(contact))
-                numbers << phone;
-
-        std::unique_ptr<KRTAbstractSMSService> service =
-            KRTAbstractSMSService::serviceForIdentifier(KRTDefaults::sharedDefaults()->selectedService());
+        const QString serviceIdentifier = KRTDefaults::sharedDefaults()->selectedService();
+        std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(serviceIdentifier);
         if (!service) {
-            err() << "wrenlo-send: the selected service " << KRTDefaults::sharedDefaults()->selectedService()
-                  << " is unknown\n";
+            err() << "wrenlo-send: the selected service " << serviceIdentifier << " is unknown\n";
             return kNotAllSent;
         }
-        KRTAbstractSMSService* sender = service.get();
-        int lastAccepted = 0;
-        service->setProgressHandler([sender, &lastAccepted](int, int total, GWContact*) {
-            if (sender->acceptedCount() == lastAccepted)
-                return;
-            lastAccepted = sender->acceptedCount();
-            err() << "sent " << lastAccepted << " of " << total << "\n";
-            err().flush();
-        });
-        service->sendSMSWithContent(content, numbers);
-        // Contacts left out with --yes have no number; every number handed over counts.
-        const bool allSent = service->acceptedCount() == numbers.size();
-        return allSent ? kAllSent : kNotAllSent;
+        // Every recipient and its merged text is in the journal before the first request.
+        KRTSendJob job = KRTSendJobs::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
+                                                runSettings(serviceIdentifier, options));
+        if (options.dryRun) {
+            journal.setJobState(job.id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("dry run"));
+            showJob(journal, job.id);
+            return kAllSent;
+        }
+        if (options.workers) {
+            journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
+            err() << "wrenlo-send: job " << job.id << " with " << job.total << " recipients is left to the workers\n";
+            return kAllSent;
+        }
+        return runJob(journal, *journal.job(job.id), options);
     } catch (const DLException& exception) {
         err() << "wrenlo-send: " << exception.name() << ": " << exception.reason() << "\n";
         return kNotAllSent;

@@ -27,5 +27,25 @@
         <source>Update.Button.Cancel</source>
         <translation>Not Now</translation>
     </message>
+    <message>
+        <source>Upgrade.Title</source>
+        <translation>%1 %2 is available</translation>
+    </message>
+    <message>
+        <source>Upgrade.Available</source>
+        <translation>A new version of %1 is available.</translation>
+    </message>
+    <message>
+        <source>Upgrade.WhatsNew</source>
+        <translation>What is new in version %1:</translation>
+    </message>
+    <message>
+        <source>Upgrade.Button.Skip</source>
+        <translation>Skip This Version</translation>
+    </message>
+    <message>
+        <source>Upgrade.Button.Accept</source>
+        <translation>Download</translation>
+    </message>
 </context>
 </TS>

@@ -27,5 +27,13 @@
         <source>Messages.NotSent</source>
         <translation>The Messages app did not send the message to %1 (%2).</translation>
     </message>
+    <message>
+        <source>WhateverMobile.NotLatin1Characters</source>
+        <translation>Not sent: Whatever Mobile carries only Western European (Latin-1) characters, and the message holds %1.</translation>
+    </message>
+    <message>
+        <source>Messages.NotTaken</source>
+        <translation>The Messages app did not take the message.</translation>
+    </message>
 </context>
 </TS>

@@ -71,5 +71,57 @@
         <source>pullDown.MergeKeys</source>
         <translation>Insert Merge Field</translation>
     </message>
+    <message>
+        <source>Send.EmptyMessage</source>
+        <translation>The message is empty. Write a message or pick a template; nothing was sent.</translation>
+    </message>
+    <message>
+        <source>Send.UnknownService</source>
+        <translation>The selected delivery service “%1” is not one Wrenlo knows. Choose a service in the preferences; nothing was sent.</translation>
+    </message>
+    <message>
+        <source>Send.Summary</source>
+        <translation>Sent %1 of %2.</translation>
+    </message>
+    <message>
+        <source>Send.SummaryMore</source>
+        <translation>… and %1 more.</translation>
+    </message>
+    <message>
+        <source>Send.NotSentYet</source>
+        <translation>not sent yet</translation>
+    </message>
+    <message>
+        <source>Send.NotSentBecause</source>
+        <translation>not sent: %1</translation>
+    </message>
+    <message>
+        <source>Send.Uncertain</source>
+        <translation>may or may not have arrived (%1); check before sending it again</translation>
+    </message>
+    <message>
+        <source>Send.Stopping</source>
+        <translation>Stopping after the messages on their way…</translation>
+    </message>
+    <message>
+        <source>Send.CloseWhileSending</source>
+        <translation>Messages are still being sent. Stop sending and close the window? The recipients not yet texted stay in the send history and can be resumed.</translation>
+    </message>
+    <message>
+        <source>Send.StopAndClose</source>
+        <translation>Stop and Close</translation>
+    </message>
+    <message>
+        <source>Send.KeepSending</source>
+        <translation>Keep Sending</translation>
+    </message>
+    <message>
+        <source>Send.HandedToWorkers</source>
+        <translation>The send to %1 recipients was handed to the send workers (job %2).</translation>
+    </message>
+    <message>
+        <source>Wrenlo.resumeButton</source>
+        <translation>Resume</translation>
+    </message>
 </context>
 </TS>

@@ -419,7 +419,16 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP INDEX dl_phone_contact");
         q.exec("DROP INDEX dl_note_contact");
         q.exec("DROP INDEX dl_connector_map_owner");
+        q.exec("DROP TABLE dl_send_recipient");
+        q.exec("DROP TABLE dl_send_job");
+        q.exec("ALTER TABLE dl_user DROP COLUMN administrator");
+        q.exec("DELETE FROM dl_user");
+        q.exec("INSERT INTO dl_user (login, active) VALUES ('first', 1)");
+        q.exec("INSERT INTO dl_user (login, active) VALUES ('second', 1)");
     }
     open().reset();
     EXPECT_EQ(rawCount("SELECT version FROM dl_schema"), DLStoreSchema::currentVersion);
+    // A database without administrators gets its first user as one.
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_user WHERE administrator = 1 AND login = 'first'"), 1);
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_user WHERE administrator = 1"), 1);
 }

@@ -8,11 +8,17 @@
 #include <GWContact.h>
 #include <GWNote.h>
 
+#include <DLHTTPClient.h>
+
+#include <QMap>
 #include <QProcess>
+#include <QThread>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -77,7 +83,9 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
     EXPECT_TRUE(sent.err.contains(QStringLiteral("sent 1 of %1").arg(count))) << sent.err.toStdString();
     EXPECT_TRUE(sent.err.contains(QStringLiteral("sent %1 of %1").arg(count)));
     EXPECT_TRUE(sent.err.contains("All messages were sent."));
-    EXPECT_EQ(gateway.tlsHandshakeCount(), 1);
+    // Several requests at once over a small pool of kept-alive connections.
+    EXPECT_GE(gateway.tlsHandshakeCount(), 1);
+    EXPECT_LE(gateway.tlsHandshakeCount(), 4);
 
     {
         auto context = DLPObjectContext::open(database);
@@ -90,10 +98,10 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
         }
     }
 
-    // A rejected number: exit 1, and the later numbers are not sent.
+    // A rejected number: exit 1, and the later numbers are not sent (one request at a time).
     gateway.clearRecords();
     gateway.setScript({GatewayReply::reject(400, "The 'To' number is not valid.", 21211)});
-    ProgramRun rejected = run("wrenlo-send", QStringList(millers) << "--yes", env);
+    ProgramRun rejected = run("wrenlo-send", QStringList(millers) << "--yes" << "--concurrency" << "1", env);
     EXPECT_EQ(rejected.exitCode, 1);
     EXPECT_TRUE(rejected.err.contains("The 'To' number is not valid."));
     EXPECT_EQ(gateway.requestCount(), 1);
@@ -108,8 +116,175 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
                                      QStringList{"--database", database, "--to", "", "--text", "x"},
                                      QStringList{"--database", database, "--to", "   ", "--text", "x"},
                                      QStringList{"--database", database, "--to", "organization > 99999999999999999999", "--text", "x"},
-                                     QStringList{"--database", database, "--user", "nobody", "--contact", "1", "--text", "x"}}) {
+                                     QStringList{"--database", database, "--user", "nobody", "--contact", "1", "--text", "x"},
+                                     QStringList{"--database", database, "--to", "firstName = 'Ann'", "--text", " \n\t"},
+                                     QStringList{"--database", database, "--to", "firstName = 'Ann'", "--text", ""},
+                                     QStringList{"--database", database, "show", "999"},
+                                     QStringList{"--database", database, "resume", "x"}}) {
         EXPECT_EQ(run("wrenlo-send", wrong, env).exitCode, 2) << wrong.join(' ').toStdString();
     }
     EXPECT_EQ(gateway.requestCount(), 1);
+}
+
+namespace {
+
+// A database with `count` contacts named "Bulk" with a mobile number each, set up for the
+// Twilio-like gateway at `url`.
+QString bulkDatabase(const QTemporaryDir& dir, int count)
+{
+    const QString database = dir.filePath("bulk.sqlite");
+    if (run("wrenlo-host", {"init-db", "--database", database}).exitCode != 0)
+        return {};
+    for (const QStringList& setting : QList<QStringList>{
+             {"KRTSelectedService", R"("twilio")"},
+             {"KRTLabelTokens", R"(["mobile"])"},
+             {"KRWrenloValues", R"({"twilio":{"sid":"AC0123","secret":"demo-secret","fromNumber":"+15005550006"}})"}})
+        if (run("wrenlo-host", {"defaults", "write", setting[0], setting[1], "--database", database}).exitCode != 0)
+            return {};
+    auto context = DLPObjectContext::open(database);
+    DLPObject* label = context->createObjectForEntityNamed("Label");
+    label->setValueForKey(QStringLiteral("mobile"), "name");
+    for (int i = 0; i < count; ++i) {
+        DLPObject* contact = context->createObjectForEntityNamed("Contact");
+        contact->setValueForKey(QStringLiteral("C%1").arg(i), "firstName");
+        contact->setValueForKey(QStringLiteral("Bulk"), "lastName");
+        DLPObject* phone = context->createObjectForEntityNamed("Phone");
+        phone->setValueForKey(QStringLiteral("+4179%1").arg(i, 7, 10, QLatin1Char('0')), "phoneNumber");
+        phone->setValueForKey(QVariant::fromValue(label), "label");
+        phone->setValueForKey(QVariant::fromValue(contact), "contact");
+        phone->setValueForKey(0, "position");
+    }
+    context->saveChanges();
+    return database;
+}
+
+QProcessEnvironment gatewayEnvironment(const GatewayServer& gateway)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("WRENLO_TWILIO_URL", gateway.url());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+// The To numbers of the message requests the gateway saw, and how often each.
+QMap<QString, int> sentNumbers(const GatewayServer& gateway)
+{
+    QMap<QString, int> numbers;
+    for (const GatewayRequest& request : gateway.requests())
+        if (request.method == "POST")
+            ++numbers[request.formValue("To")];
+    return numbers;
+}
+
+qint64 count(const QString& database, const QString& sql)
+{
+    auto context = DLPObjectContext::open(database);
+    return context->executeRawSQL(sql).value(0).value("n").toLongLong();
+}
+
+} // namespace
+
+TEST(WrenloSend, KilledMidSendThenResumedTextsEveryoneOnce)
+{
+    QTemporaryDir dir;
+    const int recipients = 200;
+    const QString database = bulkDatabase(dir, recipients);
+    ASSERT_FALSE(database.isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    gateway.setReplyDelay(20);
+    ASSERT_TRUE(gateway.start());
+
+    QProcess child;
+    child.setProcessEnvironment(gatewayEnvironment(gateway));
+    child.start(wrenlo::test::buildDir() + "/bin/wrenlo-send",
+                {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>",
+                 "--concurrency", "4", "--rate", "0"});
+    ASSERT_TRUE(child.waitForStarted());
+    // Killed once a good part has gone out, with requests still on their way.
+    for (int i = 0; i < 6000 && gateway.requestCount() < 60; ++i)
+        QThread::msleep(5);
+    ASSERT_GE(gateway.requestCount(), 60);
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_LT(gateway.requestCount(), recipients) << "the child finished before it was killed";
+
+    ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, gatewayEnvironment(gateway));
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+
+    const QMap<QString, int> numbers = sentNumbers(gateway);
+    EXPECT_EQ(numbers.size(), recipients);
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " was texted more than once";
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'accepted'"), recipients);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), recipients);
+}
+
+TEST(WrenloSend, InFlightAtACrashIsLookedUpThroughTheMessagesList)
+{
+    QTemporaryDir dir;
+    const QString database = bulkDatabase(dir, 3);
+    ASSERT_FALSE(database.isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    const QStringList send = {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>"};
+    ASSERT_EQ(run("wrenlo-send", QStringList(send) << "--dry-run", env).exitCode, 0);
+    EXPECT_EQ(gateway.requestCount(), 0) << "a dry run sends nothing";
+
+    // The first went out and reached the gateway, the second was in flight but never arrived,
+    // as a sender killed between its commit and its request leaves them.
+    {
+        auto context = DLPObjectContext::open(database);
+        const QList<QVariantMap> rows = context->executeRawSQL(
+            "SELECT id, number, merged_text FROM dl_send_recipient WHERE job_id = 1 ORDER BY position");
+        ASSERT_EQ(rows.size(), 3);
+        // Sent by hand, as the dead sender did.
+        DLHTTPClient client;
+        client.setBasicAuthentication("AC0123", "demo-secret");
+        ASSERT_FALSE(client.postForm(gateway.url() + "/2010-04-01/Accounts/AC0123/Messages.json",
+                                     {{"To", rows[0]["number"].toString()}, {"From", "+15005550006"},
+                                      {"Body", rows[0]["merged_text"].toString()}}).failed());
+        context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = 1, "
+                                              "in_flight_at = ?, lease_owner = 'gone.example:1:x', lease_until = 0 "
+                                              "WHERE job_id = 1 AND position < 2"),
+                               {QDateTime::currentMSecsSinceEpoch() - 1000});
+    }
+    ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, env);
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_TRUE(resumed.err.contains("looked up 2 uncertain messages")) << resumed.err.toStdString();
+    const QMap<QString, int> numbers = sentNumbers(gateway);
+    EXPECT_EQ(numbers.size(), 3);
+    for (int n : numbers)
+        EXPECT_EQ(n, 1);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 3);
+}
+
+TEST(WrenloSend, ThrottledThenAcceptedAndARejectionAmongRequestsInFlight)
+{
+    QTemporaryDir dir;
+    const QString database = bulkDatabase(dir, 6);
+    ASSERT_FALSE(database.isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+
+    // 429 with Retry-After: the same message once more, one note.
+    gateway.setScript({GatewayReply::throttle(0)});
+    ProgramRun throttled = run("wrenlo-send", {"--database", database, "--to", "firstName = 'C0'", "--text", "Hi"}, env);
+    EXPECT_EQ(throttled.exitCode, 0) << throttled.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 2);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 1);
+
+    // Three on their way when the second is refused: all three are recorded, no fourth starts.
+    gateway.clearRecords();
+    gateway.setScript({GatewayReply::stall(300), GatewayReply::reject(400, "The 'To' number is not valid.", 21211),
+                       GatewayReply::stall(300)});
+    ProgramRun rejected = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Yo",
+                                              "--concurrency", "3", "--rate", "0"}, env);
+    EXPECT_EQ(rejected.exitCode, 1);
+    EXPECT_TRUE(rejected.err.contains("Sent 2 of 6.")) << rejected.err.toStdString();
+    EXPECT_TRUE(rejected.err.contains("The 'To' number is not valid.")) << rejected.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 3);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE job_id = 2 AND state = 'pending'"), 3);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE plain_text_representation = 'Yo'"), 2);
 }

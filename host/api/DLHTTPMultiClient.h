@@ -1,0 +1,66 @@
+#pragma once
+
+#include "DLHTTPClient.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// One request for the multi client.
+struct DLHTTPRequest
+{
+    QString url;
+    bool post = false;           // a form POST of `body`; else a GET
+    QByteArray body;             // DLHTTPClient::encodedForm(...)
+    QList<QPair<QByteArray, QByteArray>> headers;
+    bool authenticate = false;   // HTTP Basic with user and password
+    QString user;
+    QString password;
+    int connectTimeoutMs = DLHTTPClient::DefaultConnectTimeoutMs;
+    int timeoutMs = DLHTTPClient::DefaultTimeoutMs;
+};
+
+// What the multi client answers beside the plain response.
+struct DLHTTPMultiResponse : DLHTTPResponse
+{
+    // Some of the request went out before it failed: the server may have acted on it.
+    bool requestSent = false;
+    // A failure to reach the server at all (refused, unresolved, connect time-out).
+    bool connectFailed = false;
+    bool timedOut = false;
+    QByteArray retryAfter;   // the reply's Retry-After header, as sent
+};
+
+// Many requests at once on libcurl's multi interface, on a thread of its own: HTTP/2
+// multiplexing where the server offers it, else a small pool of kept-alive connections.
+// Replies above 1 MB are cut off as failures; redirects are not followed. Certificates are
+// always verified; only http and https are spoken.
+class DLHTTPMultiClient
+{
+public:
+    // Runs on the client's thread: hand the result on (QMetaObject::invokeMethod).
+    using Completion = std::function<void(quint64 requestId, const DLHTTPMultiResponse& response)>;
+
+    // `maxConnections`: connections per host kept open at most.
+    explicit DLHTTPMultiClient(int maxConnections = 8);
+    // Aborts what is still running; no completion runs after it returns.
+    ~DLHTTPMultiClient();
+    DLHTTPMultiClient(const DLHTTPMultiClient&) = delete;
+    DLHTTPMultiClient& operator=(const DLHTTPMultiClient&) = delete;
+
+    void setCompletion(Completion completion);   // before the first submit
+    void setCAFile(const QString& path);         // default: DLHTTPClient::defaultCAFile()
+
+    // Starts the request at once; answers its id (never 0).
+    quint64 submit(const DLHTTPRequest& request);
+
+    static constexpr qint64 MaximumReplySize = 1024 * 1024;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,40 @@
+#include "DLCurlSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace {
+
+// Where the system keeps its hashed CA certificates; trusted next to an extra CA file.
+QString systemCAPath()
+{
+    static const QString path = QDir(QStringLiteral("/etc/ssl/certs")).exists()
+        ? QStringLiteral("/etc/ssl/certs") : QString();
+    return path;
+}
+
+} // namespace
+
+void DLCurlGlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void DLCurlSetPeerVerification(void* curlHandle, const QString& caFile)
+{
+    CURL* handle = static_cast<CURL*>(curlHandle);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (caFile.isEmpty())
+        return;
+    // libcurl copies string options, so the temporaries may go.
+    curl_easy_setopt(handle, CURLOPT_CAINFO, QFile::encodeName(caFile).constData());
+    const QString caPath = systemCAPath();
+    if (!caPath.isEmpty())
+        curl_easy_setopt(handle, CURLOPT_CAPATH, QFile::encodeName(caPath).constData());
+}

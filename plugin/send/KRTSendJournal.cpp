@@ -1,0 +1,397 @@
+#include "KRTSendJournal.h"
+
+#include <DLException.h>
+#include <DLPObjectContext.h>
+
+#include <QSysInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+const QString kRecipientColumns = QStringLiteral(
+    "id, job_id, position, contact_id, contact_name, number, number_sent, merged_text, state, "
+    "provider_message_id, error_code, error_message, skip_reason, attempts, in_flight_at, finished_at, "
+    "delivery_status, delivery_updated_at, lease_owner, lease_until");
+
+const QString kJobColumns = QStringLiteral(
+    "id, created_by, created_at, start_at, service, content, state, stop_reason, runner, total, finished_at, settings");
+
+QVariant millis(const QDateTime& time)
+{
+    return time.isValid() ? QVariant(time.toMSecsSinceEpoch()) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+QDateTime fromMillis(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(value.toLongLong(), Qt::UTC);
+}
+
+QVariant text(const QString& value)
+{
+    return value.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(value);
+}
+
+qint64 nowMillis()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString idList(const QList<qint64>& ids)
+{
+    QStringList parts;
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return parts.join(QLatin1Char(','));
+}
+
+} // namespace
+
+bool KRTSendRecipient::isOpen() const
+{
+    return state == QLatin1String(Pending) || state == QLatin1String(Claimed) || state == QLatin1String(InFlight)
+        || state == QLatin1String(Uncertain);
+}
+
+KRTSendJournal::KRTSendJournal(DLPObjectContext* context) : m_context(context) {}
+
+void KRTSendJournal::setNoteMaker(NoteMaker maker)
+{
+    m_noteMaker = std::move(maker);
+}
+
+KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipient>& recipients)
+{
+    if (!job.createdAt.isValid())
+        job.createdAt = QDateTime::currentDateTimeUtc();
+    if (job.state.isEmpty())
+        job.state = QString::fromLatin1(KRTSendJob::Running);
+    job.total = recipients.size();
+    const QString settings = QString::fromUtf8(
+        QJsonDocument(QJsonObject::fromVariantMap(job.settings)).toJson(QJsonDocument::Compact));
+    m_context->saveChanges([&] {
+        const QList<QVariantMap> rows = m_context->executeRawSQL(
+            QStringLiteral("INSERT INTO dl_send_job (created_by, created_at, start_at, service, content, state, "
+                           "runner, total, settings) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+            {text(job.createdBy), millis(job.createdAt), millis(job.startAt), job.service, job.content, job.state,
+             job.runner, job.total, settings});
+        if (rows.isEmpty())
+            throw DLStoreError(QStringLiteral("no key came back for a new send job"));
+        job.id = rows.first().value(QStringLiteral("id")).toLongLong();
+        int position = 0;
+        for (const KRTSendRecipient& r : recipients) {
+            m_context->executeRawSQL(
+                QStringLiteral("INSERT INTO dl_send_recipient (job_id, position, contact_id, contact_name, number, "
+                               "number_sent, merged_text, state, skip_reason, finished_at) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {job.id, position++, r.contactId ? QVariant(r.contactId) : QVariant(QMetaType(QMetaType::LongLong)),
+                 text(r.contactName), text(r.number), text(r.numberSent), r.mergedText, r.state, text(r.skipReason),
+                 r.state == QLatin1String(KRTSendRecipient::Skipped) ? QVariant(nowMillis())
+                                                                      : QVariant(QMetaType(QMetaType::LongLong))});
+        }
+    });
+    return job;
+}
+
+KRTSendJob KRTSendJournal::jobFromRow(const QVariantMap& row) const
+{
+    KRTSendJob job;
+    job.id = row.value(QStringLiteral("id")).toLongLong();
+    job.createdBy = row.value(QStringLiteral("created_by")).toString();
+    job.createdAt = fromMillis(row.value(QStringLiteral("created_at")));
+    job.startAt = fromMillis(row.value(QStringLiteral("start_at")));
+    job.service = row.value(QStringLiteral("service")).toString();
+    job.content = row.value(QStringLiteral("content")).toString();
+    job.state = row.value(QStringLiteral("state")).toString();
+    job.stopReason = row.value(QStringLiteral("stop_reason")).toString();
+    job.runner = row.value(QStringLiteral("runner")).toString();
+    job.total = row.value(QStringLiteral("total")).toLongLong();
+    job.finishedAt = fromMillis(row.value(QStringLiteral("finished_at")));
+    job.settings = QJsonDocument::fromJson(row.value(QStringLiteral("settings")).toString().toUtf8()).object().toVariantMap();
+    return job;
+}
+
+KRTSendRecipient KRTSendJournal::recipientFromRow(const QVariantMap& row)
+{
+    KRTSendRecipient r;
+    r.id = row.value(QStringLiteral("id")).toLongLong();
+    r.jobId = row.value(QStringLiteral("job_id")).toLongLong();
+    r.position = row.value(QStringLiteral("position")).toInt();
+    r.contactId = row.value(QStringLiteral("contact_id")).toLongLong();
+    r.contactName = row.value(QStringLiteral("contact_name")).toString();
+    r.number = row.value(QStringLiteral("number")).toString();
+    r.numberSent = row.value(QStringLiteral("number_sent")).toString();
+    r.mergedText = row.value(QStringLiteral("merged_text")).toString();
+    r.state = row.value(QStringLiteral("state")).toString();
+    r.providerMessageId = row.value(QStringLiteral("provider_message_id")).toString();
+    r.errorCode = row.value(QStringLiteral("error_code")).toString();
+    r.errorMessage = row.value(QStringLiteral("error_message")).toString();
+    r.skipReason = row.value(QStringLiteral("skip_reason")).toString();
+    r.attempts = row.value(QStringLiteral("attempts")).toInt();
+    r.inFlightAt = fromMillis(row.value(QStringLiteral("in_flight_at")));
+    r.finishedAt = fromMillis(row.value(QStringLiteral("finished_at")));
+    r.deliveryStatus = row.value(QStringLiteral("delivery_status")).toString();
+    r.deliveryUpdatedAt = fromMillis(row.value(QStringLiteral("delivery_updated_at")));
+    r.leaseOwner = row.value(QStringLiteral("lease_owner")).toString();
+    r.leaseUntil = fromMillis(row.value(QStringLiteral("lease_until")));
+    return r;
+}
+
+void KRTSendJournal::fillCounts(QList<KRTSendJob>& jobs) const
+{
+    if (jobs.isEmpty())
+        return;
+    QList<qint64> ids;
+    for (const KRTSendJob& job : jobs)
+        ids << job.id;
+    // Only keys read from the database go into the text.
+    const QList<QVariantMap> rows = m_context->executeRawSQL(
+        QStringLiteral("SELECT job_id, state, COUNT(*) AS n FROM dl_send_recipient WHERE job_id IN (%1) "
+                       "GROUP BY job_id, state").arg(idList(ids)));
+    for (const QVariantMap& row : rows) {
+        const qint64 id = row.value(QStringLiteral("job_id")).toLongLong();
+        for (KRTSendJob& job : jobs)
+            if (job.id == id)
+                job.counts.insert(row.value(QStringLiteral("state")).toString(), row.value(QStringLiteral("n")).toInt());
+    }
+}
+
+QList<KRTSendJob> KRTSendJournal::jobs(int limit) const
+{
+    QList<KRTSendJob> list;
+    for (const QVariantMap& row : m_context->executeRawSQL(
+             QStringLiteral("SELECT %1 FROM dl_send_job ORDER BY id DESC LIMIT ?").arg(kJobColumns), {limit}))
+        list << jobFromRow(row);
+    fillCounts(list);
+    return list;
+}
+
+std::optional<KRTSendJob> KRTSendJournal::job(qint64 id) const
+{
+    const QList<QVariantMap> rows =
+        m_context->executeRawSQL(QStringLiteral("SELECT %1 FROM dl_send_job WHERE id = ?").arg(kJobColumns), {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    QList<KRTSendJob> list{jobFromRow(rows.first())};
+    fillCounts(list);
+    return list.first();
+}
+
+QList<KRTSendRecipient> KRTSendJournal::recipients(qint64 jobId, const QStringList& states) const
+{
+    QString sql = QStringLiteral("SELECT %1 FROM dl_send_recipient WHERE job_id = ?").arg(kRecipientColumns);
+    QVariantList values{jobId};
+    if (!states.isEmpty()) {
+        QStringList marks;
+        for (const QString& state : states) {
+            marks << QStringLiteral("?");
+            values << state;
+        }
+        sql += QStringLiteral(" AND state IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    }
+    sql += QStringLiteral(" ORDER BY position");
+    QList<KRTSendRecipient> list;
+    for (const QVariantMap& row : m_context->executeRawSQL(sql, values))
+        list << recipientFromRow(row);
+    return list;
+}
+
+QList<KRTSendRecipient> KRTSendJournal::claim(qint64 jobId, const QString& owner, int limit, const QDateTime& leaseUntil)
+{
+    QList<KRTSendRecipient> claimed;
+    m_context->saveChanges([&] {
+        // The job must still be running: a stopped job hands out nothing.
+        const QList<QVariantMap> running = m_context->executeRawSQL(
+            QStringLiteral("SELECT id FROM dl_send_job WHERE id = ? AND state = 'running'"), {jobId});
+        if (running.isEmpty())
+            return;
+        QString select = QStringLiteral("SELECT id FROM dl_send_recipient WHERE job_id = ? AND state = 'pending' "
+                                        "ORDER BY position LIMIT ?");
+        if (m_context->isPostgres())
+            select += QStringLiteral(" FOR UPDATE SKIP LOCKED");
+        QList<qint64> ids;
+        for (const QVariantMap& row : m_context->executeRawSQL(select, {jobId, limit}))
+            ids << row.value(QStringLiteral("id")).toLongLong();
+        if (ids.isEmpty())
+            return;
+        // SQLite takes the write lock with the UPDATE; the state test keeps a row from being taken twice.
+        const QList<QVariantMap> rows = m_context->executeRawSQL(
+            QStringLiteral("UPDATE dl_send_recipient SET state = 'claimed', lease_owner = ?, lease_until = ? "
+                           "WHERE id IN (%1) AND state = 'pending' RETURNING %2").arg(idList(ids), kRecipientColumns),
+            {owner, millis(leaseUntil)});
+        for (const QVariantMap& row : rows)
+            claimed << recipientFromRow(row);
+    });
+    std::sort(claimed.begin(), claimed.end(),
+              [](const KRTSendRecipient& a, const KRTSendRecipient& b) { return a.position < b.position; });
+    return claimed;
+}
+
+qint64 KRTSendJournal::nextWorkerJob() const
+{
+    const QList<QVariantMap> rows = m_context->executeRawSQL(
+        QStringLiteral("SELECT j.id FROM dl_send_job j WHERE j.state = 'running' AND j.runner = 'workers' "
+                       "AND (j.start_at IS NULL OR j.start_at <= ?) AND EXISTS (SELECT 1 FROM dl_send_recipient r "
+                       "WHERE r.job_id = j.id AND r.state = 'pending') ORDER BY j.id LIMIT 1"),
+        {nowMillis()});
+    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("id")).toLongLong();
+}
+
+void KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
+                            const QDateTime& renewLeaseUntil)
+{
+    const qint64 now = nowMillis();
+    QList<DLPObject*> notes;
+    if (m_noteMaker) {
+        for (const KRTSendOutcome& outcome : outcomes)
+            if (outcome.state == QLatin1String(KRTSendRecipient::Accepted) && outcome.contactId)
+                if (DLPObject* note = m_noteMaker(outcome.contactId, outcome.mergedText))
+                    notes << note;
+    }
+    // A step that fails leaves no note behind for a later save to write.
+    struct DropNotes {
+        DLPObjectContext* context;
+        QList<DLPObject*>* notes;
+        bool committed = false;
+        ~DropNotes()
+        {
+            if (!committed)
+                for (DLPObject* note : *notes)
+                    context->deleteObject(note, true);
+        }
+    } dropNotes{m_context, &notes};
+    m_context->saveChanges([&] {
+        for (const KRTSendOutcome& o : outcomes) {
+            const bool open = o.state == QLatin1String(KRTSendRecipient::Pending)
+                || o.state == QLatin1String(KRTSendRecipient::Uncertain);
+            m_context->executeRawSQL(
+                QStringLiteral("UPDATE dl_send_recipient SET state = ?, number_sent = COALESCE(?, number_sent), "
+                               "provider_message_id = ?, error_code = ?, error_message = ?, "
+                               "attempts = CASE WHEN ? > attempts THEN ? ELSE attempts END, finished_at = ?, "
+                               "lease_owner = NULL, lease_until = NULL WHERE id = ?"),
+                {o.state, text(o.numberSent), text(o.messageId), text(o.errorCode), text(o.errorMessage), o.attempts,
+                 o.attempts, open ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(now), o.recipientId});
+        }
+        if (!inFlight.isEmpty()) {
+            m_context->executeRawSQL(
+                QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = attempts + 1, "
+                               "in_flight_at = ? WHERE id IN (%1)").arg(idList(inFlight)),
+                {now});
+        }
+        if (renewLeaseUntil.isValid()) {
+            m_context->executeRawSQL(
+                QStringLiteral("UPDATE dl_send_recipient SET lease_until = ? WHERE lease_owner = ? "
+                               "AND state IN ('claimed', 'in_flight')"),
+                {millis(renewLeaseUntil), owner});
+        }
+    });
+    dropNotes.committed = true;
+}
+
+void KRTSendJournal::releaseClaims(const QString& owner)
+{
+    m_context->saveChanges([&] {
+        m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'pending', lease_owner = NULL, "
+                                                "lease_until = NULL WHERE lease_owner = ? AND state = 'claimed'"),
+                                 {owner});
+    });
+}
+
+int KRTSendJournal::recoverAbandoned(qint64 jobId)
+{
+    int changed = 0;
+    m_context->saveChanges([&] {
+        QString sql = QStringLiteral("SELECT id, state, lease_owner, lease_until FROM dl_send_recipient "
+                                     "WHERE state IN ('claimed', 'in_flight')");
+        QVariantList values;
+        if (jobId) {
+            sql += QStringLiteral(" AND job_id = ?");
+            values << jobId;
+        }
+        QList<qint64> back, uncertain;
+        for (const QVariantMap& row : m_context->executeRawSQL(sql, values)) {
+            if (ownerIsAlive(row.value(QStringLiteral("lease_owner")).toString(),
+                             fromMillis(row.value(QStringLiteral("lease_until")))))
+                continue;
+            const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+            if (row.value(QStringLiteral("state")).toString() == QLatin1String(KRTSendRecipient::Claimed))
+                back << id;
+            else
+                uncertain << id;
+        }
+        // The state test again: a row its holder finished meanwhile keeps its outcome.
+        if (!back.isEmpty())
+            m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'pending', lease_owner = NULL, "
+                                                    "lease_until = NULL WHERE id IN (%1) AND state = 'claimed'")
+                                         .arg(idList(back)));
+        if (!uncertain.isEmpty())
+            m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'uncertain', lease_owner = NULL, "
+                                                    "lease_until = NULL, error_message = ? WHERE id IN (%1) "
+                                                    "AND state = 'in_flight'").arg(idList(uncertain)),
+                                     {QStringLiteral("The sender stopped while this message was on its way.")});
+        changed = int(back.size() + uncertain.size());
+    });
+    return changed;
+}
+
+void KRTSendJournal::setJobState(qint64 jobId, const QString& state, const QString& stopReason)
+{
+    const bool finished = state == QLatin1String(KRTSendJob::Finished);
+    m_context->saveChanges([&] {
+        m_context->executeRawSQL(
+            QStringLiteral("UPDATE dl_send_job SET state = ?, stop_reason = ?, finished_at = ? WHERE id = ?"),
+            {state, text(stopReason), finished ? QVariant(nowMillis()) : QVariant(QMetaType(QMetaType::LongLong)), jobId});
+    });
+}
+
+void KRTSendJournal::setJobRunner(qint64 jobId, const QString& runner)
+{
+    m_context->saveChanges([&] {
+        m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_job SET runner = ? WHERE id = ?"), {runner, jobId});
+    });
+}
+
+void KRTSendJournal::settleJob(qint64 jobId, const QString& stopReason)
+{
+    const std::optional<KRTSendJob> current = job(jobId);
+    if (!current)
+        return;
+    const int open = current->count(KRTSendRecipient::Pending) + current->count(KRTSendRecipient::Claimed)
+        + current->count(KRTSendRecipient::InFlight) + current->count(KRTSendRecipient::Uncertain);
+    if (open == 0)
+        setJobState(jobId, QString::fromLatin1(KRTSendJob::Finished));
+    else
+        setJobState(jobId, QString::fromLatin1(KRTSendJob::Stopped),
+                    stopReason.isEmpty() ? current->stopReason : stopReason);
+}
+
+QString KRTSendJournal::processOwner()
+{
+    static const QString owner = QStringLiteral("%1:%2:%3")
+                                     .arg(QSysInfo::machineHostName())
+                                     .arg(qint64(::getpid()))
+                                     .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    return owner;
+}
+
+bool KRTSendJournal::ownerIsAlive(const QString& owner, const QDateTime& leaseUntil)
+{
+    const QStringList parts = owner.split(QLatin1Char(':'));
+    if (parts.size() == 3 && parts.at(0) == QSysInfo::machineHostName()) {
+        // On this machine the process itself answers, whatever its lease says.
+        if (owner == processOwner())
+            return true;
+        bool ok = false;
+        const qint64 pid = parts.at(1).toLongLong(&ok);
+        if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            return false;
+    }
+    return leaseUntil.isValid() && leaseUntil > QDateTime::currentDateTimeUtc();
+}

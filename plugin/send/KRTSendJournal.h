@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class DLPObject;
+class DLPObjectContext;
+
+// A send as the database keeps it: who started it, when, through which service, the
+// message as written, and its state.
+struct KRTSendJob
+{
+    // "running" while a sender or the workers work on it, "stopped" with recipients left
+    // (pending or uncertain), "finished" when every recipient has an outcome.
+    static constexpr const char* Running = "running";
+    static constexpr const char* Stopped = "stopped";
+    static constexpr const char* Finished = "finished";
+    // runner: "local" for the process that created it, "workers" for `wrenlo-send worker`.
+    static constexpr const char* Local = "local";
+    static constexpr const char* Workers = "workers";
+
+    qint64 id = 0;
+    QString createdBy;
+    QDateTime createdAt;
+    QDateTime startAt;      // null: at once
+    QString service;        // the service identifier
+    QString content;        // the message as written, merge fields still encoded
+    QString state;
+    QString stopReason;
+    QString runner = QString::fromLatin1(Local);
+    qint64 total = 0;
+    QDateTime finishedAt;
+    QVariantMap settings;   // rate, concurrency, sender, ... as the job was started
+    QHash<QString, int> counts;   // recipients per state (filled by the readers)
+
+    int count(const char* recipientState) const { return counts.value(QString::fromLatin1(recipientState)); }
+};
+
+// One recipient of a send.
+struct KRTSendRecipient
+{
+    static constexpr const char* Pending = "pending";
+    static constexpr const char* Claimed = "claimed";      // taken by a sender, not yet sent
+    static constexpr const char* InFlight = "in_flight";   // committed before its request goes out
+    static constexpr const char* Accepted = "accepted";
+    static constexpr const char* Rejected = "rejected";
+    static constexpr const char* Skipped = "skipped";
+    static constexpr const char* Uncertain = "uncertain";  // may or may not have gone out
+
+    qint64 id = 0;
+    qint64 jobId = 0;
+    int position = 0;
+    qint64 contactId = 0;
+    QString contactName;
+    QString number;          // as stored in the host
+    QString numberSent;      // as handed to the provider
+    QString mergedText;
+    QString state = QString::fromLatin1(Pending);
+    QString providerMessageId;
+    QString errorCode;
+    QString errorMessage;
+    QString skipReason;
+    int attempts = 0;
+    QDateTime inFlightAt;
+    QDateTime finishedAt;
+    QString deliveryStatus;
+    QDateTime deliveryUpdatedAt;
+    QString leaseOwner;
+    QDateTime leaseUntil;
+
+    bool isOpen() const;   // pending, claimed, in flight or uncertain
+};
+
+// What became of one request.
+struct KRTSendOutcome
+{
+    qint64 recipientId = 0;
+    QString state;           // accepted, rejected, skipped, uncertain or pending (not sent after all)
+    QString numberSent;
+    QString messageId;
+    QString errorCode;
+    QString errorMessage;
+    int attempts = 0;
+    // An accepted message gets its note in the same transaction.
+    qint64 contactId = 0;
+    QString mergedText;
+};
+
+// The send journal in the host database. Every change is one transaction; an accepted
+// outcome and its note are written together, so the notes always equal the accepted messages.
+class KRTSendJournal
+{
+public:
+    // Makes the note of an accepted message in the context, unsaved (the journal saves it
+    // with the outcome, or drops it when that fails).
+    using NoteMaker = std::function<DLPObject*(qint64 contactId, const QString& text)>;
+
+    explicit KRTSendJournal(DLPObjectContext* context);
+
+    DLPObjectContext* context() const { return m_context; }
+    void setNoteMaker(NoteMaker maker);
+
+    // The job and all its recipients with their merged texts, in one transaction.
+    KRTSendJob createJob(KRTSendJob job, const QList<KRTSendRecipient>& recipients);
+
+    QList<KRTSendJob> jobs(int limit = 50) const;   // newest first
+    std::optional<KRTSendJob> job(qint64 id) const;
+    // In position order; all states when `states` is empty.
+    QList<KRTSendRecipient> recipients(qint64 jobId, const QStringList& states = {}) const;
+
+    // Takes up to `limit` pending recipients of the job for `owner` (PostgreSQL: SELECT ...
+    // FOR UPDATE SKIP LOCKED, so concurrent senders never take the same row).
+    QList<KRTSendRecipient> claim(qint64 jobId, const QString& owner, int limit, const QDateTime& leaseUntil);
+    // The oldest running job handed to the workers that has pending recipients, or 0.
+    qint64 nextWorkerJob() const;
+
+    // One step of a sender, one transaction: the outcomes (with notes for the accepted),
+    // then `inFlight` marked in flight (attempts + 1). With `renewLeaseUntil` valid, every
+    // row `owner` holds gets that lease.
+    void record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
+                const QDateTime& renewLeaseUntil = {});
+    // Rows `owner` claimed but did not send go back to pending.
+    void releaseClaims(const QString& owner);
+    // Rows whose holder is gone (dead process on this machine, or lease over): claimed
+    // ones go back to pending, in-flight ones become uncertain. Answers the rows changed.
+    int recoverAbandoned(qint64 jobId = 0);
+
+    void setJobState(qint64 jobId, const QString& state, const QString& stopReason = {});
+    void setJobRunner(qint64 jobId, const QString& runner);
+    // "finished" when no recipient is open, else "stopped"; keeps an earlier stop reason.
+    void settleJob(qint64 jobId, const QString& stopReason = {});
+
+    // This process as a lease holder: "host:pid:nonce".
+    static QString processOwner();
+    static bool ownerIsAlive(const QString& owner, const QDateTime& leaseUntil);
+
+private:
+    KRTSendJob jobFromRow(const QVariantMap& row) const;
+    static KRTSendRecipient recipientFromRow(const QVariantMap& row);
+    void fillCounts(QList<KRTSendJob>& jobs) const;
+
+    DLPObjectContext* m_context;
+    NoteMaker m_noteMaker;
+};

@@ -1,0 +1,246 @@
+#include <KRTPlugin.h>
+
+#include <DLBundle.h>
+#include <DLDocument.h>
+#include <DocumentGateway.h>
+#include <TKAlert.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUpdatePath = QStringLiteral("/update.json");
+const QString kUpgradePath = QStringLiteral("/upgrade.json");
+const QString kBundleId = QStringLiteral("com.wrenlo.tests.update");
+
+// A plug-in of version 2.0 that asks the loopback server for both documents.
+class UpdatingPlugin : public KRTPlugin
+{
+    Q_OBJECT
+public:
+    QString base;
+    QString host = QStringLiteral("7.0");
+    bool upgrades = true;
+    QString urlForUpdateInformation() const override { return base + kUpdatePath; }
+    QString urlForUpgradeInformation() const override { return upgrades ? base + kUpgradePath : QString(); }
+    QString hostVersion() const override { return host; }
+};
+
+class UpdateCheckTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+        QSettings().clear();
+        QFile info(dir.filePath(QStringLiteral("Info.plist")));
+        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+        info.write("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                   "<key>CFBundleIdentifier</key><string>com.wrenlo.tests.update</string>"
+                   "<key>CFBundleShortVersionString</key><string>2.0</string></dict></plist>");
+        info.close();
+        DLBundle::registerBundle(kBundleId, dir.path(), {QStringLiteral("UpdatingPlugin")});
+
+        ASSERT_TRUE(server.start());
+        plugin = std::make_unique<UpdatingPlugin>();
+        plugin->base = server.url();
+
+        KRTPlugin::setTimerScheduler([this](int seconds, QObject*, std::function<void()> fire) {
+            scheduled << seconds;
+            pending = std::move(fire);
+        });
+        KRTPlugin::setUpgradeReminderPresenter([this](const QVariantMap& document, std::function<void(qint64)> done) {
+            reminders << document.value(QStringLiteral("latest-version")).toString();
+            done(reminderAnswer);
+        });
+        TKAlert::setAnswerer([this](const TKAlertRequest& request) {
+            alerts << request;
+            return TKAlert::FirstButtonReturn + alertAnswer;
+        });
+        DLWorkspace::setURLOpener([this](const QString& url) { opened << url; return true; });
+    }
+
+    void TearDown() override
+    {
+        KRTPlugin::setTimerScheduler({});
+        KRTPlugin::setUpgradeReminderPresenter({});
+        TKAlert::setAnswerer({});
+        DLWorkspace::setURLOpener({});
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void serve(const QString& path, const QByteArray& json, int status = 200)
+    {
+        server.setDocument(path, json, "application/json", status);
+    }
+
+    // Runs one cycle and waits until the server has seen `requests` requests in all, then
+    // lets the last completion run.
+    void runCycle(int requests)
+    {
+        if (pending) {
+            auto fire = std::move(pending);
+            pending = {};
+            fire();
+        } else {
+            plugin->checkForUpdates();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), requests, 5000);
+        QTest::qWait(100);
+    }
+
+    QStringList requestedPaths() const
+    {
+        QStringList paths;
+        for (const GatewayRequest& r : server.requests())
+            paths << r.path;
+        return paths;
+    }
+
+    QTemporaryDir dir;
+    DocumentGateway server;
+    std::unique_ptr<UpdatingPlugin> plugin;
+    QList<int> scheduled;
+    std::function<void()> pending;
+    QStringList reminders;
+    qint64 reminderAnswer = 3;
+    QList<TKAlertRequest> alerts;
+    int alertAnswer = 0;
+    QStringList opened;
+};
+
+const QByteArray kNewer = R"({"latest-version":"2.1","download-url":"https://example.com/get",
+    "changelogs":{"de_DE":["Neu"],"default":["One","Two 100%","Three"]}})";
+
+TEST_F(UpdateCheckTest, NewerVersionShowsTheChangesOpensTheLinkThenAsksForTheUpgrade)
+{
+    serve(kUpdatePath, kNewer);
+    serve(kUpgradePath, R"({"latest-version":"2.0"})");
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    runCycle(2);
+
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].style, 1);
+    EXPECT_EQ(alerts[0].messageText, QStringLiteral("Update.Title"));   // no string table in this test
+    EXPECT_EQ(alerts[0].informativeText,
+              QStringLiteral("Update.AvailablityInfo\n\nUpdate.Changes\n\n\u2022 One\n\u2022 Two 100%\n\u2022 Three\n"));
+    EXPECT_EQ(alerts[0].buttons, (QStringList{"Update.Button.Accept", "Update.Button.Cancel"}));
+    EXPECT_EQ(opened, QStringList{"https://example.com/get"});
+    EXPECT_EQ(requestedPaths(), (QStringList{kUpdatePath, kUpgradePath}));
+    EXPECT_EQ(scheduled, QList<int>{KRTPlugin::UpdateCheckIntervalSeconds});
+
+    // The manual clock's tick runs the next cycle, which arms the timer again; declined: nothing opened.
+    alertAnswer = 1;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    runCycle(4);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_TRUE(alerts[1].informativeText.endsWith(QStringLiteral("\u2022 Neu\n")));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(scheduled.size(), 2);
+}
+
+TEST_F(UpdateCheckTest, DocumentsWithoutNewsShowNothingButStillAskForTheUpgrade)
+{
+    const QList<QPair<QByteArray, int>> cases = {
+        {R"({"latest-version":"9.0"})", 404},            // refused: no information
+        {R"({"changelogs":{}})", 200},                    // no latest version
+        {R"({"latest-version":"2.0"})", 200},             // same version
+        {"not json", 200},
+        {R"(["latest-version","9.0"])", 200},             // not an object
+        {R"({"latest-version":9})", 200},                 // not a string
+    };
+    int requests = 0;
+    for (const auto& [body, status] : cases) {
+        serve(kUpdatePath, body, status);
+        serve(kUpgradePath, "{}");
+        requests += 2;
+        runCycle(requests);
+        EXPECT_TRUE(alerts.isEmpty()) << body.constData();
+        EXPECT_EQ(server.requests().last().path, kUpgradePath) << body.constData();
+    }
+}
+
+TEST_F(UpdateCheckTest, WithoutAChangeListTheAlertHasTheAvailabilityTextAlone)
+{
+    serve(kUpdatePath, R"({"latest-version":"3.0","changelogs":{"de_DE":["Neu"]}})");
+    plugin->upgrades = false;
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    runCycle(1);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].informativeText, QStringLiteral("Update.AvailablityInfo"));
+}
+
+TEST_F(UpdateCheckTest, OnlyWebAddressesAreOpened)
+{
+    const QStringList links = {"javascript:alert(1)", "file:///etc/passwd", "/relative/path",
+                               "wrenlo-custom://x", "http//broken", "", "ftp://example.com/x"};
+    int requests = 0;
+    for (const QString& link : links) {
+        serve(kUpdatePath, QStringLiteral(R"({"latest-version":"2.5","download-url":"%1"})").arg(link).toUtf8());
+        serve(kUpgradePath, "{}");
+        requests += 2;
+        runCycle(requests);
+    }
+    serve(kUpdatePath, R"({"latest-version":"2.5","download-url":7})");
+    runCycle(requests + 2);
+    EXPECT_EQ(alerts.size(), links.size() + 1);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(UpdateCheckTest, ATransportFailureEndsTheCycleWithoutTheUpgradeRequest)
+{
+    server.setScript({GatewayReply::close()});
+    serve(kUpdatePath, kNewer);
+    serve(kUpgradePath, R"({"latest-version":"9.0"})");
+    runCycle(1);
+    QTest::qWait(300);
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(reminders.isEmpty());
+    EXPECT_EQ(scheduled.size(), 1);   // the next cycle is armed all the same
+}
+
+TEST_F(UpdateCheckTest, SkippedVersionsAreRememberedAndTooOldHostsAreNotAsked)
+{
+    serve(kUpdatePath, R"({"latest-version":"2.0"})");
+    serve(kUpgradePath, R"({"latest-version":"3.0","download-url":"https://example.com/3"})");
+    reminderAnswer = 1;   // skip
+    runCycle(2);
+    EXPECT_EQ(reminders, QStringList{"3.0"});
+    EXPECT_EQ(plugin->upgradeSkipListUserDefaultsKey(), QStringLiteral("KRFPluginVersionSkipList.%@") + kBundleId);
+    EXPECT_EQ(QSettings().value(plugin->upgradeSkipListUserDefaultsKey()).toStringList(), QStringList{"3.0"});
+
+    reminderAnswer = 2;   // download
+    runCycle(4);
+    EXPECT_EQ(reminders, QStringList{"3.0"});   // skipped
+    serve(kUpgradePath, R"({"latest-version":"3.1","download-url":"https://example.com/3.1"})");
+    runCycle(6);
+    EXPECT_EQ(reminders, (QStringList{"3.0", "3.1"}));
+    EXPECT_EQ(opened, QStringList{"https://example.com/3.1"});
+
+    // The host is asked before the system; a minimum not met shows nothing and skips nothing.
+    serve(kUpgradePath, R"({"latest-version":"3.2","min-version-daylite":"7.1","min-version-osx":"1.0"})");
+    runCycle(8);
+    serve(kUpgradePath, R"({"latest-version":"3.2","min-version-daylite":"6","min-version-osx":"999.0"})");
+    runCycle(10);
+    EXPECT_EQ(reminders.size(), 2);
+    reminderAnswer = 3;   // not now
+    serve(kUpgradePath, R"({"latest-version":"3.2","min-version-daylite":"7.0"})");
+    runCycle(12);
+    runCycle(14);
+    EXPECT_EQ(reminders, (QStringList{"3.0", "3.1", "3.2", "3.2"}));
+    EXPECT_EQ(QSettings().value(plugin->upgradeSkipListUserDefaultsKey()).toStringList(), QStringList{"3.0"});
+}
+
+} // namespace
+
+#include "KRTUpdateCheckTest.moc"

@@ -1,0 +1,150 @@
+// The send journal on both backends: one transaction for the recipients, claims that never
+// overlap, outcomes written with their notes or not at all, and abandoned rows recovered.
+#include <KRTSendJournal.h>
+
+#include <DLException.h>
+#include <DLPObjectContext.h>
+#include <GWContact.h>
+#include <GWNote.h>
+#include <TestSupport.h>
+
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class SendJournalTest : public ::testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        url = wrenlo::test::freshDatabaseUrl(GetParam(), dir);
+        if (url.isEmpty())
+            GTEST_SKIP() << "no " << GetParam().toStdString() << " test server";
+        context = DLPObjectContext::open(url);
+        journal = std::make_unique<KRTSendJournal>(context.get());
+        journal->setNoteMaker([this](qint64 contactId, const QString& text) -> DLPObject* {
+            auto* contact = qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), contactId));
+            GWNote* note = contact->createAndAddToNotes();
+            note->setPlainTextRepresentation(text);
+            return note;
+        });
+    }
+
+    // A job for `count` new contacts, each with its own merged text.
+    KRTSendJob makeJob(int count)
+    {
+        QList<KRTSendRecipient> recipients;
+        for (int i = 0; i < count; ++i) {
+            DLPObject* contact = context->createObjectForEntityNamed(QStringLiteral("Contact"));
+            contact->setValueForKey(QStringLiteral("C%1").arg(i), QStringLiteral("firstName"));
+            context->saveChanges();
+            KRTSendRecipient r;
+            r.contactId = contact->primaryKeyValue().toLongLong();
+            r.contactName = contact->name();
+            r.number = QStringLiteral("+4179555%1").arg(i, 4, 10, QLatin1Char('0'));
+            r.mergedText = QStringLiteral("Hi C%1").arg(i);
+            recipients << r;
+        }
+        KRTSendJob job;
+        job.service = QStringLiteral("twilio");
+        job.content = QStringLiteral("Hi <$contact.firstName$>");
+        return journal->createJob(job, recipients);
+    }
+
+    qint64 noteCount() { return context->resultCountForEntityNamed(QStringLiteral("Note")); }
+
+    QTemporaryDir dir;
+    QString url;
+    std::unique_ptr<DLPObjectContext> context;
+    std::unique_ptr<KRTSendJournal> journal;
+};
+
+KRTSendOutcome outcome(const KRTSendRecipient& r, const char* state, const QString& id = {})
+{
+    KRTSendOutcome o;
+    o.recipientId = r.id;
+    o.state = QString::fromLatin1(state);
+    o.messageId = id;
+    o.contactId = r.contactId;
+    o.mergedText = r.mergedText;
+    o.attempts = 1;
+    return o;
+}
+
+} // namespace
+
+TEST_P(SendJournalTest, OutcomesAndNotesGoTogetherAndClaimsNeverOverlap)
+{
+    const KRTSendJob job = makeJob(5);
+    ASSERT_GT(job.id, 0);
+    EXPECT_EQ(journal->job(job.id)->count(KRTSendRecipient::Pending), 5);
+
+    // A second sender on its own connection takes other rows than the first.
+    auto other = DLPObjectContext::open(url);
+    KRTSendJournal otherJournal(other.get());
+    const QString owner = KRTSendJournal::processOwner();
+    const QDateTime lease = QDateTime::currentDateTimeUtc().addSecs(60);
+    const QList<KRTSendRecipient> first = journal->claim(job.id, owner, 3, lease);
+    const QList<KRTSendRecipient> second = otherJournal.claim(job.id, owner, 3, lease);
+    ASSERT_EQ(first.size(), 3);
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(first.at(0).position, 0);
+    EXPECT_EQ(second.at(0).position, 3);
+
+    journal->record({}, {first.at(0).id, first.at(1).id}, owner);
+    journal->record({outcome(first.at(0), KRTSendRecipient::Accepted, "SM1"),
+                     outcome(first.at(1), KRTSendRecipient::Rejected)},
+                    {first.at(2).id}, owner);
+    EXPECT_EQ(noteCount(), 1);
+
+    // A failing step writes neither its outcomes nor its notes, and leaves no note pending.
+    KRTSendOutcome broken = outcome(first.at(2), KRTSendRecipient::Accepted, "SM2");
+    KRTSendOutcome invalid = outcome(second.at(0), KRTSendRecipient::Accepted);
+    invalid.state = QString();   // NOT NULL
+    EXPECT_THROW(journal->record({broken, invalid}, {}, owner), DLStoreError);
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(noteCount(), 1);
+
+    const QList<KRTSendRecipient> rows = journal->recipients(job.id);
+    EXPECT_EQ(rows.at(0).state, "accepted");
+    EXPECT_EQ(rows.at(0).providerMessageId, "SM1");
+    EXPECT_EQ(rows.at(0).attempts, 1);
+    EXPECT_EQ(rows.at(1).state, "rejected");
+    EXPECT_EQ(rows.at(2).state, "in_flight");
+    EXPECT_EQ(rows.at(3).state, "claimed");
+}
+
+TEST_P(SendJournalTest, RowsOfAGoneSenderAreRecovered)
+{
+    const KRTSendJob job = makeJob(4);
+    // A holder on this machine whose process does not exist, and one elsewhere whose lease ran out.
+    const QString dead = QSysInfo::machineHostName() + QStringLiteral(":999999:dead");
+    const QString remote = QStringLiteral("elsewhere.example:1:x");
+    const QString alive = KRTSendJournal::processOwner();
+    const QDateTime future = QDateTime::currentDateTimeUtc().addSecs(600);
+    const QList<KRTSendRecipient> a = journal->claim(job.id, dead, 2, future);
+    const QList<KRTSendRecipient> b = journal->claim(job.id, remote, 1, QDateTime::currentDateTimeUtc().addSecs(-1));
+    const QList<KRTSendRecipient> c = journal->claim(job.id, alive, 1, future);
+    journal->record({}, {a.at(0).id}, dead);
+    journal->record({}, {c.at(0).id}, alive);
+
+    EXPECT_EQ(journal->recoverAbandoned(job.id), 3);
+    QStringList states;
+    for (const KRTSendRecipient& r : journal->recipients(job.id))
+        states << r.state;
+    EXPECT_EQ(states, (QStringList{"uncertain", "pending", "pending", "in_flight"}));
+
+    journal->setJobState(job.id, KRTSendJob::Stopped, QStringLiteral("cancelled"));
+    EXPECT_TRUE(journal->claim(job.id, alive, 5, future).isEmpty()) << "a stopped job hands out nothing";
+    journal->settleJob(job.id);
+    EXPECT_EQ(journal->job(job.id)->state, "stopped");
+    EXPECT_EQ(journal->job(job.id)->stopReason, "cancelled");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SendJournalTest, ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
+                         [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });

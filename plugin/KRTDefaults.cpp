@@ -87,6 +87,15 @@ void KRTDefaults::registerDatabaseKeys(MCUserDefaults* mcDefs)
     mcDefs->registerUserDefaultsAtPath(path);
 }
 
+void KRTDefaults::flushCachedKeys()
+{
+    if (!m_mcDefs)
+        return;
+    for (const QString& key : {kValuesKey, kTemplatesKey, kSelectedServiceKey, kLabelTokensKey, kPhoneRegionKey,
+                               kPricePerSegmentKey})
+        m_mcDefs->flushDefaultsCacheForKey(key);
+}
+
 QVariantMap KRTDefaults::connectionValues() const
 {
     return m_mcDefs ? m_mcDefs->dictionaryForKey(kValuesKey) : QVariantMap();

@@ -40,6 +40,10 @@ public:
     qint64 prefsViewSelectedTabIndex() const;
     void setPrefsViewSelectedTabIndex(qint64 index);
 
+    // Drops the host's cached values of the database keys, so the next reads see what another
+    // connection (another machine, the command line) wrote meanwhile.
+    void flushCachedKeys();
+
     // The region for numbers written without a country code (ISO 3166, "DE"); until one is
     // stored, the system locale's region, else empty.
     QString phoneRegion() const;

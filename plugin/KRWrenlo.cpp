@@ -1,6 +1,10 @@
 #include "KRWrenlo.h"
 
 #include "KRTDefaults.h"
+#include "KRTLabelPreferencesViewController.h"
+#include "KRTPreferencesDialogController.h"
+#include "KRTSMSPreferencesViewController.h"
+#include "KRTTemplatesPreferencesViewController.h"
 
 #include <KRTLog.h>
 
@@ -16,8 +20,13 @@
 #include <TKPropertyList.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -31,12 +40,6 @@ const QString kUpdatePath = QStringLiteral("/Daylite/Plugins/Wrenlo_Version.json
 KRWrenlo::SendSMSWindowOpener& sendSMSWindowOpener()
 {
     static KRWrenlo::SendSMSWindowOpener opener;
-    return opener;
-}
-
-KRWrenlo::DialogOpener& preferencesDialogOpener()
-{
-    static KRWrenlo::DialogOpener opener;
     return opener;
 }
 
@@ -63,6 +66,17 @@ QList<GWContact*> contactsOfArgument(const QVariantMap& argument)
 KRWrenlo::KRWrenlo(QObject* parent)
     : KRTPlugin(parent)
 {
+    // Once per process, in segment order: service, labels, templates.
+    static bool panelsRegistered = false;
+    if (!panelsRegistered) {
+        panelsRegistered = true;
+        KRTPreferencesDialogController::registerPreferencesPanelClass(
+            KRTPreferencesPanel::ofClass<KRTSMSPreferencesViewController>());
+        KRTPreferencesDialogController::registerPreferencesPanelClass(
+            KRTPreferencesPanel::ofClass<KRTLabelPreferencesViewController>());
+        KRTPreferencesDialogController::registerPreferencesPanelClass(
+            KRTPreferencesPanel::ofClass<KRTTemplatesPreferencesViewController>());
+    }
 }
 
 KRWrenlo::~KRWrenlo() = default;
@@ -155,6 +169,8 @@ int KRWrenlo::runAlert(const QString& informativeText, const QStringList& button
 void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
 {
     KRTDefaults* defaults = KRTDefaults::sharedDefaults();
+    // Settings written by another connection count from this command on.
+    defaults->flushCachedKeys();
     const QString close = text(QStringLiteral("Sheet.Close"));
 
     const QStringList labels = defaults->labelTokens();
@@ -196,13 +212,49 @@ void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
 
 void KRWrenlo::Wrenlo_ShowPreferencesAction(QObject*)
 {
-    if (preferencesDialogOpener())
-        preferencesDialogOpener()();
+    KRTPreferencesDialogController::openPreferences();
+}
+
+QString KRWrenlo::helpPageURL(QString* problem) const
+{
+    const QString value = text(QStringLiteral("Help.url"));
+    const QUrl url(value);
+    if (!url.isRelative())
+        return value;
+    // A page of the bundle: written out where a browser can read it, fresh each time so an
+    // updated plug-in shows its own page.
+    DLBundle* bundle = DLBundle::bundleForClass(QStringLiteral("KRWrenlo"));
+    const QFileInfo name(value);
+    const QString source = bundle ? bundle->pathForResource(name.completeBaseName(), name.suffix()) : QString();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/help");
+    const QString target = folder + QLatin1Char('/') + name.fileName();
+    QFile in(source);
+    QFile out(target);
+    if (source.isEmpty() || !QDir().mkpath(folder) || !in.open(QIODevice::ReadOnly)
+        || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(in.readAll()) < 0) {
+        if (problem)
+            *problem = source.isEmpty() ? QStringLiteral("%1 is missing from the plug-in").arg(value)
+                                        : out.errorString();
+        return {};
+    }
+    return QUrl::fromLocalFile(target).toString();
 }
 
 void KRWrenlo::Wrenlo_ShowHelpAction(QObject*)
 {
-    DLWorkspace::openURL(text(QStringLiteral("Help.url")));
+    QString problem;
+    const QString url = helpPageURL(&problem);
+    if (url.isEmpty()) {
+        KRT_LOG_WARNING(QStringLiteral("The help page cannot be shown: %1").arg(problem));
+        runAlert(text(QStringLiteral("Help.NotWritten")).arg(problem), {text(QStringLiteral("OK"))});
+        return;
+    }
+    if (DLWorkspace::openURL(url))
+        return;
+    const QUrl opened(url);
+    KRT_LOG_WARNING(QStringLiteral("No browser could be started for %1.").arg(url));
+    runAlert(text(QStringLiteral("Help.NoBrowser")).arg(opened.isLocalFile() ? opened.toLocalFile() : url),
+             {text(QStringLiteral("OK"))});
 }
 
 void KRWrenlo::showWrenloAboutDialog(QObject*)
@@ -234,11 +286,6 @@ GWPhone* KRWrenlo::mobilePhoneForContact(GWContact* contact)
 void KRWrenlo::setSendSMSWindowOpener(SendSMSWindowOpener opener)
 {
     sendSMSWindowOpener() = std::move(opener);
-}
-
-void KRWrenlo::setPreferencesDialogOpener(DialogOpener opener)
-{
-    preferencesDialogOpener() = std::move(opener);
 }
 
 void KRWrenlo::setAboutDialogOpener(DialogOpener opener)

@@ -37,7 +37,11 @@ public:
     // "__Wrenlo_SendSMSAction:": the selected contacts under kMCMenuManagerObjectsKey.
     Q_INVOKABLE void Wrenlo_SendSMSAction(const QVariantMap& argument);
     Q_INVOKABLE void Wrenlo_ShowPreferencesAction(QObject* sender);
+    // Opens the help page in the browser; says where the page is when no browser starts.
     Q_INVOKABLE void Wrenlo_ShowHelpAction(QObject* sender);
+    // "Help.url": a web address, or a page of the plug-in's bundle, which is written to the
+    // cache folder first and answered as a file URL. Empty, with the reason, when that fails.
+    QString helpPageURL(QString* problem = nullptr) const;
     Q_INVOKABLE void showWrenloAboutDialog(QObject* sender);
 
     // The first phone, in the contact's own order, whose label name is a mobile label.
@@ -55,12 +59,11 @@ public:
     KRTToxTokenPool::TokenMap tokenPoolDictionaries() const { return m_tokenPoolDictionaries; }
     void setTokenPoolDictionaries(const KRTToxTokenPool::TokenMap& map) { m_tokenPoolDictionaries = map; }
 
-    // Hand-over points the windows fill in: the Send SMS window, the preferences dialog
-    // and the About dialog. Without an opener the command does nothing visible.
+    // Hand-over points the windows fill in: the Send SMS window and the About dialog.
+    // Without an opener the command does nothing visible.
     using SendSMSWindowOpener = std::function<void(const QList<GWContact*>&)>;
     using DialogOpener = std::function<void()>;
     static void setSendSMSWindowOpener(SendSMSWindowOpener opener);
-    static void setPreferencesDialogOpener(DialogOpener opener);
     static void setAboutDialogOpener(DialogOpener opener);
     static void openSendSMSWindowWithContacts(const QList<GWContact*>& contacts);
 

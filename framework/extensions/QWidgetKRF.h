@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 
 class DLBundle;
 class QAction;
@@ -22,3 +23,14 @@ class QWidget;
 void krtLocalizeWithTable(QWidget* receiver, const QString& table = {}, DLBundle* bundle = nullptr);
 void krtLocalizeWithTable(QMenu* receiver, const QString& table = {}, DLBundle* bundle = nullptr);
 void krtLocalizeWithTable(QAction* receiver, const QString& table = {}, DLBundle* bundle = nullptr);
+
+// A view built from a compiled layout (a Designer form) and localized from the bundle:
+// what a view controller does when it loads its layout by its own name.
+template <typename Form>
+QWidget* krtViewFromLayout(Form& form, DLBundle* bundle, const QString& table = {})
+{
+    auto* view = new QWidget;
+    form.setupUi(view);
+    krtLocalizeWithTable(view, table, bundle);
+    return view;
+}

@@ -166,19 +166,29 @@ void KRTUserDefaultsTableViewController::refresh()
     settings.setValue(m_key, m_data);
 }
 
+namespace {
+
+// The editor a table opened on a cell: it lives in the viewport and has the keyboard.
+QWidget* openEditor(QTableView* table)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && table->viewport()->isAncestorOf(focus))
+        return focus;
+    for (QWidget* child : table->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
 void KRTUserDefaultsTableViewController::endEditingCells()
 {
     QTableView* table = tableView();
-    if (!table || table->state() != QAbstractItemView::EditingState)
-        return;
-    // The open editor is the view's child that has the keyboard; its text is kept.
-    QWidget* editor = QApplication::focusWidget();
-    if (!editor || !table->viewport()->isAncestorOf(editor)) {
-        const QList<QWidget*> children = table->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        editor = children.isEmpty() ? nullptr : children.last();
-    }
+    QWidget* editor = table ? openEditor(table) : nullptr;
     if (!editor)
         return;
+    // As the window's field editor hands its text to the cell.
     QMetaObject::invokeMethod(table, "commitData", Q_ARG(QWidget*, editor));
     QMetaObject::invokeMethod(table, "closeEditor", Q_ARG(QWidget*, editor),
                               Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
@@ -190,7 +200,7 @@ void KRTUserDefaultsTableViewController::add()
     if (!table)
         return;
     endEditingCells();
-    if (table->state() == QAbstractItemView::EditingState)
+    if (QWidget* editor = openEditor(table); editor && editor->isVisible())
         return;   // the edit in progress did not end
     table->clearSelection();
     QVariant value = m_defaultInsertValue;

@@ -7,7 +7,8 @@
 #include <QVariant>
 #include <QVariantList>
 
-class QSettings;
+#include <QSettings>
+
 class QTableView;
 class QAbstractTableModel;
 

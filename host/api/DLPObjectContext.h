@@ -59,6 +59,9 @@ public:
     DLPObject* createObjectForEntityNamed(const QString& entityName, bool insert = true,
                                           bool setupInitialValues = true);
     DLPObject* objectForEntityNamed(const QString& entityName, const QVariant& primaryKeyValue);
+    // The objects with these keys in the order given, in a few batched queries; keys without
+    // a row (or in the trash, or deleted in memory) are left out.
+    QList<DLPObject*> objectsWithPrimaryKeys(const QString& entityName, const QList<qint64>& primaryKeys);
     void deleteObject(DLPObject* object, bool skipTrash);
     void saveChanges();
     // Writes the pending changes and runs `inSameTransaction` (raw SQL through executeRawSQL)

@@ -6,7 +6,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <algorithm>
 
 #include "DLBundle.h"
+#include "DLContactListModel.h"
 #include "DLContactNotesTabView.h"
 #include "DLContactPhonesTabView.h"
 #include "DLContactQuickSearch.h"
@@ -41,7 +43,6 @@ Q_LOGGING_CATEGORY(lcMainWindow, "wrenlo.host.window")
 
 namespace {
 
-constexpr int kContactRole = Qt::UserRole + 1;
 const char* const kContactClassName = "GWContact";
 
 // A URL's password never reaches a window title.
@@ -96,12 +97,17 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     sideLayout->setContentsMargins(0, 0, 0, 0);
     m_quickSearch = new DLContactQuickSearch(objectContext(), [this](GWContact* contact) { showContact(contact); }, this);
     sideLayout->addWidget(m_quickSearch->field());
-    m_contactList = new QListWidget(side);
+    m_contactList = new QListView(side);
     sideLayout->addWidget(m_contactList, 1);
     m_contactList->setObjectName(QStringLiteral("contactList"));
+    // One row height for all: the view never measures rows it does not show.
+    m_contactList->setUniformItemSizes(true);
     m_contactList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_contactList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_contactList, &QListWidget::itemSelectionChanged, this, &DLMainWindowController::refreshDetails);
+    m_contactModel = new DLContactListModel(objectContext(), this);
+    m_contactList->setModel(m_contactModel);
+    connect(m_contactList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &DLMainWindowController::refreshDetails);
     connect(m_contactList, &QWidget::customContextMenuRequested, this,
             &DLMainWindowController::showContactsContextMenu);
 
@@ -165,29 +171,89 @@ DLDatabaseDocument* DLMainWindowController::document() const
     return m_document;
 }
 
+DLContactListModel* DLMainWindowController::contactListModel() const
+{
+    return m_contactModel;
+}
+
+QListView* DLMainWindowController::contactListView() const
+{
+    return m_contactList;
+}
+
+namespace {
+
+QList<GWContact*> fetchContacts(DLPObjectContext* context, const QList<qint64>& ids)
+{
+    QList<GWContact*> contacts;
+    if (!context || ids.isEmpty())
+        return contacts;
+    try {
+        for (DLPObject* object : context->objectsWithPrimaryKeys(QStringLiteral("Contact"), ids))
+            if (auto* contact = qobject_cast<GWContact*>(object))
+                contacts << contact;
+    } catch (const DLException& e) {
+        qCWarning(lcMainWindow).noquote() << "The contacts cannot be read:" << e.reason();
+    }
+    return contacts;
+}
+
+} // namespace
+
 QList<GWContact*> DLMainWindowController::contacts() const
 {
-    return m_contacts;
+    return fetchContacts(objectContext(), m_contactModel->contactIdsInRows({{0, m_contactModel->rowCount() - 1}}));
+}
+
+QList<qint64> DLMainWindowController::selectedContactIds() const
+{
+    // The selection model keeps ranges of rows; sorted, they give the list order.
+    QList<QPair<int, int>> ranges;
+    for (const QItemSelectionRange& range : m_contactList->selectionModel()->selection())
+        ranges << qMakePair(range.top(), range.bottom());
+    std::sort(ranges.begin(), ranges.end());
+    return m_contactModel->contactIdsInRows(ranges);
+}
+
+int DLMainWindowController::selectedContactCount() const
+{
+    int count = 0;
+    for (const QItemSelectionRange& range : m_contactList->selectionModel()->selection())
+        count += range.height();
+    return count;
 }
 
 QList<GWContact*> DLMainWindowController::selectedContacts() const
 {
-    QList<GWContact*> selected;
-    for (int row = 0; row < m_contactList->count(); ++row) {
-        QListWidgetItem* item = m_contactList->item(row);
-        if (item->isSelected())
-            selected << m_contacts.value(item->data(kContactRole).toInt());
-    }
-    return selected;
+    return fetchContacts(objectContext(), selectedContactIds());
 }
 
 void DLMainWindowController::selectContacts(const QList<GWContact*>& contacts)
 {
-    m_contactList->clearSelection();
-    for (int row = 0; row < m_contactList->count(); ++row) {
-        QListWidgetItem* item = m_contactList->item(row);
-        if (contacts.contains(m_contacts.value(item->data(kContactRole).toInt())))
-            item->setSelected(true);
+    QList<qint64> ids;
+    for (GWContact* contact : contacts)
+        if (contact && contact->primaryKeyValue().isValid())
+            ids << contact->primaryKeyValue().toLongLong();
+    selectContactsWithIds(ids);
+}
+
+void DLMainWindowController::selectContactsWithIds(const QList<qint64>& ids)
+{
+    QList<int> rows = m_contactModel->rowsOfContactIds(ids);
+    rows.removeAll(-1);
+    std::sort(rows.begin(), rows.end());
+    QItemSelection selection;
+    for (int i = 0; i < rows.size();) {
+        int end = i;
+        while (end + 1 < rows.size() && rows[end + 1] <= rows[end] + 1)
+            ++end;
+        selection.select(m_contactModel->index(rows[i]), m_contactModel->index(rows[end]));
+        i = end + 1;
+    }
+    m_contactList->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!rows.isEmpty()) {
+        m_contactList->selectionModel()->setCurrentIndex(m_contactModel->index(rows.first()), QItemSelectionModel::NoUpdate);
+        m_contactList->scrollTo(m_contactModel->index(rows.first()));
     }
 }
 
@@ -303,7 +369,7 @@ QMenu* DLMainWindowController::buildContactsContextMenu()
 {
     auto* menu = new QMenu(m_contactList);
     menu->setObjectName(QStringLiteral("contactsContextMenu"));
-    const bool hasSelection = !selectedContacts().isEmpty();
+    const bool hasSelection = selectedContactCount() > 0;
     const QList<MCMenuItemAction> actions =
         MCMenuManager::defaultManager()->actionsForClassName(QString::fromLatin1(kContactClassName));
     for (const MCMenuItemAction& entry : actions) {
@@ -327,10 +393,9 @@ QMenu* DLMainWindowController::buildContactsContextMenu()
 void DLMainWindowController::showContactsContextMenu(const QPoint& position)
 {
     // A right click on a contact outside the selection selects that contact alone.
-    if (QListWidgetItem* item = m_contactList->itemAt(position); item && !item->isSelected()) {
-        m_contactList->clearSelection();
-        item->setSelected(true);
-    }
+    const QModelIndex index = m_contactList->indexAt(position);
+    if (index.isValid() && !m_contactList->selectionModel()->isSelected(index))
+        m_contactList->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     QMenu* menu = buildContactsContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_contactList->viewport()->mapToGlobal(position));
@@ -338,59 +403,33 @@ void DLMainWindowController::showContactsContextMenu(const QPoint& position)
 
 void DLMainWindowController::reloadContacts()
 {
-    const QList<GWContact*> previouslySelected = m_contactList->count() ? selectedContacts() : QList<GWContact*>();
-    m_contacts.clear();
-    DLPObjectContext* context = objectContext();
-    if (context) {
-        try {
-            for (DLPObject* object : context->objectsForEntityNamed(QStringLiteral("Contact"))) {
-                if (auto* contact = qobject_cast<GWContact*>(object))
-                    m_contacts << contact;
-            }
-        } catch (const DLException& e) {
-            TKAlert::run({2, DLLocalizeString(this, QStringLiteral("MainWindow.LoadFailed")), e.reason(), {}, m_window});
-        }
+    const QList<qint64> previouslySelected = selectedContactIds();
+    {
+        QSignalBlocker blocker(m_contactList->selectionModel());
+        m_contactModel->reload();
     }
-    // By last name; organisations without a person's name sort under their own name.
-    const auto sortKey = [](GWContact* contact) {
-        return contact->lastName().isEmpty() ? contact->name() : contact->lastName();
-    };
-    std::stable_sort(m_contacts.begin(), m_contacts.end(), [&](GWContact* a, GWContact* b) {
-        const int byLast = QString::localeAwareCompare(sortKey(a), sortKey(b));
-        if (byLast != 0)
-            return byLast < 0;
-        return QString::localeAwareCompare(a->name(), b->name()) < 0;
-    });
-
-    QSignalBlocker blocker(m_contactList);
-    m_contactList->clear();
-    for (int i = 0; i < m_contacts.size(); ++i) {
-        auto* item = new QListWidgetItem(m_contacts[i]->name(), m_contactList);
-        item->setData(kContactRole, i);
-    }
-    blocker.unblock();
-    selectContacts(previouslySelected);
-    if (m_contactList->selectedItems().isEmpty() && m_contactList->count() > 0)
-        m_contactList->item(0)->setSelected(true);
-    m_contactCount->setText(DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount")).arg(m_contacts.size()));
+    selectContactsWithIds(previouslySelected);
+    if (selectedContactCount() == 0 && m_contactModel->rowCount() > 0)
+        m_contactList->selectionModel()->select(m_contactModel->index(0), QItemSelectionModel::ClearAndSelect);
+    m_contactCount->setText(DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount")).arg(m_contactModel->rowCount()));
     refreshDetails();
 }
 
 void DLMainWindowController::showContact(GWContact* contact)
 {
+    // The selection scrolls the list to the contact; the detail follows the selection.
     selectContacts({contact});
-    const QList<QListWidgetItem*> selected = m_contactList->selectedItems();
-    if (!selected.isEmpty())
-        m_contactList->scrollToItem(selected.first(), QAbstractItemView::PositionAtCenter);
+    m_contactList->setFocus();
 }
 
 void DLMainWindowController::refreshDetails()
 {
-    const QList<GWContact*> selected = selectedContacts();
+    // Only a single selected contact is fetched; for more the count is enough.
+    const int count = selectedContactCount();
+    const QList<GWContact*> selected = count == 1 ? selectedContacts() : QList<GWContact*>();
     if (selected.size() != 1) {
-        m_detailTitle->setText(selected.isEmpty()
-                                   ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
-                                   : DLLocalizeString(this, QStringLiteral("MainWindow.ManySelected")).arg(selected.size()));
+        m_detailTitle->setText(count == 0 ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
+                                          : DLLocalizeString(this, QStringLiteral("MainWindow.ManySelected")).arg(count));
         m_detailTabs->setModel(nullptr);
         return;
     }

@@ -6,13 +6,14 @@
 #include "DLDocument.h"
 
 class DLContactQuickSearch;
+class DLContactListModel;
 class DLDatabaseDocument;
 class DLObjectTabView;
 class DLPluginInterface;
 class GWContact;
 class QAction;
 class QLabel;
-class QListWidget;
+class QListView;
 class QMainWindow;
 class QMenu;
 class QPoint;
@@ -32,9 +33,19 @@ public:
     DLPObjectContext* objectContext() const override;
     DLDatabaseDocument* document() const;
 
+    // The list of contacts and what is selected in it. The list reads names page by page
+    // from the database; contacts are fetched only when these ask for them.
+    DLContactListModel* contactListModel() const;
+    QListView* contactListView() const;
+    // Every contact in list order: fetches them all, so meant for small databases and tests.
     QList<GWContact*> contacts() const;
+    // The selected contacts in list order, fetched in one batch.
     QList<GWContact*> selectedContacts() const;
+    QList<qint64> selectedContactIds() const;
+    int selectedContactCount() const;
+    // Selects exactly these contacts (those in the list) and scrolls to the first of them.
     void selectContacts(const QList<GWContact*>& contacts);
+    void selectContactsWithIds(const QList<qint64>& ids);
 
     QMenu* pluginsMenu() const;
     // The context menu as it is shown for the current selection (built afresh each time).
@@ -71,11 +82,11 @@ private:
     QPointer<DLDatabaseDocument> m_document;
     QList<DLPluginInterface*> m_plugins;
     QMainWindow* const m_window;
-    QListWidget* m_contactList = nullptr;
+    QListView* m_contactList = nullptr;
+    DLContactListModel* m_contactModel = nullptr;
     DLContactQuickSearch* m_quickSearch = nullptr;
     DLObjectTabView* m_detailTabs = nullptr;
     QLabel* m_detailTitle = nullptr;
     QLabel* m_contactCount = nullptr;
     QMenu* m_pluginsMenu = nullptr;
-    QList<GWContact*> m_contacts;
 };

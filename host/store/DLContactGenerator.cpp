@@ -170,6 +170,11 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
         qint64 phoneId = nextId(db, QStringLiteral("dl_phone"));
         qint64 noteId = nextId(db, QStringLiteral("dl_note"));
 
+        // The list's index is made again afterwards: filled in name order, not row by row at random.
+        QSqlQuery dropIndex(db);
+        if (!dropIndex.exec(QStringLiteral("DROP INDEX dl_contact_sort")))
+            throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(dropIndex.lastError().text()));
+
         const qint64 organizations = qMax<qint64>(1, count / 25);
         BulkInsert orgInsert(db, QStringLiteral("dl_organization"), {QStringLiteral("id"), QStringLiteral("name")}, rows);
         for (qint64 i = 0; i < organizations; ++i) {
@@ -183,7 +188,8 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
 
         BulkInsert contactInsert(db, QStringLiteral("dl_contact"),
                                  {QStringLiteral("id"), QStringLiteral("prefix"), QStringLiteral("first_name"), QStringLiteral("last_name"),
-                                  QStringLiteral("job_title"), QStringLiteral("birthday"), QStringLiteral("organization_id")}, rows);
+                                  QStringLiteral("job_title"), QStringLiteral("birthday"), QStringLiteral("organization_id"),
+                                  QStringLiteral("sort_name")}, rows);
         BulkInsert phoneInsert(db, QStringLiteral("dl_phone"),
                                {QStringLiteral("id"), QStringLiteral("phone_number"), QStringLiteral("position"),
                                 QStringLiteral("label_id"), QStringLiteral("contact_id")}, rows);
@@ -198,10 +204,13 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
             const qint64 id = firstContact + i;
             const QString& prefix = prefixes[int(h % 4)];
             const QDate birthday(1950 + int((h >> 8) % 55), 1 + int((h >> 16) % 12), 1 + int((h >> 24) % 28));
-            contactInsert.add({id, prefix.isEmpty() ? none : QVariant(prefix), firstNames()[int((h >> 32) % firstNames().size())],
-                               lastName(h >> 40), (h >> 5) % 9 == 0 ? QVariant(QStringLiteral("Buyer")) : none,
+            const QString& first = firstNames()[int((h >> 32) % firstNames().size())];
+            const QString last = lastName(h >> 40);
+            contactInsert.add({id, prefix.isEmpty() ? none : QVariant(prefix), first, last,
+                               (h >> 5) % 9 == 0 ? QVariant(QStringLiteral("Buyer")) : none,
                                DLQualifier::toStorage(birthday, DLStoreColumn::Date),
-                               (h >> 12) % 10 == 0 ? none : QVariant(firstOrganization + qint64((h >> 20) % quint64(organizations)))});
+                               (h >> 12) % 10 == 0 ? none : QVariant(firstOrganization + qint64((h >> 20) % quint64(organizations))),
+                               DLStoreSchema::contactSortName(last, first + QLatin1Char(' ') + last)});
 
             // Two or three phones; one contact in eight has none labelled for mobiles, and
             // one in four lists a landline before the mobile number.
@@ -232,6 +241,9 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
         contactInsert.flush(true);
         phoneInsert.flush(true);
         noteInsert.flush(true);
+        QSqlQuery createIndex(db);
+        if (!createIndex.exec(DLStoreSchema::contactSortIndexStatement()))
+            throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(createIndex.lastError().text()));
         if (context.isPostgres()) {
             // Rows with their own keys leave the identity sequences behind.
             for (const char* table : {"dl_organization", "dl_contact", "dl_phone", "dl_note"}) {

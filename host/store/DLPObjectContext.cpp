@@ -168,9 +168,14 @@ QString DLPObjectContextPrivate::excludedIds(const DLStoreEntity& e) const
 }
 
 QList<DLPObject*> DLPObjectContextPrivate::fetch(const DLStoreEntity& e, const QString& joins, const QString& where,
-                                                 const QVariantList& values, const QString& orderBy)
+                                                 const QVariantList& values, const QString& orderBy,
+                                                 bool trashedFlagIsNoIndexKey)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2 t0 %3 WHERE t0.trashed = 0").arg(e.selectList, e.table, joins);
+    // "+column" is the same value, but no index key: SQLite, which has no statistics to
+    // tell that nearly every row is out of the trash, would otherwise walk an index
+    // starting with the flag instead of the qualifier's.
+    QString sql = QStringLiteral("SELECT %1 FROM %2 t0 %3 WHERE %4t0.trashed = 0")
+                      .arg(e.selectList, e.table, joins, trashedFlagIsNoIndexKey ? QStringLiteral("+") : QString());
     if (!where.isEmpty())
         sql += QStringLiteral(" AND (") + where + QLatin1Char(')');
     sql += excludedIds(e);
@@ -464,7 +469,7 @@ QList<DLPObject*> DLPObjectContext::objectsForEntityNamed(const QString& entityN
     QString orderBy = order.join(QStringLiteral(", "));
     if (limit > 0)
         orderBy += QStringLiteral(" LIMIT %1").arg(limit);
-    return d->fetch(e, compiled.joins, compiled.where, compiled.values, orderBy);
+    return d->fetch(e, compiled.joins, compiled.where, compiled.values, orderBy, !compiled.where.isEmpty());
 }
 
 qint64 DLPObjectContext::resultCountForEntityNamed(const QString& entityName, const QString& qualifierLocum,
@@ -516,6 +521,30 @@ DLPObject* DLPObjectContext::objectForEntityNamed(const QString& entityName, con
         return known->m_deleted ? nullptr : known;
     const QList<DLPObject*> found = d->fetch(e, {}, QStringLiteral("t0.id = ?"), {id});
     return found.isEmpty() ? nullptr : found.first();
+}
+
+QList<DLPObject*> DLPObjectContext::objectsWithPrimaryKeys(const QString& entityName, const QList<qint64>& primaryKeys)
+{
+    const DLStoreEntity& e = d->entity(entityName);
+    auto& known = d->identity[&e];
+    QVariantList missing;
+    QSet<qint64> asked;
+    for (qint64 id : primaryKeys) {
+        if (!known.contains(id) && !asked.contains(id)) {
+            asked.insert(id);
+            missing << id;
+        }
+    }
+    for (qsizetype start = 0; start < missing.size(); start += kBatchSize)
+        d->fetch(e, {}, d->keyListCondition(QStringLiteral("t0.id")), {d->keyListValue(missing.mid(start, kBatchSize))});
+    QList<DLPObject*> result;
+    result.reserve(primaryKeys.size());
+    for (qint64 id : primaryKeys) {
+        DLPObject* object = known.value(id);
+        if (object && !object->m_deleted)
+            result << object;
+    }
+    return result;
 }
 
 void DLPObjectContext::deleteObject(DLPObject* object, bool skipTrash)

@@ -44,8 +44,11 @@ struct DLPObjectContextPrivate
     const DLStoreEntity& entity(const QString& name) const;   // throws DLQualifierError when unknown
     DLPObject* instantiate(const DLStoreEntity& entity);
     DLPObject* materialize(const DLStoreEntity& entity, const QSqlQuery& query, QHash<qint64, DLPObject*>& map);
+    // trashedFlagIsNoIndexKey: the trash flag is tested after the rows are found, so the
+    // planner looks them up by the qualifier's own indexes.
     QList<DLPObject*> fetch(const DLStoreEntity& entity, const QString& joins, const QString& where,
-                            const QVariantList& values, const QString& orderBy = QStringLiteral("t0.id"));
+                            const QVariantList& values, const QString& orderBy = QStringLiteral("t0.id"),
+                            bool trashedFlagIsNoIndexKey = false);
     QString excludedIds(const DLStoreEntity& entity) const;
     QString keyListCondition(const QString& column) const;
     QVariant keyListValue(const QVariantList& keys) const;

@@ -225,6 +225,35 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         out << QStringLiteral("ALTER TABLE dl_user ADD COLUMN administrator %1 NOT NULL DEFAULT 0").arg(intType)
             << QStringLiteral("UPDATE dl_user SET administrator = 1 WHERE id = (SELECT MIN(id) FROM dl_user)");
     } else if (version == 6) {
+        // The contact list's order kept in the row, so the database pages through an index instead
+        // of the host sorting every contact. Triggers keep it, whoever writes the names.
+        // Compared by code point on both databases, as SQLite does, so they list contacts alike.
+        out << (postgres ? QStringLiteral("ALTER TABLE dl_contact ADD COLUMN sort_name TEXT COLLATE \"C\"")
+                         : QStringLiteral("ALTER TABLE dl_contact ADD COLUMN sort_name TEXT"))
+            << QStringLiteral("UPDATE dl_contact SET sort_name = %1").arg(contactSortNameExpression(QStringLiteral("dl_contact")));
+        if (postgres) {
+            out << QStringLiteral("CREATE FUNCTION dl_contact_sort_name() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                  "IF TG_OP = 'UPDATE' OR NEW.sort_name IS NULL THEN NEW.sort_name := %1; END IF; "
+                                  "RETURN NEW; END $$").arg(contactSortNameExpression(QStringLiteral("NEW")))
+                << QStringLiteral("CREATE TRIGGER dl_contact_sort BEFORE INSERT OR UPDATE OF first_name, middle_name, last_name, "
+                                  "organization_id ON dl_contact FOR EACH ROW EXECUTE PROCEDURE dl_contact_sort_name()")
+                << QStringLiteral("CREATE FUNCTION dl_organization_sort_name() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                  "UPDATE dl_contact SET organization_id = organization_id WHERE organization_id = NEW.id; "
+                                  "RETURN NEW; END $$")
+                << QStringLiteral("CREATE TRIGGER dl_organization_sort AFTER UPDATE OF name ON dl_organization "
+                                  "FOR EACH ROW EXECUTE PROCEDURE dl_organization_sort_name()");
+        } else {
+            const QString update = QStringLiteral("UPDATE dl_contact SET sort_name = %1 WHERE id = NEW.id; END")
+                                       .arg(contactSortNameExpression(QStringLiteral("dl_contact")));
+            out << QStringLiteral("CREATE TRIGGER dl_contact_sort_insert AFTER INSERT ON dl_contact "
+                                  "WHEN NEW.sort_name IS NULL BEGIN ") + update
+                << QStringLiteral("CREATE TRIGGER dl_contact_sort_update AFTER UPDATE OF first_name, middle_name, last_name, "
+                                  "organization_id ON dl_contact BEGIN ") + update
+                << QStringLiteral("CREATE TRIGGER dl_organization_sort AFTER UPDATE OF name ON dl_organization BEGIN "
+                                  "UPDATE dl_contact SET organization_id = organization_id WHERE organization_id = NEW.id; END");
+        }
+        out << contactSortIndexStatement();
+    } else if (version == 7) {
         // The prefix searches of the quick search (BEGINSWITH[c] and [d]) and the way from an
         // organization to its contacts.
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_first_name_lower ON dl_contact (LOWER(first_name))")
@@ -234,6 +263,28 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
             << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_phone_number_digits ON dl_phone (%1)").arg(digitsExpression(QStringLiteral("phone_number")));
     }
     return out;
+}
+
+QString DLStoreSchema::contactSortNameExpression(const QString& row)
+{
+    // GWContact::name() in SQL: the trimmed first, middle and last names, else the organization's.
+    const QString r = row + QLatin1Char('.');
+    const QString person = QStringLiteral("RTRIM(COALESCE(NULLIF(TRIM(%1first_name), '') || ' ', '') || "
+                                          "COALESCE(NULLIF(TRIM(%1middle_name), '') || ' ', '') || COALESCE(TRIM(%1last_name), ''))").arg(r);
+    const QString name = QStringLiteral("COALESCE(NULLIF(%1, ''), (SELECT o.name FROM dl_organization o WHERE o.id = %2organization_id), '')")
+                             .arg(person, r);
+    return QStringLiteral("LOWER(CASE WHEN %1last_name IS NULL OR %1last_name = '' THEN %2 ELSE %1last_name END || ' ' || %2)")
+        .arg(r, name);
+}
+
+QString DLStoreSchema::contactSortIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX dl_contact_sort ON dl_contact (trashed, sort_name, id)");
+}
+
+QString DLStoreSchema::contactSortName(const QString& lastName, const QString& name)
+{
+    return ((lastName.isEmpty() ? name : lastName) + QLatin1Char(' ') + name).toLower();
 }
 
 QString DLStoreSchema::digitsExpression(const QString& ref)

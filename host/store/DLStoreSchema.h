@@ -49,7 +49,7 @@ public:
     static const DLStoreSchema& shared();
 
     // The version this host writes; databases of a higher version are refused.
-    static constexpr int currentVersion = 6;
+    static constexpr int currentVersion = 7;
 
     const DLStoreEntity* entity(const QString& name) const;   // nullptr when unknown
     QStringList entityNames() const;
@@ -58,6 +58,14 @@ public:
     QStringList migrationStatements(int version, bool postgres) const;
 
     static QString columnNameForKey(const QString& key);
+
+    // The contact list's order: dl_contact.sort_name (not a key of the entity), the last name
+    // (or the whole name when there is none), a space and the name, in lower case,
+    // compared by code point (collation "C" on PostgreSQL), ties by id. The expression computes it for
+    // the row named `row` ("NEW", "dl_contact"); contactSortName() is the same in C++.
+    static QString contactSortNameExpression(const QString& row);
+    static QString contactSortName(const QString& lastName, const QString& name);
+    static QString contactSortIndexStatement();   // the index "dl_contact_sort" the list pages through
 
     // A phone number's digits in SQL, as the quick search's index holds them: the
     // expression of `ref` without spaces, "-", "(", ")", ".", "/" and "+"; digitsOf() is

@@ -2,6 +2,7 @@
 
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
+#include "KRTMergeKeyMenu.h"
 #include "KRWrenlo.h"
 #include "ui_KRTSendSMSWindowController.h"
 
@@ -12,6 +13,7 @@
 #include <KRTToxToken.h>
 #include <KRTToxTokenPool.h>
 #include <KRTToxTokenPoolView.h>
+#include <QToolButtonKRF.h>
 
 #include <DLBundle.h>
 #include <DLException.h>
@@ -41,20 +43,6 @@ KRTSendSMSWindowController::ServiceFactory& serviceFactory()
 {
     static KRTSendSMSWindowController::ServiceFactory factory;
     return factory;
-}
-
-// A pull-down's first entry is its title: shown on the button, not in the open menu.
-void setPullDownMenu(QToolButton* button, QMenu* menu)
-{
-    QMenu* previous = button->menu();
-    button->setMenu(menu);
-    if (!menu->actions().isEmpty()) {
-        QAction* title = menu->actions().first();
-        button->setText(title->text());
-        title->setVisible(false);
-    }
-    if (previous && previous != menu)
-        previous->deleteLater();
 }
 
 } // namespace
@@ -225,60 +213,21 @@ void KRTSendSMSWindowController::refreshTemplatePopupMenu()
     menu->addSeparator();
     QAction* save = menu->addAction(text(QStringLiteral("pullDown.SaveAsTemplate")));
     connect(save, &QAction::triggered, this, [this, save] { saveAsTemplateSelected(save); });
-    setPullDownMenu(m_ui->templatePopup, menu);
+    krtSetPullDownMenu(m_ui->templatePopup, menu);
 
     setPopupMenuWithMergeKeys();
 }
 
 void KRTSendSMSWindowController::setPopupMenuWithMergeKeys()
 {
-    QVariantList catalogue;
-    if (DLBundle* views = DLBundle::bundleWithIdentifier(QStringLiteral("com.marketcircle.DLViews"))) {
-        const QString path = views->pathForResource(QStringLiteral("GWMergeKeys"), QStringLiteral("plist"));
-        if (!path.isEmpty())
-            catalogue = TKPropertyList::readFile(path).toList();
-    }
-    QMenu* menu = getMenuForMergeKeysFromArray(catalogue);
+    QMenu* menu = KRTMergeKeyMenu::mergeKeyMenu([this](QAction* item) { insertMergeKeySelected(item); });
     menu->setParent(m_window.get(), menu->windowFlags());
-
-    auto* title = new QAction(text(QStringLiteral("pullDown.MergeKeys")), menu);
-    auto* salutation = new QAction(text(QStringLiteral("IndividualSalutation")), menu);
-    salutation->setData(QStringLiteral("contact.individualSalutation"));
-    connect(salutation, &QAction::triggered, this, [this, salutation] { insertMergeKeySelected(salutation); });
-    QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
-    menu->insertAction(first, title);
-    menu->insertAction(first, salutation);
-    setPullDownMenu(m_ui->placeholderPopup, menu);
+    krtSetPullDownMenu(m_ui->placeholderPopup, menu);
 }
 
 QMenu* KRTSendSMSWindowController::getMenuForMergeKeysFromArray(const QVariantList& array)
 {
-    auto* menu = new QMenu;
-    DLBundle* labels = DLBundle::bundleForClass(QStringLiteral("DLDocument"));
-    for (const QVariant& value : array) {
-        if (value.typeId() != QMetaType::QVariantMap)
-            continue;
-        const QVariantMap entry = value.toMap();
-        const QString name = entry.value(QStringLiteral("name")).toString();
-        QString title = labels ? labels->localizedString(name, QString(), QStringLiteral("GWMergeKeys")) : name;
-
-        if (entry.contains(QStringLiteral("children"))) {
-            QMenu* submenu = getMenuForMergeKeysFromArray(entry.value(QStringLiteral("children")).toList());
-            submenu->setTitle(title);
-            submenu->setParent(menu, submenu->windowFlags());
-            menu->addMenu(submenu);
-            continue;
-        }
-        const QString identifier = entry.value(QStringLiteral("attribute")).toString();
-        // A field the users left unnamed keeps the catalogue's title rather than an empty entry.
-        QString fieldName;
-        if (KRWrenlo::extraFieldName(identifier, &fieldName) && !fieldName.isEmpty())
-            title = fieldName;
-        QAction* item = menu->addAction(title);
-        item->setData(identifier);
-        connect(item, &QAction::triggered, this, [this, item] { insertMergeKeySelected(item); });
-    }
-    return menu;
+    return KRTMergeKeyMenu::menuForMergeKeysFromArray(array, [this](QAction* item) { insertMergeKeySelected(item); });
 }
 
 void KRTSendSMSWindowController::templateSelected(QAction* item)

@@ -102,7 +102,7 @@ TEST_F(TokenFieldTest, KeepsTheKeyboardWhenTheDelegateSaysSo)
     delegate.keepFocus = true;
     QTest::mouseClick(other, Qt::LeftButton);
     other->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY(field->editor()->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->editor()->hasFocus(); }));
 
     delegate.keepFocus = false;
     other->setFocus(Qt::TabFocusReason);

@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Help.url</source>
-        <translation>https://www.wrenlo.com/help/</translation>
+        <translation>Help.html</translation>
     </message>
     <message>
         <source>OK</source>

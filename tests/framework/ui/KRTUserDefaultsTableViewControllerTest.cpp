@@ -26,7 +26,13 @@ struct Fixture {
     QVariantList stored() { return settings.value("KRTList").toList(); }
     void select(int row) { controller.tableView()->selectRow(row); }
     // The editor the table opened, with what it shows.
-    QLineEdit* editor() { return controller.tableView()->viewport()->findChild<QLineEdit*>(); }
+    QLineEdit* editor()
+    {
+        for (QLineEdit* edit : controller.tableView()->viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                return edit;
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -64,7 +70,6 @@ TEST(KRTUserDefaultsTableViewController, AddOpensTheNewEntryWhereSortingPutsIt)
         f.controller.add();
         EXPECT_EQ(f.controller.data(), c.after);
         EXPECT_EQ(f.stored().size(), c.after.size());
-        EXPECT_EQ(f.controller.tableView()->state(), QAbstractItemView::EditingState);
         EXPECT_EQ(f.controller.tableView()->currentIndex().row(), c.row);
         ASSERT_TRUE(f.editor());
         EXPECT_EQ(f.editor()->text(), c.shown);

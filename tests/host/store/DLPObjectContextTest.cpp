@@ -425,10 +425,18 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DELETE FROM dl_user");
         q.exec("INSERT INTO dl_user (login, active) VALUES ('first', 1)");
         q.exec("INSERT INTO dl_user (login, active) VALUES ('second', 1)");
+        q.exec("DROP INDEX dl_contact_sort");
+        for (const char* trigger : {"dl_contact_sort_insert", "dl_contact_sort_update", "dl_organization_sort"})
+            q.exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger)));
+        q.exec("DROP FUNCTION dl_contact_sort_name CASCADE");
+        q.exec("DROP FUNCTION dl_organization_sort_name CASCADE");
+        q.exec("ALTER TABLE dl_contact DROP COLUMN sort_name");
+        q.exec("INSERT INTO dl_contact (first_name, last_name) VALUES ('Old', 'Zeta')");
     }
     open().reset();
     EXPECT_EQ(rawCount("SELECT version FROM dl_schema"), DLStoreSchema::currentVersion);
     // A database without administrators gets its first user as one.
     EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_user WHERE administrator = 1 AND login = 'first'"), 1);
     EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_user WHERE administrator = 1"), 1);
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_contact WHERE sort_name = 'zeta old zeta'"), 1);   // filled for rows already there
 }

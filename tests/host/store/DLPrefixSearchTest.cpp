@@ -92,8 +92,10 @@ TEST_P(PrefixSearchTest, TheQuickSearchQueryIsAnsweredFromIndexes)
         {{"w", "555"}});
     QSqlDatabase db = rawConnection();
     QSqlQuery plan(db);
+    // As the sorted, limited fetch asks: the trash flag tested on the rows found.
     ASSERT_TRUE(plan.prepare("EXPLAIN QUERY PLAN SELECT t0.id FROM dl_contact t0 " + compiled.joins +
-                             " WHERE t0.trashed = 0 AND (" + compiled.where + ")"));
+                             " WHERE +t0.trashed = 0 AND (" + compiled.where + ") ORDER BY LOWER(t0.last_name), "
+                             "LOWER(t0.first_name), t0.id LIMIT 51"));
     for (const QVariant& value : compiled.values)
         plan.addBindValue(value);
     ASSERT_TRUE(plan.exec());

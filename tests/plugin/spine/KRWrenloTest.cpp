@@ -152,7 +152,10 @@ TEST_F(KRWrenloTest, SubmenuOrderTitlesAndTheContactAction)
     DLWorkspace::setURLOpener([&openedURLs](const QString& url) { openedURLs << url; return true; });
     items.at(3)->trigger();
     DLWorkspace::setURLOpener({});
-    EXPECT_EQ(openedURLs, QStringList{"https://www.wrenlo.com/help/"});
+    // The help page that ships with the plug-in, as a file a browser can open.
+    ASSERT_EQ(openedURLs.size(), 1);
+    EXPECT_TRUE(openedURLs.first().startsWith("file://")) << qPrintable(openedURLs.first());
+    EXPECT_TRUE(openedURLs.first().endsWith("/Help.html"));
 
     const QList<MCMenuItemAction> registered = MCMenuManager::defaultManager()->actionsForClassName("GWContact");
     auto it = std::find_if(registered.begin(), registered.end(), [this](const MCMenuItemAction& a) {

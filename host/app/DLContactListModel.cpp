@@ -1,0 +1,224 @@
+#include "DLContactListModel.h"
+
+#include <QLoggingCategory>
+
+#include "DLException.h"
+#include "DLPObjectContext.h"
+
+Q_LOGGING_CATEGORY(lcContactList, "wrenlo.host.contactlist")
+
+namespace {
+
+// Pages kept in memory: a few screens around the view and wherever a selection looked.
+constexpr int kPagesKept = 64;
+// Up to this many contacts are placed one query each; more, through one pass over the list.
+constexpr int kSingleLookups = 32;
+
+const QString kOrder = QStringLiteral("sort_name, id");
+
+// The name as GWContact::name() makes it.
+QString contactName(const QVariantMap& row)
+{
+    QStringList parts;
+    for (const char* key : {"first_name", "middle_name", "last_name"}) {
+        const QString part = row.value(QLatin1String(key)).toString().trimmed();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.isEmpty() ? row.value(QStringLiteral("organization_name")).toString() : parts.join(QLatin1Char(' '));
+}
+
+QString likePattern(const QString& text)
+{
+    QString out = QStringLiteral("%");
+    for (const QChar c : text.toLower()) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('%');
+}
+
+} // namespace
+
+DLContactListModel::DLContactListModel(DLPObjectContext* context, QObject* parent)
+    : QAbstractListModel(parent), m_context(context)
+{
+    reload();
+}
+
+DLContactListModel::~DLContactListModel() = default;
+
+QString DLContactListModel::filterCondition() const
+{
+    return m_searchText.isEmpty() ? QStringLiteral("trashed = 0")
+                                  : QStringLiteral("trashed = 0 AND sort_name LIKE ? ESCAPE '\\'");
+}
+
+QVariantList DLContactListModel::filterValues() const
+{
+    return m_searchText.isEmpty() ? QVariantList() : QVariantList{likePattern(m_searchText)};
+}
+
+void DLContactListModel::reload()
+{
+    beginResetModel();
+    m_pages.clear();
+    m_pageOrder.clear();
+    m_pagesRead = 0;
+    m_count = 0;
+    if (m_context) {
+        try {
+            const QList<QVariantMap> rows = m_context->executeRawSQL(
+                QStringLiteral("SELECT COUNT(*) AS n FROM dl_contact WHERE %1").arg(filterCondition()), filterValues());
+            m_count = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("n")).toInt();
+        } catch (const DLException& e) {
+            qCWarning(lcContactList).noquote() << "The contacts cannot be counted:" << e.reason();
+        }
+    }
+    endResetModel();
+}
+
+void DLContactListModel::setSearchText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed == m_searchText)
+        return;
+    m_searchText = trimmed;
+    reload();
+}
+
+QString DLContactListModel::searchText() const
+{
+    return m_searchText;
+}
+
+int DLContactListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_count;
+}
+
+const QList<DLContactListModel::Row>& DLContactListModel::page(int index) const
+{
+    if (auto it = m_pages.constFind(index); it != m_pages.constEnd()) {
+        m_pageOrder.removeOne(index);
+        m_pageOrder << index;
+        return *it;
+    }
+    QList<Row> rows;
+    if (m_context) {
+        try {
+            // The keys of the page come from the index alone; only its rows are read.
+            const QList<QVariantMap> found = m_context->executeRawSQL(
+                QStringLiteral("SELECT c.id, c.first_name, c.middle_name, c.last_name, o.name AS organization_name "
+                               "FROM (SELECT id, sort_name FROM dl_contact WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?) p "
+                               "JOIN dl_contact c ON c.id = p.id "
+                               "LEFT JOIN dl_organization o ON o.id = c.organization_id AND o.trashed = 0 "
+                               "ORDER BY p.sort_name, p.id").arg(filterCondition(), kOrder),
+                filterValues() + QVariantList{pageSize, qint64(index) * pageSize});
+            rows.reserve(found.size());
+            for (const QVariantMap& row : found)
+                rows << Row{row.value(QStringLiteral("id")).toLongLong(), contactName(row)};
+        } catch (const DLException& e) {
+            qCWarning(lcContactList).noquote() << "A page of contacts cannot be read:" << e.reason();
+        }
+    }
+    ++m_pagesRead;
+    if (m_pageOrder.size() >= kPagesKept)
+        m_pages.remove(m_pageOrder.takeFirst());
+    m_pageOrder << index;
+    return *m_pages.insert(index, rows);
+}
+
+QVariant DLContactListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_count || (role != Qt::DisplayRole && role != ContactIdRole))
+        return {};
+    const QList<Row>& rows = page(index.row() / pageSize);
+    const int offset = index.row() % pageSize;
+    if (offset >= rows.size())
+        return {};
+    return role == Qt::DisplayRole ? QVariant(rows[offset].name) : QVariant(rows[offset].id);
+}
+
+qint64 DLContactListModel::contactIdAtRow(int row) const
+{
+    if (row < 0 || row >= m_count)
+        return -1;
+    const QList<Row>& rows = page(row / pageSize);
+    return row % pageSize < rows.size() ? rows[row % pageSize].id : -1;
+}
+
+QList<qint64> DLContactListModel::contactIdsInRows(const QList<QPair<int, int>>& ranges) const
+{
+    QList<qint64> ids;
+    for (auto [first, last] : ranges) {
+        first = qMax(first, 0);
+        last = qMin(last, m_count - 1);
+        if (first > last)
+            continue;
+        // Rows of pages in memory come from there; a long run of others in one query of keys.
+        int row = first;
+        while (row <= last) {
+            const int pageIndex = row / pageSize;
+            const int pageEnd = qMin(last, (pageIndex + 1) * pageSize - 1);
+            if (m_pages.contains(pageIndex) || last - row < pageSize) {
+                for (; row <= pageEnd; ++row)
+                    ids << contactIdAtRow(row);
+                continue;
+            }
+            if (!m_context)
+                break;
+            try {
+                const QList<QVariantMap> found = m_context->executeRawSQL(
+                    QStringLiteral("SELECT id FROM dl_contact WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?").arg(filterCondition(), kOrder),
+                    filterValues() + QVariantList{last - row + 1, row});
+                for (const QVariantMap& r : found)
+                    ids << r.value(QStringLiteral("id")).toLongLong();
+            } catch (const DLException& e) {
+                qCWarning(lcContactList).noquote() << "The selected contacts cannot be read:" << e.reason();
+            }
+            row = last + 1;
+        }
+    }
+    return ids;
+}
+
+QList<int> DLContactListModel::rowsOfContactIds(const QList<qint64>& ids) const
+{
+    QList<int> rows(ids.size(), -1);
+    if (!m_context || ids.isEmpty())
+        return rows;
+    try {
+        if (ids.size() <= kSingleLookups) {
+            // A contact's row is the number of contacts before it in the list's order.
+            for (int i = 0; i < ids.size(); ++i) {
+                const QList<QVariantMap> own = m_context->executeRawSQL(
+                    QStringLiteral("SELECT sort_name FROM dl_contact WHERE id = ? AND %1").arg(filterCondition()),
+                    QVariantList{ids[i]} + filterValues());
+                if (own.isEmpty())
+                    continue;
+                const QVariant sortName = own.first().value(QStringLiteral("sort_name"));
+                const QList<QVariantMap> before = m_context->executeRawSQL(
+                    QStringLiteral("SELECT COUNT(*) AS n FROM dl_contact WHERE %1 AND (sort_name < ? OR (sort_name = ? AND id < ?))")
+                        .arg(filterCondition()),
+                    filterValues() + QVariantList{sortName, sortName, ids[i]});
+                rows[i] = before.isEmpty() ? -1 : before.first().value(QStringLiteral("n")).toInt();
+            }
+        } else {
+            QHash<qint64, int> wanted;
+            for (int i = 0; i < ids.size(); ++i)
+                wanted.insert(ids[i], i);
+            const QList<QVariantMap> all = m_context->executeRawSQL(
+                QStringLiteral("SELECT id FROM dl_contact WHERE %1 ORDER BY %2").arg(filterCondition(), kOrder), filterValues());
+            for (int row = 0; row < all.size(); ++row) {
+                auto it = wanted.constFind(all[row].value(QStringLiteral("id")).toLongLong());
+                if (it != wanted.constEnd())
+                    rows[*it] = row;
+            }
+        }
+    } catch (const DLException& e) {
+        qCWarning(lcContactList).noquote() << "The contacts cannot be found in the list:" << e.reason();
+    }
+    return rows;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+
+class DLPObjectContext;
+
+// The contacts of a database as one list, sorted by the database through the index on
+// dl_contact.sort_name, read in pages as the view shows them. Only the names of the pages
+// in view are in memory, so a million contacts open as fast as a hundred. Rows hold the
+// contact's name (display role) and its key (ContactIdRole); the contacts themselves are
+// fetched by whoever asks for them.
+class DLContactListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role { ContactIdRole = Qt::UserRole + 1 };
+    static constexpr int pageSize = 256;
+
+    explicit DLContactListModel(DLPObjectContext* context, QObject* parent = nullptr);
+    ~DLContactListModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // Counts the contacts again and forgets the pages read (after the database changed).
+    void reload();
+
+    // Only the contacts whose name contains `text` (ignoring case); empty: all of them.
+    void setSearchText(const QString& text);
+    QString searchText() const;
+
+    // The key of the contact in a row, -1 outside the list.
+    qint64 contactIdAtRow(int row) const;
+    // The keys of the contacts in rows [first, last] ranges, in row order; pages not read yet
+    // are read for their keys only.
+    QList<qint64> contactIdsInRows(const QList<QPair<int, int>>& ranges) const;
+    // The rows of these contacts, -1 for one not in the list.
+    QList<int> rowsOfContactIds(const QList<qint64>& ids) const;
+
+    // Diagnostics: the pages read from the database since the last reload.
+    int pagesRead() const { return m_pagesRead; }
+
+private:
+    struct Row
+    {
+        qint64 id;
+        QString name;
+    };
+    const QList<Row>& page(int index) const;
+    QString filterCondition() const;
+    QVariantList filterValues() const;
+
+    QPointer<DLPObjectContext> m_context;
+    int m_count = 0;
+    QString m_searchText;
+    mutable QHash<int, QList<Row>> m_pages;
+    mutable QList<int> m_pageOrder;   // least recently read first
+    mutable int m_pagesRead = 0;
+};

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+#include "DLContactGenerator.h"
+#include "DLContactListModel.h"
+#include "DLDatabaseDocument.h"
+#include "DLHostApplication.h"
+#include "DLMainWindowController.h"
+#include "DLPObjectContext.h"
+#include "DLStoreSchema.h"
+#include "GWContact.h"
+#include "GWEntities.h"
+#include "HostTestDatabase.h"
+
+namespace {
+
+// Contacts of two contexts (the test's and the window's) compare by their keys.
+QList<qint64> keys(const QList<GWContact*>& contacts)
+{
+    QList<qint64> out;
+    for (GWContact* contact : contacts)
+        out << contact->primaryKeyValue().toLongLong();
+    return out;
+}
+
+std::string backendName(const ::testing::TestParamInfo<QString>& info)
+{
+    return info.param.toStdString();
+}
+
+// The demo data, the odd names the order has to get right, and enough generated contacts
+// for several pages.
+class ContactListModelTest : public ::testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        database = makeDemoDatabase(dir, GetParam());
+        if (database.isEmpty())
+            GTEST_SKIP() << "no PostgreSQL test server (WRENLO_TEST_PG_URL)";
+        context = DLPObjectContext::open(database);
+        auto* org = context->createObjectForEntityNamed("Organization");
+        org->setValueForKey("Aardvark Supplies", "name");
+        const QList<QVariantMap> people{
+            {{"firstName", "  Zed "}, {"middleName", "Q"}, {"lastName", "Aabbot"}},   // trimmed in the name, not in the key
+            {{"firstName", "Solo"}},                                                   // no last name: the name is the key
+            {{"lastName", "van Dijk"}, {"firstName", "Eva"}},                          // lower case sorts with the others
+            {{"organization", QVariant::fromValue<DLPObject*>(org)}},                  // only an organization
+        };
+        for (const QVariantMap& values : people) {
+            DLPObject* contact = context->createObjectForEntityNamed("Contact");
+            for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+                contact->setValueForKey(it.value(), it.key());
+        }
+        context->saveChanges();
+        DLContactGenerator::insertContacts(*context, 3 * DLContactListModel::pageSize + 17);
+    }
+
+    // The contacts in the order the list promises, computed here from the objects.
+    QList<GWContact*> expectedOrder()
+    {
+        QList<GWContact*> contacts;
+        for (DLPObject* object : context->objectsForEntityNamed("Contact"))
+            contacts << qobject_cast<GWContact*>(object);
+        std::stable_sort(contacts.begin(), contacts.end(), [](GWContact* a, GWContact* b) {
+            return DLStoreSchema::contactSortName(a->lastName(), a->name()) < DLStoreSchema::contactSortName(b->lastName(), b->name());
+        });
+        return contacts;
+    }
+
+    QTemporaryDir dir;
+    QString database;
+    std::unique_ptr<DLPObjectContext> context;
+};
+
+TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
+{
+    DLContactListModel model(context.get());
+    const QList<GWContact*> expected = expectedOrder();
+    ASSERT_EQ(model.rowCount(), expected.size());
+    EXPECT_EQ(model.pagesRead(), 0);   // counting reads no names
+
+    // The last row reads its own page only.
+    const int last = model.rowCount() - 1;
+    EXPECT_EQ(model.data(model.index(last)).toString(), expected.last()->name());
+    EXPECT_EQ(model.pagesRead(), 1);
+
+    for (int row = 0; row < model.rowCount(); ++row) {
+        ASSERT_EQ(model.data(model.index(row), DLContactListModel::ContactIdRole).toLongLong(),
+                  expected[row]->primaryKeyValue().toLongLong()) << "row " << row << ": " << expected[row]->name().toStdString();
+        EXPECT_EQ(model.data(model.index(row)).toString(), expected[row]->name());
+    }
+    EXPECT_EQ(model.pagesRead(), (model.rowCount() + DLContactListModel::pageSize - 1) / DLContactListModel::pageSize);
+    EXPECT_EQ(model.data(model.index(0)).toString(), "Zed Q Aabbot");
+    EXPECT_EQ(model.data(model.index(1)).toString(), "Aardvark Supplies");
+
+    // Whoever writes the names, the order follows: a contact renamed, an organization renamed.
+    DLPObject* eva = context->objectsForEntityNamed("Contact", "lastName = 'van Dijk'").first();
+    eva->setValueForKey("Aaa", "lastName");
+    DLPObject* org = context->objectsForEntityNamed("Organization", "name = 'Aardvark Supplies'").first();
+    org->setValueForKey("Zzz Supplies", "name");
+    context->saveChanges();
+    model.reload();
+    EXPECT_EQ(model.data(model.index(0)).toString(), "Eva Aaa");
+    EXPECT_EQ(model.data(model.index(model.rowCount() - 1)).toString(), "Zzz Supplies");
+
+    // Searching narrows the list, in the same order, ignoring case; LIKE's own characters are plain text.
+    model.setSearchText("SOLO");
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0)).toString(), "Solo");
+    model.setSearchText("%");
+    EXPECT_EQ(model.rowCount(), 0);
+    model.setSearchText("q aab");
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0)).toString(), "Zed Q Aabbot");
+    model.setSearchText({});
+    EXPECT_EQ(model.rowCount(), expected.size());
+}
+
+TEST_P(ContactListModelTest, SelectionAcrossPagesIsKeptAndFetchedWhenAsked)
+{
+    DLHostApplication host;
+    host.start(database, "admin");
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    DLMainWindowController* window = host.databaseDocuments().first()->mainWindowController();
+    DLContactListModel* model = window->contactListModel();
+    QListView* view = window->contactListView();
+    window->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+    const QList<GWContact*> expected = expectedOrder();
+    ASSERT_EQ(model->rowCount(), expected.size());
+
+    // Ctrl-clicks on rows of three pages, the view scrolled to each.
+    const QList<int> rows{3, DLContactListModel::pageSize + 40, model->rowCount() - 2};
+    view->selectionModel()->clearSelection();
+    for (int row : rows) {
+        view->scrollTo(model->index(row));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(model->index(row)).center());
+    }
+    ASSERT_EQ(window->selectedContactCount(), 3);
+    const QList<GWContact*> inOrder{expected[rows[0]], expected[rows[1]], expected[rows[2]]};
+    EXPECT_EQ(keys(window->selectedContacts()), keys(inOrder));
+    EXPECT_EQ(window->selectedContactIds(), keys(inOrder));
+
+    // Selected by program, in any order, then the list reloaded: the same contacts stay selected.
+    const QList<GWContact*> chosen{window->contacts().at(rows[2]), window->contacts().at(0), window->contacts().at(rows[1])};
+    window->selectContacts(chosen);
+    const QList<GWContact*> shown{chosen[1], chosen[2], chosen[0]};
+    EXPECT_EQ(window->selectedContacts(), shown);
+    window->reloadContacts();
+    EXPECT_EQ(window->selectedContacts(), shown);
+
+    // Many at once go through one pass over the list; a range of rows is one query of keys.
+    QList<qint64> many;
+    for (int row = 10; row < 10 + 2 * DLContactListModel::pageSize; row += 2)
+        many << expected[row]->primaryKeyValue().toLongLong();
+    window->selectContactsWithIds(many);
+    EXPECT_EQ(window->selectedContactCount(), many.size());
+    EXPECT_EQ(window->selectedContactIds(), many);
+
+    // One selected contact shows its details.
+    window->selectContacts({expected[rows[1]]});
+    EXPECT_EQ(window->selectedContactCount(), 1);
+    EXPECT_EQ(window->shownPhones().size(), expected[rows[1]]->phones().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ContactListModelTest, ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
+                         backendName);
+
+} // namespace

@@ -417,8 +417,9 @@ void DLMainWindowController::reloadContacts()
 
 void DLMainWindowController::showContact(GWContact* contact)
 {
-    // The selection scrolls the list to the contact; the detail follows the selection.
+    // The detail follows the selection; the chosen contact stands in the middle of the list.
     selectContacts({contact});
+    m_contactList->scrollTo(m_contactList->currentIndex(), QAbstractItemView::PositionAtCenter);
     m_contactList->setFocus();
 }
 

@@ -28,6 +28,7 @@ QIcon magnifier(const QColor& colour)
 DLQuickSearchFieldCell::DLQuickSearchFieldCell(DLQuickSearchField* field) : QObject(field)
 {
     field->setPlaceholderText(DLLocalizeString(QStringLiteral("DLQuickSearchView"), QStringLiteral("QuickSearch.Placeholder")));
+    field->setToolTip(DLLocalizeString(QStringLiteral("DLQuickSearchView"), QStringLiteral("QuickSearch.Help")));
     field->setClearButtonEnabled(true);
     QColor colour = field->palette().color(QPalette::PlaceholderText);
     field->addAction(magnifier(colour), QLineEdit::LeadingPosition);

@@ -2,6 +2,7 @@
 
 #include "KRTDefaults.h"
 #include "KRTLabelPreferencesViewController.h"
+#include "KRTOptOutList.h"
 #include "KRTPreferencesDialogController.h"
 #include "KRTSMSPreferencesViewController.h"
 #include "KRTTemplatesPreferencesViewController.h"
@@ -184,21 +185,33 @@ void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
     }
 
     const QList<GWContact*> selected = contactsOfArgument(argument);
+    const QList<GWPhone*> phones = mobilePhonesForContacts(selected);
+    // Numbers whose owner replied STOP are left out and named with those that have none.
+    const KRTOptOutList optOuts(objectContext());
+    const QString region = defaults->phoneRegion();
     QList<GWContact*> withNumber;
     QStringList namesWithoutNumber;
-    for (GWContact* contact : selected) {
-        if (findPhoneForContact(contact))
-            withNumber << contact;
+    QStringList namesOptedOut;
+    for (int i = 0; i < selected.size(); ++i) {
+        if (!phones[i])
+            namesWithoutNumber << selected[i]->name();
+        else if (optOuts.containsStoredNumber(phones[i]->phoneNumber(), region))
+            namesOptedOut << selected[i]->name();
         else
-            namesWithoutNumber << contact->name();
+            withNumber << selected[i];
     }
 
-    if (namesWithoutNumber.isEmpty()) {
+    if (namesWithoutNumber.isEmpty() && namesOptedOut.isEmpty()) {
         openSendSMSWindowWithContacts(selected);
         return;
     }
-    const QString message = text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
-                                .arg(namesWithoutNumber.join(QLatin1Char('\n')), labels.join(QLatin1Char('\n')));
+    QStringList paragraphs;
+    if (!namesWithoutNumber.isEmpty())
+        paragraphs << text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
+                          .arg(namesWithoutNumber.join(QLatin1Char('\n')), labels.join(QLatin1Char('\n')));
+    if (!namesOptedOut.isEmpty())
+        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(namesOptedOut.join(QLatin1Char('\n')));
+    const QString message = paragraphs.join(QStringLiteral("\n\n"));
     if (withNumber.isEmpty()) {
         runAlert(message, {close});
         return;
@@ -268,11 +281,12 @@ GWPhone* KRWrenlo::findPhoneForContact(GWContact* contact) const
     return mobilePhoneForContact(contact);
 }
 
-GWPhone* KRWrenlo::mobilePhoneForContact(GWContact* contact)
+namespace {
+
+GWPhone* mobilePhoneAmong(GWContact* contact, const QStringList& labels)
 {
     if (!contact)
         return nullptr;
-    const QStringList labels = KRTDefaults::sharedDefaults()->labelTokens();
     const QList<GWPhone*> phones = contact->phones();
     for (GWPhone* phone : phones) {
         // Exact names; the order of the chosen labels plays no part.
@@ -281,6 +295,29 @@ GWPhone* KRWrenlo::mobilePhoneForContact(GWContact* contact)
             return phone;
     }
     return nullptr;
+}
+
+} // namespace
+
+GWPhone* KRWrenlo::mobilePhoneForContact(GWContact* contact)
+{
+    return contact ? mobilePhoneAmong(contact, KRTDefaults::sharedDefaults()->labelTokens()) : nullptr;
+}
+
+QList<GWPhone*> KRWrenlo::mobilePhonesForContacts(const QList<GWContact*>& contacts)
+{
+    QHash<DLPObjectContext*, QList<DLPObject*>> byDatabase;
+    for (GWContact* contact : contacts)
+        if (contact && contact->objectContext())
+            byDatabase[contact->objectContext()] << contact;
+    for (auto it = byDatabase.constBegin(); it != byDatabase.constEnd(); ++it)
+        it.key()->prefetchKeyPath(it.value(), QStringLiteral("phones.label"));
+    const QStringList labels = contacts.isEmpty() ? QStringList() : KRTDefaults::sharedDefaults()->labelTokens();
+    QList<GWPhone*> phones;
+    phones.reserve(contacts.size());
+    for (GWContact* contact : contacts)
+        phones << mobilePhoneAmong(contact, labels);
+    return phones;
 }
 
 void KRWrenlo::setSendSMSWindowOpener(SendSMSWindowOpener opener)

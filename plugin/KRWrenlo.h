@@ -48,6 +48,10 @@ public:
     GWPhone* findPhoneForContact(GWContact* contact) const;
     // The rule itself, shared with the Send SMS window, which applies it again when it sends.
     static GWPhone* mobilePhoneForContact(GWContact* contact);
+    // The same rule for many contacts at once: their phones and the phones' labels come in one
+    // batched load per database (none when already loaded), the mobile labels are read once.
+    // One entry per contact, in order: its phone, or nullptr.
+    static QList<GWPhone*> mobilePhonesForContacts(const QList<GWContact*>& contacts);
 
     // Built from the host's merge-key catalogue on first use, then kept.
     KRTToxTokenPool* mergeKeyPool();

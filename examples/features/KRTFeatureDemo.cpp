@@ -76,8 +76,8 @@ void KRTFeatureDemo::useFeature(const QString& identifier)
         return;
     const KRTFeature* feature = KRTFeature::featureForID(identifier);
     TKAlertRequest request;
-    request.messageText = text(QStringLiteral("Menu.FeatureDemo"));
-    request.informativeText = text(QStringLiteral("Alert.FeatureUsed")).arg(text(QStringLiteral("Menu.") + identifier),
+    request.messageText = text(QStringLiteral("Feature.") + identifier);
+    request.informativeText = text(QStringLiteral("Alert.FeatureUsed")).arg(text(QStringLiteral("Feature.") + identifier),
                                                                              feature->featureDescription());
     request.parent = KRTHelper::activeMainWindow();
     TKAlert::run(request);

@@ -29,6 +29,18 @@ bool hasItemList(const QVariantMap& entry)
     return entry.value(kMenuItems).userType() == QMetaType::QVariantList;
 }
 
+// The positions of the entries for `className` that carry an item list, in order.
+QList<qsizetype> entriesForClass(const QVariantList& configuration, const QString& className)
+{
+    QList<qsizetype> out;
+    for (qsizetype index = 0; index < configuration.size(); ++index) {
+        const QVariantMap entry = configuration[index].toMap();
+        if (entry.value(kClassname).toString() == className && hasItemList(entry))
+            out << index;
+    }
+    return out;
+}
+
 void writeBack(QVariantList configuration, qsizetype index, QVariantMap entry, const QVariantList& items)
 {
     entry.insert(kMenuItems, items);
@@ -61,27 +73,26 @@ void KRTContextualMenuManager::addMenuItemToContextualMenuForClassNamed(const QS
                                                                         const QString& selectorName, int options)
 {
     const QVariantList config = configuration();
-    for (qsizetype index = 0; index < config.size(); ++index) {
-        const QVariantMap entry = config[index].toMap();
-        if (entry.value(kClassname).toString() != className || !hasItemList(entry))
-            continue;
-        QVariantList items = entry.value(kMenuItems).toList();
-        if (indexOfSelector(items, selectorName) >= 0)
-            return;
-        const QVariantMap item{{QStringLiteral("DisplayString"), displayString},
-                               {QStringLiteral("ItemDescription"), itemDescription},
-                               {kClassname, className},
-                               {kSelectorName, selectorName}};
-        const QVariantMap separator{{kMenuItemType, kSeparatorItem},
-                                    {QStringLiteral("DisplayString"), QString(20, QLatin1Char('-'))}};
-        const bool atTop = options & AtTop;
-        const qsizetype at = atTop ? 0 : items.size();
-        items.insert(at, item);
-        if (options & WithSeparator)
-            items.insert(atTop ? 1 : at, separator);
-        writeBack(config, index, entry, items);
+    const QList<qsizetype> entries = entriesForClass(config, className);
+    if (entries.isEmpty())
         return;
-    }
+    const qsizetype index = entries.first();
+    const QVariantMap entry = config[index].toMap();
+    QVariantList items = entry.value(kMenuItems).toList();
+    if (indexOfSelector(items, selectorName) >= 0)
+        return;
+    const QVariantMap item{{QStringLiteral("DisplayString"), displayString},
+                           {QStringLiteral("ItemDescription"), itemDescription},
+                           {kClassname, className},
+                           {kSelectorName, selectorName}};
+    const QVariantMap separator{{kMenuItemType, kSeparatorItem},
+                                {QStringLiteral("DisplayString"), QString(20, QLatin1Char('-'))}};
+    const bool atTop = options & AtTop;
+    const qsizetype at = atTop ? 0 : items.size();
+    items.insert(at, item);
+    if (options & WithSeparator)
+        items.insert(atTop ? 1 : at, separator);
+    writeBack(config, index, entry, items);
 }
 
 void KRTContextualMenuManager::removeMenuItemFromContextualMenuForClassNamed(const QString& className,
@@ -89,10 +100,8 @@ void KRTContextualMenuManager::removeMenuItemFromContextualMenuForClassNamed(con
                                                                              bool removeSeparatorItems)
 {
     const QVariantList config = configuration();
-    for (qsizetype index = 0; index < config.size(); ++index) {
+    for (const qsizetype index : entriesForClass(config, className)) {
         const QVariantMap entry = config[index].toMap();
-        if (entry.value(kClassname).toString() != className || !hasItemList(entry))
-            continue;
         QVariantList items = entry.value(kMenuItems).toList();
         const qsizetype p = indexOfSelector(items, selectorName);
         if (p < 0)

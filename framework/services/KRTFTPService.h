@@ -20,6 +20,7 @@ class QTimer;
 // Every accepted request ends in exactly one call of its completion, with an error or
 // none for success. The password goes to the server only: no log line or error holds it.
 // With ftps the server's certificate is verified like that of every TLS peer.
+// A completion that is done with the service lets it go with deleteLater(), not delete.
 class KRTFTPService : public QObject
 {
     Q_OBJECT

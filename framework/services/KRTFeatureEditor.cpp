@@ -8,12 +8,14 @@
 
 #include <DLPObjectContext.h>
 #include <DLPOptionsCache.h>
+#include <GWContact.h>
 #include <GWEntities.h>
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -49,6 +51,10 @@ QDialog* KRTFeatureEditor::loadWindow()
     m_featureTableView = ui.featureTableView;
     m_userTableView = ui.userTableView;
     connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &KRTDialogController::close);
+    // The features with their descriptions get the larger share.
+    ui.splitter->setStretchFactor(0, 3);
+    ui.splitter->setStretchFactor(1, 2);
+    ui.splitter->setSizes({460, 300});
     return dialog;
 }
 
@@ -81,6 +87,7 @@ void KRTFeatureEditor::windowDidLoad()
     m_featureTableView->resizeColumnToContents(0);
     connect(m_featureTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &KRTFeatureEditor::featureSelectionDidChange);
+    m_featureTableView->resizeRowsToContents();
 
     m_userTableView->setColumnCount(2);
     auto* userHeader = new QTableWidgetItem(KRTHelper::KRFlocalizeString(QStringLiteral("FeatureEditor.User")));
@@ -92,9 +99,13 @@ void KRTFeatureEditor::windowDidLoad()
     // The tick box carries the user's name as its title, so the name column stays out of sight.
     m_userTableView->setColumnHidden(kUserColumnIndex, true);
     m_userTableView->verticalHeader()->hide();
+    m_userTableView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_userTableView->horizontalHeader()->setStretchLastSection(true);
     connect(m_userTableView, &QTableWidget::itemChanged, this, &KRTFeatureEditor::userItemChanged);
     reloadUserTable();
+    // Opened on the first feature, so the ticks mean something at once.
+    if (m_featureArrayController->rowCount() > 0)
+        m_featureTableView->selectRow(0);
 }
 
 void KRTFeatureEditor::featureSelectionDidChange()
@@ -165,9 +176,14 @@ void KRTFeatureEditor::reloadUserTable()
 
         const QVariant active = userTableValue(row, kActiveColumn);
         auto* tick = new QTableWidgetItem(userTitle(row));
-        tick->setFlags(m_selectedFeature ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+        // A grant is kept for the user's own contact; without one only "All" reaches them.
+        const GWUser* user = userAt(row);
+        const bool grantable = m_selectedFeature && (row == 0 || (user && user->contact()));
+        tick->setFlags(grantable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
         tick->setCheckState(active.toBool() ? Qt::Checked : Qt::Unchecked);
-        if (row > 0 && active.toBool() && !m_selectedFeature->connectorMapForUser(userAt(row)))
+        if (m_selectedFeature && row > 0 && !grantable)
+            tick->setToolTip(KRTHelper::KRFlocalizeString(QStringLiteral("FeatureEditor.NoOwnContact")));
+        else if (row > 0 && active.toBool() && !m_selectedFeature->connectorMapForUser(userAt(row)))
             tick->setToolTip(KRTHelper::KRFlocalizeString(QStringLiteral("FeatureEditor.GrantedToAll")));
         m_userTableView->setItem(row, kActiveColumnIndex, tick);
     }

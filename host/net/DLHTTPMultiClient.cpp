@@ -85,8 +85,11 @@ void DLHTTPMultiClient::Private::start(Transfer* t)
     DLCurlSetPeerVerification(h, caFile);
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
-    // A new request waits for a connection of the pool rather than opening one more.
-    curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
+    // Over TLS a new request waits to learn whether the first connection multiplexes (HTTP/2)
+    // rather than opening one more. Plain http never multiplexes: there, waiting would queue
+    // the requests one behind the other on a single connection.
+    if (t->url.startsWith("https:"))
+        curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, t);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, readHeader);

@@ -254,6 +254,11 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         }
         out << contactSortIndexStatement();
     } else if (version == 7) {
+        // Numbers whose owner asked for no more text messages (a STOP reply), in E.164,
+        // shared by every user of the database.
+        out << QStringLiteral("CREATE TABLE dl_opt_out (number TEXT PRIMARY KEY, service TEXT, code %1, "
+                              "message TEXT, recorded_at TEXT NOT NULL, recorded_by TEXT)").arg(intType);
+    } else if (version == 8) {
         // The prefix searches of the quick search (BEGINSWITH[c] and [d]) and the way from an
         // organization to its contacts.
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_first_name_lower ON dl_contact (LOWER(first_name))")

@@ -36,6 +36,19 @@ void KRTAbstractSMSService::sendSMSWithContent(const QString&, const QList<GWPho
 
 QString KRTAbstractSMSService::mergeSMSContent(const QString& content, GWContact* contact) const
 {
+    const QVariantMap mergeObject = mergeObjectForContact(contact);
+    if (!m_template.isParsed() || m_templateContent != content) {
+        m_templateContent.clear();
+        m_template = DLMergeTemplate();
+        m_template.parse(content);
+        m_templateContent = content;
+    }
+    DLMergeEngine engine(m_template);
+    return engine.execute(mergeObject, nullptr);
+}
+
+QVariantMap KRTAbstractSMSService::mergeObjectForContact(GWContact* contact)
+{
     QVariantMap mergeObject;
     mergeObject.insert(QStringLiteral("contact"), QVariant::fromValue<QObject*>(contact));
     // The signed-in user's own contact; a send outside a sign-in falls back to the recipient's database.
@@ -45,15 +58,7 @@ QString KRTAbstractSMSService::mergeSMSContent(const QString& content, GWContact
     GWUser* user = context ? context->user() : nullptr;
     mergeObject.insert(QStringLiteral("me"), QVariant::fromValue<QObject*>(user ? user->contact() : nullptr));
     mergeObject.insert(QStringLiteral("rightNow"), DLRightNow());
-
-    if (!m_template.isParsed() || m_templateContent != content) {
-        m_templateContent.clear();
-        m_template = DLMergeTemplate();
-        m_template.parse(content);
-        m_templateContent = content;
-    }
-    DLMergeEngine engine(m_template);
-    return engine.execute(mergeObject, nullptr);
+    return mergeObject;
 }
 
 void KRTAbstractSMSService::saveSMSAsNote(const QString& sms, GWContact* contact)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@ struct KRTSMSVerdict
     QString code;
     QString message;
     int retryAfterMs = -1;
+    bool optedOut = false;   // Rejected because the recipient replied STOP: no later send texts them
 };
 
 // A delivery service: for each phone entry it merges the message for that contact, hands
@@ -57,6 +59,8 @@ public:
 
     // The content merged against "contact", "me" (the signed-in user's contact) and "rightNow".
     QString mergeSMSContent(const QString& content, GWContact* contact) const;
+    // Those named objects for one recipient.
+    static QVariantMap mergeObjectForContact(GWContact* contact);
     // A new note on the contact holding the merged text, filed under "SMS", saved.
     void saveSMSAsNote(const QString& sms, GWContact* contact);
 

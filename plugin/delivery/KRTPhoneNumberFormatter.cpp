@@ -33,7 +33,7 @@ QString KRTPhoneNumber::reason() const
 {
     static const char* const keys[] = {"", "Number.Empty", "Number.NotANumber", "Number.NoRegion",
                                        "Number.UnknownCountryCode", "Number.TooShort", "Number.TooLong",
-                                       "Number.InvalidLength", "Number.HasExtension"};
+                                       "Number.InvalidLength", "Number.HasExtension", "Number.OptedOut"};
     if (problem == None)
         return {};
     return DLLocalizeString(QStringLiteral("KRTPhoneNumberFormatter"), QString::fromLatin1(keys[problem]));

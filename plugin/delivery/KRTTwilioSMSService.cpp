@@ -1,10 +1,13 @@
 #include "KRTTwilioSMSService.h"
 
 #include "KRTDefaults.h"
+#include "KRTOptOutList.h"
+#include "KRTRecipientChecks.h"
 #include "KRTRecipientNumber.h"
 
 #include <DLHTTPClient.h>
 #include <DLHTTPMultiClient.h>
+#include <DLPObjectContext.h>
 #include <KRTSendJournal.h>
 #include <GWContact.h>
 #include <GWPhone.h>
@@ -18,6 +21,7 @@
 namespace {
 
 const QString kDefaultServerURL = QStringLiteral("https://api.twilio.com");
+constexpr int kTwilioUnsubscribedCode = 21610;
 
 bool isLoopbackHost(const QString& host)
 {
@@ -81,12 +85,34 @@ bool KRTTwilioSMSService::prepareForJob(QString* reason)
     return true;
 }
 
-bool KRTTwilioSMSService::requestForMessage(const QString& numberSent, const QString& text, DLHTTPRequest* request,
-                                            KRTSMSVerdict*) const
+QString KRTTwilioSMSService::numberForProvider(const QString& number) const
 {
+    const KRTPhoneNumber international = KRTPhoneNumberFormatter::e164(number, region());
+    return international.isValid() ? international.number : number;
+}
+
+QString KRTTwilioSMSService::region() const
+{
+    if (!m_regionRead) {
+        m_region = KRTDefaults::sharedDefaults()->phoneRegion();
+        m_regionRead = true;
+    }
+    return m_region;
+}
+
+bool KRTTwilioSMSService::requestForMessage(const QString& numberSent, const QString& text, DLHTTPRequest* request,
+                                            KRTSMSVerdict* refusal) const
+{
+    // Only E.164 goes out: a number numberForProvider() could not understand is never guessed.
+    const KRTPhoneNumber international = KRTPhoneNumberFormatter::e164(numberSent, region());
+    if (!international.isValid()) {
+        refusal->kind = KRTSMSVerdict::Skipped;
+        refusal->message = international.reason();
+        return false;
+    }
     request->url = m_url;
     request->post = true;
-    request->body = DLHTTPClient::encodedForm({{QStringLiteral("To"), numberSent},
+    request->body = DLHTTPClient::encodedForm({{QStringLiteral("To"), international.number},
                                                {QStringLiteral("From"), m_fromNumber},
                                                {QStringLiteral("Body"), text}});
     request->authenticate = true;
@@ -115,6 +141,7 @@ KRTSMSVerdict KRTTwilioSMSService::verdictForReply(const DLHTTPMultiResponse& re
         const QJsonValue code = object.value(QStringLiteral("code"));
         verdict.code = code.isDouble() ? QString::number(code.toInteger()) : code.toString();
         verdict.message = object.value(QStringLiteral("message")).toString();
+        verdict.optedOut = code.toInt() == kTwilioUnsubscribedCode;
         return verdict;
     }
     if (response.statusCode < 200 || response.statusCode > 299) {
@@ -195,12 +222,15 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
 
     // Twilio takes E.164; a number that cannot be understood is skipped before anything
     // goes out, never guessed.
-    const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
+    DLPObjectContext* context = numbers.isEmpty() ? nullptr : numbers.first()->objectContext();
+    KRTOptOutList optOuts(context);
+    const KRTRecipientChecks checks(QString::fromLatin1(kServiceTwilio), KRTDefaults::sharedDefaults()->phoneRegion(),
+                                    optOuts.numbers());
     QList<GWPhone*> sendable;
     QStringList toNumbers;
     QStringList skipped;
     for (GWPhone* phone : numbers) {
-        const KRTPhoneNumber to = KRTRecipientNumber::forService(QString::fromLatin1(kServiceTwilio), phone->phoneNumber(), region);
+        const KRTPhoneNumber to = checks.check(phone->phoneNumber());
         if (to.isValid()) {
             sendable << phone;
             toNumbers << to.number;
@@ -237,6 +267,10 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
         }
         const QJsonObject object = reply.object();
         if (object.value(QStringLiteral("status")).isDouble()) {
+            // The recipient replied STOP: no later send may text them again.
+            if (object.value(QStringLiteral("code")).toInt() == kTwilioUnsubscribedCode)
+                optOuts.record(toNumbers.at(i), QString::fromLatin1(kServiceTwilio), kTwilioUnsubscribedCode,
+                               object.value(QStringLiteral("message")).toString());
             reportProgress(handled, int(numbers.size()), contact);
             showErrorAlert(object.value(QStringLiteral("message")).toString());
             return;

@@ -19,6 +19,9 @@ public:
     bool prepareForJob(QString* reason) override;
     bool sendsOverNetwork() const override { return true; }
     bool stopsAtRejection() const override { return true; }
+    // E.164 through the default region; a number that cannot be understood stays as it is
+    // and is refused by requestForMessage().
+    QString numberForProvider(const QString& number) const override;
     bool requestForMessage(const QString& numberSent, const QString& text, DLHTTPRequest* request,
                            KRTSMSVerdict* refusal) const override;
     KRTSMSVerdict verdictForReply(const DLHTTPMultiResponse& response) const override;
@@ -27,8 +30,12 @@ public:
                                 const QSet<QString>& knownIds) override;
 
 private:
+    QString region() const;
+
     QString m_sid;
     QString m_secret;
     QString m_fromNumber;
     QString m_url;
+    mutable QString m_region;
+    mutable bool m_regionRead = false;
 };

@@ -2,6 +2,7 @@
 
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
+#include "KRTOptOutList.h"
 
 #include <KRTLog.h>
 
@@ -302,6 +303,8 @@ void KRTSendJobRunner::conclude(const Active& active, const KRTSMSVerdict& verdi
         break;
     case KRTSMSVerdict::Rejected:
         outcome.state = QString::fromLatin1(KRTSendRecipient::Rejected);
+        if (verdict.optedOut)
+            recordOptOut(active.recipient.numberSent, verdict);
         if (m_service->stopsAtRejection())
             stop(verdict.message);
         break;
@@ -320,6 +323,17 @@ void KRTSendJobRunner::conclude(const Active& active, const KRTSMSVerdict& verdi
     }
     m_outcomes << outcome;
     schedulePump(0);
+}
+
+void KRTSendJobRunner::recordOptOut(const QString& numberSent, const KRTSMSVerdict& verdict)
+{
+    try {
+        const std::optional<KRTSendJob> job = m_journal->job(m_jobId);
+        KRTOptOutList(m_journal->context()).record(numberSent, job ? job->service : QString(), verdict.code.toInt(),
+                                                   verdict.message);
+    } catch (const DLException& error) {
+        KRT_LOG_WARNING(QStringLiteral("The opt-out of a recipient could not be recorded: %1").arg(error.reason()));
+    }
 }
 
 void KRTSendJobRunner::finishIfDone()

@@ -81,6 +81,8 @@ private:
     void flush(const QList<qint64>& starting);
     void finishIfDone();
     bool jobStillRunning();
+    // The recipient replied STOP: the number goes on the database's opt-out list.
+    void recordOptOut(const QString& numberSent, const struct KRTSMSVerdict& verdict);
 
     KRTSendJournal* m_journal;
     std::unique_ptr<KRTAbstractSMSService> m_service;

@@ -1,6 +1,7 @@
 #include "KRTSendJobs.h"
 
 #include "KRTAbstractSMSService.h"
+#include "KRTRecipientChecks.h"
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
@@ -32,8 +33,11 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
                                   const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings)
 {
     QList<KRTSendRecipient> recipients;
-    for (GWContact* contact : contacts) {
-        GWPhone* phone = KRWrenlo::mobilePhoneForContact(contact);
+    const KRTRecipientChecks checks = KRTRecipientChecks::forDatabase(journal->context(), serviceIdentifier);
+    const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
+    for (qsizetype i = 0; i < contacts.size(); ++i) {
+        GWContact* contact = contacts[i];
+        GWPhone* phone = phones[i];
         if (!phone)
             continue;
         KRTSendRecipient r;
@@ -42,6 +46,10 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
         r.number = phone->phoneNumber();
         r.numberSent = service->numberForProvider(r.number);
         r.mergedText = service->mergeSMSContent(content, contact);
+        // A number that cannot be understood or that opted out is skipped before anything goes out.
+        r.skipReason = checks.problemWith(r.number);
+        if (!r.skipReason.isEmpty())
+            r.state = QString::fromLatin1(KRTSendRecipient::Skipped);
         recipients << r;
     }
     KRTSendJob job;

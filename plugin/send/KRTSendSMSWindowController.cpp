@@ -3,6 +3,7 @@
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
 #include "KRTMergeKeyMenu.h"
+#include "KRTSendPreviewController.h"
 #include "KRWrenlo.h"
 #include "ui_KRTSendSMSWindowController.h"
 
@@ -105,6 +106,7 @@ QWidget* KRTSendSMSWindowController::window()
         m_window->installEventFilter(this);
         windowDidLoad();
         awakeFromNib();
+        m_previewController = new KRTSendPreviewController(this);
     }
     return m_window.get();
 }
@@ -272,11 +274,8 @@ GWPhone* KRTSendSMSWindowController::findPhoneForContact(GWContact* contact) con
 
 void KRTSendSMSWindowController::sendPressed(QObject*)
 {
-    QList<GWPhone*> numbers;
-    for (GWContact* contact : contacts()) {
-        if (GWPhone* phone = findPhoneForContact(contact))
-            numbers << phone;
-    }
+    QList<GWPhone*> numbers = KRWrenlo::mobilePhonesForContacts(contacts());
+    numbers.removeAll(nullptr);
     QString description;
     try {
         sendSMSToNumbers(numbers);
@@ -418,6 +417,11 @@ QLabel* KRTSendSMSWindowController::sendProgressLabel() const
 QPushButton* KRTSendSMSWindowController::sendButton() const
 {
     return m_ui ? m_ui->sendButton : nullptr;
+}
+
+KRTSendPreviewController* KRTSendSMSWindowController::previewController() const
+{
+    return m_previewController;
 }
 
 QPushButton* KRTSendSMSWindowController::mainCancelButton() const

@@ -14,6 +14,7 @@
 class GWContact;
 class GWPhone;
 class KRTAbstractSMSService;
+class KRTSendPreviewController;
 class KRTToxController;
 class KRTToxTextView;
 class KRTToxTokenPoolView;
@@ -81,6 +82,8 @@ public:
     QLabel* sendProgressLabel() const;
     QPushButton* sendButton() const;
     QPushButton* mainCancelButton() const;
+    // The segment counter and the Preview pane.
+    KRTSendPreviewController* previewController() const;
     TKPopover* templatePopover() const { return m_templatePopover.get(); }
     QLineEdit* templatePopoverNameField() const { return m_templatePopoverNameField; }
     QPushButton* templateCreateButton() const { return m_templateCreateButton; }
@@ -116,4 +119,5 @@ private:
     QLabel* m_templateNameLabel = nullptr;
     QPushButton* m_templateCreateButton = nullptr;
     QPushButton* m_templateCancelButton = nullptr;
+    KRTSendPreviewController* m_previewController = nullptr;
 };

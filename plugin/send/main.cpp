@@ -3,6 +3,8 @@
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
 #include "KRTSendJobRunner.h"
+#include "KRTSendPreview.h"
+#include "KRTSendPreviewReport.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
 #include "KRWrenlo.h"
@@ -43,7 +45,7 @@ QTextStream& err()
 int usage()
 {
     err() << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
-             "                   (--text TEXT | --template NAME) [--yes] [--dry-run]\n"
+             "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
              "                   [--rate PER_SECOND] [--concurrency N] [--workers]\n"
              "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | worker [--until-idle]\n"
              "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
@@ -53,7 +55,9 @@ int usage()
              "  --text       the message; merge fields are written <$contact.firstName$>\n"
              "  --template   a stored template, by name\n"
              "  --yes        send to the others when some contacts have no mobile number\n"
-             "  --dry-run    write the job and its merged texts to the send journal, send nothing\n"
+             "  --dry-run    write the job and its merged texts to the send journal, send nothing, and print\n"
+             "               every recipient's number as sent, text, encoding, segments and warnings\n"
+             "  --json       with --dry-run: one JSON object per recipient, then the totals\n"
              "  --rate       messages per second at most (0: no limit; default: the service's setting)\n"
              "  --concurrency  requests on their way at once (default: the service's setting)\n"
              "  --workers    leave the sending to `wrenlo-send worker` processes (PostgreSQL)\n"
@@ -76,6 +80,7 @@ struct Options
     std::optional<QString> templateName;
     bool yes = false;
     bool dryRun = false;
+    bool json = false;
     bool workers = false;
     bool untilIdle = false;
     std::optional<double> rate;
@@ -89,6 +94,10 @@ bool parse(QStringList args, Options* options)
     bool hasTo = false;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
+        if (option == QLatin1String("--json")) {
+            options->json = true;
+            continue;
+        }
         if (option == QLatin1String("--yes") || option == QLatin1String("--dry-run") || option == QLatin1String("--workers")
             || option == QLatin1String("--until-idle")) {
             (option == QLatin1String("--yes") ? options->yes
@@ -142,6 +151,8 @@ bool parse(QStringList args, Options* options)
         } else
             return false;
     }
+    if (options->json && !options->dryRun)
+        return false;
     if (!options->command.isEmpty())
         return !hasTo && options->contactIds.isEmpty() && !options->text && !options->templateName;
     return hasTo != !options->contactIds.isEmpty() && options->text.has_value() != options->templateName.has_value();
@@ -298,6 +309,19 @@ int listJobs(KRTSendJournal& journal)
             << job.state << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
             << job.count(KRTSendRecipient::Accepted) << '\t' << job.total << '\t' << job.stopReason << '\n';
     return kAllSent;
+}
+
+// What each recipient would get, as the Send SMS window's preview shows it.
+void printPreview(DLPObjectContext* context, const QString& content, const QList<GWContact*>& recipients, bool json)
+{
+    const KRTSendPreview preview = KRTSendPreview::fromSettings(context);
+    const QList<KRTPreviewRow> rows = preview.rows(content, recipients);
+    const KRTPreviewTotals totals = preview.totals(rows);
+    QTextStream out(stdout);
+    if (json)
+        out << QString::fromUtf8(KRTSendPreviewReport::jsonLines(rows, totals));
+    else
+        out << KRTSendPreviewReport::table(rows, totals);
 }
 
 int showJob(KRTSendJournal& journal, qint64 id)
@@ -509,7 +533,8 @@ int main(int argc, char** argv)
                                                 runSettings(serviceIdentifier, options));
         if (options.dryRun) {
             journal.setJobState(job.id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("dry run"));
-            showJob(journal, job.id);
+            printPreview(context.get(), content, *recipients, options.json);
+            err() << "wrenlo-send: dry run, nothing sent; the merged texts are in send job " << job.id << "\n";
             return kAllSent;
         }
         if (options.workers) {

@@ -42,13 +42,17 @@ protected:
             return TKAlert::FirstButtonReturn;
         });
 
-        ASSERT_EQ(host.loadPlugins({wrenlo::test::buildDir() + QStringLiteral("/plugins")}), 1)
+        const QStringList folders = pluginDirectories();
+        ASSERT_EQ(host.loadPlugins(folders), folders.size())
             << qPrintable(host.pluginLoader()->failureReports().join('\n'));
         host.start();
         document = host.signIn(DLPObjectContext::defaultDemoDatabasePath(), QString());
         ASSERT_NE(document, nullptr);
         window = document->mainWindowController();
     }
+
+    // One module in each: the build's own plug-in folder, and further ones a test adds.
+    virtual QStringList pluginDirectories() const { return {wrenlo::test::buildDir() + QStringLiteral("/plugins")}; }
 
     void TearDown() override
     {

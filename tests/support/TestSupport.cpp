@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <mutex>
+
 namespace wrenlo::test {
 
 QString postgresUrl()
@@ -50,6 +52,45 @@ QString sourceDir()
 QString buildDir()
 {
     return qEnvironmentVariable("WRENLO_BUILD_DIR", QStringLiteral(WRENLO_BUILD_DIR_FALLBACK));
+}
+
+namespace {
+
+std::mutex g_logMutex;
+QStringList g_logLines;
+QtMessageHandler g_passOn = nullptr;
+
+void collectLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    QtMessageHandler passOn = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        g_logLines << message;
+        passOn = g_passOn;
+    }
+    if (passOn)
+        passOn(type, context, message);
+}
+
+} // namespace
+
+LogCapture::LogCapture()
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_logLines.clear();
+    m_previous = qInstallMessageHandler(collectLogLine);
+    g_passOn = m_previous;
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(m_previous);
+}
+
+QStringList LogCapture::lines() const
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    return g_logLines;
 }
 
 } // namespace wrenlo::test

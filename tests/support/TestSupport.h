@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 namespace wrenlo::test {
 
@@ -15,5 +17,20 @@ QString freshDatabaseUrl(const QString& backend, const QTemporaryDir& dir);
 // Source and build folders, for fixtures and built artefacts.
 QString sourceDir();
 QString buildDir();
+
+// Collects every log message (any thread) while it lives, and passes them on.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList lines() const;
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
 
 } // namespace wrenlo::test

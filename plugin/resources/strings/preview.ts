@@ -36,13 +36,115 @@
         <translation>the number has an extension, which a text message cannot reach</translation>
     </message>
     <message>
+        <source>Number.OptedOut</source>
+        <translation>opted out (replied STOP)</translation>
+    </message>
+    <message>
+        <source>ContactsOptedOut.DialogMessage</source>
+        <translation>These contacts replied STOP to an earlier message and are opted out:
+
+%1</translation>
+    </message>
+    <message>
         <source>Numbers.Skipped</source>
-        <translation>Not sent to these recipients, whose number could not be understood:
+        <translation>Not sent to these recipients:
 %1</translation>
     </message>
     <message>
         <source>Numbers.SkippedLine</source>
         <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Preview.Button</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Preview.Column.Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Preview.Column.Number</source>
+        <translation>Number as sent</translation>
+    </message>
+    <message>
+        <source>Preview.Column.Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Preview.Column.Encoding</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>Preview.Column.Segments</source>
+        <translation>Segments</translation>
+    </message>
+    <message>
+        <source>Preview.Column.Warnings</source>
+        <translation>Warnings</translation>
+    </message>
+    <message>
+        <source>Preview.NoMobileNumber</source>
+        <translation>no mobile number</translation>
+    </message>
+    <message>
+        <source>Preview.EmptyField</source>
+        <translation>%1 is empty</translation>
+    </message>
+    <message>
+        <source>Preview.Totals</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Preview.Messages</source>
+        <translation>%1 messages</translation>
+    </message>
+    <message>
+        <source>Preview.Messages.One</source>
+        <translation>1 message</translation>
+    </message>
+    <message>
+        <source>Preview.Segments</source>
+        <translation>%1 segments</translation>
+    </message>
+    <message>
+        <source>Preview.Segments.One</source>
+        <translation>1 segment</translation>
+    </message>
+    <message>
+        <source>Preview.WarningCount.One</source>
+        <translation>1 recipient with warnings</translation>
+    </message>
+    <message>
+        <source>Preview.Cost</source>
+        <translation>, estimated cost %1 %2</translation>
+    </message>
+    <message>
+        <source>Preview.WarningCount</source>
+        <translation>%1 recipients with warnings</translation>
+    </message>
+    <message>
+        <source>Preview.NotSentCount</source>
+        <translation>; %1 will not be sent</translation>
+    </message>
+    <message>
+        <source>Counter.OneSegment</source>
+        <translation>%1 characters · %2 · %3 segment</translation>
+    </message>
+    <message>
+        <source>Counter.Segments</source>
+        <translation>%1 characters · %2 · %3 segments</translation>
+    </message>
+    <message>
+        <source>Counter.Longest</source>
+        <translation>Longest message: %1</translation>
+    </message>
+    <message>
+        <source>Counter.WithoutFields</source>
+        <translation>%1 (merge fields not counted)</translation>
+    </message>
+    <message>
+        <source>Counter.Unfinished</source>
+        <translation>A merge field is not finished yet.</translation>
     </message>
 </context>
 </TS>

@@ -36,6 +36,10 @@
         <translation>Granted to all users. Untick “All” to choose users one by one.</translation>
     </message>
     <message>
+        <source>FeatureEditor.NoOwnContact</source>
+        <translation>This user has no contact of their own, so features cannot be given to them one by one; only “All” includes them.</translation>
+    </message>
+    <message>
         <source>Credentials.StoredInDatabase</source>
         <translation>These credentials are kept in this database, unencrypted: every user of the database can read them.</translation>
     </message>

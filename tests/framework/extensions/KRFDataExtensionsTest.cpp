@@ -9,25 +9,10 @@
 #include <QSettings>
 #include <QSqlQuery>
 
-#include <mutex>
 
 namespace {
 
 const QString kPlugin = QStringLiteral("com.wrenlo.tests");
-
-QStringList g_logLines;
-std::mutex g_logMutex;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    {
-        std::lock_guard<std::mutex> lock(g_logMutex);
-        g_logLines << message;
-    }
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
 
 class KRFDataExtensionsTest : public StoreTest
 {
@@ -148,11 +133,7 @@ TEST_P(KRFDataExtensionsTest, CredentialsGoToTheDatabaseDefaultsInAReadableForma
 {
     StandInApplication app;
     app.openDocument(context.get());
-    {
-        std::lock_guard<std::mutex> lock(g_logMutex);
-        g_logLines.clear();
-    }
-    g_previousHandler = qInstallMessageHandler(collectLogLine);
+    wrenlo::test::LogCapture log;
 
     KRTOAuthCredential credential;
     credential.accessToken = QStringLiteral("access-t0ken-'\"");
@@ -191,9 +172,7 @@ TEST_P(KRFDataExtensionsTest, CredentialsGoToTheDatabaseDefaultsInAReadableForma
     EXPECT_FALSE(storeCredential(credential, QStringLiteral("KRTTestService")));
     EXPECT_FALSE(retrieveCredentialWithIdentifierFromMCUserDefaults(QStringLiteral("KRTTestService")));
 
-    qInstallMessageHandler(g_previousHandler);
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    for (const QString& line : std::as_const(g_logLines)) {
+    for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains(QStringLiteral("t0ken"))) << qPrintable(line);
         EXPECT_FALSE(line.contains(QStringLiteral("oauth1-secret"))) << qPrintable(line);
     }

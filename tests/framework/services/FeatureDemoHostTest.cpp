@@ -1,54 +1,29 @@
 #include "KRTFeature.h"
 
-#include <TestSupport.h>
+#include "HostedWrenloTest.h"
 
-#include <DLDatabaseDocument.h>
-#include <DLHostApplication.h>
-#include <DLMainWindowController.h>
-#include <DLPObjectContext.h>
-#include <DLPluginLoader.h>
 #include <GWEntities.h>
-#include <TKAlert.h>
-
-#include <QAction>
-#include <QMenu>
-#include <QSettings>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-// The demo plug-in in the real host on the demo database: what its menu offers to whom.
-class FeatureDemoHostTest : public ::testing::Test
+// The demo plug-in beside Wrenlo in the real host on the demo database: what its menu
+// offers to whom.
+class FeatureDemoHostTest : public HostedWrenloTest
 {
 protected:
+    QStringList pluginDirectories() const override
+    {
+        return HostedWrenloTest::pluginDirectories() << wrenlo::test::buildDir() + QStringLiteral("/example-plugins");
+    }
+
     void SetUp() override
     {
-        ASSERT_TRUE(data.isValid());
-        qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("data")).toLocal8Bit());
-        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, data.filePath(QStringLiteral("settings")));
-        TKAlert::setAnswerer([this](const TKAlertRequest& r) {
-            alerts << r;
-            return TKAlert::FirstButtonReturn;
-        });
-        ASSERT_EQ(host.loadPlugins({wrenlo::test::buildDir() + QStringLiteral("/plugins"),
-                                    wrenlo::test::buildDir() + QStringLiteral("/example-plugins")}), 2)
-            << qPrintable(host.pluginLoader()->failureReports().join('\n'));
-        host.start();
+        HostedWrenloTest::SetUp();
         // The same feature set as the module's, read from its bundle, to grant as the editor does.
         KRTFeature::initializeWithConnectorMapForeignAppName(
             QStringLiteral("com.wrenlo.FeatureDemo"),
             QStringLiteral(":/bundles/com.wrenlo.FeatureDemo/Resources/KRTFeatureDemoFeatures.json"));
         ASSERT_EQ(KRTFeature::allFeatures().size(), 3);
-    }
-
-    void TearDown() override
-    {
-        if (document)
-            host.signOff(document);
-        TKAlert::setAnswerer({});
     }
 
     // The demo's items by title, enabled or not, as the menu is about to show.
@@ -57,10 +32,11 @@ protected:
         if (document)
             host.signOff(document);
         document = host.signIn(DLPObjectContext::defaultDemoDatabasePath(), login);
+        window = document ? document->mainWindowController() : nullptr;
         QMap<QString, bool> items;
         if (!document)
             return items;
-        for (QAction* action : document->mainWindowController()->pluginsMenu()->actions()) {
+        for (QAction* action : window->pluginsMenu()->actions()) {
             QMenu* submenu = action->menu();
             if (!submenu || action->text() != QLatin1String("Feature Demo"))
                 continue;
@@ -79,11 +55,6 @@ protected:
                 return qobject_cast<GWUser*>(user);
         return nullptr;
     }
-
-    QTemporaryDir data;
-    QList<TKAlertRequest> alerts;
-    DLHostApplication host;
-    DLDatabaseDocument* document = nullptr;
 };
 
 TEST_F(FeatureDemoHostTest, TheEditorIsForAdministratorsAndAGrantEnablesItsItemForThatUserOnly)

@@ -13,27 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 
 namespace {
 
 const QString kUser = QStringLiteral("uploader");
 const QString kPassword = QStringLiteral("Pa55-w0rd!secret");
-
-// Log lines written while a test runs, to prove what never reaches them.
-QStringList g_logLines;
-std::mutex g_logMutex;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    {
-        std::lock_guard<std::mutex> lock(g_logMutex);
-        g_logLines << message;
-    }
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
 
 // pyftpdlib on loopback, on a port of its own choosing, serving `root`.
 class LoopbackFTPServer
@@ -89,13 +73,7 @@ protected:
     {
         ASSERT_TRUE(local.isValid());
         ASSERT_TRUE(remote.isValid());
-        {
-            std::lock_guard<std::mutex> lock(g_logMutex);
-            g_logLines.clear();
-        }
-        g_previousHandler = qInstallMessageHandler(collectLogLine);
     }
-    void TearDown() override { qInstallMessageHandler(g_previousHandler); }
 
     QString makeFile(const QString& name, qint64 size)
     {
@@ -134,12 +112,10 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
-    static QStringList logLines()
-    {
-        std::lock_guard<std::mutex> lock(g_logMutex);
-        return g_logLines;
-    }
+    QStringList logLines() const { return log.lines(); }
 
+    // Log lines written while a test runs, to prove what never reaches them.
+    wrenlo::test::LogCapture log;
     QTemporaryDir local;
     QTemporaryDir remote;
 };

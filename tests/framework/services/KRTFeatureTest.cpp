@@ -204,21 +204,32 @@ TEST_P(KRTFeatureEditorTest, TicksGrantPerUserAndForAll)
     editor->show();
     ASSERT_TRUE(editor->window()->isVisible());
 
-    // Two features, two rows, in the controller's order; no feature chosen yet.
+    // Two features, two rows, in the controller's order; the first one chosen.
     QStandardItemModel* features = editor->featureArrayController();
     ASSERT_EQ(features->rowCount(), 2);
     EXPECT_EQ(features->item(0, 0)->text(), kExport);
     EXPECT_EQ(features->item(1, 0)->text(), kReports);
+    EXPECT_EQ(editor->selectedFeature(), KRTFeature::featureForID(kExport));
+    // With none chosen the user table shows no values and takes no ticks.
+    editor->featureTableView()->clearSelection();
+    EXPECT_EQ(editor->selectedFeature(), nullptr);
     EXPECT_FALSE(editor->userTableValue(1, QStringLiteral("active")).isValid());
+    EXPECT_FALSE(editor->userTableView()->item(1, 1)->flags() & Qt::ItemIsUserCheckable);
 
     // "All" first, then the active users.
     ASSERT_EQ(editor->userTableView()->rowCount(), 4);
     EXPECT_EQ(editor->userTableView()->item(0, 1)->text(), QStringLiteral("All"));
-    int samRow = -1;
-    for (int row = 1; row < 4; ++row)
+    int samRow = -1, robinRow = -1;
+    for (int row = 1; row < 4; ++row) {
         if (editor->users()[row] && editor->users()[row]->login() == QLatin1String("sam"))
             samRow = row;
+        if (editor->users()[row] && editor->users()[row]->login() == QLatin1String("robin"))
+            robinRow = row;
+    }
     ASSERT_GT(samRow, 0);
+    ASSERT_GT(robinRow, 0);
+    // Robin has no contact of his own: only "All" can reach him.
+    EXPECT_FALSE(editor->userTableView()->item(robinRow, 1)->flags() & Qt::ItemIsUserCheckable);
     EXPECT_EQ(editor->userTableView()->item(samRow, 1)->text(), QStringLiteral("Bob Meyer"));
 
     editor->featureTableView()->selectRow(0);

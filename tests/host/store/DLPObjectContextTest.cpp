@@ -421,6 +421,7 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP INDEX dl_connector_map_owner");
         q.exec("DROP TABLE dl_send_recipient");
         q.exec("DROP TABLE dl_send_job");
+        q.exec("DROP TABLE dl_opt_out");
         q.exec("ALTER TABLE dl_user DROP COLUMN administrator");
         q.exec("DELETE FROM dl_user");
         q.exec("INSERT INTO dl_user (login, active) VALUES ('first', 1)");

@@ -10,6 +10,9 @@
 
 #include <DLHTTPClient.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QThread>
@@ -26,6 +29,7 @@ struct ProgramRun
 {
     int exitCode = -1;
     QString err;
+    QString out;
 };
 
 ProgramRun run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {})
@@ -41,7 +45,7 @@ ProgramRun run(const QString& program, const QStringList& arguments, const QProc
         return {};
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 } // namespace
@@ -277,8 +281,10 @@ TEST(WrenloSend, ThrottledThenAcceptedAndARejectionAmongRequestsInFlight)
 
     // Three on their way when the second is refused: all three are recorded, no fourth starts.
     gateway.clearRecords();
-    gateway.setScript({GatewayReply::stall(300), GatewayReply::reject(400, "The 'To' number is not valid.", 21211),
-                       GatewayReply::stall(300)});
+    // The stalls outlast the set-up of all three connections, also on a loaded machine, so
+    // no accepted reply can make room for a fourth request before the refusal arrives.
+    gateway.setScript({GatewayReply::stall(3000), GatewayReply::reject(400, "The 'To' number is not valid.", 21211),
+                       GatewayReply::stall(3000)});
     ProgramRun rejected = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Yo",
                                               "--concurrency", "3", "--rate", "0"}, env);
     EXPECT_EQ(rejected.exitCode, 1);
@@ -287,4 +293,73 @@ TEST(WrenloSend, ThrottledThenAcceptedAndARejectionAmongRequestsInFlight)
     EXPECT_EQ(gateway.requestCount(), 3);
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE job_id = 2 AND state = 'pending'"), 3);
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE plain_text_representation = 'Yo'"), 2);
+}
+
+TEST(WrenloSend, DryRunPreviewsAndSkippedNumbersAndStopRepliesStayInTheJournal)
+{
+    QTemporaryDir dir;
+    const QString database = bulkDatabase(dir, 4);
+    ASSERT_FALSE(database.isEmpty());
+    ASSERT_EQ(run("wrenlo-host", {"defaults", "write", "KRTPhoneRegion", R"("CH")", "--database", database}).exitCode, 0);
+    ASSERT_EQ(run("wrenlo-host", {"defaults", "write", "KRTPricePerSegment", R"({"twilio":{"price":0.05,"currency":"CHF"}})",
+                                  "--database", database}).exitCode, 0);
+    {
+        auto context = DLPObjectContext::open(database);
+        context->executeRawSQL("UPDATE dl_phone SET phone_number = '12' WHERE phone_number = '+41790000001'");
+        context->executeRawSQL("UPDATE dl_phone SET phone_number = '079 000 00 03' WHERE phone_number = '+41790000003'");
+    }
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    const QStringList send = {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>",
+                              "--concurrency", "1"};
+
+    const ProgramRun table = run("wrenlo-send", QStringList(send) << "--dry-run", env);
+    ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
+    const QStringList lines = table.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7) << table.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Name")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[2].contains("12") && lines[2].contains("the number has too few digits")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[4].contains("+41790000003") && lines[4].endsWith("Hi C3")) << lines[4].toStdString();
+    EXPECT_EQ(lines[5], "3 messages, 3 segments, estimated cost 0.15 CHF");
+    EXPECT_EQ(gateway.requestCount(), 0);
+
+    const ProgramRun json = run("wrenlo-send", QStringList(send) << "--dry-run" << "--json", env);
+    const QStringList objects = json.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(objects.size(), 5) << json.out.toStdString();
+    const QJsonObject second = QJsonDocument::fromJson(objects[1].toUtf8()).object();
+    EXPECT_EQ(second["send"].toBool(), false);
+    EXPECT_EQ(second["storedNumber"].toString(), "12");
+    EXPECT_EQ(second["warnings"].toArray().first().toString(), "the number has too few digits");
+    EXPECT_EQ(QJsonDocument::fromJson(objects[4].toUtf8()).object()["totals"].toObject()["messages"].toInt(), 3);
+    EXPECT_EQ(run("wrenlo-send", QStringList(send) << "--json", env).exitCode, 2) << "--json belongs to --dry-run";
+
+    // C1 is skipped before anything goes out; C2 replies STOP; the next job is refused at C0.
+    gateway.setScript({GatewayReply::accept(), GatewayReply::reject(400, "Attempt to send to unsubscribed recipient", 21610)});
+    EXPECT_EQ(run("wrenlo-send", send, env).exitCode, 1);
+    gateway.clearRecords();
+    gateway.setScript({GatewayReply::reject(400, "To number is not a mobile number", 21614)});
+    EXPECT_EQ(run("wrenlo-send", QStringList(send) << "--yes", env).exitCode, 1);
+    QStringList to;
+    for (const GatewayRequest& request : gateway.requests())
+        to << request.formValue("To");
+    EXPECT_EQ(to, (QStringList{"+41790000000"})) << "C2 opted out, C1 not understood";
+
+    auto context = DLPObjectContext::open(database);
+    const auto rows = [&](qint64 job) {
+        QStringList out;
+        for (const QVariantMap& row : context->executeRawSQL(
+                 "SELECT contact_name, state, error_code, error_message, skip_reason FROM dl_send_recipient "
+                 "WHERE job_id = ? ORDER BY position", {job}))
+            out << QStringList{row["contact_name"].toString(), row["state"].toString(), row["error_code"].toString(),
+                               row["error_message"].toString(), row["skip_reason"].toString()}.join('|');
+        return out;
+    };
+    EXPECT_EQ(rows(3), (QStringList{"C0 Bulk|accepted|||", "C1 Bulk|skipped|||the number has too few digits",
+                                    "C2 Bulk|rejected|21610|Attempt to send to unsubscribed recipient|",
+                                    "C3 Bulk|pending|||"}));
+    // The opted-out contact is left out of the next job altogether; 21614 is kept on its row.
+    EXPECT_EQ(rows(4), (QStringList{"C0 Bulk|rejected|21614|To number is not a mobile number|",
+                                    "C1 Bulk|skipped|||the number has too few digits", "C3 Bulk|pending|||"}));
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_opt_out WHERE number = '+41790000002' AND code = 21610"), 1);
 }

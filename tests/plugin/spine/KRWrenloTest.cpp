@@ -3,6 +3,7 @@
 #include <KRTDefaults.h>
 #include <KRTHelper.h>
 
+#include <DLDemoData.h>
 #include <DLSelector.h>
 #include <MCMenuManager.h>
 
@@ -119,6 +120,73 @@ TEST_F(KRWrenloTest, MobileNumberIsTheFirstPhoneInTheContactsOrder)
     EXPECT_EQ(plugin->findPhoneForContact(contacts.value("Ann"))->label()->name(), QStringLiteral("mobile"));
     EXPECT_EQ(plugin->findPhoneForContact(contacts.value("Cid")), nullptr);
     EXPECT_EQ(plugin->findPhoneForContact(nullptr), nullptr);
+}
+
+TEST_F(KRWrenloTest, BatchedMobileNumbersFollowTheRuleOfOneContact)
+{
+    KRTDefaults::sharedDefaults()->setLabelTokens({"mobile", "iPhone"});
+    struct Case { const char* contact; const char* label; int position; };
+    const Case cases[] = {
+        {"Ann", "mobile", 1},   // home first, mobile second
+        {"Bob", nullptr, -1},   // only a home phone
+        {"Cid", nullptr, -1},   // no phones at all
+        {"Dee", "iPhone", 0},   // the first mobile-labelled one, not the first chosen label
+    };
+    QList<GWContact*> asked;
+    for (const Case& c : cases)
+        asked << contacts.value(c.contact);
+    asked << nullptr;
+    const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(asked);
+    ASSERT_EQ(phones.size(), asked.size());
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].contact);
+        EXPECT_EQ(phones[i], KRWrenlo::mobilePhoneForContact(asked[i]));
+        if (!cases[i].label) {
+            EXPECT_EQ(phones[i], nullptr);
+            continue;
+        }
+        ASSERT_NE(phones[i], nullptr);
+        EXPECT_EQ(phones[i]->label()->name(), QString::fromLatin1(cases[i].label));
+        EXPECT_EQ(phones[i]->valueForKey("position").toInt(), cases[i].position);
+        EXPECT_EQ(phones[i]->contact(), asked[i]);
+    }
+    EXPECT_EQ(phones.last(), nullptr);
+    EXPECT_TRUE(KRWrenlo::mobilePhonesForContacts({}).isEmpty());
+}
+
+TEST_F(KRWrenloTest, BatchedMobileNumbersOnTheDemoDatabaseInAFewQueries)
+{
+    auto demo = openDatabase("demo.sqlite");
+    DLInsertDemoData(*demo);
+    signIn(demo.get());
+    KRTDefaults::sharedDefaults()->setLabelTokens({"mobile", "iPhone", "Mobile 2"});
+
+    // Two fresh readers of the same database: one contact at a time, and all in one batch.
+    auto single = openDatabase("demo.sqlite");
+    auto batched = openDatabase("demo.sqlite");
+    QList<GWContact*> everyone;
+    for (DLPObject* object : batched->objectsForEntityNamed("Contact"))
+        everyone << qobject_cast<GWContact*>(object);
+    const qint64 before = batched->queryCount();
+    const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(everyone);
+    EXPECT_LE(batched->queryCount() - before, 2);   // the phones, then their labels
+    ASSERT_EQ(phones.size(), everyone.size());
+    int without = 0;
+    for (int i = 0; i < everyone.size(); ++i) {
+        auto* same = qobject_cast<GWContact*>(single->objectForEntityNamed("Contact", everyone[i]->primaryKeyValue()));
+        GWPhone* expected = KRWrenlo::mobilePhoneForContact(same);
+        SCOPED_TRACE(same->name().toStdString());
+        ASSERT_EQ(phones[i] == nullptr, expected == nullptr);
+        without += expected ? 0 : 1;
+        if (expected)
+            EXPECT_EQ(phones[i]->primaryKeyValue(), expected->primaryKeyValue());
+    }
+    EXPECT_GT(without, 0);   // the demo data has contacts without phones and with other labels
+    EXPECT_LT(without, everyone.size());
+    // Asked again for the same send: nothing more is read.
+    const qint64 after = batched->queryCount();
+    EXPECT_EQ(KRWrenlo::mobilePhonesForContacts(everyone), phones);
+    EXPECT_EQ(batched->queryCount(), after);
 }
 
 TEST_F(KRWrenloTest, SubmenuOrderTitlesAndTheContactAction)

@@ -24,8 +24,20 @@
         <translation>Sales Reports…</translation>
     </message>
     <message>
+        <source>Feature.exportContacts</source>
+        <translation>Export Contacts</translation>
+    </message>
+    <message>
+        <source>Feature.bulkSend</source>
+        <translation>Bulk Send</translation>
+    </message>
+    <message>
+        <source>Feature.salesReports</source>
+        <translation>Sales Reports</translation>
+    </message>
+    <message>
         <source>Alert.FeatureUsed</source>
-        <translation>You may use “%1”: %2.</translation>
+        <translation>%1 is available to you. (%2.)</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "KRTPhoneNumberFormatter.h"
+
+#include <QSet>
+#include <QString>
+
+class DLPObjectContext;
+
+// The checks a recipient's stored number passes before a send: the service can use it
+// (Twilio: E.164 through the default region) and its owner has not opted out.
+class KRTRecipientChecks
+{
+public:
+    // `optedOut` holds E.164 numbers.
+    KRTRecipientChecks(const QString& service, const QString& region, const QSet<QString>& optedOut);
+    // The region and the opt-out list of the signed-in database.
+    static KRTRecipientChecks forDatabase(DLPObjectContext* context, const QString& service);
+
+    // The number as the service sends it, or the problem (OptedOut for a listed number).
+    KRTPhoneNumber check(const QString& storedNumber) const;
+    // Why the number is skipped, for a person; empty when it goes out.
+    QString problemWith(const QString& storedNumber) const { return check(storedNumber).reason(); }
+
+    QString service() const { return m_service; }
+
+private:
+    QString m_service;
+    QString m_region;
+    QSet<QString> m_optedOut;
+};

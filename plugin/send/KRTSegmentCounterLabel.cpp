@@ -1,0 +1,63 @@
+#include "KRTSegmentCounterLabel.h"
+
+#include "KRTSendPreview.h"
+
+#include <KRTToxTextView.h>
+
+#include <DLBundle.h>
+#include <DLException.h>
+
+namespace {
+
+// Typing stays smooth with many recipients: the merge waits for a short pause.
+constexpr int kPauseMs = 150;
+
+} // namespace
+
+KRTSegmentCounterLabel::KRTSegmentCounterLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setObjectName(QStringLiteral("segmentCounter"));
+    setTextFormat(Qt::PlainText);
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(kPauseMs);
+    connect(&m_pause, &QTimer::timeout, this, &KRTSegmentCounterLabel::refresh);
+}
+
+void KRTSegmentCounterLabel::setEditor(KRTToxTextView* editor)
+{
+    if (m_editor)
+        disconnect(m_editor, nullptr, this, nullptr);
+    m_editor = editor;
+    if (editor)
+        connect(editor, &KRTToxTextView::encodedStringChanged, this, [this] { m_pause.start(); });
+    refresh();
+}
+
+void KRTSegmentCounterLabel::setRecipients(Recipients recipients)
+{
+    m_recipients = std::move(recipients);
+    refresh();
+}
+
+void KRTSegmentCounterLabel::refresh()
+{
+    m_pause.stop();
+    const QString content = m_editor ? m_editor->string() : QString();
+    const QList<GWContact*> recipients = m_recipients ? m_recipients() : QList<GWContact*>();
+    KRTSMSSegmentCount count;
+    try {
+        count = KRTSendPreview(QString(), QString()).longest(content, recipients);
+    } catch (const DLException&) {
+        // A field still being typed ("<$contact.fi") does not parse yet.
+        setText(DLLocalizeString(this, QStringLiteral("Counter.Unfinished")));
+        return;
+    }
+    const QString key = count.segments == 1 ? QStringLiteral("Counter.OneSegment") : QStringLiteral("Counter.Segments");
+    QString line = DLLocalizeString(this, key).arg(count.units).arg(count.encodingName()).arg(count.segments);
+    if (recipients.size() > 1)
+        line = DLLocalizeString(this, QStringLiteral("Counter.Longest")).arg(line);
+    else if (recipients.isEmpty() && content.contains(QLatin1String("<$")))
+        line = DLLocalizeString(this, QStringLiteral("Counter.WithoutFields")).arg(line);
+    setText(line);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class GWContact;
+class KRTToxTextView;
+
+// Under a message editor: characters, encoding and segments of the longest merged text
+// among the current recipients (the worst case), updated shortly after each change.
+// Without recipients the merge fields count as empty.
+class KRTSegmentCounterLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using Recipients = std::function<QList<GWContact*>()>;
+
+    explicit KRTSegmentCounterLabel(QWidget* parent = nullptr);
+
+    void setEditor(KRTToxTextView* editor);
+    void setRecipients(Recipients recipients);
+    // Counts now instead of after the pause.
+    void refresh();
+
+private:
+    QPointer<KRTToxTextView> m_editor;
+    Recipients m_recipients;
+    QTimer m_pause;
+};

@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -22,22 +21,18 @@ QString text(const char* key)
 }
 } // namespace
 
-DLContactNotesTabView::DLContactNotesTabView(QWidget* parent) : QWidget(parent), m_list(new QTreeWidget(this))
+DLContactNotesTabView::DLContactNotesTabView(QWidget* parent)
+    : DLContactDetailTab(text("MainWindow.Notes"),
+                         {text("MainWindow.NoteDate"), text("MainWindow.NoteTitle"), text("MainWindow.NoteText")},
+                         QStringLiteral("noteList"), parent)
 {
-    setWindowTitle(text("MainWindow.Notes"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 4, 0, 0);
-    m_list->setObjectName(QStringLiteral("noteList"));
-    m_list->setRootIsDecorated(false);
-    m_list->setWordWrap(true);
-    m_list->setHeaderLabels({text("MainWindow.NoteDate"), text("MainWindow.NoteTitle"), text("MainWindow.NoteText")});
-    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    layout->addWidget(m_list);
+    list()->setWordWrap(true);
+    list()->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 }
 
 void DLContactNotesTabView::setModel(DLPObject* model)
 {
-    m_list->clear();
+    list()->clear();
     auto* contact = qobject_cast<GWContact*>(model);
     if (!contact)
         return;
@@ -49,21 +44,11 @@ void DLContactNotesTabView::setModel(DLPObject* model)
         for (GWNote* note : notes) {
             const QString body = note->plainTextRepresentation();
             auto* item = new QTreeWidgetItem(
-                m_list, {note->creationDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                list(), {note->creationDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
                          note->title(), body});
             item->setToolTip(2, body);
         }
     } catch (const DLException& e) {
         qCWarning(lcNotesTab).noquote() << "Could not read the contact's notes:" << e.reason();
     }
-}
-
-QStringList DLContactNotesTabView::shownLines() const
-{
-    QStringList lines;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_list->topLevelItem(i);
-        lines << item->text(0) + QStringLiteral(" - ") + item->text(1);
-    }
-    return lines;
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QStringList>
-#include <QWidget>
+#include "DLContactDetailTab.h"
 
 class DLPObject;
-class QTreeWidget;
 
 // The contact detail's Notes tab: date, title and text of each note, newest first.
-class DLContactNotesTabView : public QWidget
+class DLContactNotesTabView : public DLContactDetailTab
 {
     Q_OBJECT
 public:
@@ -15,8 +13,5 @@ public:
 
     Q_INVOKABLE void setModel(DLPObject* model);
     // One "date - title" line per row.
-    QStringList shownLines() const;
-
-private:
-    QTreeWidget* const m_list;
+    QStringList shownLines() const { return DLContactDetailTab::shownLines(QStringLiteral(" - ")); }
 };

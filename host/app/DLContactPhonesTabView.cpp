@@ -7,7 +7,6 @@
 
 #include <QLoggingCategory>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -19,39 +18,24 @@ QString text(const char* key)
 }
 } // namespace
 
-DLContactPhonesTabView::DLContactPhonesTabView(QWidget* parent) : QWidget(parent), m_list(new QTreeWidget(this))
+DLContactPhonesTabView::DLContactPhonesTabView(QWidget* parent)
+    : DLContactDetailTab(text("MainWindow.Phones"), {text("MainWindow.PhoneLabel"), text("MainWindow.PhoneNumber")},
+                         QStringLiteral("phoneList"), parent)
 {
-    setWindowTitle(text("MainWindow.Phones"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 4, 0, 0);
-    m_list->setObjectName(QStringLiteral("phoneList"));
-    m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({text("MainWindow.PhoneLabel"), text("MainWindow.PhoneNumber")});
-    layout->addWidget(m_list);
 }
 
 void DLContactPhonesTabView::setModel(DLPObject* model)
 {
-    m_list->clear();
+    list()->clear();
     auto* contact = qobject_cast<GWContact*>(model);
     if (!contact)
         return;
     try {
         for (GWPhone* phone : contact->phones()) {
             const GWLabel* label = phone->label();
-            new QTreeWidgetItem(m_list, {label ? label->name() : QString(), phone->phoneNumber()});
+            new QTreeWidgetItem(list(), {label ? label->name() : QString(), phone->phoneNumber()});
         }
     } catch (const DLException& e) {
         qCWarning(lcPhonesTab).noquote() << "Could not read the contact's phones:" << e.reason();
     }
-}
-
-QStringList DLContactPhonesTabView::shownLines() const
-{
-    QStringList lines;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_list->topLevelItem(i);
-        lines << item->text(0) + QStringLiteral(": ") + item->text(1);
-    }
-    return lines;
 }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QPointer>
-#include <QStringList>
-#include <QWidget>
+#include "DLContactDetailTab.h"
 
 class DLPObject;
-class QTreeWidget;
 
 // The contact detail's Phones tab: label and number of each phone, in the contact's order.
-class DLContactPhonesTabView : public QWidget
+class DLContactPhonesTabView : public DLContactDetailTab
 {
     Q_OBJECT
 public:
@@ -16,8 +13,5 @@ public:
 
     Q_INVOKABLE void setModel(DLPObject* model);
     // One "label: number" line per row.
-    QStringList shownLines() const;
-
-private:
-    QTreeWidget* const m_list;
+    QStringList shownLines() const { return DLContactDetailTab::shownLines(QStringLiteral(": ")); }
 };

@@ -8,6 +8,7 @@
 #include "KRTTemplatesPreferencesViewController.h"
 
 #include <KRTLog.h>
+#include <KRTToxToken.h>
 
 #include <DLBundle.h>
 #include <DLDocument.h>
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -360,6 +362,19 @@ KRTToxTokenPool* KRWrenlo::mergeKeyPool()
                                    text(QStringLiteral("IndividualSalutation")));
     m_mergeKeyPool = std::make_unique<KRTToxTokenPool>(m_tokenPoolDictionaries);
     return m_mergeKeyPool.get();
+}
+
+KRTToxTokenPool* KRWrenlo::messageTokenPool()
+{
+    KRTToxTokenPool* pool = instance() ? instance()->mergeKeyPool() : nullptr;
+    if (pool) {
+        pool->setTokenPrefix(QStringLiteral("<$"));
+        pool->setTokenPostfix(QStringLiteral("$>"));
+    }
+    const QRegularExpression identifiers(QStringLiteral("[^$<>]+"));
+    Q_ASSERT(identifiers.isValid());
+    KRTToxToken::setTokenIdentifierRegularExpression(identifiers);
+    return pool;
 }
 
 bool KRWrenlo::extraFieldName(const QString& identifier, QString* name)

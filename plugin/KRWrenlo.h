@@ -55,6 +55,10 @@ public:
 
     // Built from the host's merge-key catalogue on first use, then kept.
     KRTToxTokenPool* mergeKeyPool();
+    // The shared pool of the signed-in principal set to the stored form of messages ("<$",
+    // identifier, "$>", identifiers without "$", "<" or ">"), which every message editor uses;
+    // none without a principal.
+    static KRTToxTokenPool* messageTokenPool();
     void getMergeKeysFromArray(const QVariantList& array, const QString& prefix);
     // For an identifier naming an extra field of a contact or an organization ("contact.extra1",
     // "contact.organization.extra2"): true, and the name the users gave the field (empty when

@@ -37,6 +37,7 @@ int runMessageBox(const TKAlertRequest& request)
     box.setIcon(iconForStyle(request.style));
     box.setText(request.messageText);
     box.setInformativeText(request.informativeText);
+    box.setDetailedText(request.detailText);
     box.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
 
     QStringList titles = request.buttons;
@@ -87,6 +88,8 @@ TKAlert::Answerer TKAlert::standardErrorAnswerer()
         err << request.messageText << '\n';
         if (!request.informativeText.isEmpty())
             err << request.informativeText << '\n';
+        if (!request.detailText.isEmpty())
+            err << request.detailText << '\n';
         err.flush();
         return FirstButtonReturn;
     };

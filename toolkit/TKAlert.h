@@ -14,6 +14,7 @@ struct TKAlertRequest {
     QString informativeText;
     QStringList buttons;         // titles, first = default (Return); empty -> one "OK"
     QWidget* parent = nullptr;   // window-modal on it when given, else application-modal
+    QString detailText;          // technical detail (a library's message), shown on request
 };
 
 // The one way alerts reach the user: a message box in the app, a scripted answerer in tests,

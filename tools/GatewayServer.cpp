@@ -121,6 +121,13 @@ GatewayReply GatewayReply::redirect(int httpStatus, const QByteArray& location)
     return reply;
 }
 
+GatewayReply GatewayReply::large(qsizetype bytes, bool chunked)
+{
+    GatewayReply reply = raw(200, "text/plain", QByteArray(bytes, 'x'));
+    reply.chunked = chunked;
+    return reply;
+}
+
 GatewayReply GatewayReply::garbage()
 {
     return raw(200, "text/html", "<html><body><h1>502 Bad Gateway</h1></body></html>");
@@ -323,6 +330,11 @@ bool GatewayServer::start(quint16 port, const QString& host)
         d->server = std::make_unique<httplib::Server>();
     }
     httplib::Server& server = *d->server;
+    // A port in use is an error: no SO_REUSEPORT, so two gateways never share one port.
+    server.set_socket_options([](int socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     server.set_keep_alive_max_count(1000000);
     server.set_keep_alive_timeout(30);
     // Replies go out in several writes; without this each waits for a delayed ACK.
@@ -395,6 +407,20 @@ bool GatewayServer::start(quint16 port, const QString& host)
                 ++d->accepted;
             }
             response = respond(request, reply);
+            if (reply.kind == GatewayReply::Raw && reply.chunked) {
+                out.status = response.status;
+                const auto body = std::make_shared<QByteArray>(response.body);
+                out.set_chunked_content_provider(response.contentType.toStdString(),
+                                                 [body](size_t offset, httplib::DataSink& sink) {
+                    const size_t left = size_t(body->size()) - offset;
+                    if (left == 0) {
+                        sink.done();
+                        return true;
+                    }
+                    return sink.write(body->constData() + offset, std::min<size_t>(left, 64 * 1024));
+                });
+                return;
+            }
             retryAfter = reply.retryAfter;
         }
         int delay = 0;

@@ -20,12 +20,15 @@ struct GatewayReply
     QByteArray body;           // Raw
     QByteArray location;       // Raw: a Location header (redirects)
     int stallMs = 60000;       // Stall: how long the reply is held back
+    bool chunked = false;      // Raw: sent in chunks, without a length announced
     QByteArray retryAfter;     // Reject: a Retry-After header
 
     static GatewayReply accept() { return {}; }
     static GatewayReply reject(int status, const QString& message, int code = 0);
     static GatewayReply raw(int httpStatus, const QByteArray& contentType, const QByteArray& body);
     static GatewayReply redirect(int httpStatus, const QByteArray& location);
+    // A 200 reply of `bytes` bytes of "x", announced with its length or sent in chunks.
+    static GatewayReply large(qsizetype bytes, bool chunked);
     static GatewayReply garbage();   // an HTML page where the service expects its own format
     static GatewayReply stall(int milliseconds = 60000);
     static GatewayReply close();     // drops the connection in the middle of the reply

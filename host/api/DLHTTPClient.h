@@ -18,6 +18,8 @@ struct DLHTTPResponse
     QString errorText;     // empty unless the request itself failed
 
     bool failed() const { return !errorText.isEmpty(); }
+    // A reply arrived and its status is 2xx.
+    bool succeeded() const { return !failed() && statusCode >= 200 && statusCode < 300; }
 };
 
 // Form fields in the order they go on the wire.
@@ -32,6 +34,7 @@ class DLHTTPClient
 public:
     static constexpr int DefaultConnectTimeoutMs = 10000;
     static constexpr int DefaultTimeoutMs = 30000;
+    static constexpr qsizetype DefaultMaximumReplySize = 1024 * 1024;
 
     DLHTTPClient();
     ~DLHTTPClient();
@@ -47,12 +50,17 @@ public:
     // An extra CA certificate file trusted besides the system's; default: defaultCAFile().
     void setCAFile(const QString& path);
     QString caFile() const;
+    // A longer reply body fails the request (a transport error) instead of filling memory.
+    void setMaximumReplySize(qsizetype bytes);   // default 1 MB
+    // Whether get() follows redirects (up to five, within http and https); default yes.
+    // Sends turn it off: a redirect could carry credentials or a message elsewhere.
+    void setFollowsRedirects(bool follows);
     // An extra request header ("Accept", "application/json").
     void setHeader(const QByteArray& name, const QByteArray& value);
 
     // A form POST (application/x-www-form-urlencoded, fields in order). Redirects are not followed.
     DLHTTPResponse postForm(const QString& url, const DLHTTPFormFields& fields);
-    // A GET; follows up to five redirects within http and https.
+    // A GET; follows redirects unless setFollowsRedirects(false).
     DLHTTPResponse get(const QString& url);
 
     // "name=value&..." with every byte but A-Z a-z 0-9 - . _ ~ percent-encoded (UTF-8),

@@ -69,6 +69,9 @@ public:
     // when it fails. Also runs with no pending changes.
     void saveChanges(const std::function<void()>& inSameTransaction);
     bool hasChanges() const;
+    // Throws DLStoreError when the database takes no write now (read-only, or still locked
+    // by another writer after the wait for a busy database); writes nothing.
+    void checkTakesChanges();
 
     // Loads a to-many relationship (and what follows it, "phones.label") for many objects
     // in a few queries instead of one per object.

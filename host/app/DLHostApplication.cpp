@@ -105,7 +105,7 @@ DLDatabaseDocument* DLHostApplication::signIn(const QString& database, const QSt
         qCWarning(lcHost).noquote() << "Sign-in failed:" << reason;
         m_loginController->setStatusText(reason);
         TKAlert::run({2, DLLocalizeString(this, QStringLiteral("Login.SignInFailed")), reason, {},
-                      m_loginController->window()});
+                      m_loginController->window(), {}});
         return nullptr;
     }
     DLDatabaseDocument* opened = document.release();

@@ -71,7 +71,7 @@ bool runGuarded(QWidget* window, const QString& what, Call call)
     }
     qCWarning(lcMainWindow).noquote() << what << "failed:" << reason;
     TKAlert::run({2, DLLocalizeString(QStringLiteral("DLMainWindowController"), QStringLiteral("MainWindow.PluginFailed")),
-                  reason, {}, window});
+                  reason, {}, window, {}});
     return false;
 }
 

@@ -16,11 +16,31 @@ Q_LOGGING_CATEGORY(lcDLHTTP, "wrenlo.host.net")
 
 namespace {
 
-size_t appendToByteArray(char* data, size_t size, size_t count, void* userData)
+struct ReplySink
 {
-    auto* body = static_cast<QByteArray*>(userData);
-    body->append(data, qsizetype(size * count));
-    return size * count;
+    QByteArray* body;
+    qsizetype limit;
+    bool overflowed = false;
+};
+
+// Stops the transfer (by taking fewer bytes than offered) once the body passes the limit.
+size_t appendToReply(char* data, size_t size, size_t count, void* userData)
+{
+    auto* sink = static_cast<ReplySink*>(userData);
+    const size_t bytes = size * count;
+    if (qsizetype(bytes) > sink->limit - sink->body->size()) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->body->append(data, qsizetype(bytes));
+    return bytes;
+}
+
+QString sizeText(qsizetype bytes)
+{
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+    return QStringLiteral("%1 bytes").arg(bytes);
 }
 
 
@@ -36,6 +56,8 @@ struct DLHTTPClient::Private
     int timeoutMs = DLHTTPClient::DefaultTimeoutMs;
     QString caFile = DLHTTPClient::defaultCAFile();
     QList<QPair<QByteArray, QByteArray>> headers;
+    qsizetype maximumReplySize = DLHTTPClient::DefaultMaximumReplySize;
+    bool followsRedirects = true;
 
     DLHTTPResponse perform(const QString& url, bool post, const QByteArray& form);
 };
@@ -69,6 +91,8 @@ void DLHTTPClient::clearAuthentication()
 void DLHTTPClient::setConnectTimeout(int milliseconds) { d->connectTimeoutMs = milliseconds; }
 void DLHTTPClient::setTimeout(int milliseconds) { d->timeoutMs = milliseconds; }
 void DLHTTPClient::setCAFile(const QString& path) { d->caFile = path; }
+void DLHTTPClient::setMaximumReplySize(qsizetype bytes) { d->maximumReplySize = qMax<qsizetype>(0, bytes); }
+void DLHTTPClient::setFollowsRedirects(bool follows) { d->followsRedirects = follows; }
 QString DLHTTPClient::caFile() const { return d->caFile; }
 
 void DLHTTPClient::setHeader(const QByteArray& name, const QByteArray& value)
@@ -115,8 +139,11 @@ DLHTTPResponse DLHTTPClient::Private::perform(const QString& url, bool post, con
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(timeoutMs));
     DLCurlSetPeerVerification(handle, caFile);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendToByteArray);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
+    ReplySink sink{&response.body, maximumReplySize};
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendToReply);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    // A declared length past the limit is refused before the body comes.
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maximumReplySize));
     curl_easy_setopt(handle, CURLOPT_USERAGENT, "Wrenlo");
 
     if (authenticate) {
@@ -132,7 +159,7 @@ DLHTTPResponse DLHTTPClient::Private::perform(const QString& url, bool post, con
         curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     } else {
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, followsRedirects ? 1L : 0L);
         curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
     }
 
@@ -150,8 +177,12 @@ DLHTTPResponse DLHTTPClient::Private::perform(const QString& url, bool post, con
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
 
     if (code != CURLE_OK) {
-        response.errorText = errorBuffer[0] ? QString::fromUtf8(errorBuffer)
-                                            : QString::fromUtf8(curl_easy_strerror(code));
+        if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED)
+            response.errorText = QStringLiteral("The server's reply is larger than %1; the request was stopped.")
+                                     .arg(sizeText(maximumReplySize));
+        else
+            response.errorText = errorBuffer[0] ? QString::fromUtf8(errorBuffer)
+                                                : QString::fromUtf8(curl_easy_strerror(code));
         response.body.clear();
         qCWarning(lcDLHTTP).noquote() << (post ? "POST" : "GET") << DLHTTPClient::redactedURL(url)
                                       << "failed:" << response.errorText;

@@ -291,7 +291,7 @@ void DLPObjectContextPrivate::openSchema()
 {
     if (!postgres) {
         runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
-        runPlain(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        runPlain(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
         // LIKE is case-sensitive; caseInsensitiveLike and LIKE[c] compare in lower case.
         runPlain(QStringLiteral("PRAGMA case_sensitive_like = ON"));
     }
@@ -401,6 +401,10 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     }
     if (!d->db.open())
         throw DLStoreError(QStringLiteral("The database %1 cannot be opened: %2").arg(d->databaseName, d->db.lastError().text()));
+    // Another writer's lock is waited for a few seconds, as SQLite's busy time-out does,
+    // instead of failing at once or hanging without end.
+    if (postgres)
+        d->runPlain(QStringLiteral("SET lock_timeout = '%1ms'").arg(DLPObjectContextPrivate::kBusyTimeoutMs));
     d->openSchema();
     d->userDefaults.reset(new MCUserDefaults(context.get()));
     d->optionsCache.reset(new DLPOptionsCache(context.get()));
@@ -565,6 +569,21 @@ void DLPObjectContext::deleteObject(DLPObject* object, bool skipTrash)
 bool DLPObjectContext::hasChanges() const
 {
     return !d->inserted.isEmpty() || !d->updated.isEmpty() || !d->deleted.isEmpty();
+}
+
+void DLPObjectContext::checkTakesChanges()
+{
+    const QString refused = QStringLiteral("The database %1 does not take changes: %2");
+    if (!d->db.transaction())
+        throw DLStoreError(refused.arg(d->databaseName, d->db.lastError().text()));
+    try {
+        // A write that changes nothing still needs the write lock and write access.
+        d->runPlain(QStringLiteral("UPDATE dl_schema SET version = version"));
+    } catch (const DLStoreError& error) {
+        d->db.rollback();
+        throw DLStoreError(refused.arg(d->databaseName, error.reason()));
+    }
+    d->db.rollback();
 }
 
 void DLPObjectContext::saveChanges()

@@ -18,6 +18,9 @@ class MCUserDefaults;
 
 struct DLPObjectContextPrivate
 {
+    // How long a write waits for another writer's lock before it fails.
+    static constexpr int kBusyTimeoutMs = 5000;
+
     DLPObjectContext* q = nullptr;
     QString connectionName;
     QString databaseName;

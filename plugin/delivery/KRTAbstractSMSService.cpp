@@ -10,6 +10,8 @@
 #include <KRTPlugin.h>
 
 #include <DLBundle.h>
+#include <DLException.h>
+#include <DLHTTPClient.h>
 #include <DLMergeEngine.h>
 #include <DLHTTPMultiClient.h>
 #include <DLMergeTemplate.h>
@@ -17,7 +19,12 @@
 #include <GWContact.h>
 #include <GWEntities.h>
 #include <GWNote.h>
+#include <GWPhone.h>
 #include <TKAlert.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -193,9 +200,16 @@ int KRTAbstractSMSService::requestTimeout() const
     return m_requestTimeoutMs;
 }
 
+int KRTAbstractSMSService::unnotedCount() const
+{
+    return m_unnotedCount;
+}
+
 void KRTAbstractSMSService::setAcceptedCount(int count)
 {
     m_acceptedCount = count;
+    if (count == 0)
+        m_unnotedCount = 0;
 }
 
 void KRTAbstractSMSService::reportProgress(int handled, int total, GWContact* contact) const
@@ -215,14 +229,74 @@ std::unique_ptr<KRTAbstractSMSService> KRTAbstractSMSService::serviceForIdentifi
     return nullptr;
 }
 
-void KRTAbstractSMSService::showErrorAlert(const QString& detail)
+void KRTAbstractSMSService::showErrorAlert(const QString& detail, const QString& libraryText)
 {
     TKAlertRequest request;
-    request.style = 1;
+    request.style = 2;
     request.messageText = QStringLiteral("%1 \u2013 Error").arg(kProductName);
     request.informativeText = detail;
+    request.detailText = libraryText;
     request.buttons = {QStringLiteral("OK")};
     TKAlert::run(request);
+}
+
+bool KRTAbstractSMSService::databaseTakesNotes(const QList<GWPhone*>& numbers)
+{
+    DLPObjectContext* context = numbers.isEmpty() ? nullptr : numbers.first()->objectContext();
+    if (!context)
+        return true;
+    try {
+        context->checkTakesChanges();
+        return true;
+    } catch (const DLException& error) {
+        showErrorAlert(localized(QStringLiteral("Delivery.DatabaseReadOnly")).arg(context->databaseName()), error.reason());
+        return false;
+    }
+}
+
+bool KRTAbstractSMSService::saveSMSAsNoteOrAlert(const QString& sms, GWPhone* phone)
+{
+    GWContact* contact = phone->contact();
+    try {
+        saveSMSAsNote(sms, contact);
+        return true;
+    } catch (const DLException& error) {
+        ++m_unnotedCount;
+        showErrorAlert(localized(QStringLiteral("Delivery.NoteNotSaved"))
+                           .arg(contact ? contact->name() : QString(), phone->phoneNumber()),
+                       error.reason());
+        return false;
+    }
+}
+
+void KRTAbstractSMSService::showRequestFailure(const DLHTTPResponse& response, GWPhone* phone, const QString& serverURL)
+{
+    GWContact* contact = phone->contact();
+    const QString name = contact ? contact->name() : QString();
+    if (response.failed()) {
+        showErrorAlert(localized(QStringLiteral("Delivery.NoAnswer"))
+                           .arg(name, phone->phoneNumber(), DLHTTPClient::redactedURL(serverURL)),
+                       response.errorText);
+        return;
+    }
+    QString text = localized(QStringLiteral("Delivery.Refused")).arg(name, phone->phoneNumber()).arg(response.statusCode);
+    const QString message = replyMessage(response.body);
+    if (!message.isEmpty())
+        text += QStringLiteral("\n") + message;
+    showErrorAlert(text);
+}
+
+QString KRTAbstractSMSService::replyMessage(const QByteArray& body)
+{
+    const QJsonDocument json = QJsonDocument::fromJson(body);
+    if (json.isObject())
+        return json.object().value(QStringLiteral("message")).toString().left(300);
+    QString text = QString::fromUtf8(body.left(4096));
+    // A web page (a proxy's error page) says its words without the markup.
+    if (text.trimmed().startsWith(QLatin1Char('<')))
+        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    text = text.simplified();
+    return text.size() > 300 ? text.left(300) + QChar(0x2026) : text;
 }
 
 void KRTAbstractSMSService::showSuccessAlert()

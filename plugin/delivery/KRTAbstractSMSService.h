@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+struct DLHTTPResponse;
 class GWCategory;
 class GWContact;
 class GWNote;
@@ -67,6 +68,8 @@ public:
     void setProgressHandler(ProgressHandler handler);
     // Entries the transport accepted in the last send.
     int acceptedCount() const;
+    // Accepted messages of the last send whose note could not be saved.
+    int unnotedCount() const;
     // The whole-request time-out of the network services (default 30 s).
     void setRequestTimeout(int milliseconds);
     int requestTimeout() const;
@@ -106,8 +109,19 @@ protected:
     void reportProgress(int handled, int total, GWContact* contact) const;
     void setAcceptedCount(int count);
 
-    // "Wrenlo – Error" with the detail, one "OK" button.
-    static void showErrorAlert(const QString& detail);
+    // "Wrenlo – Error" with the detail, one "OK" button; `libraryText`, when given, goes
+    // under the sentence as the technical detail.
+    static void showErrorAlert(const QString& detail, const QString& libraryText = {});
+    // Before the first message: a database that takes no write now would lose every note,
+    // so nothing is sent (after the alert). A busy database is waited for.
+    static bool databaseTakesNotes(const QList<GWPhone*>& numbers);
+    // saveSMSAsNote for an accepted message; when the note cannot be saved the alert names
+    // the contact and number that were texted without one, and the answer is false.
+    bool saveSMSAsNoteOrAlert(const QString& sms, GWPhone* phone);
+    // A request that failed or whose reply is not 2xx, said for its recipient.
+    static void showRequestFailure(const DLHTTPResponse& response, GWPhone* phone, const QString& serverURL);
+    // What a reply body says in words: its JSON "message", else its text, shortened.
+    static QString replyMessage(const QByteArray& body);
     // "Wrenlo" with the looked-up success message.
     static void showSuccessAlert();
     // A text of the plug-in's table "Localizable".
@@ -116,6 +130,7 @@ protected:
 private:
     ProgressHandler m_progressHandler;
     int m_acceptedCount = 0;
+    int m_unnotedCount = 0;
     int m_requestTimeoutMs = 30000;
     QPointer<GWCategory> m_smsCategory;
     // The content of a send is parsed once and merged per recipient.

@@ -52,6 +52,8 @@ void KRTMessagerSMSService::sendSMSWithContent(const QString& content, const QLi
         return;
     }
     const QString service = bridge->serviceNamed(QStringLiteral("SMS"));
+    if (!databaseTakesNotes(numbers))
+        return;
 
     int accepted = 0;
     int handled = 0;
@@ -67,8 +69,11 @@ void KRTMessagerSMSService::sendSMSWithContent(const QString& content, const QLi
         const QString merged = mergeSMSContent(content, contact);
         ++handled;
         if (bridge->send(merged, service, buddy)) {
-            saveSMSAsNote(merged, contact);
             setAcceptedCount(++accepted);
+            if (!saveSMSAsNoteOrAlert(merged, phone)) {
+                reportProgress(handled, int(numbers.size()), contact);
+                return;
+            }
         } else {
             KRT_LOG_WARNING(QStringLiteral("The Messages app did not take message %1 of %2.").arg(handled).arg(numbers.size()));
             showErrorAlert(localized(QStringLiteral("Messages.NotSent"))

@@ -220,6 +220,9 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
     client.setBasicAuthentication(sid, secret);
     client.setHeader("Accept", "application/json");
 
+    if (!databaseTakesNotes(numbers))
+        return;
+
     // Twilio takes E.164; a number that cannot be understood is skipped before anything
     // goes out, never guessed.
     DLPObjectContext* context = numbers.isEmpty() ? nullptr : numbers.first()->objectContext();
@@ -252,9 +255,14 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
                                                                {QStringLiteral("From"), fromNumber},
                                                                {QStringLiteral("Body"), merged}});
         ++handled;
-        if (response.failed()) {
+        if (!response.succeeded()) {
+            // The recipient replied STOP: no later send may text them again.
+            const QJsonObject error = QJsonDocument::fromJson(response.body).object();
+            if (!response.failed() && error.value(QStringLiteral("code")).toInt() == kTwilioUnsubscribedCode)
+                optOuts.record(toNumbers.at(i), QString::fromLatin1(kServiceTwilio), kTwilioUnsubscribedCode,
+                               error.value(QStringLiteral("message")).toString());
             reportProgress(handled, int(numbers.size()), contact);
-            showErrorAlert(response.errorText);
+            showRequestFailure(response, phone, server);
             return;
         }
         // Only a JSON object is a reply; anything else says nothing about delivery.
@@ -275,9 +283,12 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
             showErrorAlert(object.value(QStringLiteral("message")).toString());
             return;
         }
-        saveSMSAsNote(merged, contact);
+        // Accepted: it counts as sent even when its note then fails.
         setAcceptedCount(++accepted);
+        const bool noted = saveSMSAsNoteOrAlert(merged, phone);
         reportProgress(handled, int(numbers.size()), contact);
+        if (!noted)
+            return;
     }
     if (accepted == numbers.size())
         showSuccessAlert();

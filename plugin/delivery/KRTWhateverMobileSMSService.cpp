@@ -121,6 +121,10 @@ void KRTWhateverMobileSMSService::sendSMSWithContent(const QString& content, con
 
     DLHTTPClient client;
     client.setTimeout(requestTimeout());
+    // The query carries the password: a redirect must not take it elsewhere.
+    client.setFollowsRedirects(false);
+    if (!databaseTakesNotes(numbers))
+        return;
 
     int accepted = 0;
     int handled = 0;
@@ -140,19 +144,21 @@ void KRTWhateverMobileSMSService::sendSMSWithContent(const QString& content, con
         }
 
         const DLHTTPResponse response = client.get(requestURL(server, user, password, fromNumber, number, merged));
-        if (response.failed()) {
+        if (!response.succeeded()) {
             reportProgress(handled, int(numbers.size()), contact);
-            showErrorAlert(response.errorText);
+            showRequestFailure(response, phone, server);
             return;
         }
-        const QString reply = QString::fromUtf8(response.body);
-        if (reply.startsWith(QLatin1String("id="))) {
-            saveSMSAsNote(merged, contact);
+        bool noted = true;
+        if (response.body.startsWith("id=")) {
             setAcceptedCount(++accepted);
+            noted = saveSMSAsNoteOrAlert(merged, phone);
         } else {
-            showErrorAlert(reply);
+            showErrorAlert(replyMessage(response.body));
         }
         reportProgress(handled, int(numbers.size()), contact);
+        if (!noted)
+            return;
     }
     if (accepted == numbers.size())
         showSuccessAlert();

@@ -9,6 +9,8 @@
 #include <DLDocument.h>
 #include <TKPopover.h>
 
+#include <QFont>
+#include <QFontInfo>
 #include <QTextDocumentFragment>
 
 namespace {
@@ -65,7 +67,11 @@ void KRTHelpPopoverViewController::viewDidLoad()
             continue;
         m_ui->helpTextLabel->setText(DLLocalizeString(this, QString::fromLatin1(keys.help)));
         const QString html = DLLocalizeString(this, QString::fromLatin1(keys.link));
-        m_ui->linkTextLabel->setText(KRTHelper::stringFromHTML(html).toHtml());
+        // The wrapper sizes the text in pixels; a font of as many points as the label has
+        // pixels keeps the links as large as the help text above them.
+        QFont font = m_ui->linkTextLabel->font();
+        font.setPointSize(QFontInfo(font).pixelSize());
+        m_ui->linkTextLabel->setText(KRTHelper::stringFromHTML(html, &font).toHtml());
         return;
     }
 }

@@ -132,16 +132,8 @@ void KRTTemplatesPreferencesViewController::viewDidLoad()
 
     m_dataArray = KRTDefaults::sharedDefaults()->templates();
     setPopupMenuWithMergeKeys();
-    KRTToxTokenPool* pool = KRWrenlo::instance() ? KRWrenlo::instance()->mergeKeyPool() : nullptr;
-    if (pool) {
-        pool->setTokenPrefix(QStringLiteral("<$"));
-        pool->setTokenPostfix(QStringLiteral("$>"));
-    }
     // The Send SMS window reads and writes the same form with the same pool.
-    const QRegularExpression identifiers(QStringLiteral("[^$<>]+"));
-    Q_ASSERT(identifiers.isValid());
-    KRTToxToken::setTokenIdentifierRegularExpression(identifiers);
-    m_toxController->setTokenPool(pool);
+    m_toxController->setTokenPool(KRWrenlo::messageTokenPool());
     m_model->setHeaderData(0, Qt::Horizontal, DLLocalizeString(this, QStringLiteral("Template")));
 
     reloadData();

@@ -184,15 +184,7 @@ void KRTSendSMSWindowController::awakeFromNib()
 
     refreshTemplatePopupMenu();
 
-    KRTToxTokenPool* pool = KRWrenlo::instance() ? KRWrenlo::instance()->mergeKeyPool() : nullptr;
-    if (pool) {
-        pool->setTokenPrefix(QStringLiteral("<$"));
-        pool->setTokenPostfix(QStringLiteral("$>"));
-    }
-    const QRegularExpression identifiers(QStringLiteral("[^$<>]+"));
-    Q_ASSERT(identifiers.isValid());
-    KRTToxToken::setTokenIdentifierRegularExpression(identifiers);
-    m_toxController->setTokenPool(pool);
+    m_toxController->setTokenPool(KRWrenlo::messageTokenPool());
 
     // No tab characters in a text message; Tab moves on to the next control.
     m_ui->MessageContentTextView->setTabChangesFocus(true);

@@ -424,6 +424,8 @@ int main(int argc, char** argv)
         err() << request.messageText << "\n";
         if (!request.informativeText.isEmpty())
             err() << request.informativeText << "\n";
+        if (!request.detailText.isEmpty())
+            err() << request.detailText << "\n";
         err().flush();
         if (request.buttons.size() > 1 && !options.yes) {
             declined = true;

@@ -60,3 +60,17 @@ TEST(Gateway, LogLinesWithholdPasswordsAndBodies)
     for (const char* hidden : {"querysecret", "authsecret", "private", "Authorization"})
         EXPECT_FALSE(line.contains(QLatin1String(hidden))) << hidden;
 }
+
+TEST(Gateway, APortInUseIsAnErrorNotASharedPort)
+{
+    WhateverMobileGateway first;
+    ASSERT_TRUE(first.start());
+    WhateverMobileGateway second;
+    EXPECT_FALSE(second.start(first.port()));
+    // Every request still reaches the first gateway.
+    DLHTTPClient client;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(client.get(first.url() + "/sendsms?to=1").succeeded());
+    EXPECT_EQ(first.requestCount(), 10);
+    EXPECT_EQ(second.requestCount(), 0);
+}

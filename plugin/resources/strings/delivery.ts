@@ -24,6 +24,22 @@
         <translation>No message was sent: the Messages app cannot be reached on this computer.</translation>
     </message>
     <message>
+        <source>Delivery.DatabaseReadOnly</source>
+        <translation>No message was sent: the database %1 does not take changes now, so the notes of the messages could not be saved.</translation>
+    </message>
+    <message>
+        <source>Delivery.NoteNotSaved</source>
+        <translation>The message to %1 (%2) was sent, but its note could not be saved. Add the note by hand; no further message was sent.</translation>
+    </message>
+    <message>
+        <source>Delivery.NoAnswer</source>
+        <translation>The message to %1 (%2) may not have been sent: no usable answer came from %3. No further message was sent.</translation>
+    </message>
+    <message>
+        <source>Delivery.Refused</source>
+        <translation>The message to %1 (%2) was not sent: the server answered with HTTP status %3. No further message was sent.</translation>
+    </message>
+    <message>
         <source>Messages.NotSent</source>
         <translation>The Messages app did not send the message to %1 (%2).</translation>
     </message>

@@ -262,22 +262,40 @@ TEST_F(KRTFTPServiceTest, AServerThatStopsAnsweringEndsAtTheTimeOut)
     EXPECT_FALSE(service.isBusy());
 }
 
-TEST_F(KRTFTPServiceTest, FtpsRefusesAServerWhoseCertificateIsNotTrusted)
+TEST_F(KRTFTPServiceTest, FtpsUploadsToATrustedServerAndRefusesAnUntrustedOne)
 {
     LoopbackFTPServer server(remote.path(), QStringLiteral("tls"));
     ASSERT_GT(server.port(), 0);
-    const QString path = makeFile(QStringLiteral("a.txt"), 1000);
-    KRTFTPService service(kUser, kPassword, server.url(QStringLiteral("ftps")));
-    // Another CA than the one that signed the server's certificate.
-    service.setCAFile(wrenlo::test::buildDir() + QStringLiteral("/gateway-certs/other-ca.crt"));
-    Outcome outcome;
-    service.put(path, QString(), recordInto(outcome));
-    waitFor(outcome);
-    ASSERT_EQ(outcome.calls, 1);
-    ASSERT_TRUE(outcome.error);
-    EXPECT_TRUE(outcome.error->localizedDescription().contains(QStringLiteral("certificate"), Qt::CaseInsensitive))
-        << qPrintable(outcome.error->localizedDescription());
-    EXPECT_FALSE(QFile::exists(remote.filePath(QStringLiteral("a.txt"))));
+    const QString path = makeFile(QStringLiteral("a.bin"), 70000);
+    const QString certs = wrenlo::test::buildDir() + QStringLiteral("/gateway-certs/");
+    const struct {
+        QString caFile;
+        QString target;
+        bool accepted;
+    } cases[] = {
+        {certs + QStringLiteral("ca.crt"), QStringLiteral("trusted.bin"), true},
+        // Another CA than the one that signed the server's certificate.
+        {certs + QStringLiteral("other-ca.crt"), QStringLiteral("untrusted.bin"), false},
+    };
+    for (const auto& c : cases) {
+        KRTFTPService service(kUser, kPassword, server.url(QStringLiteral("ftps")));
+        service.setCAFile(c.caFile);
+        Outcome outcome;
+        service.put(path, c.target, recordInto(outcome));
+        waitFor(outcome);
+        ASSERT_EQ(outcome.calls, 1) << qPrintable(c.target);
+        if (c.accepted) {
+            EXPECT_FALSE(outcome.error) << qPrintable(outcome.error->localizedDescription());
+            EXPECT_EQ(contents(remote.filePath(c.target)), contents(path));
+        } else {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_TRUE(outcome.error->localizedDescription().contains(QStringLiteral("certificate"), Qt::CaseInsensitive))
+                << qPrintable(outcome.error->localizedDescription());
+            EXPECT_FALSE(QFile::exists(remote.filePath(c.target)));
+        }
+    }
+    for (const QString& line : logLines())
+        EXPECT_FALSE(line.contains(kPassword)) << qPrintable(line);
 }
 
 } // namespace

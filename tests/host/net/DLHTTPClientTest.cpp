@@ -230,6 +230,64 @@ TEST(DLHTTPClient, PostDoesNotFollowRedirectsGetDoes)
     EXPECT_TRUE(got.body.startsWith("id="));
     ASSERT_EQ(gateway.requestCount(), 2);
     EXPECT_EQ(gateway.requests().last().queryValue("to"), "moved");
+
+    // A send over GET stays with the server it was given, even when told to go to plain http.
+    gateway.setScript({GatewayReply::redirect(302, target)});
+    client.setFollowsRedirects(false);
+    const DLHTTPResponse held = client.get(gateway.url() + "/sendsms?to=2");
+    EXPECT_EQ(held.statusCode, 302);
+    EXPECT_FALSE(held.succeeded());
+    EXPECT_EQ(gateway.requestCount(), 3);
+}
+
+TEST(DLHTTPClient, OnlyA2xxReplySucceeds)
+{
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const struct { int status; bool succeeded; } cases[] = {
+        {200, true}, {201, true}, {202, true}, {299, true}, {302, false}, {400, false}, {404, false}, {500, false}, {503, false},
+    };
+    DLHTTPClient client;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        gateway.setScript({GatewayReply::raw(c.status, "application/json", "{}")});
+        const DLHTTPResponse response = client.postForm(messagesUrl(gateway), form("1", "x"));
+        EXPECT_FALSE(response.failed());
+        EXPECT_EQ(response.statusCode, c.status);
+        EXPECT_EQ(response.succeeded(), c.succeeded);
+    }
+}
+
+TEST(DLHTTPClient, RepliesPastOneMegabyteFailTheRequest)
+{
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    constexpr qsizetype MB = 1024 * 1024;
+    const struct { const char* what; qsizetype size; bool chunked; bool ok; } cases[] = {
+        {"exactly 1 MB", MB, false, true},
+        {"exactly 1 MB in chunks", MB, true, true},
+        {"one byte more, length announced", MB + 1, false, false},
+        {"one byte more, in chunks", MB + 1, true, false},
+        {"8 MB in chunks", 8 * MB, true, false},
+    };
+    DLHTTPClient client;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gateway.setScript({GatewayReply::large(c.size, c.chunked)});
+        const DLHTTPResponse response = client.postForm(messagesUrl(gateway), form("1", "x"));
+        EXPECT_EQ(response.failed(), !c.ok) << response.errorText.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(response.body.size(), c.size);
+        } else {
+            EXPECT_EQ(response.errorText, "The server's reply is larger than 1 MB; the request was stopped.");
+            EXPECT_TRUE(response.body.isEmpty());
+        }
+    }
+    // The limit can be set lower; the client then recovers for the next request.
+    client.setMaximumReplySize(100);
+    gateway.setScript({GatewayReply::large(101, true), GatewayReply::large(100, false)});
+    EXPECT_TRUE(client.postForm(messagesUrl(gateway), form("1", "x")).errorText.contains("larger than 100 bytes"));
+    EXPECT_TRUE(client.postForm(messagesUrl(gateway), form("1", "x")).succeeded());
 }
 
 TEST(DLHTTPClient, LogsNeitherCredentialsNorQueries)

@@ -5,6 +5,9 @@
 #include "DLStoreSchema.h"
 #include "StoreFixture.h"
 
+#include <future>
+#include <thread>
+
 using ContextTest = StoreTest;
 STORE_BACKENDS(ContextTest);
 
@@ -383,6 +386,75 @@ TEST_P(ContextTest, ConnectorMapsOnTheirOwners)
     DLPObject* annAgain = other->objectForEntityNamed("Contact", ann->primaryKeyValue());
     ASSERT_EQ(annAgain->connectorMaps().size(), 1);
     EXPECT_EQ(annAgain->connectorMaps().first()->objectForKey("owner"), annAgain);
+}
+
+// Another writer on its own connection: takes the write lock, tells, holds it for `holdMs`.
+static std::thread holdWriteLock(const QString& url, bool postgres, int holdMs, std::promise<void>* taken)
+{
+    return std::thread([=] {
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(postgres ? "QPSQL" : "QSQLITE", name);
+            if (postgres) {
+                const QUrl parsed(url);
+                db.setHostName(parsed.host());
+                db.setPort(parsed.port(5432));
+                db.setUserName(parsed.userName());
+                db.setDatabaseName(parsed.path().mid(1));
+            } else {
+                db.setDatabaseName(url);
+            }
+            db.open();
+            QSqlQuery query(db);
+            query.exec(postgres ? "BEGIN" : "BEGIN IMMEDIATE");
+            query.exec("UPDATE dl_schema SET version = version");
+            taken->set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            query.exec("ROLLBACK");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+}
+
+TEST_P(ContextTest, WritesWaitForABusyDatabaseAndAReadOnlyOneIsSaidAtOnce)
+{
+    seed();
+    auto c = open();
+    const bool postgres = GetParam() == QLatin1String("postgres");
+    const qint64 contacts = c->resultCountForEntityNamed("Contact");
+    c->checkTakesChanges();
+
+    // A writer that lets go within the wait: the check and a save both go through.
+    std::promise<void> taken;
+    std::thread writer = holdWriteLock(url, postgres, 1000, &taken);
+    taken.get_future().wait();
+    c->checkTakesChanges();
+    make(*c, "Contact", {{"firstName", "Eve"}});
+    c->saveChanges();
+    writer.join();
+    EXPECT_EQ(c->resultCountForEntityNamed("Contact"), contacts + 1);
+
+    // A database that takes no write now.
+    c->executeRawSQL(postgres ? "SELECT set_config('default_transaction_read_only', 'on', false)" : "PRAGMA query_only = 1");
+    try {
+        c->checkTakesChanges();
+        ADD_FAILURE() << "no error";
+    } catch (const DLStoreError& error) {
+        EXPECT_TRUE(error.reason().startsWith("The database " + c->databaseName() + " does not take changes: "))
+            << error.reason().toStdString();
+    }
+    c->executeRawSQL(postgres ? "SELECT set_config('default_transaction_read_only', 'off', false)" : "PRAGMA query_only = 0");
+
+    // PostgreSQL waits as long as SQLite does, then fails instead of hanging.
+    if (postgres) {
+        std::promise<void> held;
+        std::thread longWriter = holdWriteLock(url, postgres, 8000, &held);
+        held.get_future().wait();
+        EXPECT_THROW(c->checkTakesChanges(), DLStoreError);
+        longWriter.join();
+    }
+    EXPECT_EQ(c->resultCountForEntityNamed("Contact"), contacts + 1);
 }
 
 TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)

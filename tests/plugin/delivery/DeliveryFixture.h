@@ -47,6 +47,21 @@ inline void PrintTo(const SeenAlert& alert, std::ostream* out)
 
 inline SeenAlert successAlert() { return {QStringLiteral("Wrenlo"), QStringLiteral("All messages were sent.")}; }
 inline SeenAlert errorAlert(const QString& text) { return {QString::fromUtf8("Wrenlo \u2013 Error"), text}; }
+// A reply with a status other than 2xx, as the alert says it for the recipient.
+inline SeenAlert refusedAlert(const QString& name, const QString& number, int status, const QString& message = {})
+{
+    QString text = QStringLiteral("The message to %1 (%2) was not sent: the server answered with HTTP status %3. "
+                                  "No further message was sent.").arg(name, number).arg(status);
+    if (!message.isEmpty())
+        text += QStringLiteral("\n") + message;
+    return errorAlert(text);
+}
+// A request that got no usable answer (dropped, timed out, too large).
+inline SeenAlert noAnswerAlert(const QString& name, const QString& number, const QString& server)
+{
+    return errorAlert(QStringLiteral("The message to %1 (%2) may not have been sent: no usable answer came from %3. "
+                                     "No further message was sent.").arg(name, number, server));
+}
 
 // One send against a scripted gateway, and what it leaves behind.
 struct SendOutcome

@@ -53,17 +53,29 @@ TEST_F(KRTTwilioSMSServiceTest, OutcomesOfASend)
 {
     // Stored as "+41 79 555 00 0n", sent in E.164.
     const QString sent1 = "+41795550001", sent2 = "+41795550002";
+    const QString stored1 = "+41 79 555 00 01", stored2 = "+41 79 555 00 02";   // as alerts name them
     const std::vector<SendOutcome> cases = {
         {"three accepted", {}, 3, {sent1, sent2, "+41795550003"}, {"Ann", "Bob", "Cid"}, {successAlert()}},
         {"second rejected: stop", {GatewayReply::accept(), GatewayReply::reject(400, "The 'To' number is not valid.", 21211)},
-         3, {sent1, sent2}, {"Ann"}, {errorAlert("The 'To' number is not valid.")}},
+         3, {sent1, sent2}, {"Ann"}, {refusedAlert("Bob", stored2, 400, "The 'To' number is not valid.")}},
         {"reply not JSON: no note, stop", {GatewayReply::accept(), GatewayReply::garbage()}, 3, {sent1, sent2}, {"Ann"},
          {errorAlert(kParsingError)}},
         {"JSON but not an object", {GatewayReply::raw(200, "application/json", "[1,2]")}, 2, {sent1}, {},
          {errorAlert(kParsingError)}},
-        {"status as text or missing counts as accepted",
-         {GatewayReply::raw(500, "application/json", R"({"status":"400"})"), GatewayReply::raw(200, "application/json", "{}")},
+        {"status as text or missing in a 2xx reply counts as accepted",
+         {GatewayReply::raw(200, "application/json", R"({"status":"queued"})"), GatewayReply::raw(200, "application/json", "{}")},
          2, {sent1, sent2}, {"Ann", "Bob"}, {successAlert()}},
+        {"a 5xx reply is a failure whatever its JSON", {GatewayReply::raw(500, "application/json", R"({"status":"400"})")},
+         2, {sent1}, {}, {refusedAlert("Ann", stored1, 500)}},
+        {"a 4xx reply without a numeric status is a failure with its message",
+         {GatewayReply::raw(404, "application/json", R"({"message":"No such account"})")}, 2, {sent1}, {},
+         {refusedAlert("Ann", stored1, 404, "No such account")}},
+        {"a plain-text 503 says its text", {GatewayReply::raw(503, "text/plain", "  Service\n unavailable ")}, 1, {sent1},
+         {}, {refusedAlert("Ann", stored1, 503, "Service unavailable")}},
+        {"a redirect is not followed", {GatewayReply::redirect(307, "http://127.0.0.1:1/elsewhere")}, 2, {sent1}, {},
+         {refusedAlert("Ann", stored1, 307, "Moved")}},
+        {"a reply past 1 MB: stop", {GatewayReply::accept(), GatewayReply::large(3 * 1024 * 1024, true)}, 3, {sent1, sent2},
+         {"Ann"}, {noAnswerAlert("Bob", stored2, gateway.url())}},
         {"numeric status in a 2xx reply is a rejection",
          {GatewayReply::raw(201, "application/json", R"({"status":400,"message":"Queue full"})")}, 2, {sent1}, {},
          {errorAlert("Queue full")}},
@@ -81,6 +93,32 @@ TEST_F(KRTTwilioSMSServiceTest, OutcomesOfASend)
                   [this] { return sentTo(); });
     for (const QStringList& titles : buttons)
         EXPECT_EQ(titles, QStringList{"OK"});
+}
+
+TEST_F(KRTTwilioSMSServiceTest, NotesThatCannotBeSavedStopTheSendAndNameWhoWasTexted)
+{
+    // A database that takes no write: nothing goes out, so no message lacks its note.
+    const QList<GWPhone*> phones = recipients({"Ann", "Bob"});
+    context->executeRawSQL("PRAGMA query_only = 1");
+    send(QStringLiteral("Hi"), phones);
+    context->executeRawSQL("PRAGMA query_only = 0");
+    EXPECT_EQ(gateway.requestCount(), 0);
+    EXPECT_EQ(accepted, 0);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].informative.startsWith("No message was sent: the database " + context->databaseName()))
+        << alerts[0].informative.toStdString();
+
+    // A note refused after its message went out: the alert names that contact and number.
+    alerts.clear();
+    context->executeRawSQL("CREATE TRIGGER no_notes BEFORE INSERT ON dl_note BEGIN SELECT RAISE(ABORT, 'notes are frozen'); END");
+    KRTTwilioSMSService service;
+    service.sendSMSWithContent(QStringLiteral("Hi"), phones);
+    EXPECT_EQ(sentTo(), QStringList{"+41795550001"});
+    EXPECT_EQ(service.acceptedCount(), 1);
+    EXPECT_EQ(service.unnotedCount(), 1);
+    EXPECT_EQ(alerts, (QList<SeenAlert>{errorAlert(
+                          "The message to Ann (+41 79 555 00 01) was sent, but its note could not be saved. "
+                          "Add the note by hand; no further message was sent.")}));
 }
 
 TEST_F(KRTTwilioSMSServiceTest, RequestsCarryTheStoredAccountAndTheMergedText)

@@ -117,6 +117,7 @@ void KRTTemplatesPreferencesViewController::viewDidLoad()
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::SelectedClicked);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setShowGrid(false);
     table->setAlternatingRowColors(true);

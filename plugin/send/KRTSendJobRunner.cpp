@@ -46,6 +46,7 @@ KRTSendJobRunner::Settings KRTSendJobRunner::settingsForService(const QString& s
         settings.messagesPerSecond = rate;
     settings.concurrency = qMax(1, intSetting(values, "concurrency", settings.concurrency));
     settings.maxAttempts = qMax(1, intSetting(values, "maxAttempts", settings.maxAttempts));
+    settings.requestTimeoutMs = qMax(100, intSetting(values, "requestTimeoutMs", settings.requestTimeoutMs));
     return settings;
 }
 
@@ -107,6 +108,31 @@ void KRTSendJobRunner::cancel()
         stop(QStringLiteral("cancelled"));
 }
 
+void KRTSendJobRunner::abandon()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_pumpTimer->stop();
+    m_client.reset();
+    for (const Active& active : std::as_const(m_inFlight)) {
+        KRTSendOutcome outcome;
+        outcome.recipientId = active.recipient.id;
+        outcome.state = QString::fromLatin1(KRTSendRecipient::Uncertain);
+        outcome.errorMessage = QStringLiteral("The send was stopped while this message was on its way.");
+        outcome.attempts = active.attempts;
+        m_outcomes << outcome;
+    }
+    m_inFlight.clear();
+    try {
+        flush({});
+        m_journal->releaseClaims(m_owner);
+        m_journal->settleJob(m_jobId, QStringLiteral("interrupted"));
+    } catch (const DLException& error) {
+        KRT_LOG_WARNING(QStringLiteral("The send journal could not be written: %1").arg(error.reason()));
+    }
+}
+
 void KRTSendJobRunner::stop(const QString& reason)
 {
     m_stopping = true;
@@ -166,7 +192,8 @@ void KRTSendJobRunner::pump()
                 next.recipient = m_queue.takeFirst();
                 next.attempts = next.recipient.attempts;
             }
-            next.recipient.numberSent = m_service->numberForProvider(next.recipient.number);
+            if (next.recipient.numberSent.isEmpty())
+                next.recipient.numberSent = m_service->numberForProvider(next.recipient.number);
             ++next.attempts;
             starting << next;
             if (m_settings.messagesPerSecond > 0)
@@ -369,6 +396,11 @@ void KRTSendJobRunner::finishIfDone()
     emit finished();
 }
 
+qint64 KRTSendJobRunner::lookUpGraceMs(int requestTimeoutMs)
+{
+    return qMax<qint64>(10000, 2 * qint64(requestTimeoutMs));
+}
+
 int KRTSendJobRunner::resolveUncertain(KRTSendJournal* journal, KRTAbstractSMSService* service, qint64 jobId)
 {
     const QList<KRTSendRecipient> all = journal->recipients(jobId);
@@ -380,6 +412,9 @@ int KRTSendJobRunner::resolveUncertain(KRTSendJournal* journal, KRTAbstractSMSSe
     if (!service->prepareForJob(&reason))
         return 0;
     const std::optional<KRTSendJob> job = journal->job(jobId);
+    const int timeoutMs = settingsForService(job ? job->service : QString()).requestTimeoutMs;
+    service->setRequestTimeout(timeoutMs);
+    const qint64 grace = lookUpGraceMs(timeoutMs);
     int resolved = 0;
     for (const KRTSendRecipient& r : all) {
         if (r.state != QLatin1String(KRTSendRecipient::Uncertain))
@@ -399,7 +434,10 @@ int KRTSendJobRunner::resolveUncertain(KRTSendJournal* journal, KRTAbstractSMSSe
             outcome.state = QString::fromLatin1(KRTSendRecipient::Accepted);
             outcome.messageId = verdict.messageId;
             knownIds.insert(verdict.messageId);
-        } else if (verdict.kind == KRTSMSVerdict::NotSent) {
+        } else if (verdict.kind == KRTSMSVerdict::NotSent && since.isValid()
+                   && since.msecsTo(QDateTime::currentDateTimeUtc()) > grace) {
+            // Not listed long after it went out: it never arrived. A recent one may still be
+            // on its way to the provider and stays uncertain.
             outcome.state = QString::fromLatin1(KRTSendRecipient::Pending);
         } else {
             continue;

@@ -34,6 +34,7 @@ public:
         int claimBatch = 200;
         int leaseSeconds = 120;
         bool worker = false;            // one of several workers: leaves the job running for the others
+                                        // (and claims smaller batches, so the others get their share)
     };
 
     // The service and message settings a job runs with: stored per service, then `overrides`.
@@ -47,6 +48,8 @@ public:
     bool start();
     // No new requests; those in flight finish and are recorded, then finished() follows.
     void cancel();
+    // Stops at once (the database is going away): what is on its way becomes uncertain.
+    void abandon();
     bool isRunning() const { return m_running; }
 
     qint64 jobId() const { return m_jobId; }
@@ -59,6 +62,8 @@ public:
     // list): one found becomes accepted with its note, one that provably never arrived
     // goes back to pending, the rest stay uncertain. Answers the number resolved.
     static int resolveUncertain(KRTSendJournal* journal, KRTAbstractSMSService* service, qint64 jobId);
+    // How old an unlisted message must be before it counts as never arrived.
+    static qint64 lookUpGraceMs(int requestTimeoutMs);
 
 signals:
     void progress(int handled, int total);

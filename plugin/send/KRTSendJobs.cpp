@@ -44,11 +44,14 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
         r.contactId = contact->primaryKeyValue().toLongLong();
         r.contactName = contact->name();
         r.number = phone->phoneNumber();
-        r.numberSent = service->numberForProvider(r.number);
         r.mergedText = service->mergeSMSContent(content, contact);
-        // A number that cannot be understood or that opted out is skipped before anything goes out.
-        r.skipReason = checks.problemWith(r.number);
-        if (!r.skipReason.isEmpty())
+        // The number as the service takes it (E.164 for Twilio); one that cannot be understood
+        // or that opted out is skipped before anything goes out, never guessed.
+        const KRTPhoneNumber to = checks.check(r.number);
+        r.skipReason = to.reason();
+        if (r.skipReason.isEmpty())
+            r.numberSent = to.number;
+        else
             r.state = QString::fromLatin1(KRTSendRecipient::Skipped);
         recipients << r;
     }

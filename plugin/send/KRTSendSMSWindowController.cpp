@@ -3,6 +3,9 @@
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
 #include "KRTMergeKeyMenu.h"
+#include "KRTSendJobRunner.h"
+#include "KRTSendJobs.h"
+#include "KRTSendJournal.h"
 #include "KRTSendPreviewController.h"
 #include "KRWrenlo.h"
 #include "ui_KRTSendSMSWindowController.h"
@@ -167,6 +170,9 @@ void KRTSendSMSWindowController::awakeFromNib()
     m_templateCreateButton->setText(text(QStringLiteral("Wrenlo.templateCreateButton")));
     m_ui->mergeFieldsLabel->setText(text(QStringLiteral("Wrenlo.mergeFieldsLabel")));
     m_ui->sendProgressLabel->clear();
+    // The summary after a send names each recipient that did not get the message.
+    m_ui->sendProgressLabel->setWordWrap(true);
+    m_ui->sendProgressLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     const QString service = KRTDefaults::sharedDefaults()->selectedService();
     m_ui->currentService->setText(text(QStringLiteral("CurrentService")).arg(text(service)));
@@ -266,11 +272,20 @@ GWPhone* KRTSendSMSWindowController::findPhoneForContact(GWContact* contact) con
 
 void KRTSendSMSWindowController::sendPressed(QObject*)
 {
-    QList<GWPhone*> numbers = KRWrenlo::mobilePhonesForContacts(contacts());
-    numbers.removeAll(nullptr);
+    if (isSending())
+        return;
+    QList<GWPhone*> numbers;
+    if (!m_jobId) {
+        numbers = KRWrenlo::mobilePhonesForContacts(contacts());
+        numbers.removeAll(nullptr);
+    }
     QString description;
     try {
-        sendSMSToNumbers(numbers);
+        // After a send that stopped, the same button resumes it.
+        if (m_jobId)
+            runJob(serviceForIdentifier(journal()->job(m_jobId)->service));
+        else
+            sendSMSToNumbers(numbers);
         return;
     } catch (const DLException& exception) {
         description = exception.description();
@@ -303,44 +318,181 @@ void KRTSendSMSWindowController::setServiceFactory(ServiceFactory factory)
 
 void KRTSendSMSWindowController::sendSMSToNumbers(const QList<GWPhone*>& numbers)
 {
-    const std::unique_ptr<KRTAbstractSMSService> service =
-        serviceForIdentifier(KRTDefaults::sharedDefaults()->selectedService());
-    const QString message = m_ui->MessageContentTextView->string();
-    if (service) {
-        m_ui->sendButton->setEnabled(false);
-        m_ui->mainCancelButton->setEnabled(false);
-        struct Reenable {
-            Ui::KRTSendSMSWindowController* ui;
-            ~Reenable()
-            {
-                ui->sendButton->setEnabled(true);
-                ui->mainCancelButton->setEnabled(true);
-            }
-        } reenable{m_ui.get()};
-        showSendProgress(0, int(numbers.size()));
-        service->setProgressHandler(
-            [this](int handled, int total, GWContact*) { showSendProgress(handled, total); });
-        service->sendSMSWithContent(message, numbers);
+    startJob(numbers);
+}
+
+KRTSendJournal* KRTSendSMSWindowController::journal()
+{
+    if (!m_journal) {
+        DLPObjectContext* context = KRTPlugin::objectContext();
+        const QList<GWContact*> recipients = contacts();
+        if (!context && !recipients.isEmpty())
+            context = recipients.first()->objectContext();
+        if (!context)
+            throw DLStoreError(QStringLiteral("No database is open."));
+        m_journal = std::make_unique<KRTSendJournal>(context);
     }
-    clearSelfReference();
+    return m_journal.get();
+}
+
+bool KRTSendSMSWindowController::isSending() const
+{
+    return m_runner && m_runner->isRunning();
+}
+
+void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
+{
+    // Checked before anything is written or sent; the window stays open for a correction.
+    const QString message = m_ui->MessageContentTextView->string();
+    const QString emptyRefusal = KRTSendJobs::refusalForMessage(message);
+    if (!emptyRefusal.isEmpty()) {
+        TKAlertRequest request;
+        request.style = 1;
+        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+        request.informativeText = emptyRefusal;
+        request.buttons = {QStringLiteral("OK")};
+        TKAlert::run(request);
+        return;
+    }
+    const QString identifier = KRTDefaults::sharedDefaults()->selectedService();
+    std::unique_ptr<KRTAbstractSMSService> service = serviceForIdentifier(identifier);
+    if (!service) {
+        TKAlertRequest request;
+        request.style = 1;
+        request.messageText = QStringLiteral("%1 \u2013 Error").arg(text(QStringLiteral("__PRODUCT_NAME__")));
+        request.informativeText = KRTSendJobs::refusalForService(identifier);
+        if (request.informativeText.isEmpty())
+            request.informativeText = text(QStringLiteral("Send.UnknownService")).arg(identifier);
+        request.buttons = {QStringLiteral("OK")};
+        TKAlert::run(request);
+        return;
+    }
+    QList<GWContact*> recipients;
+    for (GWPhone* phone : numbers)
+        if (phone && phone->contact())
+            recipients << phone->contact();
+    // Every recipient and its merged text is in the journal before the first request.
+    const KRTSendJob job = KRTSendJobs::createJob(journal(), service.get(), identifier, message, recipients,
+                                                  KRTSendJobRunner::settingsForService(identifier));
+    m_jobId = job.id;
+    try {
+        runJob(std::move(service));
+    } catch (...) {
+        // A job that never started stays in the history as stopped, to be resumed or left.
+        journal()->settleJob(m_jobId, QStringLiteral("not started"));
+        m_jobId = 0;
+        throw;
+    }
+}
+
+void KRTSendSMSWindowController::runJob(std::unique_ptr<KRTAbstractSMSService> service)
+{
+    if (!service)
+        return;
+    const std::optional<KRTSendJob> job = journal()->job(m_jobId);
+    if (!job)
+        return;
+    if (job->state != QLatin1String(KRTSendJob::Running)) {
+        // Resuming: what was in flight when it stopped is looked up before anything goes out.
+        journal()->recoverAbandoned(m_jobId);
+        KRTSendJobs::fileNotesThrough(journal(), service.get());
+        KRTSendJobRunner::resolveUncertain(journal(), service.get(), m_jobId);
+        journal()->setJobState(m_jobId, QString::fromLatin1(KRTSendJob::Running));
+    }
+    KRTSendJobs::fileNotesThrough(journal(), service.get());
+    m_reportsSuccess = service->sendsOverNetwork();
+    auto* runner = new KRTSendJobRunner(journal(), std::move(service), m_jobId,
+                                        KRTSendJobRunner::settingsForService(job->service), this);
+    connect(runner, &KRTSendJobRunner::progress, this, &KRTSendSMSWindowController::showSendProgress);
+    connect(runner, &KRTSendJobRunner::finished, this, &KRTSendSMSWindowController::jobFinished, Qt::QueuedConnection);
+    if (!runner->start()) {
+        const QString reason = runner->stopReason();
+        delete runner;
+        journal()->settleJob(m_jobId, reason);
+        TKAlertRequest request;
+        request.style = 1;
+        request.messageText = QStringLiteral("%1 \u2013 Error").arg(text(QStringLiteral("__PRODUCT_NAME__")));
+        request.informativeText = reason;
+        request.buttons = {QStringLiteral("OK")};
+        TKAlert::run(request);
+        m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId));
+        m_ui->sendButton->setText(text(QStringLiteral("Wrenlo.resumeButton")));
+        return;
+    }
+    m_runner = runner;
+    setEditing(false);
+    showSendProgress(runner->handled(), runner->total());
+}
+
+void KRTSendSMSWindowController::setEditing(bool editing)
+{
+    // The message stays as written; while a job exists it is what the job sends.
+    m_ui->MessageContentTextView->setReadOnly(!editing || m_jobId);
+    m_ui->templatePopup->setEnabled(editing && !m_jobId);
+    m_ui->placeholderPopup->setEnabled(editing && !m_jobId);
+    m_ui->tokenPoolView->setEnabled(editing && !m_jobId);
+    m_ui->sendButton->setEnabled(editing);
+}
+
+void KRTSendSMSWindowController::jobFinished()
+{
+    if (m_runner) {
+        m_runner->deleteLater();
+        m_runner = nullptr;
+    }
+    if (m_closeWhenStopped) {
+        clearSelfReference();
+        return;
+    }
+    if (KRTSendJobs::everyoneAccepted(journal(), m_jobId)) {
+        m_ui->sendProgressLabel->clear();
+        if (m_reportsSuccess) {
+            TKAlertRequest request;
+            request.style = 1;
+            request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+            request.informativeText = DLLocalizeString(QStringLiteral("KRTAbstractSMSService"),
+                                                       QStringLiteral("FeedbackAlert.SuccessMessage"));
+            request.buttons = {QStringLiteral("OK")};
+            TKAlert::run(request);
+        }
+        clearSelfReference();
+        return;
+    }
+    // Who got it and who did not; Resume sends to those still pending.
+    m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId));
+    const bool pending = !journal()->recipients(m_jobId, {QStringLiteral("pending"), QStringLiteral("uncertain")}).isEmpty();
+    m_ui->sendButton->setText(text(QString::fromLatin1(pending ? "Wrenlo.resumeButton" : "Wrenlo.sendButton")));
+    setEditing(true);
+    m_ui->sendButton->setEnabled(pending);
 }
 
 void KRTSendSMSWindowController::showSendProgress(int handled, int total)
 {
-    // Names the recipient now being sent to; the send blocks the event loop, so the
-    // label is painted at once.
+    // The number of recipients handled so far.
     if (total <= 0 || handled >= total)
         m_ui->sendProgressLabel->clear();
     else
-        m_ui->sendProgressLabel->setText(text(QStringLiteral("Wrenlo.sendProgress")).arg(handled + 1).arg(total));
-    // No event loop runs until the send is over: lay out and paint now.
-    if (QLayout* layout = m_window->layout())
-        layout->activate();
-    m_window->repaint();
+        m_ui->sendProgressLabel->setText(text(QStringLiteral("Wrenlo.sendProgress")).arg(handled).arg(total));
+}
+
+bool KRTSendSMSWindowController::askToStopBeforeClosing()
+{
+    TKAlertRequest request;
+    request.style = 0;
+    request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+    request.informativeText = text(QStringLiteral("Send.CloseWhileSending"));
+    request.buttons = {text(QStringLiteral("Send.StopAndClose")), text(QStringLiteral("Send.KeepSending"))};
+    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
 }
 
 void KRTSendSMSWindowController::cancelPressed(QObject*)
 {
+    // While sending, Cancel stops the job before its next request; the window stays for the summary.
+    if (isSending()) {
+        m_runner->cancel();
+        m_ui->sendProgressLabel->setText(text(QStringLiteral("Send.Stopping")));
+        return;
+    }
     clearSelfReference();
 }
 
@@ -358,13 +510,25 @@ void KRTSendSMSWindowController::clearSelfReference()
 
 void KRTSendSMSWindowController::dispose()
 {
+    // The database goes with the sign-off: the send stops here and now.
+    if (m_runner)
+        m_runner->abandon();
     clearSelfReference();
 }
 
 bool KRTSendSMSWindowController::eventFilter(QObject* watched, QEvent* event)
 {
-    // Closing the window by its title bar ends it like Cancel.
+    // Closing the window by its title bar ends it like Cancel; during a send it asks first.
     if (watched == m_window.get() && event->type() == QEvent::Close && m_selfReference) {
+        if (isSending()) {
+            event->ignore();
+            if (askToStopBeforeClosing()) {
+                m_closeWhenStopped = true;
+                m_runner->cancel();
+                m_ui->sendProgressLabel->setText(text(QStringLiteral("Send.Stopping")));
+            }
+            return true;
+        }
         clearSelfReference();
         return false;
     }

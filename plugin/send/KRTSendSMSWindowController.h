@@ -14,6 +14,8 @@
 class GWContact;
 class GWPhone;
 class KRTAbstractSMSService;
+class KRTSendJobRunner;
+class KRTSendJournal;
 class KRTSendPreviewController;
 class KRTToxController;
 class KRTToxTextView;
@@ -68,8 +70,12 @@ public:
     // Tests put a service of their own in; empty restores the built-in choice.
     static void setServiceFactory(ServiceFactory factory);
 
-    // Signs off: the window ends without sending.
+    // Signs off: the window ends; a send still running stops at once.
     void dispose() override;
+
+    // The send job this window started (0 before the first Send) and whether it is running.
+    qint64 sendJobId() const { return m_jobId; }
+    bool isSending() const;
 
     // The window's controls, for the tests and for layout.
     KRTToxTextView* messageContentTextView() const;
@@ -107,6 +113,12 @@ private:
     QString text(const QString& key) const;
     void buildTemplatePopover();
     void showSendProgress(int handled, int total);
+    void startJob(const QList<GWPhone*>& numbers);
+    void runJob(std::unique_ptr<KRTAbstractSMSService> service);
+    void jobFinished();
+    void setEditing(bool editing);
+    bool askToStopBeforeClosing();
+    KRTSendJournal* journal();
 
     QList<QPointer<GWContact>> m_contacts;
     KRTSendSMSWindowController* m_selfReference = nullptr;
@@ -119,5 +131,10 @@ private:
     QLabel* m_templateNameLabel = nullptr;
     QPushButton* m_templateCreateButton = nullptr;
     QPushButton* m_templateCancelButton = nullptr;
+    std::unique_ptr<KRTSendJournal> m_journal;
+    QPointer<KRTSendJobRunner> m_runner;
+    qint64 m_jobId = 0;
+    bool m_closeWhenStopped = false;
+    bool m_reportsSuccess = false;
     KRTSendPreviewController* m_previewController = nullptr;
 };

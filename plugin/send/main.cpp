@@ -263,6 +263,8 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
     KRTSendJobs::fileNotesThrough(&journal, service.get());
     KRTSendJobRunner::Settings settings = runSettings(job.service, options);
     settings.worker = worker;
+    if (worker)
+        settings.claimBatch = qMax(1, settings.concurrency * 4);
     KRTSendJobRunner runner(&journal, std::move(service), job.id, settings);
     const int acceptedBefore = job.count(KRTSendRecipient::Accepted);
     int lastAccepted = acceptedBefore;

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QProcess>
 #include <QThread>
 #include <QProcessEnvironment>
@@ -134,15 +135,17 @@ namespace {
 
 // A database with `count` contacts named "Bulk" with a mobile number each, set up for the
 // Twilio-like gateway at `url`.
-QString bulkDatabase(const QTemporaryDir& dir, int count)
+QString bulkDatabase(const QTemporaryDir& dir, int count, QString database = {}, const QString& twilioExtras = {})
 {
-    const QString database = dir.filePath("bulk.sqlite");
+    if (database.isEmpty())
+        database = dir.filePath("bulk.sqlite");
     if (run("wrenlo-host", {"init-db", "--database", database}).exitCode != 0)
         return {};
     for (const QStringList& setting : QList<QStringList>{
              {"KRTSelectedService", R"("twilio")"},
              {"KRTLabelTokens", R"(["mobile"])"},
-             {"KRWrenloValues", R"({"twilio":{"sid":"AC0123","secret":"demo-secret","fromNumber":"+15005550006"}})"}})
+             {"KRWrenloValues", QStringLiteral(R"({"twilio":{"sid":"AC0123","secret":"demo-secret","fromNumber":"+15005550006"%1}})")
+                                    .arg(twilioExtras)}})
         if (run("wrenlo-host", {"defaults", "write", setting[0], setting[1], "--database", database}).exitCode != 0)
             return {};
     auto context = DLPObjectContext::open(database);
@@ -251,7 +254,7 @@ TEST(WrenloSend, InFlightAtACrashIsLookedUpThroughTheMessagesList)
         context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = 1, "
                                               "in_flight_at = ?, lease_owner = 'gone.example:1:x', lease_until = 0 "
                                               "WHERE job_id = 1 AND position < 2"),
-                               {QDateTime::currentMSecsSinceEpoch() - 1000});
+                               {QDateTime::currentMSecsSinceEpoch() - 120000});
     }
     ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, env);
     EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
@@ -362,4 +365,71 @@ TEST(WrenloSend, DryRunPreviewsAndSkippedNumbersAndStopRepliesStayInTheJournal)
     EXPECT_EQ(rows(4), (QStringList{"C0 Bulk|rejected|21614|To number is not a mobile number|",
                                     "C1 Bulk|skipped|||the number has too few digits", "C3 Bulk|pending|||"}));
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_opt_out WHERE number = '+41790000002' AND code = 21610"), 1);
+}
+
+TEST(WrenloSend, ATimeOutAfterSendingLeavesTheMessageUncertainAndUnsent)
+{
+    QTemporaryDir dir;
+    const QString database = bulkDatabase(dir, 2, {}, R"(,"requestTimeoutMs":500)");
+    ASSERT_FALSE(database.isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    gateway.setScript({GatewayReply::stall(5000)});
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    ProgramRun sent = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi",
+                                          "--concurrency", "1"}, env);
+    EXPECT_EQ(sent.exitCode, 1);
+    EXPECT_TRUE(sent.err.contains("may or may not have arrived")) << sent.err.toStdString();
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'uncertain'"), 1);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'pending'"), 1);
+
+    // Resumed at once: the uncertain one is not listed yet, so it is neither sent again nor
+    // counted as delivered; only the pending one goes out.
+    ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, env);
+    EXPECT_EQ(resumed.exitCode, 1) << resumed.err.toStdString();
+    EXPECT_EQ(sentNumbers(gateway).size(), 2);
+    for (int n : sentNumbers(gateway))
+        EXPECT_EQ(n, 1);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'uncertain'"), 1);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 1);
+}
+
+TEST(WrenloSend, ThreeWorkersOnPostgresTextEveryRecipientOnce)
+{
+    QTemporaryDir dir;
+    const QString url = wrenlo::test::freshDatabaseUrl(QStringLiteral("postgres"), dir);
+    if (url.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    const int recipients = 120;
+    ASSERT_FALSE(bulkDatabase(dir, recipients, url).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    gateway.setReplyDelay(5);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+
+    ProgramRun handed = run("wrenlo-send", {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>",
+                                            "--workers"}, env);
+    ASSERT_EQ(handed.exitCode, 0) << handed.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 0) << "the workers send, not the command";
+
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < 3; ++i) {
+        auto worker = std::make_unique<QProcess>();
+        worker->setProcessEnvironment(env);
+        worker->start(wrenlo::test::buildDir() + "/bin/wrenlo-send",
+                      {"--database", url, "worker", "--until-idle", "--rate", "0", "--concurrency", "2"});
+        ASSERT_TRUE(worker->waitForStarted());
+        workers.push_back(std::move(worker));
+    }
+    for (auto& worker : workers) {
+        ASSERT_TRUE(worker->waitForFinished(60000));
+        EXPECT_EQ(worker->exitCode(), 0) << worker->readAllStandardError().toStdString();
+    }
+    const QMap<QString, int> numbers = sentNumbers(gateway);
+    EXPECT_EQ(numbers.size(), recipients);
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'accepted'"), recipients);
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), recipients);
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'finished'"), 1);
 }

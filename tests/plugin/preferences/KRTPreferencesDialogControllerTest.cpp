@@ -207,6 +207,14 @@ TEST_F(PreferencesDialogTest, AnotherConnectionsWriteIsSeenAtTheNextOpening)
     defaults->setPrefsViewSelectedTabIndex(1);
     KRTPreferencesDialogController* dialog = openDialog();
     EXPECT_EQ(panel<KRTLabelPreferencesViewController>(dialog)->labelTokenField()->tokens(), QStringList{"Work"});
+    dialog->close();
+
+    // The Send SMS command likewise: the service chosen elsewhere counts at once.
+    EXPECT_TRUE(defaults->selectedService().isNull());   // cached as absent
+    krtRegisterDatabaseUserDefaultWithKey(other->userDefaults(), "KRTSelectedService", "String", QVariant(), true);
+    other->userDefaults()->setString("whateverMobile", "KRTSelectedService");
+    plugin->Wrenlo_SendSMSAction({});
+    EXPECT_TRUE(alerts.isEmpty()) << qPrintable(alerts.value(0).informativeText);
 }
 
 TEST_F(PreferencesDialogTest, HelpPageOpensInTheBrowserOrSaysWhereItIs)

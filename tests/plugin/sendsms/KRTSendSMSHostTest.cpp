@@ -21,6 +21,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +48,11 @@ TEST_F(SendSMSThroughTheHostTest, TemplateWithAFieldGoesToEachContactAndIsLogged
     ASSERT_TRUE(gateway.start());
     gateway.setExpectedCredentials(QStringLiteral("AC123"), QStringLiteral("s3cret"));
     qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
+    // The window activations of the start and the sign-in happen as in a running host,
+    // before the send runs from the event loop; the database window ends up main.
+    QCoreApplication::processEvents();
+    window->window()->activateWindow();
+    QCoreApplication::processEvents();
 
     // Two contacts with phones and first names; their first phones' labels count as mobile.
     QList<GWContact*> chosen;
@@ -89,6 +97,11 @@ TEST_F(SendSMSThroughTheHostTest, TemplateWithAFieldGoesToEachContactAndIsLogged
     ASSERT_NE(greeting, nullptr);
     greeting->trigger();
     smsWindow->findChild<QPushButton*>(QStringLiteral("sendButton"))->click();
+    // The send runs from the event loop; the window ends when everyone got the message.
+    for (int i = 0; i < 5000 && sendSMSWindow(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
 
     const QList<GatewayRequest> requests = gateway.requests();
     ASSERT_EQ(requests.size(), 2);

@@ -38,28 +38,37 @@ void recordLog(QtMsgType, const QMessageLogContext& context, const QString& mess
         g_logLines << message;
 }
 
-// What a service was asked to send.
+// One message a service was asked to deliver.
 struct SendRecord {
     QString identifier;
-    QString content;
-    QList<GWPhone*> numbers;
+    QString text;
+    QString number;
 };
 
+// Delivers one message at a time without the network and answers from a list of verdicts
+// (accepted once they run out); stops at a refusal like Twilio.
 class RecordingService : public KRTAbstractSMSService
 {
 public:
-    RecordingService(QList<SendRecord>* sends, QString identifier, QString raise)
-        : m_sends(sends), m_identifier(std::move(identifier)), m_raise(std::move(raise)) {}
-    void sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers) override
+    RecordingService(QList<SendRecord>* sends, QString identifier, QString raise, QList<KRTSMSVerdict::Kind>* verdicts)
+        : m_sends(sends), m_identifier(std::move(identifier)), m_raise(std::move(raise)), m_verdicts(verdicts) {}
+    bool prepareForJob(QString*) override
     {
         if (!m_raise.isEmpty())
             throw DLException(QStringLiteral("NSInternalInconsistencyException"), m_raise);
-        m_sends->append({m_identifier, content, numbers});
-        for (int i = 0; i < numbers.size(); ++i) {
-            if (beforeEach)
-                beforeEach();
-            reportProgress(i + 1, int(numbers.size()), numbers.at(i)->contact());
-        }
+        return true;
+    }
+    bool stopsAtRejection() const override { return true; }
+    KRTSMSVerdict deliverMessage(const QString& number, const QString& text) override
+    {
+        if (beforeEach)
+            beforeEach();
+        m_sends->append({m_identifier, text, number});
+        KRTSMSVerdict verdict;
+        verdict.kind = m_verdicts->isEmpty() ? KRTSMSVerdict::Accepted : m_verdicts->takeFirst();
+        if (verdict.kind != KRTSMSVerdict::Accepted)
+            verdict.message = QStringLiteral("The number is not valid.");
+        return verdict;
     }
 
     std::function<void()> beforeEach;
@@ -68,6 +77,7 @@ private:
     QList<SendRecord>* m_sends;
     QString m_identifier;
     QString m_raise;
+    QList<KRTSMSVerdict::Kind>* m_verdicts;
 };
 
 // Entry texts of a menu; separators read "--", hidden entries are marked.
@@ -105,7 +115,7 @@ protected:
             std::unique_ptr<KRTAbstractSMSService> service;
             if (identifier == QLatin1String(kServiceTwilio) || identifier == QLatin1String(kServiceWhateverMobile))
             {
-                auto recording = std::make_unique<RecordingService>(&sends, identifier, raise);
+                auto recording = std::make_unique<RecordingService>(&sends, identifier, raise, &verdicts);
                 recording->beforeEach = beforeEach;
                 service = std::move(recording);
             }
@@ -136,6 +146,23 @@ protected:
     // Lets the deferred deletion of an ended window happen.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+    // Runs the event loop until the window's send is over (it runs from the event loop).
+    static void waitForSend(const QPointer<KRTSendSMSWindowController>& window)
+    {
+        for (int i = 0; i < 10000 && window && window->isSending(); ++i)
+            QTest::qWait(2);
+        QCoreApplication::processEvents();
+    }
+
+    QStringList sentNumbers() const
+    {
+        QStringList numbers;
+        for (const SendRecord& record : sends)
+            numbers << record.number;
+        return numbers;
+    }
+
+    QList<KRTSMSVerdict::Kind> verdicts;
     QList<SendRecord> sends;
     QString raise;
     std::function<void()> beforeEach;
@@ -286,15 +313,17 @@ TEST_F(SendSMSWindowTest, SendGoesToEachContactsFirstMobilePhoneAndEndsTheWindow
     window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
 
     window->sendButton()->click();
-    ASSERT_EQ(sends.size(), 1);
+    waitForSend(window);
+    ASSERT_EQ(sends.size(), 2);
     EXPECT_EQ(sends.first().identifier, QString::fromLatin1(kServiceTwilio));
-    EXPECT_EQ(sends.first().content, QStringLiteral("Hi <$contact.firstName$>"));
-    EXPECT_EQ(sends.first().numbers, (QList<GWPhone*>{ann->phones().at(1), cy->phones().at(0)}));
+    EXPECT_EQ(sends.at(0).text, QStringLiteral("Hi Ann"));
+    EXPECT_EQ(sends.at(1).text, QStringLiteral("Hi Cy"));
+    EXPECT_EQ(sentNumbers(), (QStringList{ann->phones().at(1)->phoneNumber(), cy->phones().at(0)->phoneNumber()}));
     EXPECT_TRUE(alerts.isEmpty());
 
-    ASSERT_TRUE(window);
-    EXPECT_EQ(window->selfReference(), nullptr);
-    EXPECT_FALSE(shown->isVisible());
+    // Everyone got it: the window has ended (and may be gone already).
+    EXPECT_TRUE(!window || window->selfReference() == nullptr);
+    EXPECT_TRUE(!shown || !shown->isVisible());
     settle();
     EXPECT_FALSE(window);
     EXPECT_FALSE(shown);
@@ -305,13 +334,92 @@ TEST_F(SendSMSWindowTest, WhileSendingTheWindowNamesTheRecipientInTurn)
     GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
     GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
     GWContact* cy = makeContact(QStringLiteral("Cy"), {QStringLiteral("mobile")});
-    KRTSendSMSWindowController* window = open({ann, bob, cy});
+    QPointer<KRTSendSMSWindowController> window = open({ann, bob, cy});
+    window->messageContentTextView()->setString(QStringLiteral("Hi"));
     QStringList shown;
     beforeEach = [&] { shown << window->sendProgressLabel()->text(); };
     window->sendPressed();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Sending 1 of 3…"), QStringLiteral("Sending 2 of 3…"),
-                                  QStringLiteral("Sending 3 of 3…")}));
-    EXPECT_TRUE(window->sendProgressLabel()->text().isEmpty());
+    waitForSend(window);
+    // The number handled so far; everyone got it, so the window has ended.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Sending 0 of 3…"), QStringLiteral("Sending 1 of 3…"),
+                                  QStringLiteral("Sending 2 of 3…")}));
+    EXPECT_TRUE(!window || window->selfReference() == nullptr);
+}
+
+TEST_F(SendSMSWindowTest, EmptyMessageAndUnknownServiceAreRefusedBeforeAnythingIsSent)
+{
+    QPointer<KRTSendSMSWindowController> window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    for (const QString& message : {QString(), QStringLiteral("  \n\t ")}) {
+        window->messageContentTextView()->setString(message);
+        window->sendButton()->click();
+    }
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts.at(0).messageText, QStringLiteral("Wrenlo"));
+    EXPECT_TRUE(alerts.at(0).informativeText.contains(QStringLiteral("empty")));
+
+    defaults()->setSelectedService(QStringLiteral("Twilio"));
+    window->messageContentTextView()->setString(QStringLiteral("Hi"));
+    window->sendButton()->click();
+    ASSERT_EQ(alerts.size(), 3);
+    EXPECT_EQ(alerts.at(2).messageText, QString::fromUtf8("Wrenlo \u2013 Error"));
+    EXPECT_TRUE(alerts.at(2).informativeText.contains(QStringLiteral("Twilio"))) << qPrintable(alerts.at(2).informativeText);
+
+    EXPECT_TRUE(sends.isEmpty());
+    EXPECT_EQ(window->sendJobId(), 0);
+    EXPECT_EQ(window->selfReference(), window.data());
+    EXPECT_EQ(window->messageContentTextView()->string(), QStringLiteral("Hi"));
+}
+
+TEST_F(SendSMSWindowTest, AStoppedSendShowsWhoFailedAndResumesTheRest)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
+    GWContact* cy = makeContact(QStringLiteral("Cy"), {QStringLiteral("mobile")});
+    GWContact* dee = makeContact(QStringLiteral("Dee"), {QStringLiteral("mobile")});
+    QPointer<KRTSendSMSWindowController> window = open({ann, bob, cy, dee});
+    window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
+
+    // Bob is refused: the send stops there, Cy and Dee stay pending.
+    verdicts = {KRTSMSVerdict::Accepted, KRTSMSVerdict::Rejected};
+    window->sendButton()->click();
+    waitForSend(window);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->selfReference(), window.data());
+    EXPECT_EQ(sends.size(), 2);
+    const QString summary = window->sendProgressLabel()->text();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Sent 1 of 4."))) << qPrintable(summary);
+    EXPECT_TRUE(summary.contains(QStringLiteral("Bob (%1): The number is not valid.").arg(bob->phones().first()->phoneNumber())))
+        << qPrintable(summary);
+    EXPECT_EQ(window->messageContentTextView()->string(), QStringLiteral("Hi <$contact.firstName$>"));
+    EXPECT_EQ(window->sendButton()->text(), QStringLiteral("Resume"));
+    EXPECT_TRUE(window->sendButton()->isEnabled());
+
+    // Cancel during the resumed send: Cy goes, Dee stays pending.
+    beforeEach = [&] { window->mainCancelButton()->click(); };
+    window->sendButton()->click();
+    waitForSend(window);
+    EXPECT_EQ(sentNumbers().mid(2), QStringList{cy->phones().first()->phoneNumber()});
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->sendProgressLabel()->text().contains(QStringLiteral("Sent 2 of 4."))) << qPrintable(window->sendProgressLabel()->text());
+
+    // Closing while sending asks first; "Keep Sending" goes on, and the rest goes out.
+    beforeEach = [&] {
+        beforeEach = {};
+        window->window()->close();
+    };
+    answerIndex = 1;
+    window->sendButton()->click();
+    waitForSend(window);
+    answerIndex = 0;
+    EXPECT_EQ(sentNumbers().mid(3), QStringList{dee->phones().first()->phoneNumber()});
+    ASSERT_FALSE(alerts.isEmpty());
+    EXPECT_TRUE(alerts.last().informativeText.contains(QStringLiteral("still being sent")));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->window()->isVisible()) << "Bob was refused, so the window stays";
+    EXPECT_FALSE(window->sendButton()->isEnabled()) << "nothing is left to resume";
+    for (GWContact* contact : {ann, cy, dee})
+        EXPECT_EQ(contact->notes().size(), 1) << qPrintable(contact->firstName());
+    EXPECT_TRUE(bob->notes().isEmpty());
 }
 
 TEST_F(SendSMSWindowTest, ShrunkWindowKeepsTheEditorAndTheMergeFieldsApartAndWhole)
@@ -331,19 +439,11 @@ TEST_F(SendSMSWindowTest, ShrunkWindowKeepsTheEditorAndTheMergeFieldsApartAndWho
     EXPECT_TRUE(shown->rect().contains(window->sendButton()->geometry()));
 }
 
-TEST_F(SendSMSWindowTest, UnknownServiceSendsNothingAndEndsTheWindow)
-{
-    defaults()->setSelectedService(QStringLiteral("carrierPigeon"));
-    QPointer<KRTSendSMSWindowController> window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
-    window->sendPressed();
-    EXPECT_TRUE(sends.isEmpty());
-    EXPECT_EQ(window->selfReference(), nullptr);
-}
-
 TEST_F(SendSMSWindowTest, ServiceThatRaisesShowsTheAlertAndLeavesTheWindowOpen)
 {
     raise = QStringLiteral("You must override sendSMSWithContent:toNumbers: in a subclass");
     QPointer<KRTSendSMSWindowController> window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->messageContentTextView()->setString(QStringLiteral("Hi"));
     window->sendButton()->click();
 
     ASSERT_EQ(alerts.size(), 1);
@@ -364,6 +464,7 @@ TEST_F(SendSMSWindowTest, ServiceThatRaisesShowsTheAlertAndLeavesTheWindowOpen)
     // A second try with a working service goes out.
     raise.clear();
     window->sendButton()->click();
+    waitForSend(window);
     EXPECT_EQ(sends.size(), 1);
 }
 

@@ -1,4 +1,5 @@
 #include "TKAlert.h"
+#include "TKTerminalStream.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -84,7 +85,7 @@ void TKAlert::setAnswerer(Answerer answerer)
 TKAlert::Answerer TKAlert::standardErrorAnswerer()
 {
     return [](const TKAlertRequest& request) {
-        QTextStream err(stderr);
+        TKTerminalStream err(stderr);
         err << request.messageText << '\n';
         if (!request.informativeText.isEmpty())
             err << request.informativeText << '\n';

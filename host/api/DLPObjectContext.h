@@ -24,7 +24,18 @@ public:
     // `database`: a SQLite file path, or postgresql://user@host:port/db. Creates and
     // migrates the schema when needed; a database of a newer schema is refused unchanged.
     // `userLogin`: the signed-in user (entity "User", key "login"); empty: the first active user.
+    // A new SQLite file and its -wal and -shm files are readable by their owner only: the
+    // database holds the service credentials. The scheme is matched in any case; a URL that
+    // does not parse is refused before any connection, named without its password.
     static std::unique_ptr<DLPObjectContext> open(const QString& database, const QString& userLogin = {});
+    // open() for a database that must already be there: a SQLite path that does not exist
+    // or an empty file is refused naming it (a typo must not make a new database). The
+    // demo database is still made on first use.
+    static std::unique_ptr<DLPObjectContext> openExisting(const QString& database, const QString& userLogin = {});
+    // postgresql:// or postgres:// in any case.
+    static bool isPostgresURL(const QString& database);
+    // The database as it may be shown: a URL without its password, even one that does not parse.
+    static QString displayName(const QString& database);
     // Where the demo SQLite database lives (the user's data location).
     static QString defaultDemoDatabasePath();
     // The demo database, created and filled with the demo data on first use.

@@ -8,7 +8,7 @@
 
 DLDatabaseDocument::DLDatabaseDocument(const QString& database, const QString& userLogin,
                                        const QList<DLPluginInterface*>& plugins)
-    : m_context(DLPObjectContext::open(database, userLogin))
+    : m_context(DLPObjectContext::openExisting(database, userLogin))
 {
     m_mainWindowController = std::make_unique<DLMainWindowController>(this, plugins);
 }

@@ -25,7 +25,7 @@ namespace {
 
 bool isPostgreSQLURL(const QString& database)
 {
-    return database.startsWith(QLatin1String("postgresql://")) || database.startsWith(QLatin1String("postgres://"));
+    return DLPObjectContext::isPostgresURL(database);
 }
 
 QString demoPath()
@@ -198,7 +198,7 @@ void DLLoginController::reloadUsers()
         return;
     }
     try {
-        const std::unique_ptr<DLPObjectContext> context = DLPObjectContext::open(chosen);
+        const std::unique_ptr<DLPObjectContext> context = DLPObjectContext::openExisting(chosen);
         QStringList logins;
         for (DLPObject* user : context->objectsForEntityNamed(QStringLiteral("User"))) {
             if (user->valueForKey(QStringLiteral("active")).toBool())

@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <TKTerminalStream.h>
+
 #include "DLContactGenerator.h"
 #include "DLDemoData.h"
 #include "DLException.h"
@@ -110,7 +112,7 @@ std::unique_ptr<DLPObjectContext> openContext(const Invocation& inv)
 {
     const QString database = inv.options.value(QStringLiteral("--database"));
     const QString user = inv.options.value(QStringLiteral("--user"));
-    return database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(user) : DLPObjectContext::open(database, user);
+    return database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(user) : DLPObjectContext::openExisting(database, user);
 }
 
 // A PostgreSQL server answers for a database that is not there yet: it is made through the
@@ -326,7 +328,7 @@ int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextSt
 {
     const Invocation inv = parse(arguments);
     if (!inv.error.isEmpty()) {
-        err << "wrenlo-host: " << inv.error << "\n";
+        err << "wrenlo-host: " << TKTerminalStream::escaped(inv.error) << "\n";
         return 2;
     }
     const QString command = inv.positional.value(0);
@@ -342,7 +344,7 @@ int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextSt
             err << "usage: wrenlo-host init-db [--contacts N] | defaults read|write|delete KEY [JSON] | query ENTITY [--where Q] [--keys k,...]\n"
                    "       options: --database PATH-OR-URL, --user LOGIN\n";
     } catch (const DLException& error) {
-        err << "wrenlo-host: " << error.reason() << "\n";
+        err << "wrenlo-host: " << TKTerminalStream::escaped(error.reason()) << "\n";
         status = 1;
     }
     out.flush();

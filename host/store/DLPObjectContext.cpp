@@ -12,6 +12,11 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "DLDemoData.h"
 #include "DLException.h"
 #include "DLPObjectContextPrivate.h"
@@ -372,16 +377,62 @@ DLPObjectContext::~DLPObjectContext()
     QSqlDatabase::removeDatabase(d->connectionName);
 }
 
+bool DLPObjectContext::isPostgresURL(const QString& database)
+{
+    return database.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+        || database.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString DLPObjectContext::displayName(const QString& database)
+{
+    const qsizetype schemeEnd = database.indexOf(QLatin1String("://"));
+    if (schemeEnd < 0)
+        return database;
+    // By hand: a URL that does not parse must lose its password all the same.
+    const qsizetype start = schemeEnd + 3;
+    qsizetype end = database.indexOf(QLatin1Char('/'), start);
+    if (end < 0)
+        end = database.size();
+    const qsizetype at = database.lastIndexOf(QLatin1Char('@'), end - 1);
+    if (at < start)
+        return database;
+    const qsizetype colon = database.indexOf(QLatin1Char(':'), start);
+    if (colon < 0 || colon > at)
+        return database;
+    return database.left(colon) + database.mid(at);
+}
+
+std::unique_ptr<DLPObjectContext> DLPObjectContext::openExisting(const QString& database, const QString& userLogin)
+{
+    if (!isPostgresURL(database)
+        && QFileInfo(database).absoluteFilePath() != QFileInfo(defaultDemoDatabasePath()).absoluteFilePath()) {
+        const QFileInfo info(database);
+        if (!info.exists())
+            throw DLStoreError(QStringLiteral("The database %1 does not exist.").arg(database));
+        if (!info.isFile())
+            throw DLStoreError(QStringLiteral("The database %1 is not a file.").arg(database));
+        if (info.size() == 0)
+            throw DLStoreError(QStringLiteral("The database %1 is an empty file, not a database.").arg(database));
+    }
+    return open(database, userLogin);
+}
+
 std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database, const QString& userLogin)
 {
     std::unique_ptr<DLPObjectContext> context(new DLPObjectContext());
     DLPObjectContextPrivate* d = context->d.get();
     d->connectionName = QStringLiteral("dlstore-%1").arg(connectionCounter.fetchAndAddRelaxed(1) + 1);
-    const bool postgres = database.startsWith(QLatin1String("postgresql://")) || database.startsWith(QLatin1String("postgres://"));
+    const bool postgres = isPostgresURL(database);
     d->postgres = postgres;
     bool fillWithDemoData = false;   // the demo database is made on first use
+    bool created = false;
     if (postgres) {
         const QUrl url(database);
+        if (!url.isValid() || url.host().isEmpty() || (url.port() != -1 && (url.port() < 1 || url.port() > 65535))) {
+            throw DLStoreError(QStringLiteral("The database URL %1 is not valid: %2")
+                                   .arg(displayName(database), url.isValid() ? QStringLiteral("it names no server")
+                                                                             : QStringLiteral("it does not parse (host and port)")));
+        }
         d->databaseName = url.toString(QUrl::RemovePassword);
         d->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->connectionName);
         d->db.setHostName(url.host());
@@ -396,6 +447,14 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
         fillWithDemoData = !info.exists() && info.absoluteFilePath() == QFileInfo(defaultDemoDatabasePath()).absoluteFilePath();
         if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
             throw DLStoreError(QStringLiteral("The folder of the database %1 cannot be created.").arg(database));
+        if (!info.exists()) {
+            // Made here, for its owner only; SQLite gives its side files the same mode.
+            const int fd = ::open(QFile::encodeName(database).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd < 0)
+                throw DLStoreError(QStringLiteral("The database %1 cannot be created: %2").arg(database, QString::fromLocal8Bit(strerror(errno))));
+            ::close(fd);
+            created = true;
+        }
         d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
         d->db.setDatabaseName(database);
     }
@@ -406,6 +465,13 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     if (postgres)
         d->runPlain(QStringLiteral("SET lock_timeout = '%1ms'").arg(DLPObjectContextPrivate::kBusyTimeoutMs));
     d->openSchema();
+    if (created) {
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const QString side = database + QString::fromLatin1(suffix);
+            if (QFile::exists(side))
+                QFile::setPermissions(side, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    }
     d->userDefaults.reset(new MCUserDefaults(context.get()));
     d->optionsCache.reset(new DLPOptionsCache(context.get()));
     if (fillWithDemoData) {

@@ -18,6 +18,7 @@
 #include <GWContact.h>
 #include <GWPhone.h>
 #include <TKAlert.h>
+#include <TKTerminalStream.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -36,9 +37,10 @@ constexpr int kAllSent = 0;
 constexpr int kNotAllSent = 1;
 constexpr int kUsage = 2;
 
-QTextStream& err()
+// Names and texts from the database reach the terminal escaped.
+TKTerminalStream& err()
 {
-    static QTextStream stream(stderr);
+    static TKTerminalStream stream(stderr);
     return stream;
 }
 
@@ -304,7 +306,7 @@ QString timeText(const QDateTime& time)
 
 int listJobs(KRTSendJournal& journal)
 {
-    QTextStream out(stdout);
+    TKTerminalStream out(stdout);
     out << "JOB\tCREATED\tBY\tSERVICE\tSTATE\tACCEPTED\tTOTAL\tREASON\n";
     for (const KRTSendJob& job : journal.jobs(1000))
         out << job.id << '\t' << timeText(job.createdAt) << '\t' << job.createdBy << '\t' << job.service << '\t'
@@ -319,7 +321,7 @@ void printPreview(DLPObjectContext* context, const QString& content, const QList
     const KRTSendPreview preview = KRTSendPreview::fromSettings(context);
     const QList<KRTPreviewRow> rows = preview.rows(content, recipients);
     const KRTPreviewTotals totals = preview.totals(rows);
-    QTextStream out(stdout);
+    TKTerminalStream out(stdout);
     if (json)
         out << QString::fromUtf8(KRTSendPreviewReport::jsonLines(rows, totals));
     else
@@ -333,7 +335,7 @@ int showJob(KRTSendJournal& journal, qint64 id)
         err() << "wrenlo-send: there is no send job " << id << "\n";
         return kUsage;
     }
-    QTextStream out(stdout);
+    TKTerminalStream out(stdout);
     out << "job " << job->id << ", " << job->service << ", " << job->state;
     if (!job->stopReason.isEmpty())
         out << " (" << job->stopReason << ")";
@@ -439,7 +441,7 @@ int main(int argc, char** argv)
     std::unique_ptr<DLPObjectContext> context;
     try {
         context = options.database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(options.user)
-                                             : DLPObjectContext::open(options.database, options.user);
+                                             : DLPObjectContext::openExisting(options.database, options.user);
     } catch (const DLException& exception) {
         err() << "wrenlo-send: " << exception.reason() << "\n";
         return kUsage;

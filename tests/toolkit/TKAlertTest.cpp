@@ -1,4 +1,5 @@
 #include "TKAlert.h"
+#include "TKTerminalStream.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -89,4 +90,19 @@ TEST(TKAlert, NoButtonsMeansOneOK)
     request.messageText = QStringLiteral("Done");
     pressLater(QStringLiteral("OK"));
     EXPECT_EQ(TKAlert::run(request), TKAlert::FirstButtonReturn);
+}
+
+TEST(TKTerminalStream, ControlCharactersAreEscapedLineBreaksAndTabsStay)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"Ann", "Ann"},
+        {"\x1b]0;owned\x07\x1b[2J", "\\x1B]0;owned\\x07\\x1B[2J"},
+        {"a\tb\nc", "a\tb\nc"},
+        {"cr\rback", "cr\\x0Dback"},
+        {"del\x7f", "del\\x7F"},
+        {"\xc2\x9b" "31m", "\\x9B31m"},   // C1 control CSI
+        {"Zo\xc3\xab \xe2\x9c\x93", "Zo\xc3\xab \xe2\x9c\x93"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TKTerminalStream::escaped(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }

@@ -1,8 +1,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "DLException.h"
 #include "DLHostCommandLine.h"
 #include "StoreFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -197,4 +203,88 @@ TEST_P(CommandLineTest, InitDatabaseWithGeneratedContacts)
     note->setTitle("Later");
     ASSERT_NO_THROW(c->saveChanges());
     EXPECT_GT(added->primaryKeyValue().toLongLong(), last->primaryKeyValue().toLongLong());
+}
+
+TEST(DatabaseFiles, NewDatabasesAndTheirSideFilesAreForTheirOwnerOnly)
+{
+    QTemporaryDir dir;
+    const mode_t previous = umask(022);
+    const QString opened = dir.filePath("opened.sqlite"), initialised = dir.filePath("initialised.sqlite");
+    {
+        auto context = DLPObjectContext::open(opened);
+        context->createObjectForEntityNamed("Contact")->setValueForKey("Ann", "firstName");
+        context->saveChanges();
+        ASSERT_EQ(run({"init-db", "--database", initialised}).status, 0);
+        auto again = DLPObjectContext::open(initialised);
+        for (const QString& base : {opened, initialised}) {
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                const QString path = base + suffix;
+                SCOPED_TRACE(path.toStdString());
+                struct stat info{};
+                ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0) << "the file exists while open";
+                EXPECT_EQ(info.st_mode & 0777, 0600u);
+            }
+        }
+    }
+    umask(previous);
+}
+
+TEST(DatabaseFiles, OnlyInitDbMakesADatabaseAtAPathThatIsNotThere)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("typo/demo.sqlite");
+    const QString empty = dir.filePath("empty.sqlite");
+    QFile(empty).open(QIODevice::WriteOnly);
+    for (const QString& path : {missing, empty}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            DLPObjectContext::openExisting(path);
+            ADD_FAILURE() << "no error";
+        } catch (const DLStoreError& error) {
+            EXPECT_TRUE(error.reason().contains(path)) << error.reason().toStdString();
+        }
+        const CommandRun query = run({"query", "Contact", "--database", path});
+        EXPECT_EQ(query.status, 1);
+        EXPECT_TRUE(query.err.contains(path)) << query.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("typo")));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    EXPECT_EQ(run({"init-db", "--database", missing}).status, 0);
+    EXPECT_NO_THROW(DLPObjectContext::openExisting(missing));
+}
+
+TEST(DatabaseFiles, URLFormsAreRecognisedAndBadOnesRefusedWithoutTheirPassword)
+{
+    const struct { const char* database; bool postgres; const char* shown; } names[] = {
+        {"postgresql://bob:pw@db.example.com:5433/crm", true, "postgresql://bob@db.example.com:5433/crm"},
+        {"POSTGRESQL://bob:pw@host/db", true, "POSTGRESQL://bob@host/db"},
+        {"Postgres://bob@host/db", true, "Postgres://bob@host/db"},
+        {"postgresql://bob:p@ss/w@host/db", true, "postgresql://bob@ss/w@host/db"},
+        {"postgresql://bob:pw@host:99999/db", true, "postgresql://bob@host:99999/db"},
+        {"postgresql://bob:pw@[::1/db", true, "postgresql://bob@[::1/db"},
+        {"/home/bob/crm.sqlite", false, "/home/bob/crm.sqlite"},
+        {"postgresql-notes.sqlite", false, "postgresql-notes.sqlite"},
+    };
+    for (const auto& c : names) {
+        SCOPED_TRACE(c.database);
+        EXPECT_EQ(DLPObjectContext::isPostgresURL(c.database), c.postgres);
+        EXPECT_EQ(DLPObjectContext::displayName(c.database), QString(c.shown));
+    }
+    // Refused before any connection; the message names the URL but not its password.
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    for (const char* bad : {"postgresql://bob:s3cret@127.0.0.1:99999/db", "postgresql://bob:s3cret@[::1/db",
+                            "POSTGRESQL://bob:s3cret@/db"}) {
+        SCOPED_TRACE(bad);
+        try {
+            DLPObjectContext::open(bad);
+            ADD_FAILURE() << "no error";
+        } catch (const DLStoreError& error) {
+            EXPECT_TRUE(error.reason().startsWith("The database URL postgresql://bob@")
+                        || error.reason().startsWith("The database URL POSTGRESQL://bob@")) << error.reason().toStdString();
+            EXPECT_FALSE(error.reason().contains("s3cret"));
+        }
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) << "no folder was made";
+    QDir::setCurrent(wrenlo::test::buildDir());
 }

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QFileInfo>
 #include <QSet>
 #include <QProcess>
 #include <QThread>
@@ -110,6 +111,27 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
     EXPECT_EQ(rejected.exitCode, 1);
     EXPECT_TRUE(rejected.err.contains("The 'To' number is not valid."));
     EXPECT_EQ(gateway.requestCount(), 1);
+
+    // Names from the database reach the terminal with their control characters escaped.
+    {
+        auto context = DLPObjectContext::open(database);
+        DLPObject* hostile = context->createObjectForEntityNamed("Contact");
+        hostile->setValueForKey(QString::fromUtf8("\x1b]0;owned\x07\x1b[2J"), "firstName");
+        hostile->setValueForKey("Miller", "lastName");
+        context->saveChanges();
+    }
+    const ProgramRun escaped = run("wrenlo-send", millers, env);
+    EXPECT_TRUE(escaped.err.contains("\\x1B]0;owned\\x07\\x1B[2J Miller")) << escaped.err.toStdString();
+    EXPECT_FALSE(escaped.err.contains(QChar(0x1b)));
+
+    // A database path that is not there, or an empty file, is an error; nothing is made.
+    QFile(dir.filePath("empty.sqlite")).open(QIODevice::WriteOnly);
+    for (const QString& path : {dir.filePath("typo.sqlite"), dir.filePath("empty.sqlite")}) {
+        const ProgramRun wrong = run("wrenlo-send", {"--database", path, "--contact", "1", "--text", "x"}, env);
+        EXPECT_EQ(wrong.exitCode, 2);
+        EXPECT_TRUE(wrong.err.contains(path)) << wrong.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("typo.sqlite")));
 
     // Command-line mistakes.
     for (const QStringList& wrong : {QStringList{"--database", database, "--text", "x"},

@@ -76,6 +76,10 @@ int main(int argc, char** argv)
     QSqlQuery(plain).exec(QStringLiteral("CREATE INDEX IF NOT EXISTS bench_last_name_nocase ON dl_contact (last_name COLLATE NOCASE)"));
     QSqlQuery like(plain);
     like.prepare(QStringLiteral("SELECT id, first_name, last_name FROM dl_contact WHERE last_name LIKE ?"));
+    // The same query stopped at the number of rows the quick search shows.
+    QSqlQuery likeLimited(plain);
+    likeLimited.prepare(QStringLiteral("SELECT id, first_name, last_name FROM dl_contact WHERE last_name LIKE ? LIMIT %1")
+                            .arg(DLQuickSearchView::ResultLimit + 1));
     QSqlQuery plan(plain);
     plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT id, first_name, last_name FROM dl_contact WHERE last_name LIKE ?"));
     plan.addBindValue(QStringLiteral("mil%"));
@@ -102,7 +106,7 @@ int main(int argc, char** argv)
     search.field()->setFocus();
     QListView* table = search.resultsView()->resultsTable();
 
-    std::vector<double> ours, peer;
+    std::vector<double> ours, peer, peerLimited;
     qint64 peerRows = 0, shownRows = 0;
     auto runOurs = [&](const QString& prefix) {
         search.field()->clear();
@@ -114,17 +118,21 @@ int main(int argc, char** argv)
         ours.push_back(t.nsecsElapsed() / 1e6);
         shownRows += search.resultsView()->queryResults()->rowCount();
     };
-    auto runPeer = [&](const QString& prefix) {
+    auto runQuery = [](QSqlQuery& query, const QString& prefix, std::vector<double>& times) {
         QElapsedTimer t;
         t.start();
-        like.addBindValue(prefix + QLatin1Char('%'));
-        like.exec();
+        query.addBindValue(prefix + QLatin1Char('%'));
+        query.exec();
         qint64 rows = 0;
-        while (like.next())
+        while (query.next())
             ++rows;
-        like.finish();
-        peer.push_back(t.nsecsElapsed() / 1e6);
-        peerRows += rows;
+        query.finish();
+        times.push_back(t.nsecsElapsed() / 1e6);
+        return rows;
+    };
+    auto runPeer = [&](const QString& prefix) {
+        peerRows += runQuery(like, prefix, peer);
+        runQuery(likeLimited, prefix, peerLimited);
     };
     // A warm-up round of each, then the measured rounds, the order alternating.
     for (const QString& prefix : prefixes) {
@@ -133,6 +141,7 @@ int main(int argc, char** argv)
     }
     ours.clear();
     peer.clear();
+    peerLimited.clear();
     shownRows = peerRows = 0;
     for (int round = 0; round < rounds; ++round) {
         for (const QString& prefix : prefixes) {
@@ -153,6 +162,9 @@ int main(int argc, char** argv)
     print("plain SQL LIKE prefix on an indexed column", b);
     std::printf("  rows per search: quick search shows %.1f (at most %d), the LIKE query answers %.1f\n",
                 double(shownRows) / samples, DLQuickSearchView::ResultLimit, double(peerRows) / samples);
+    const Stats c = stats(peerLimited);
+    print("the same LIKE stopped at 51 rows", c);
     std::printf("  ratio (medians, quick search / plain LIKE): %.2f\n", a.median / b.median);
+    std::printf("  ratio (medians, quick search / LIKE stopped at 51 rows): %.2f\n", a.median / c.median);
     return 0;
 }

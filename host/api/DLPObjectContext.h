@@ -62,6 +62,8 @@ public:
                                      const QVariantMap& bindings = {});
     // The first `limit` matches (every match when limit <= 0), ordered by the sort keys
     // (attributes of the entity; texts compared in lower case), ties by primary key.
+    // Without sort keys the rows come as the database finds them, which lets a limited
+    // fetch stop early instead of sorting every match.
     // "key BEGINSWITH[c] $p" (case-insensitive) and "ANY phones.phoneNumber BEGINSWITH[d] $p"
     // (digits only) are prefix matches that indexed keys answer without a scan.
     QList<DLPObject*> objectsForEntityNamed(const QString& entityName, const QString& qualifierLocum,

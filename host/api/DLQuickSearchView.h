@@ -15,8 +15,8 @@ class QListView;
 // The host's quick-search results: the contacts whose first name, last name or
 // organization begins with each typed word (case-insensitive), or one of whose phone
 // numbers begins with its digits, answered by indexed prefix queries with the words
-// bound as values. At most ResultLimit rows, by last and first name; the first row is
-// selected after each search.
+// bound as values. At most ResultLimit rows (last-name matches first, as the index gives
+// them), shown by last and first name; the first row is selected after each search.
 class DLQuickSearchView : public QWidget
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "DLPObjectContext.h"
 #include "DLQuickSearchQueryResults.h"
 #include "DLStoreSchema.h"
+#include "GWContact.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -140,7 +143,8 @@ QString DLQuickSearchView::qualifierForSearchString(const QString& textToFind, Q
         // Only the variable's name goes into the qualifier; the word is a bound value.
         const QString variable = QStringLiteral("w%1").arg(i);
         bindings->insert(variable, words[i]);
-        QStringList keys{QStringLiteral("firstName BEGINSWITH[c] $%1"), QStringLiteral("lastName BEGINSWITH[c] $%1"),
+        // Last names first: a limited search shows those matches before the others.
+        QStringList keys{QStringLiteral("lastName BEGINSWITH[c] $%1"), QStringLiteral("firstName BEGINSWITH[c] $%1"),
                          QStringLiteral("organization.name BEGINSWITH[c] $%1")};
         if (words[i].contains(digit) && !DLStoreSchema::digitsOf(words[i]).isEmpty())
             keys << QStringLiteral("ANY phones.phoneNumber BEGINSWITH[d] $%1");
@@ -158,12 +162,19 @@ void DLQuickSearchView::search()
     const QString qualifier = qualifierForSearchString(m_searchString, &bindings);
     if (m_objectContext && !qualifier.isEmpty()) {
         try {
-            QList<DLPObject*> found = m_objectContext->objectsForEntityNamed(
-                QStringLiteral("Contact"), qualifier, bindings, {QStringLiteral("lastName"), QStringLiteral("firstName")},
-                ResultLimit + 1);
+            // The first matches the indexes give (last names in their order first), not
+            // every match sorted: a short prefix matches thousands of contacts.
+            QList<DLPObject*> found = m_objectContext->objectsForEntityNamed(QStringLiteral("Contact"), qualifier,
+                                                                             bindings, {}, ResultLimit + 1);
             m_hasMore = found.size() > ResultLimit;
             if (m_hasMore)
                 found.removeLast();
+            std::stable_sort(found.begin(), found.end(), [](DLPObject* a, DLPObject* b) {
+                auto* x = static_cast<GWContact*>(a);
+                auto* y = static_cast<GWContact*>(b);
+                const int byLast = x->lastName().compare(y->lastName(), Qt::CaseInsensitive);
+                return byLast != 0 ? byLast < 0 : x->firstName().compare(y->firstName(), Qt::CaseInsensitive) < 0;
+            });
             // What the rows show, in two queries instead of two per row.
             m_objectContext->prefetchKeyPath(found, QStringLiteral("organization"));
             m_objectContext->prefetchKeyPath(found, QStringLiteral("phones"));

@@ -174,7 +174,7 @@ QString DLPObjectContextPrivate::excludedIds(const DLStoreEntity& e) const
 
 QList<DLPObject*> DLPObjectContextPrivate::fetch(const DLStoreEntity& e, const QString& joins, const QString& where,
                                                  const QVariantList& values, const QString& orderBy,
-                                                 bool trashedFlagIsNoIndexKey)
+                                                 bool trashedFlagIsNoIndexKey, int limit)
 {
     // "+column" is the same value, but no index key: SQLite, which has no statistics to
     // tell that nearly every row is out of the trash, would otherwise walk an index
@@ -184,7 +184,10 @@ QList<DLPObject*> DLPObjectContextPrivate::fetch(const DLStoreEntity& e, const Q
     if (!where.isEmpty())
         sql += QStringLiteral(" AND (") + where + QLatin1Char(')');
     sql += excludedIds(e);
-    sql += QStringLiteral(" ORDER BY ") + orderBy;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
     QSqlQuery& query = run(sql, values);
     QList<DLPObject*> result;
     auto& map = identity[&e];
@@ -535,11 +538,10 @@ QList<DLPObject*> DLPObjectContext::objectsForEntityNamed(const QString& entityN
         const QString ref = QStringLiteral("t0.") + e.columns[index].column;
         order << (e.columns[index].type == DLStoreColumn::Text ? QStringLiteral("LOWER(%1)").arg(ref) : ref);
     }
-    order << QStringLiteral("t0.id");
-    QString orderBy = order.join(QStringLiteral(", "));
-    if (limit > 0)
-        orderBy += QStringLiteral(" LIMIT %1").arg(limit);
-    return d->fetch(e, compiled.joins, compiled.where, compiled.values, orderBy, !compiled.where.isEmpty());
+    if (!order.isEmpty())
+        order << QStringLiteral("t0.id");
+    return d->fetch(e, compiled.joins, compiled.where, compiled.values, order.join(QStringLiteral(", ")),
+                    !compiled.where.isEmpty(), limit);
 }
 
 qint64 DLPObjectContext::resultCountForEntityNamed(const QString& entityName, const QString& qualifierLocum,

@@ -76,6 +76,7 @@ TEST_P(PrefixSearchTest, SortedAndLimitedFetch)
     EXPECT_EQ(two[0]->valueForKey("lastName").toString(), "Marsh");
     EXPECT_EQ(two[1]->valueForKey("lastName").toString(), "Meyer");
     EXPECT_EQ(c->objectsForEntityNamed("Contact", "", {}, {"lastName"}, 0).size(), 4);
+    EXPECT_EQ(c->objectsForEntityNamed("Contact", "lastName BEGINSWITH[c] 'm'", {}, {}, 2).size(), 2);
     EXPECT_THROW(c->objectsForEntityNamed("Contact", "", {}, {"organization"}, 1), DLQualifierError);
 }
 
@@ -94,8 +95,7 @@ TEST_P(PrefixSearchTest, TheQuickSearchQueryIsAnsweredFromIndexes)
     QSqlQuery plan(db);
     // As the sorted, limited fetch asks: the trash flag tested on the rows found.
     ASSERT_TRUE(plan.prepare("EXPLAIN QUERY PLAN SELECT t0.id FROM dl_contact t0 " + compiled.joins +
-                             " WHERE +t0.trashed = 0 AND (" + compiled.where + ") ORDER BY LOWER(t0.last_name), "
-                             "LOWER(t0.first_name), t0.id LIMIT 51"));
+                             " WHERE +t0.trashed = 0 AND (" + compiled.where + ") LIMIT 51"));
     for (const QVariant& value : compiled.values)
         plan.addBindValue(value);
     ASSERT_TRUE(plan.exec());

@@ -14,9 +14,9 @@
 
 namespace {
 
-int usage()
+int usage(bool asked = false)
 {
-    std::cerr <<
+    (asked ? std::cout : std::cerr) <<
         "usage: wrenlo-gateway twilio|whatevermobile|documents [--port N] [--host ADDRESS] [--http]\n"
         "                      [--cert-dir DIR] [--log FILE] [--show-bodies]\n"
         "                      [--reply REPLY]... [--default REPLY] [--expect-user USER]\n"
@@ -27,14 +27,18 @@ int usage()
         "  --reply answers the next request (in the order given), --default every later one.\n"
         "  --expect-user refuses other logins; the password comes from WRENLO_GATEWAY_EXPECT_PASSWORD.\n"
         "  --document serves FILE at PATH (documents: a download server, HTTP on 8080 unless --https).\n"
-        "  twilio listens with HTTPS on 8443 unless --http; whatevermobile with HTTP on 7010.\n";
-    return 2;
+        "  twilio listens with HTTPS on 8443 unless --http; whatevermobile with HTTP on 7010.\n"
+        "  A port already in use is an error. --help prints this help.\n";
+    return asked ? 0 : 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0)
+            return usage(true);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())

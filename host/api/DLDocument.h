@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <functional>
 
+class DLPObject;
 class DLPObjectContext;
 class QEvent;
 class QWidget;
@@ -17,6 +18,9 @@ public:
     virtual QWidget* window() const = 0;
     // The database context of the window; nullptr for windows without one (login).
     virtual DLPObjectContext* objectContext() const { return nullptr; }
+    // Shows these objects selected in the window (the database window: its contacts among
+    // them); false when the window shows none of them.
+    virtual bool selectObjects(const QList<DLPObject*>& objects) { Q_UNUSED(objects); return false; }
 
 protected:
     // Posts DLWindowDidBecomeMainNotification (object: this controller) whenever the window

@@ -44,6 +44,10 @@ public:
     ~DLPObjectContext() override;
 
     QString databaseName() const;     // the path or URL it was opened with (never with a password)
+    // Opens another context on the same database as the same user. A context belongs to the
+    // thread that opened it, so background readers call the returned function on their own
+    // thread. The function keeps the connection's password to itself.
+    std::function<std::unique_ptr<DLPObjectContext>()> opener() const;
     bool isPostgres() const;
 
     // Qualifier language: comparisons (= == != < <= > >=), IN (list), LIKE / caseInsensitiveLike,

@@ -112,6 +112,8 @@ DLDatabaseDocument* DLHostApplication::signIn(const QString& database, const QSt
     m_documents.prepend(opened);
     connect(opened->mainWindowController(), &DLMainWindowController::signOffRequested, this,
             [this, opened] { signOff(opened); });
+    connect(opened->mainWindowController(), &DLMainWindowController::quitRequested, this, &DLHostApplication::quit,
+            Qt::QueuedConnection);
     m_loginController->setStatusText({});
     m_loginController->window()->hide();
     opened->showWindows();
@@ -130,6 +132,21 @@ void DLHostApplication::signOff(DLDatabaseDocument* document)
     showLoginWindow();
     document->deleteLater();
     emit signedOff();
+}
+
+void DLHostApplication::quit()
+{
+    // Every database is closed (its document and context deleted) before the loop ends.
+    const QList<DLDatabaseDocument*> open = m_documents;
+    m_documents.clear();
+    for (DLDatabaseDocument* document : open) {
+        if (QWidget* window = document->mainWindowController()->window())
+            window->hide();
+        delete document;
+    }
+    m_loginController->window()->hide();
+    emit signedOff();
+    QCoreApplication::exit(0);
 }
 
 void DLHostApplication::bringToFront(DLDocument* document)

@@ -39,6 +39,8 @@ public:
     DLDatabaseDocument* signIn(const QString& database, const QString& userLogin);
     // Closes the database window and brings the login window back.
     void signOff(DLDatabaseDocument* document);
+    // File > Quit: closes every database, then ends the event loop.
+    void quit();
 
 signals:
     void signedIn(DLDatabaseDocument* document);

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "DLBundle.h"
+#include <QTimer>
+
 #include "DLException.h"
 #include "DLPObject.h"
 #include "DLPObjectContext.h"
@@ -115,6 +117,12 @@ DLLoginController::DLLoginController() : m_window(new QWidget)
         reloadUsers();
     });
     connect(m_sqlitePath, &QLineEdit::editingFinished, this, &DLLoginController::reloadUsers);
+    // A typed path is checked as soon as the typing pauses, so the reason shows at once.
+    auto* typing = new QTimer(this);
+    typing->setSingleShot(true);
+    typing->setInterval(400);
+    connect(typing, &QTimer::timeout, this, &DLLoginController::reloadUsers);
+    connect(m_sqlitePath, &QLineEdit::textEdited, typing, qOverload<>(&QTimer::start));
     connect(m_postgresURL, &QLineEdit::editingFinished, this, &DLLoginController::reloadUsers);
 
     demo->setChecked(true);
@@ -189,6 +197,8 @@ void DLLoginController::reloadUsers()
     setStatusText({});
     const QString chosen = database();
     if (chosen.isEmpty()) {
+        if (databaseKind() == SQLiteFile)
+            setStatusText(DLLocalizeString(this, QStringLiteral("Login.NoPath")));
         updateEnabledState();
         return;
     }

@@ -31,6 +31,7 @@
 #include "DLException.h"
 #include "DLPObjectContext.h"
 #include "DLPluginInterface.h"
+#include "DLReportsMenu.h"
 #include "DLSelector.h"
 #include "GWContact.h"
 #include "GWEntities.h"
@@ -257,6 +258,21 @@ void DLMainWindowController::selectContactsWithIds(const QList<qint64>& ids)
     }
 }
 
+bool DLMainWindowController::selectObjects(const QList<DLPObject*>& objects)
+{
+    QList<GWContact*> contacts;
+    for (DLPObject* object : objects)
+        if (auto* contact = qobject_cast<GWContact*>(object))
+            contacts << contact;
+    selectContacts(contacts);
+    return selectedContactCount() > 0;
+}
+
+QMenu* DLMainWindowController::reportsMenu() const
+{
+    return m_reportsMenu;
+}
+
 QMenu* DLMainWindowController::pluginsMenu() const
 {
     return m_pluginsMenu;
@@ -272,12 +288,18 @@ void DLMainWindowController::buildMenus()
     connect(signOff, &QAction::triggered, this, &DLMainWindowController::signOffRequested);
     file->addSeparator();
     QAction* quit = file->addAction(DLLocalizeString(this, QStringLiteral("Menu.Quit")));
+    quit->setObjectName(QStringLiteral("quitAction"));
     quit->setShortcut(QKeySequence::Quit);
-    connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+    // Not QApplication::quit: it closes the windows first, and closing this one signs off.
+    connect(quit, &QAction::triggered, this, &DLMainWindowController::quitRequested);
 
     m_pluginsMenu = bar->addMenu(DLLocalizeString(this, QStringLiteral("Menu.Plugins")));
     m_pluginsMenu->setObjectName(QStringLiteral("pluginsMenu"));
     addPluginMenus();
+
+    m_reportsMenu = bar->addMenu(DLLocalizeString(this, QStringLiteral("Menu.Reports")));
+    m_reportsMenu->setObjectName(QStringLiteral("reportsMenu"));
+    new DLReportsMenu(m_reportsMenu, this);
 }
 
 void DLMainWindowController::addPluginMenus()

@@ -46,6 +46,9 @@ public:
     // Selects exactly these contacts (those in the list) and scrolls to the first of them.
     void selectContacts(const QList<GWContact*>& contacts);
     void selectContactsWithIds(const QList<qint64>& ids);
+    bool selectObjects(const QList<DLPObject*>& objects) override;   // the contacts among them
+
+    QMenu* reportsMenu() const;
 
     QMenu* pluginsMenu() const;
     // The context menu as it is shown for the current selection (built afresh each time).
@@ -66,6 +69,7 @@ public:
 
 signals:
     void signOffRequested();
+    void quitRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,4 +93,5 @@ private:
     QLabel* m_detailTitle = nullptr;
     QLabel* m_contactCount = nullptr;
     QMenu* m_pluginsMenu = nullptr;
+    QMenu* m_reportsMenu = nullptr;
 };

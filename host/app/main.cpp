@@ -3,6 +3,8 @@
 #include <QTextStream>
 
 #include "DLHostApplication.h"
+#include "KRTReportWebEngine.h"
+#include "KRTReportWindowController.h"
 #include "TKAlert.h"
 
 #if __has_include("DLHostCommandLine.h")
@@ -18,6 +20,12 @@ int main(int argc, char** argv)
         QStringList arguments;
         for (int i = 1; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
+        // Help needs no display: it is answered before any application object exists.
+        if (DLAsksForHelp(arguments)) {
+            QTextStream out(stdout);
+            QTextStream err(stderr);
+            return DLRunHostCommandLine(arguments, out, err);
+        }
         if (DLIsHostCommand(arguments)) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
@@ -29,9 +37,13 @@ int main(int argc, char** argv)
     }
 #endif
 
+    // The Reports menu shows its reports in the framework's report viewer (Qt WebEngine),
+    // which must be set up before the application object exists.
+    KRTReportWebEngine::prepareProcess();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    KRTReportWindowController::installAsHostReportViewer();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Wrenlo host: contacts, plug-ins and text messages."));

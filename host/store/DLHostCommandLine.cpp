@@ -318,6 +318,43 @@ int query(const Invocation& inv, QTextStream& out, QTextStream& err)
 
 } // namespace
 
+QString DLHostCommandLineHelp(const QString& command)
+{
+    const QString common = QStringLiteral(
+        "  --database DB   a SQLite file or a postgresql://user@host:port/db URL (default: the demo database)\n"
+        "  --user LOGIN    the user to act as (default: the first active user)\n"
+        "  --help          this help\n");
+    if (command == QLatin1String("init-db"))
+        return QStringLiteral("usage: wrenlo-host init-db [--database DB] [--contacts N]\n"
+                              "Makes the database when it is not there and fills it with the demo data.\n"
+                              "  --contacts N    also generate N contacts (for trying large sends)\n") + common;
+    if (command == QLatin1String("defaults"))
+        return QStringLiteral("usage: wrenlo-host defaults read|write|delete KEY [JSON] [--scope Global|Host] [--database DB]\n"
+                              "Reads, writes or deletes a database default (a setting shared by the database's users).\n"
+                              "  read KEY        prints the value as JSON\n"
+                              "  write KEY JSON  stores the JSON value (object, array, string, integer or boolean)\n"
+                              "  delete KEY      removes the value\n"
+                              "  --scope         Global (default) or Host\n") + common;
+    if (command == QLatin1String("query"))
+        return QStringLiteral("usage: wrenlo-host query ENTITY [--where QUALIFIER] [--keys KEY,...] [--database DB]\n"
+                              "Prints the matching objects, one JSON object a line.\n"
+                              "  --where         a qualifier, e.g. \"lastName LIKE 'M*'\" (default: every object)\n"
+                              "  --keys          the key paths to print (default: id, name and the attributes)\n") + common;
+    return QStringLiteral("usage: wrenlo-host [--database DB] [--user LOGIN]\n"
+                          "       wrenlo-host init-db | defaults | query ... (wrenlo-host COMMAND --help)\n"
+                          "Without a command: the login and database windows (needs a display); --database and\n"
+                          "--user sign in at once.\n"
+                          "Commands:\n"
+                          "  init-db         make a database filled with demo data\n"
+                          "  defaults        read, write or delete a database default\n"
+                          "  query           print the objects that match a qualifier\n") + common;
+}
+
+bool DLAsksForHelp(const QStringList& arguments)
+{
+    return arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
+}
+
 bool DLIsHostCommand(const QStringList& arguments)
 {
     const Invocation inv = parse(arguments);
@@ -326,6 +363,17 @@ bool DLIsHostCommand(const QStringList& arguments)
 
 int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    if (DLAsksForHelp(arguments)) {
+        QString command;
+        for (const QString& argument : arguments)
+            if (kCommands.contains(argument)) {
+                command = argument;
+                break;
+            }
+        out << DLHostCommandLineHelp(command);
+        out.flush();
+        return 0;
+    }
     const Invocation inv = parse(arguments);
     if (!inv.error.isEmpty()) {
         err << "wrenlo-host: " << TKTerminalStream::escaped(inv.error) << "\n";

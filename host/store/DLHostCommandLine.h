@@ -11,3 +11,8 @@ int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextSt
 
 // Whether the arguments (without the program name) name one of those commands.
 bool DLIsHostCommand(const QStringList& arguments);
+
+// The help of the host (`command` empty) or of one of its commands, for --help.
+QString DLHostCommandLineHelp(const QString& command);
+// Whether the arguments ask for help (--help or -h anywhere).
+bool DLAsksForHelp(const QStringList& arguments);

@@ -490,6 +490,8 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
         }
     }
     d->resolveUser(userLogin);
+    d->openedWith = database;
+    d->userLogin = d->user ? d->user->login() : userLogin;
     return context;
 }
 
@@ -509,6 +511,11 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::openDefaultDemoDatabase(cons
 QString DLPObjectContext::databaseName() const
 {
     return d->databaseName;
+}
+
+std::function<std::unique_ptr<DLPObjectContext>()> DLPObjectContext::opener() const
+{
+    return [database = d->openedWith, login = d->userLogin] { return open(database, login); };
 }
 
 bool DLPObjectContext::isPostgres() const

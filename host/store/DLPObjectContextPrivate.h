@@ -24,6 +24,8 @@ struct DLPObjectContextPrivate
     DLPObjectContext* q = nullptr;
     QString connectionName;
     QString databaseName;
+    QString openedWith;   // as given to open(), password and all; never shown
+    QString userLogin;
     QSqlDatabase db;
     bool postgres = false;
     qint64 queryCount = 0;

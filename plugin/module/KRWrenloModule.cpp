@@ -1,6 +1,7 @@
 #include "KRWrenloModule.h"
 
 #include <KRTAboutDialogController.h>
+#include <KRTSendHistoryWindowController.h>
 #include <KRTSendSMSWindowController.h>
 #include <KRTUpgradeReminderDialogController.h>
 #include <KRWrenlo.h>
@@ -30,8 +31,10 @@ QObject* KRWrenloModule::principal() const
 
 void KRWrenloModule::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
 {
-    if (m_principal)
+    if (m_principal) {
         m_principal->addSubmenusForPluginsMenu(pluginsMenu);
+        KRTSendHistoryWindowController::addMenuItem(pluginsMenu);
+    }
 }
 
 bool KRWrenloModule::validateMenuItem(QAction* item)

@@ -164,7 +164,7 @@ void KRTSendJobRunner::pump()
     try {
         const qint64 now = m_clock.elapsed();
         // A job stopped elsewhere (another worker met a rejection, the history's Cancel).
-        if (!m_stopping && m_settings.worker && now - m_lastJobCheckMs > 250) {
+        if (!m_stopping && now - m_lastJobCheckMs > 250) {
             m_lastJobCheckMs = now;
             if (!jobStillRunning())
                 stop(QStringLiteral("stopped"));
@@ -386,7 +386,8 @@ void KRTSendJobRunner::finishIfDone()
                      && job->count(KRTSendRecipient::Claimed) == 0 && job->count(KRTSendRecipient::InFlight) == 0)
                 m_journal->settleJob(m_jobId);
         } else {
-            m_journal->settleJob(m_jobId, m_stopping ? m_stopReason : QString());
+            // A job stopped elsewhere keeps the reason it was given there.
+            m_journal->settleJob(m_jobId, m_stopping && m_stopReason != QLatin1String("stopped") ? m_stopReason : QString());
         }
     } catch (const DLException& error) {
         KRT_LOG_WARNING(QStringLiteral("The send journal could not be written: %1").arg(error.reason()));

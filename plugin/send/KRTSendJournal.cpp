@@ -295,6 +295,15 @@ void KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<q
     dropNotes.committed = true;
 }
 
+void KRTSendJournal::skipPending(qint64 jobId, const QString& reason)
+{
+    m_context->saveChanges([&] {
+        m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'skipped', skip_reason = ?, "
+                                                "finished_at = ? WHERE job_id = ? AND state = 'pending'"),
+                                 {reason, nowMillis(), jobId});
+    });
+}
+
 void KRTSendJournal::releaseClaims(const QString& owner)
 {
     m_context->saveChanges([&] {

@@ -126,6 +126,8 @@ public:
     // row `owner` holds gets that lease.
     void record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
                 const QDateTime& renewLeaseUntil = {});
+    // Pending rows of the job become skipped with `reason` (the user gave up on them).
+    void skipPending(qint64 jobId, const QString& reason);
     // Rows `owner` claimed but did not send go back to pending.
     void releaseClaims(const QString& owner);
     // Rows whose holder is gone (dead process on this machine, or lease over): claimed

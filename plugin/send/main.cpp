@@ -44,9 +44,10 @@ TKTerminalStream& err()
     return stream;
 }
 
-int usage()
+int usage(bool asked = false)
 {
-    err() << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
+    TKTerminalStream out(asked ? stdout : stderr);
+    out << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
              "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
              "                   [--rate PER_SECOND] [--concurrency N] [--workers]\n"
              "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | worker [--until-idle]\n"
@@ -67,9 +68,10 @@ int usage()
              "  show JOB     a job and each recipient's state\n"
              "  resume JOB   looks up uncertain messages where the service can, then sends the pending\n"
              "  worker       sends the pending recipients of jobs handed to the workers\n"
+             "  --help       this help\n"
              "Exits 0 only when every number was accepted.\n";
-    err().flush();
-    return kUsage;
+    out.flush();
+    return asked ? kAllSent : kUsage;
 }
 
 struct Options
@@ -410,6 +412,9 @@ int runWorker(KRTSendJournal& journal, const Options& options)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0)
+            return usage(true);
     // No windows are shown; the platform plug-in only has to exist.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,3 +1,8 @@
+#include <QTest>
+#include <QLineEdit>
+#include <QTimer>
+#include <QPointer>
+#include <QEventLoop>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -112,6 +117,30 @@ TEST_P(DLHostSessionBackendTest, LoginThenDatabaseWindowThenSignOff)
     EXPECT_TRUE(alerts.texts.isEmpty());
 }
 
+TEST(DLHostSessionTest, QuitClosesTheDatabaseAndEndsTheProgram)
+{
+    QTemporaryDir dir;
+    const QString database = makeDemoDatabase(dir);
+    DLHostApplication host;
+    host.start(database, "admin");
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    QPointer<DLPObjectContext> context = host.databaseDocuments().first()->objectContext();
+    QAction* quit = findAction(host.databaseDocuments().first()->mainWindowController()->window(), "quitAction");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+
+    // The loop that runs when Quit is chosen ends; no window is left and the database is closed.
+    QEventLoop loop;
+    bool timedOut = false;
+    QTimer::singleShot(0, quit, &QAction::trigger);
+    QTimer::singleShot(10000, &loop, [&] { timedOut = true; loop.quit(); });
+    loop.exec();
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(host.documents().isEmpty());
+    EXPECT_TRUE(context.isNull());
+    EXPECT_FALSE(host.loginController()->window()->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DLHostSessionBackendTest, ::testing::Values("sqlite", "postgres"));
 
 TEST(DLHostSessionTest, DatabaseAndUserGivenSignInAtOnce)
@@ -195,6 +224,37 @@ TEST(DLHostSessionTest, LoginWindowTellsTheKindOfDatabase)
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.sqlite")));
     qunsetenv("XDG_DATA_HOME");
+}
+
+TEST(DLHostSessionTest, ATypedSQLitePathSaysAtOnceWhyThereAreNoUsers)
+{
+    QTemporaryDir dir;
+    const QString file = makeDemoDatabase(dir);
+    QFile(dir.filePath("empty.sqlite")).open(QIODevice::WriteOnly);
+    DLHostApplication host;
+    DLLoginController* login = host.loginController();
+    login->setDatabase(file);
+    auto* path = login->window()->findChild<QLineEdit*>("sqlitePath");
+    ASSERT_NE(path, nullptr);
+    const struct { QString typed; QString reason; } cases[] = {
+        {dir.filePath("typo.sqlite"), "There is no database file at that path."},
+        {dir.filePath("empty.sqlite"), "empty file"},
+        {QString(), "Type the path of a database file or choose one."},
+        {file, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        path->selectAll();
+        QTest::keyClick(path, Qt::Key_Backspace);
+        QTest::keyClicks(path, c.typed);   // no Return, no Reload
+        login->setStatusText("(waiting)");
+        for (int i = 0; i < 200 && login->statusText() == "(waiting)"; ++i)
+            QTest::qWait(25);
+        EXPECT_TRUE(c.reason.isEmpty() ? login->statusText().isEmpty() : login->statusText().contains(c.reason))
+            << login->statusText().toStdString();
+        EXPECT_EQ(login->availableUsers().isEmpty(), !c.reason.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("typo.sqlite")));
 }
 
 TEST(DLHostSessionTest, PostgreSQLPasswordIsKeptOutOfShownTexts)

@@ -5,6 +5,16 @@
     <name>Localizable</name>
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>Cancel</source><translation>Cancel</translation></message>
+    <message><source>Sheet.Cancel</source><translation>Cancel</translation></message>
+    <message><source>Menu.Reports</source><translation>Reports</translation></message>
+    <message><source>Reports.None</source><translation>No reports found</translation></message>
+    <message><source>Report.WindowTitle</source><translation>%1 — Reports</translation></message>
+    <message><source>Report.Back</source><translation>Back</translation></message>
+    <message><source>Report.Forward</source><translation>Forward</translation></message>
+    <message><source>Report.Reload</source><translation>Reload</translation></message>
+    <message><source>Report.Print</source><translation>Print…</translation></message>
+    <message><source>Report.OpenInBrowser</source><translation>Open in Browser</translation></message>
+    <message><source>Report.Report</source><translation>Report:</translation></message>
     <message><source>Login.Title</source><translation>Wrenlo — Sign In</translation></message>
     <message><source>Login.Heading</source><translation>Sign in to a Wrenlo database</translation></message>
     <message><source>Login.Database</source><translation>Database</translation></message>
@@ -17,6 +27,7 @@
     <message><source>Login.Password</source><translation>Password (if the server asks for one)</translation></message>
     <message><source>Login.User</source><translation>User:</translation></message>
     <message><source>Login.ReloadUsers</source><translation>Reload</translation></message>
+    <message><source>Login.NoPath</source><translation>Type the path of a database file or choose one.</translation></message>
     <message><source>Login.NoSuchFile</source><translation>There is no database file at that path.</translation></message>
     <message><source>Login.NoUsers</source><translation>This database has no active users.</translation></message>
     <message><source>Login.CannotOpen</source><translation>The database cannot be opened: %1</translation></message>

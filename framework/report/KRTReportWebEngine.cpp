@@ -1,0 +1,55 @@
+#include "KRTReportWebEngine.h"
+
+#include <QCoreApplication>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlScheme>
+
+#include <unistd.h>
+
+#include "KRTReportRequestInterceptor.h"
+#include "KRTReportViewController.h"
+
+void KRTReportWebEngine::prepareProcess()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    if (!QCoreApplication::instance())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--no-sandbox")) {
+            flags += flags.isEmpty() ? "--no-sandbox" : " --no-sandbox";
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        }
+    }
+    QWebEngineUrlScheme report(KRTReportViewController::kReportScheme);
+    report.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    // Not a local scheme: local documents without file access could not load their own
+    // style sheets and images. Report pages are kept from files and the network by the
+    // profile's request interceptor, and web pages never load in a report view.
+    report.setFlags(QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(report);
+    // Known schemes reach the navigation policy; unknown ones would go to the desktop directly.
+    for (const char* name : {"daylite4", "mailto"}) {
+        QWebEngineUrlScheme scheme(name);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
+}
+
+QWebEngineProfile* KRTReportWebEngine::createReportProfile(QObject* parent)
+{
+    auto* profile = new QWebEngineProfile(parent);   // no storage name: off the record
+    QWebEngineSettings* settings = profile->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    profile->setUrlRequestInterceptor(new KRTReportRequestInterceptor(profile));
+    return profile;
+}

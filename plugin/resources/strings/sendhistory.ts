@@ -1,0 +1,83 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>Menu.SendHistory</source>
+        <translation>Send History…</translation>
+    </message>
+    <message>
+        <source>History.Title</source>
+        <translation>Wrenlo – Send History</translation>
+    </message>
+    <message>
+        <source>History.JobColumns</source>
+        <translation>Job|Started|By|Service|State|Sent|Note</translation>
+    </message>
+    <message>
+        <source>History.RecipientColumns</source>
+        <translation>Recipient|Number|State|Message id or reason|Message</translation>
+    </message>
+    <message>
+        <source>History.Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>History.Cancel</source>
+        <translation>Cancel Job</translation>
+    </message>
+    <message>
+        <source>History.Resume</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>History.State.running</source>
+        <translation>sending</translation>
+    </message>
+    <message>
+        <source>History.State.stopped</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>History.State.finished</source>
+        <translation>finished</translation>
+    </message>
+    <message>
+        <source>History.Counts</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>History.RecipientState.pending</source>
+        <translation>not sent yet</translation>
+    </message>
+    <message>
+        <source>History.RecipientState.claimed</source>
+        <translation>about to be sent</translation>
+    </message>
+    <message>
+        <source>History.RecipientState.in_flight</source>
+        <translation>on its way</translation>
+    </message>
+    <message>
+        <source>History.RecipientState.accepted</source>
+        <translation>sent</translation>
+    </message>
+    <message>
+        <source>History.RecipientState.rejected</source>
+        <translation>refused</translation>
+    </message>
+    <message>
+        <source>History.RecipientState.skipped</source>
+        <translation>skipped</translation>
+    </message>
+    <message>
+        <source>History.RecipientState.uncertain</source>
+        <translation>uncertain – check before sending again</translation>
+    </message>
+    <message>
+        <source>History.CancelledReason</source>
+        <translation>The send was cancelled before this message went out.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,146 @@
+#include <GWContact.h>
+#include <GWNote.h>
+
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+#include <DLPObjectKRF.h>
+
+#include "KRTReportRequestInterceptor.h"
+#include "ReportFixture.h"
+
+namespace {
+
+class ReportSafetyTest : public ReportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        writeFile(dir.filePath("secret.html"), "<p>TOPSECRET page</p>");
+        writeFile(dir.filePath("secret.css"), "/* TOPSECRET */ #probe { width: 77px }");
+        folder = addReport(QStringLiteral("r"), {{QStringLiteral("index.html"), "<p>inside</p>"},
+                                                 {QStringLiteral("style.css"), "p { color: red }"},
+                                                 {QStringLiteral("sub/inner.html"), "<p>inner</p>"}});
+        ASSERT_TRUE(QFile::link(dir.path(), folder + "/link"));
+        ASSERT_TRUE(QFile::link(dir.filePath("secret.html"), folder + "/linked.html"));
+        ASSERT_TRUE(QFile::link(dir.filePath("secret.css"), folder + "/linked.css"));
+    }
+    QString folder;
+};
+
+// Ways to write a page outside the report's folder in the action part of a report URL.
+const QStringList kTraversalCorpus{
+    "../secret",           "../secret.html",          "..%2fsecret.html",      "%2e%2e/secret.html",
+    "%2e%2e%2fsecret.html", "%2E%2E%2Fsecret.html",   ".%2e/secret.html",      "sub/../../secret.html",
+    "sub/..%2f..%2fsecret.html", "./../secret.html",  "sub/./../../secret",    "..%5csecret.html",
+    "..\\secret.html",     "%252e%252e/secret.html",  "%c0%ae%c0%ae/secret.html", "..%00/secret.html",
+    "%2f%2e%2e%2fsecret.html", "/etc/passwd",         "%2fetc%2fpasswd",       "link/secret.html",
+    "link/secret",         "linked.html",             "linked",                "sub/../link/secret.html",
+    "....//secret.html",   "..;/secret.html",         "index.html/../../secret.html", "%2e%2e",
+    "~/../../etc/passwd",  "sub%2f..%2f..%2fsecret.html"};
+
+TEST_F(ReportSafetyTest, NoFormOfActionReadsATemplateOutsideTheReportsFolder)
+{
+    makeView();
+    DLReportWrapper* wrapper = controller->reportWrapperForUniqueURLName("r");
+    const QString root = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+    ASSERT_GE(kTraversalCorpus.size(), 20);
+    for (const QString& form : kTraversalCorpus) {
+        const QUrl url(QStringLiteral("krwreport://r/") + form);
+        QString error;
+        const QString path = KRTReportViewController::templatePathForAction(
+            wrapper, KRTReportViewController::actionForURL(url, wrapper), &error);
+        EXPECT_TRUE(path.isEmpty() || path.startsWith(root)) << form.toStdString() << " -> " << path.toStdString();
+        EXPECT_FALSE(path.isEmpty() && error.isEmpty()) << form.toStdString();
+    }
+    EXPECT_TRUE(KRTReportViewController::templatePathForAction(wrapper, "sub/inner").startsWith(root));
+
+    // Through the web view: each form shows the report's own page or an error page, never the secret.
+    for (const QString& form : kTraversalCorpus) {
+        const int before = int(renderedPages.size());
+        controller->page()->load(QUrl(QStringLiteral("krwreport://r/") + form));
+        // Chromium refuses a few forms itself ("%00"): then nothing is rendered at all.
+        waitUntil([&] { return renderedPages.size() > before && controller->renderedURL().isEmpty(); }, 3000);
+        ASSERT_TRUE(waitUntil([&] { return !controller->page()->isLoading(); }));
+        EXPECT_FALSE(controller->mergedString().contains("TOPSECRET")) << form.toStdString();
+        EXPECT_FALSE(bodyText().contains("TOPSECRET")) << form.toStdString();
+    }
+}
+
+TEST_F(ReportSafetyTest, ReportPagesReadNoFilesOutsideTheirFolderNorAnyFileURL)
+{
+    makeView();
+    ASSERT_TRUE(go(QStringLiteral("krwreport://r/index")));
+    // Resources of the report's folder are served; escapes are not, nor are file URLs.
+    // Style sheets as the probe: a page's own loads, and the secret one would widen #probe.
+    js(QStringLiteral("window.got = {}; var probe = document.createElement('div'); probe.id = 'probe';"
+                      "document.body.appendChild(probe);"
+                      "function load(key, url) { var l = document.createElement('link'); l.rel = 'stylesheet';"
+                      "  l.onload = function () { got[key] = 'loaded'; }; l.onerror = function () { got[key] = 'refused'; };"
+                      "  l.href = url; document.head.appendChild(l); }"
+                      "['style.css', '..%2fsecret.css', '%2e%2e/secret.css', 'linked.css', 'link/secret.css',"
+                      " '%252e%252e/secret.css', 'sub/..%2f..%2fsecret.css'].forEach(function (p) { load(p, 'krwreport://r/' + p); });"
+                      "load('file', '") + QUrl::fromLocalFile(dir.filePath("secret.css")).toString() + QStringLiteral("'); 1"));
+    ASSERT_TRUE(jsUntil(QStringLiteral("Object.keys(got).length === 8")));
+    EXPECT_EQ(js("Object.keys(got).filter(function (k) { return got[k] === 'loaded'; }).join()").toString(),
+              QStringLiteral("style.css"));
+    EXPECT_NE(js("getComputedStyle(probe).width").toString(), QStringLiteral("77px"));
+    EXPECT_EQ(js("getComputedStyle(document.querySelector('p')).color").toString(), QStringLiteral("rgb(255, 0, 0)"));
+
+    QWebEngineSettings* settings = controller->page()->profile()->settings();
+    EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
+    EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
+    EXPECT_TRUE(controller->page()->profile()->isOffTheRecord());
+
+    using I = KRTReportRequestInterceptor;
+    const QUrl report("krwreport://r/index");
+    EXPECT_FALSE(I::allowsRequest(QUrl("https://example.com/x.js"), report, false));
+    EXPECT_FALSE(I::allowsRequest(QUrl("file:///etc/passwd"), report, false));
+    EXPECT_TRUE(I::allowsRequest(QUrl("krwreport://r/style.css"), report, false));
+    EXPECT_TRUE(I::allowsRequest(QUrl("https://example.com/"), report, true));   // a followed link
+}
+
+TEST_F(ReportSafetyTest, MessagesSentShowsAContactsMarkupAsTextNewestFirst)
+{
+    // The host's own report, as it ships.
+    const QString shipped = QStringLiteral(WRENLO_HOST_REPORTS_DIR) + "/MessagesSent";
+    const QString copy = QDir(reports).filePath("MessagesSent");
+    QDir().mkpath(copy);
+    for (const QString& name : QDir(shipped).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped + "/" + name, copy + "/" + name));
+
+    auto* contact = qobject_cast<GWContact*>(context()->createObjectForEntityNamed("Contact"));
+    contact->setValueForKey(QStringLiteral("<img src=x onerror=\"window.pwned=1\">"), "firstName");
+    contact->setValueForKey(QStringLiteral("<script>window.pwned=2</script>"), "lastName");
+    GWCategory* sms = krtCreateCategoryIfNeccessaryWithName(contact, "SMS");
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const auto& [text, age] : QList<QPair<QString, int>>{{"older <b>bold</b>", 3600}, {"newest &amp; last", 60}}) {
+        GWNote* note = contact->createAndAddToNotes();
+        note->setTitle("SMS");
+        note->setCategory(sms);
+        note->setPlainTextRepresentation(text);
+        note->setValueForKey(now.addSecs(-age), "creationDate");
+    }
+    context()->saveChanges();
+    mainWindow()->reloadContacts();
+
+    makeView();
+    ASSERT_TRUE(go(QStringLiteral("krwreport://messagessent/"), QStringLiteral("krwreport://messagessent/")));
+    const QString text = bodyText();
+    EXPECT_TRUE(text.contains("<img src=x onerror=\"window.pwned=1\"> <script>window.pwned=2</script>"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("older <b>bold</b>"));
+    EXPECT_LT(text.indexOf("newest &amp; last"), text.indexOf("older <b>bold</b>"));
+    EXPECT_TRUE(text.contains("2 messages"));
+    EXPECT_TRUE(js("window.pwned === undefined && document.querySelectorAll('body img, body b, body script').length === 0")
+                    .toBool());
+
+    // The contact's link selects it in the database window.
+    const QString href = QStringLiteral("daylite4://ShowObject/Contact/%1").arg(contact->primaryKeyValue().toLongLong());
+    EXPECT_EQ(js("document.querySelector('h3 a').getAttribute('href')").toString(), href);
+    js("document.querySelector('h3 a').click()");
+    EXPECT_TRUE(waitUntil([&] { return mainWindow()->selectedContacts() == QList<GWContact*>{contact}; }));
+}
+
+} // namespace

@@ -88,8 +88,12 @@ QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines
         return {};
     QStringList lines;
     lines << text(QStringLiteral("Send.Summary")).arg(job->count(KRTSendRecipient::Accepted)).arg(job->total);
+    // Those still to be sent are counted; each one that failed is named with the reason.
+    const int pending = job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Claimed);
+    if (pending)
+        lines << text(QStringLiteral("Send.SummaryPending")).arg(pending);
     const QList<KRTSendRecipient> others = journal->recipients(
-        jobId, {QStringLiteral("rejected"), QStringLiteral("skipped"), QStringLiteral("uncertain"), QStringLiteral("pending")});
+        jobId, {QStringLiteral("rejected"), QStringLiteral("skipped"), QStringLiteral("uncertain")});
     int shown = 0;
     for (const KRTSendRecipient& r : others) {
         if (shown++ == maxLines) {
@@ -97,10 +101,7 @@ QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines
             break;
         }
         QString why;
-        if (r.state == QLatin1String(KRTSendRecipient::Pending))
-            why = r.errorMessage.isEmpty() ? text(QStringLiteral("Send.NotSentYet"))
-                                           : text(QStringLiteral("Send.NotSentBecause")).arg(r.errorMessage);
-        else if (r.state == QLatin1String(KRTSendRecipient::Uncertain))
+        if (r.state == QLatin1String(KRTSendRecipient::Uncertain))
             why = text(QStringLiteral("Send.Uncertain")).arg(r.errorMessage);
         else
             why = !r.errorMessage.isEmpty() ? r.errorMessage : r.skipReason;

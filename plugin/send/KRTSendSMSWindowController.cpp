@@ -459,7 +459,7 @@ void KRTSendSMSWindowController::jobFinished()
         return;
     }
     // Who got it and who did not; Resume sends to those still pending.
-    m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId));
+    m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId, 8));
     const bool pending = !journal()->recipients(m_jobId, {QStringLiteral("pending"), QStringLiteral("uncertain")}).isEmpty();
     m_ui->sendButton->setText(text(QString::fromLatin1(pending ? "Wrenlo.resumeButton" : "Wrenlo.sendButton")));
     setEditing(true);

@@ -273,11 +273,10 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
     const int acceptedBefore = job.count(KRTSendRecipient::Accepted);
     int lastAccepted = acceptedBefore;
     QObject::connect(&runner, &KRTSendJobRunner::progress, [&](int, int total) {
+        // One line per accepted message, also when several were recorded in one step.
         const int accepted = acceptedBefore + runner.acceptedThisRun();
-        if (accepted == lastAccepted)
-            return;
-        lastAccepted = accepted;
-        err() << "sent " << accepted << " of " << total << "\n";
+        while (lastAccepted < accepted)
+            err() << "sent " << ++lastAccepted << " of " << total << "\n";
         err().flush();
     });
     QEventLoop loop;

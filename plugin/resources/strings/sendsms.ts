@@ -84,16 +84,12 @@
         <translation>Sent %1 of %2.</translation>
     </message>
     <message>
+        <source>Send.SummaryPending</source>
+        <translation>Not sent yet: %1.</translation>
+    </message>
+    <message>
         <source>Send.SummaryMore</source>
         <translation>… and %1 more.</translation>
-    </message>
-    <message>
-        <source>Send.NotSentYet</source>
-        <translation>not sent yet</translation>
-    </message>
-    <message>
-        <source>Send.NotSentBecause</source>
-        <translation>not sent: %1</translation>
     </message>
     <message>
         <source>Send.Uncertain</source>

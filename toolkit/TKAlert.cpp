@@ -2,6 +2,8 @@
 #include "TKTerminalStream.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
@@ -32,9 +34,16 @@ QMessageBox::Icon iconForStyle(int style)
     }
 }
 
+QString& currentTitle()
+{
+    static QString title = QStringLiteral("Wrenlo");
+    return title;
+}
+
 int runMessageBox(const TKAlertRequest& request)
 {
     QMessageBox box(request.parent);
+    box.setWindowTitle(TKAlert::windowTitle());
     box.setIcon(iconForStyle(request.style));
     box.setText(request.messageText);
     box.setInformativeText(request.informativeText);
@@ -57,6 +66,10 @@ int runMessageBox(const TKAlertRequest& request)
     }
     // Escape answers the second button (the usual "Cancel"), or the only one.
     box.setEscapeButton(buttons.size() > 1 ? buttons.at(1) : buttons.at(0));
+    // The box sizes itself to its texts; a spacer across its grid keeps it from being narrow.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TKAlert::MinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     const int index = buttons.indexOf(box.clickedButton());
     return TKAlert::FirstButtonReturn + (index < 0 ? (buttons.size() > 1 ? 1 : 0) : index);
@@ -74,6 +87,18 @@ int TKAlert::run(const TKAlertRequest& request)
     if (answerer)
         return answerer(request);
     return runMessageBox(request);
+}
+
+QString TKAlert::windowTitle()
+{
+    QMutexLocker lock(&answererMutex());
+    return currentTitle();
+}
+
+void TKAlert::setWindowTitle(const QString& title)
+{
+    QMutexLocker lock(&answererMutex());
+    currentTitle() = title;
 }
 
 void TKAlert::setAnswerer(Answerer answerer)

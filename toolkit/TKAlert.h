@@ -26,6 +26,12 @@ public:
     using Answerer = std::function<int(const TKAlertRequest&)>;
     static void setAnswerer(Answerer answerer);     // tests and the command line; empty: QMessageBox
 
+    // Message boxes are titled with the product name and never narrower than this, so a
+    // one-line message does not wrap.
+    static constexpr int MinimumWidth = 420;
+    static QString windowTitle();                   // "Wrenlo" unless set
+    static void setWindowTitle(const QString& title);
+
     // An answerer for tools without a window: writes the texts to standard error and answers the default.
     static Answerer standardErrorAnswerer();
 };

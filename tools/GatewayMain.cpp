@@ -20,12 +20,14 @@ int usage(bool asked = false)
         "usage: wrenlo-gateway twilio|whatevermobile|documents [--port N] [--host ADDRESS] [--http]\n"
         "                      [--cert-dir DIR] [--log FILE] [--show-bodies]\n"
         "                      [--reply REPLY]... [--default REPLY] [--expect-user USER]\n"
-        "                      [--document PATH=FILE]... [--delay MS]\n"
+        "                      [--document PATH=FILE]... [--delay MS] [--status [NUMBER=]STATUS,...]...\n"
         "  REPLY: accept | reject:STATUS:MESSAGE[:CODE] | garbage | raw:BODY | stall[:MS] | close\n"
         "         | throttle[:SECONDS] (429 with Retry-After)\n"
         "  --delay holds every answer back by MS milliseconds (a slow gateway).\n"
         "  --reply answers the next request (in the order given), --default every later one.\n"
         "  --expect-user refuses other logins; the password comes from WRENLO_GATEWAY_EXPECT_PASSWORD.\n"
+        "  --status: the statuses a Twilio message shows at each status query, the last one kept\n"
+        "         (e.g. sent,delivered or +15551001000=sent,undelivered:30003); default sent,delivered.\n"
         "  --document serves FILE at PATH (documents: a download server, HTTP on 8080 unless --https).\n"
         "  twilio listens with HTTPS on 8443 unless --http; whatevermobile with HTTP on 7010.\n"
         "  A port already in use is an error. --help prints this help.\n";
@@ -60,6 +62,7 @@ int main(int argc, char** argv)
     int delayMs = 0;
     QList<GatewayReply> script;
     GatewayReply defaultReply;
+    QList<QPair<QString, QStringList>> statusScripts;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         auto value = [&args]() { return args.isEmpty() ? QString() : args.takeFirst(); };
@@ -92,6 +95,11 @@ int main(int argc, char** argv)
             delayMs = value().toInt(&ok);
             if (!ok || delayMs < 0)
                 return usage();
+        } else if (option == QLatin1String("--status")) {
+            // [NUMBER=]STATUS,STATUS,...: the statuses a message passes through at each query.
+            const QString spec = value();
+            const qsizetype equals = spec.indexOf(QLatin1Char('='));
+            statusScripts.append({equals > 0 ? spec.left(equals) : QString(), spec.mid(equals + 1).split(QLatin1Char(','))});
         } else if (option == QLatin1String("--expect-user")) {
             expectUser = value();
         } else if (option == QLatin1String("--reply") && GatewayReply::parse(value(), &reply)) {
@@ -109,6 +117,8 @@ int main(int argc, char** argv)
                                                            : GatewayServer::Transport::Https, certDir);
         if (!expectUser.isEmpty())
             twilio->setExpectedCredentials(expectUser, qEnvironmentVariable("WRENLO_GATEWAY_EXPECT_PASSWORD"));
+        for (const auto& [to, statuses] : statusScripts)
+            twilio->setStatusScript(statuses, to);
         gateway = std::move(twilio);
         if (port < 0)
             port = 8443;

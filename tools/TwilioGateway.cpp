@@ -14,6 +14,12 @@ const QRegularExpression& messagesPath()
     return re;
 }
 
+const QRegularExpression& messagePath()
+{
+    static const QRegularExpression re(QStringLiteral("^/2010-04-01/Accounts/([^/]+)/Messages/([A-Za-z0-9]+)\\.json$"));
+    return re;
+}
+
 // The resource Twilio retired; it answers 20410 (Gone).
 const QRegularExpression& retiredPath()
 {
@@ -49,10 +55,38 @@ void TwilioGateway::setExpectedCredentials(const QString& accountSid, const QStr
     m_secret = secret;
 }
 
+void TwilioGateway::setStatusScript(const QStringList& statuses, const QString& to)
+{
+    std::lock_guard<std::mutex> lock(m_messagesMutex);
+    m_statusScripts.insert(to, statuses);
+}
+
+GatewayResponse TwilioGateway::messageResource(const QString& messageSid)
+{
+    std::lock_guard<std::mutex> lock(m_messagesMutex);
+    for (qsizetype i = 0; i < m_messages.size(); ++i) {
+        QJsonObject message = m_messages.at(i);
+        if (message.value(QStringLiteral("sid")).toString() != messageSid)
+            continue;
+        const QString to = message.value(QStringLiteral("to")).toString();
+        const QStringList script = m_statusScripts.value(
+            to, m_statusScripts.value(QString(), {QStringLiteral("sent"), QStringLiteral("delivered")}));
+        if (!script.isEmpty()) {
+            const QStringList step = script.at(qMin(m_statusSteps.at(i), int(script.size()) - 1)).split(QLatin1Char(':'));
+            m_statusSteps[i] += 1;
+            message[QStringLiteral("status")] = step.first();
+            message[QStringLiteral("error_code")] = step.size() > 1 ? QJsonValue(step.at(1).toInt()) : QJsonValue();
+            m_messages[i] = message;
+        }
+        return {200, "application/json", QJsonDocument(message).toJson(QJsonDocument::Compact), {}};
+    }
+    return errorResponse(404, 20404, QStringLiteral("The requested resource was not found"));
+}
+
 bool TwilioGateway::serves(const QString& method, const QString& path) const
 {
     if (method == QLatin1String("GET"))
-        return messagesPath().match(path).hasMatch();
+        return messagesPath().match(path).hasMatch() || messagePath().match(path).hasMatch();
     return method == QLatin1String("POST")
         && (messagesPath().match(path).hasMatch() || retiredPath().match(path).hasMatch());
 }
@@ -63,7 +97,8 @@ bool TwilioGateway::preflight(const GatewayRequest& request, GatewayResponse* re
         *response = errorResponse(410, 20410, QStringLiteral("Gone"));
         return true;
     }
-    const QString pathSid = messagesPath().match(request.path).captured(1);
+    const QRegularExpressionMatch one = messagePath().match(request.path);
+    const QString pathSid = one.hasMatch() ? one.captured(1) : messagesPath().match(request.path).captured(1);
     if (!m_sid.isEmpty()
         && (!request.hasBasicAuth || request.authUser != m_sid || request.authPassword != m_secret
             || pathSid != m_sid)) {
@@ -72,7 +107,7 @@ bool TwilioGateway::preflight(const GatewayRequest& request, GatewayResponse* re
     }
     // The list answers from what was accepted; it leaves the reply script alone.
     if (request.method == QLatin1String("GET")) {
-        *response = messageList(request);
+        *response = one.hasMatch() ? messageResource(one.captured(2)) : messageList(request);
         return true;
     }
     return false;
@@ -97,6 +132,7 @@ GatewayResponse TwilioGateway::respond(const GatewayRequest& request, const Gate
         std::lock_guard<std::mutex> lock(m_messagesMutex);
         object[QStringLiteral("sid")] = QStringLiteral("SM%1").arg(m_messages.size() + 1, 32, 16, QLatin1Char('0'));
         m_messages.append(object);
+        m_statusSteps.append(0);
     }
     return {201, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), {}};
 }

@@ -2,12 +2,16 @@
 
 #include "GatewayServer.h"
 
+#include <QHash>
 #include <QJsonObject>
+#include <QStringList>
 #include <mutex>
 
 // A Twilio-like REST gateway: POST /2010-04-01/Accounts/{sid}/Messages.json with the form
 // fields To, From, Body and Basic authentication; JSON replies shaped like Twilio's. GET on
 // the same resource lists the messages it accepted (filters To, From and "DateSent>").
+// GET .../Messages/{Sid}.json answers one message; its status moves one step along the
+// status script at each query (default: sent, then delivered).
 class TwilioGateway : public GatewayServer
 {
 public:
@@ -17,6 +21,10 @@ public:
 
     // When set, other credentials are refused with code 20003 (HTTP 401).
     void setExpectedCredentials(const QString& accountSid, const QString& secret);
+    // The statuses an accepted message passes through, one per status query, the last one
+    // kept: "sent", "delivered", "undelivered:30003", "failed:30006". `to` empty: every
+    // message without a script of its own.
+    void setStatusScript(const QStringList& statuses, const QString& to = {});
 
 protected:
     bool serves(const QString& method, const QString& path) const override;
@@ -25,9 +33,12 @@ protected:
 
 private:
     GatewayResponse messageList(const GatewayRequest& request) const;
+    GatewayResponse messageResource(const QString& messageSid);
 
     mutable std::mutex m_messagesMutex;
     QList<QJsonObject> m_messages;   // accepted, oldest first
+    QList<int> m_statusSteps;        // per message: status queries answered so far
+    QHash<QString, QStringList> m_statusScripts;   // by To number; "" for the rest
     QString m_sid;
     QString m_secret;
 };

@@ -38,8 +38,10 @@
 
 namespace {
 
-constexpr int kContacts = 10000;
-constexpr int kNotes = 50000;
+// WRENLO_BENCH_SCALE (a fraction) shrinks the database for a quick look.
+const double kScale = qEnvironmentVariableIsSet("WRENLO_BENCH_SCALE") ? qEnvironmentVariable("WRENLO_BENCH_SCALE").toDouble() : 1.0;
+const int kContacts = int(10000 * kScale);
+const int kNotes = int(50000 * kScale);
 constexpr int kRounds = 7;
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 120000)
@@ -53,17 +55,20 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 120000)
     return true;
 }
 
-// Serves one page under bench://peer/, as the report view serves its merged pages.
+// Serves one page under bench://peer/, as the report view serves its merged pages, and
+// the report's style sheet beside it, so both pages are laid out alike.
 class PeerHandler : public QWebEngineUrlSchemeHandler
 {
 public:
     QByteArray page;
+    QByteArray styleSheet;
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
         auto* buffer = new QBuffer(job);
-        buffer->setData(page);
+        const bool style = job->requestUrl().path().endsWith(QLatin1String("style.css"));
+        buffer->setData(style ? styleSheet : page);
         buffer->open(QIODevice::ReadOnly);
-        job->reply("text/html;charset=utf-8", buffer);
+        job->reply(style ? "text/css" : "text/html;charset=utf-8", buffer);
     }
 };
 
@@ -96,6 +101,7 @@ QString peerPage(DLPObjectContext& context)
     const QDateTime now = QDateTime::currentDateTime();
     out += QStringLiteral("<p class=\"summary\">%1 messages as of %2 %3</p>\n")
                .arg(rows.size()).arg(locale.toString(now.date(), QLocale::ShortFormat), locale.toString(now.time(), QLocale::ShortFormat));
+    out += QStringLiteral("<nav><a href=\"index?days=1\">Counts per day only</a></nav>\n");
     out += QStringLiteral("<h2>Per day</h2>\n<table class=\"days\">\n<thead><tr><th>Day</th><th class=\"count\">Messages</th></tr></thead>\n<tbody>\n");
     for (const QDate& day : days)
         out += QStringLiteral("<tr><td>") + locale.dayName(day.dayOfWeek()) + QStringLiteral(", ")
@@ -131,6 +137,7 @@ struct Series
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     KRTReportWebEngine::prepareProcess();
     QWebEngineUrlScheme peerScheme("bench");
     peerScheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
@@ -190,6 +197,9 @@ int main(int argc, char** argv)
     QWebEngineView peerView;
     peerView.resize(1000, 800);
     PeerHandler handler;
+    QFile css(wrapper->originalPath() + "/style.css");
+    css.open(QIODevice::ReadOnly);
+    handler.styleSheet = css.readAll();
     auto* peerProfile = new QWebEngineProfile(&app);
     peerProfile->installUrlSchemeHandler("bench", &handler);
     auto* peerPageObject = new QWebEnginePage(peerProfile, &peerView);
@@ -248,6 +258,8 @@ int main(int argc, char** argv)
             peerLoaded.ms.push_back(t.nsecsElapsed() / 1e6);
             peerSize = page.size();
         }
+        std::printf("round %d: %.0f / %.0f / %.0f / %.0f ms\n", round + 1, chosen.ms.back(), merge.ms.back(),
+                    peerLoaded.ms.back(), peerMade.ms.back());
     }
 
     std::printf("\nMessages sent report, %d contacts, %d SMS notes, %d interleaved rounds (page %lld / peer %lld characters)\n",

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "DLBundle.h"
+#include "DLContactDetailProviders.h"
 #include "DLContactListModel.h"
 #include "DLContactNotesTabView.h"
 #include "DLContactPhonesTabView.h"
@@ -120,6 +121,12 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     m_detailTitle->setFont(titleFont);
     layout->addWidget(m_detailTitle);
+    // Plug-ins' sections about the contact (DLContactDetailProviders), above its tabs.
+    m_pluginDetails = new QWidget(details);
+    m_pluginDetails->setObjectName(QStringLiteral("pluginDetails"));
+    auto* pluginLayout = new QVBoxLayout(m_pluginDetails);
+    pluginLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pluginDetails);
     // Phones, notes and the tabs plug-ins register for contacts.
     m_detailTabs = new DLObjectTabView(QString::fromLatin1(DLObjectTabView::ContactTabViewIdentifier), details);
     layout->addWidget(m_detailTabs, 1);
@@ -447,6 +454,11 @@ void DLMainWindowController::showContact(GWContact* contact)
 
 void DLMainWindowController::refreshDetails()
 {
+    // Later: a section may be refreshing the detail from its own button.
+    for (QWidget* section : m_pluginDetails->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        section->hide();
+        section->deleteLater();
+    }
     // Only a single selected contact is fetched; for more the count is enough.
     const int count = selectedContactCount();
     const QList<GWContact*> selected = count == 1 ? selectedContacts() : QList<GWContact*>();
@@ -458,6 +470,13 @@ void DLMainWindowController::refreshDetails()
     }
     GWContact* contact = selected.first();
     m_detailTitle->setText(contact->name());
+    try {
+        for (const DLContactDetailProviders::Provider& provider : DLContactDetailProviders::providers())
+            if (QWidget* section = provider(contact, m_pluginDetails))
+                m_pluginDetails->layout()->addWidget(section);
+    } catch (const DLException& e) {
+        qCWarning(lcMainWindow).noquote() << "Could not read the contact's details:" << e.reason();
+    }
     m_detailTabs->setModel(contact);
 }
 

@@ -89,6 +89,7 @@ private:
     QListView* m_contactList = nullptr;
     DLContactListModel* m_contactModel = nullptr;
     DLContactQuickSearch* m_quickSearch = nullptr;
+    QWidget* m_pluginDetails = nullptr;
     DLObjectTabView* m_detailTabs = nullptr;
     QLabel* m_detailTitle = nullptr;
     QLabel* m_contactCount = nullptr;

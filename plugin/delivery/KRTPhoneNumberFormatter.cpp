@@ -2,7 +2,9 @@
 
 #include <DLBundle.h>
 
+#include <QHash>
 #include <QLocale>
+#include <QMutex>
 
 #include <phonenumbers/logger.h>
 #include <phonenumbers/phonenumber.pb.h>
@@ -15,6 +17,21 @@ using i18n::phonenumbers::PhoneNumber;
 using i18n::phonenumbers::PhoneNumberUtil;
 
 namespace {
+
+const QString kSeparators = QStringLiteral(" ()-./\u00A0");
+constexpr qsizetype kCacheLimit = 100000;
+
+QMutex& cacheMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QString, KRTPhoneNumber>& cache()
+{
+    static QHash<QString, KRTPhoneNumber> numbers;
+    return numbers;
+}
 
 PhoneNumberUtil* util()
 {
@@ -41,22 +58,61 @@ QString KRTPhoneNumber::reason() const
 
 KRTPhoneNumber KRTPhoneNumberFormatter::e164(const QString& number, const QString& region)
 {
+    // A preview is refilled after every pause in typing: each number is parsed once.
+    const QString key = region + QLatin1Char('|') + number;
+    {
+        const QMutexLocker lock(&cacheMutex());
+        const auto found = cache().constFind(key);
+        if (found != cache().constEnd())
+            return found.value();
+    }
+    const KRTPhoneNumber result = parse(number, region);
+    const QMutexLocker lock(&cacheMutex());
+    if (cache().size() >= kCacheLimit)
+        cache().clear();
+    cache().insert(key, result);
+    return result;
+}
+
+void KRTPhoneNumberFormatter::clearCache()
+{
+    const QMutexLocker lock(&cacheMutex());
+    cache().clear();
+}
+
+KRTPhoneNumber KRTPhoneNumberFormatter::parse(const QString& number, const QString& region)
+{
     KRTPhoneNumber result;
     const QString trimmed = number.trimmed();
     if (trimmed.isEmpty()) {
         result.problem = KRTPhoneNumber::Empty;
         return result;
     }
-    // "ZZ" is libphonenumber's unknown region: only "+" and a country code will do.
-    const std::string regionCode = region.isEmpty() ? std::string("ZZ") : region.toUpper().toStdString();
+    // A number of digits and separators alone is handed over as its digits: libphonenumber
+    // drops the separators itself, and its parse is then much quicker. Anything else (letters,
+    // an extension) goes as written.
+    QString digits;
+    bool plain = true;
+    for (const QChar c : trimmed) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c == QLatin1Char('+') && digits.isEmpty()))
+            digits += c;
+        else if (!kSeparators.contains(c)) {
+            plain = false;
+            break;
+        }
+    }
+    const bool international = trimmed.startsWith(QLatin1Char('+'));
+    // "ZZ" is libphonenumber's unknown region: only "+" and a country code will do. With
+    // "+" the region plays no part.
+    const std::string regionCode = region.isEmpty() || (plain && international) ? std::string("ZZ")
+                                                                                : region.toUpper().toStdString();
     PhoneNumber parsed;
-    switch (util()->Parse(trimmed.toStdString(), regionCode, &parsed)) {
+    switch (util()->Parse((plain ? digits : trimmed).toStdString(), regionCode, &parsed)) {
     case PhoneNumberUtil::NO_PARSING_ERROR:
         break;
     case PhoneNumberUtil::INVALID_COUNTRY_CODE_ERROR:
         // Without "+" the region supplies the country; without a region nothing does.
-        result.problem = !trimmed.startsWith(QLatin1Char('+')) && region.isEmpty() ? KRTPhoneNumber::NoRegion
-                                                                                   : KRTPhoneNumber::UnknownCountryCode;
+        result.problem = !international && region.isEmpty() ? KRTPhoneNumber::NoRegion : KRTPhoneNumber::UnknownCountryCode;
         return result;
     case PhoneNumberUtil::TOO_SHORT_AFTER_IDD:
     case PhoneNumberUtil::TOO_SHORT_NSN:

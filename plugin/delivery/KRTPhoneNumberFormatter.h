@@ -24,11 +24,16 @@ class KRTPhoneNumberFormatter
 public:
     // `region` is an ISO 3166 code ("DE", "US") for numbers written without a country
     // code; empty: only numbers with "+" and a country code are understood.
+    // Safe from any thread; answers are kept for the process.
     static KRTPhoneNumber e164(const QString& number, const QString& region);
+    static void clearCache();
 
     // The region of the system's locale, or empty when the locale names none.
     static QString systemRegion();
     // The regions libphonenumber knows, sorted.
     static QStringList supportedRegions();
     static bool isSupportedRegion(const QString& region);
+
+private:
+    static KRTPhoneNumber parse(const QString& number, const QString& region);
 };

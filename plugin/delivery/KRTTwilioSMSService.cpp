@@ -85,6 +85,36 @@ bool KRTTwilioSMSService::prepareForJob(QString* reason)
     return true;
 }
 
+bool KRTTwilioSMSService::messageStatus(const QString& messageSid, QString* status, QString* errorCode,
+                                        QString* failure) const
+{
+    // ".../Messages.json" becomes ".../Messages/{Sid}.json".
+    QString url = m_url;
+    url.chop(int(QStringLiteral(".json").size()));
+    url += QLatin1Char('/') + QString::fromLatin1(DLHTTPClient::percentEncoded(messageSid.toUtf8())) + QStringLiteral(".json");
+    DLHTTPClient client;
+    client.setTimeout(requestTimeout());
+    client.setBasicAuthentication(m_sid, m_secret);
+    client.setHeader("Accept", "application/json");
+    const DLHTTPResponse response = client.get(url);
+    if (response.failed()) {
+        *failure = response.errorText;
+        return false;
+    }
+    const QJsonDocument reply = QJsonDocument::fromJson(response.body);
+    const QJsonObject object = reply.object();
+    if (response.statusCode != 200 || !object.value(QStringLiteral("status")).isString()) {
+        *failure = object.value(QStringLiteral("message")).toString();
+        if (failure->isEmpty())
+            *failure = QStringLiteral("HTTP status %1").arg(response.statusCode);
+        return false;
+    }
+    *status = object.value(QStringLiteral("status")).toString();
+    const QJsonValue code = object.value(QStringLiteral("error_code"));
+    *errorCode = code.isDouble() ? QString::number(code.toInteger()) : code.toString();
+    return true;
+}
+
 QString KRTTwilioSMSService::numberForProvider(const QString& number) const
 {
     const KRTPhoneNumber international = KRTPhoneNumberFormatter::e164(number, region());

@@ -29,6 +29,10 @@ public:
     KRTSMSVerdict lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
                                 const QSet<QString>& knownIds) override;
 
+    // The message resource's "status" ("queued", "sent", "delivered", "undelivered", "failed", ...)
+    // and "error_code"; false with `failure` when it cannot be read. Needs prepareForJob().
+    bool messageStatus(const QString& messageSid, QString* status, QString* errorCode, QString* failure) const;
+
 private:
     QString region() const;
 

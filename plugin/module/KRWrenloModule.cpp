@@ -1,6 +1,7 @@
 #include "KRWrenloModule.h"
 
 #include <KRTAboutDialogController.h>
+#include <KRTOptOutSection.h>
 #include <KRTSendHistoryWindowController.h>
 #include <KRTSendSMSWindowController.h>
 #include <KRTUpgradeReminderDialogController.h>
@@ -14,6 +15,7 @@ KRWrenloModule::KRWrenloModule()
     KRWrenlo::registerPluginBundle();
     m_principal = std::make_unique<KRWrenlo>();
     KRTSendSMSWindowController::installAsSendSMSWindowOpener();
+    KRTOptOutSection::install();
     KRTAboutDialogController::installAsAboutDialogOpener();
     KRTUpgradeReminderDialogController::installAsUpgradeReminder();
     // The loader keeps this root object until the library is unloaded at exit, after the

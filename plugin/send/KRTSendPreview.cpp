@@ -15,6 +15,12 @@
 #include <GWContact.h>
 #include <GWPhone.h>
 
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // Every plain field of the message is wrapped in markers from the private-use area, so
@@ -23,6 +29,9 @@ constexpr char16_t kOpen = 0xE000;
 constexpr char16_t kClose = 0xE001;
 constexpr char16_t kIndexBase = 0xE100;
 constexpr int kMaxMarkedFields = 0x1000;
+// Below this many numbers a thread costs more than it saves.
+constexpr size_t kNumbersPerWorker = 256;
+constexpr int kMaxWorkers = 8;
 
 struct MarkedContent
 {
@@ -156,20 +165,36 @@ KRTSendPreview KRTSendPreview::fromSettings(DLPObjectContext* context)
 QList<KRTPreviewRow> KRTSendPreview::rows(const QString& content, const QList<GWContact*>& contacts) const
 {
     Merger merger(content);
-    if (!contacts.isEmpty() && contacts.first()->objectContext()) {
-        QList<DLPObject*> objects(contacts.begin(), contacts.end());
-        contacts.first()->objectContext()->prefetchKeyPath(objects, QStringLiteral("phones.label"));
+    const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
+    std::vector<QString> stored(size_t(contacts.size()));
+    for (qsizetype i = 0; i < contacts.size(); ++i)
+        if (phones.value(i))
+            stored[size_t(i)] = phones.at(i)->phoneNumber();
+
+    // Understanding a number takes libphonenumber longer than a merge, so the numbers are
+    // checked on other threads while this one merges (host objects stay on this thread).
+    std::vector<KRTPhoneNumber> numbers(stored.size());
+    std::atomic<size_t> next{0};
+    const auto checkNumbers = [&] {
+        for (size_t i = next++; i < stored.size(); i = next++)
+            if (!stored[i].isEmpty())
+                numbers[i] = m_checks.check(stored[i]);
+    };
+    std::vector<std::thread> workers;
+    if (stored.size() >= kNumbersPerWorker) {
+        const int count = qBound(1, QThread::idealThreadCount() - 1, kMaxWorkers);
+        for (int i = 0; i < count && size_t(i) * kNumbersPerWorker < stored.size(); ++i)
+            workers.emplace_back(checkNumbers);
     }
+
     QList<KRTPreviewRow> rows;
     rows.reserve(contacts.size());
-    for (GWContact* contact : contacts) {
+    for (qsizetype i = 0; i < contacts.size(); ++i) {
+        GWContact* contact = contacts.at(i);
         KRTPreviewRow row;
         row.contact = contact;
         row.name = contact->name();
-        if (GWPhone* phone = KRWrenlo::mobilePhoneForContact(contact))
-            row.storedNumber = phone->phoneNumber();
-        if (row.hasMobileNumber())
-            row.number = m_checks.check(row.storedNumber);
+        row.storedNumber = stored[size_t(i)];
         QList<int> empty;
         row.text = merger.merge(contact, &empty);
         for (int index : empty)
@@ -177,6 +202,11 @@ QList<KRTPreviewRow> KRTSendPreview::rows(const QString& content, const QList<GW
         row.count = KRTSMSSegmentCounter::count(row.text);
         rows << row;
     }
+    checkNumbers();
+    for (std::thread& worker : workers)
+        worker.join();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i].number = numbers[size_t(i)];
     return rows;
 }
 
@@ -185,7 +215,7 @@ KRTPreviewTotals KRTSendPreview::totals(const QList<KRTPreviewRow>& rows) const
     KRTPreviewTotals totals;
     totals.recipients = int(rows.size());
     for (const KRTPreviewRow& row : rows) {
-        if (!row.warnings().isEmpty())
+        if (row.hasWarnings())
             ++totals.withWarnings;
         if (!row.willBeSent())
             continue;

@@ -29,6 +29,7 @@ struct KRTPreviewRow
 
     bool hasMobileNumber() const { return !storedNumber.isEmpty(); }
     bool willBeSent() const { return hasMobileNumber() && number.isValid(); }
+    bool hasWarnings() const { return !willBeSent() || !emptyFields.isEmpty(); }
     // The warnings for a person, in the order: number, then empty fields.
     QStringList warnings() const;
 };

@@ -9,10 +9,8 @@ void KRTSendPreviewModel::setRows(const QList<KRTPreviewRow>& rows)
 {
     beginResetModel();
     m_rows = rows;
-    m_warnings.clear();
-    m_warnings.reserve(rows.size());
-    for (const KRTPreviewRow& row : m_rows)
-        m_warnings << row.warnings();
+    // Warnings are put into words as rows are shown, not for all ten thousand at once.
+    m_warnings = QList<std::optional<QStringList>>(rows.size());
     endResetModel();
 }
 
@@ -31,7 +29,10 @@ QVariant KRTSendPreviewModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const KRTPreviewRow& row = m_rows.at(index.row());
-    const QStringList& warnings = m_warnings.at(index.row());
+    std::optional<QStringList>& cached = m_warnings[index.row()];
+    if (!cached)
+        cached = row.warnings();
+    const QStringList& warnings = *cached;
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         switch (index.column()) {
         case Name:

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+#include <optional>
+
 // The preview's rows for a table: name, number as sent, message, encoding, segments, warnings.
 class KRTSendPreviewModel : public QAbstractTableModel
 {
@@ -23,5 +25,5 @@ public:
 
 private:
     QList<KRTPreviewRow> m_rows;
-    QList<QStringList> m_warnings;   // per row, made once
+    mutable QList<std::optional<QStringList>> m_warnings;   // per row, made when first shown
 };

@@ -37,7 +37,9 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QApplication>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -107,6 +109,11 @@ QWidget* KRTSendSMSWindowController::window()
         m_toxController->awakeFromNib();
         buildTemplatePopover();
         m_window->installEventFilter(this);
+        // The pull-down arrows keep a gap to their labels.
+        for (QToolButton* pullDown : {m_ui->templatePopup, m_ui->placeholderPopup})
+            pullDown->setStyleSheet(QStringLiteral("QToolButton { padding-right: 18px; }"
+                                                   "QToolButton::menu-indicator { subcontrol-origin: padding;"
+                                                   " subcontrol-position: right center; right: 4px; }"));
         windowDidLoad();
         awakeFromNib();
         m_previewController = new KRTSendPreviewController(this);
@@ -117,6 +124,11 @@ QWidget* KRTSendSMSWindowController::window()
 void KRTSendSMSWindowController::showWindow(QObject*)
 {
     QWidget* shown = window();
+    // Over the database window it was opened from, not in a corner of the screen.
+    if (QWidget* over = QApplication::activeWindow(); over && over != shown && !shown->isVisible()) {
+        shown->adjustSize();
+        shown->move(over->frameGeometry().center() - QPoint(shown->width() / 2, shown->height() / 2));
+    }
     shown->show();
     shown->raise();
     shown->activateWindow();
@@ -410,7 +422,7 @@ void KRTSendSMSWindowController::runJob(std::unique_ptr<KRTAbstractSMSService> s
         delete runner;
         journal()->settleJob(m_jobId, reason);
         TKAlertRequest request;
-        request.style = 1;
+        request.style = 2;
         request.messageText = QStringLiteral("%1 \u2013 Error").arg(text(QStringLiteral("__PRODUCT_NAME__")));
         request.informativeText = reason;
         request.buttons = {QStringLiteral("OK")};
@@ -518,6 +530,12 @@ void KRTSendSMSWindowController::dispose()
 
 bool KRTSendSMSWindowController::eventFilter(QObject* watched, QEvent* event)
 {
+    // Escape is Cancel, as in any dialog; it reaches the window when no control takes it.
+    if (watched == m_window.get() && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        cancelPressed(m_ui->mainCancelButton);
+        return true;
+    }
     // Closing the window by its title bar ends it like Cancel; during a send it asks first.
     if (watched == m_window.get() && event->type() == QEvent::Close && m_selfReference) {
         if (isSending()) {

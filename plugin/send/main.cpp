@@ -2,6 +2,7 @@
 // sends through the selected service, writes the notes and reports on standard error.
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
+#include "KRTDeliveryStatus.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendPreview.h"
 #include "KRTSendPreviewReport.h"
@@ -21,6 +22,7 @@
 #include <TKTerminalStream.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTextStream>
@@ -50,7 +52,7 @@ int usage(bool asked = false)
     out << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
              "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
              "                   [--rate PER_SECOND] [--concurrency N] [--workers]\n"
-             "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | worker [--until-idle]\n"
+             "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | worker [--until-idle]\n"
              "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
              "  --user       login to sign in as (default: the first active user)\n"
              "  --to         contacts matching a qualifier, e.g. \"lastName = 'Miller'\"\n"
@@ -67,7 +69,9 @@ int usage(bool asked = false)
              "  jobs         the send journal's jobs, newest first\n"
              "  show JOB     a job and each recipient's state\n"
              "  resume JOB   looks up uncertain messages where the service can, then sends the pending\n"
-             "  worker       sends the pending recipients of jobs handed to the workers\n"
+             "  status [JOB] asks Twilio how the job's accepted messages (all jobs' without JOB) are delivered\n"
+             "  worker       sends the pending recipients of jobs handed to the workers, and follows\n"
+             "               the delivery of Twilio messages for a day after they went out\n"
              "  --help       this help\n"
              "Exits 0 only when every number was accepted.\n";
     out.flush();
@@ -116,6 +120,14 @@ bool parse(QStringList args, Options* options)
                 options->job = args.isEmpty() ? 0 : args.takeFirst().toLongLong(&ok);
                 if (!ok || options->job <= 0)
                     return false;
+            } else if (option == QLatin1String("status")) {
+                // The job is optional: all jobs without it.
+                bool ok = false;
+                const qint64 job = args.isEmpty() ? 0 : args.first().toLongLong(&ok);
+                if (ok && job > 0) {
+                    options->job = job;
+                    args.removeFirst();
+                }
             } else if (option != QLatin1String("jobs") && option != QLatin1String("worker")) {
                 return false;
             }
@@ -346,6 +358,8 @@ int showJob(KRTSendJournal& journal, qint64 id)
         out << r.position + 1 << '\t' << r.contactName << '\t' << r.number << '\t' << r.state;
         if (!r.providerMessageId.isEmpty())
             out << '\t' << r.providerMessageId;
+        if (!r.deliveryStatus.isEmpty())
+            out << '\t' << KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode);
         if (!r.errorMessage.isEmpty() || !r.skipReason.isEmpty())
             out << '\t' << (r.errorCode.isEmpty() ? QString() : r.errorCode + QStringLiteral(" "))
                 << (r.errorMessage.isEmpty() ? r.skipReason : r.errorMessage);
@@ -380,16 +394,42 @@ int resumeJob(KRTSendJournal& journal, qint64 id, const Options& options)
     return runJob(journal, *job, options);
 }
 
+// Asks for the delivery of accepted messages and lists them: job, recipient, status.
+int refreshStatus(KRTSendJournal& journal, qint64 id)
+{
+    if (id && !journal.job(id)) {
+        err() << "wrenlo-send: there is no send job " << id << "\n";
+        return kUsage;
+    }
+    const KRTDeliveryStatus::Result result = KRTDeliveryStatus::refresh(&journal, id);
+    if (!result.failure.isEmpty())
+        err() << "wrenlo-send: " << result.failure << "\n";
+    QTextStream out(stdout);
+    const QList<KRTSendJob> jobs = id ? QList<KRTSendJob>{*journal.job(id)} : journal.jobs();
+    for (const KRTSendJob& job : jobs)
+        for (const KRTSendRecipient& r : journal.recipients(job.id, {QString::fromLatin1(KRTSendRecipient::Accepted)}))
+            out << job.id << '\t' << r.contactName << '\t' << r.numberSent << '\t'
+                << (r.deliveryStatus.isEmpty() ? QStringLiteral("-") : KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode))
+                << '\n';
+    return result.failure.isEmpty() ? kAllSent : kNotAllSent;
+}
+
 // Shares the pending recipients of worker jobs with the other workers until told to stop
 // (or, with --until-idle, until none is left).
 int runWorker(KRTSendJournal& journal, const Options& options)
 {
+    QElapsedTimer statusClock;
     for (;;) {
         journal.recoverAbandoned(0);
         const qint64 id = journal.nextWorkerJob();
         if (!id) {
             if (options.untilIdle)
                 return kAllSent;
+            // Between sends, the delivery of the last day's messages, once a minute.
+            if (!statusClock.isValid() || statusClock.hasExpired(60000)) {
+                KRTDeliveryStatus::refreshRecent(&journal);
+                statusClock.start();
+            }
             QThread::sleep(2);
             continue;
         }
@@ -475,6 +515,8 @@ int main(int argc, char** argv)
             return resumeJob(journal, options.job, options);
         if (options.command == QLatin1String("worker"))
             return runWorker(journal, options);
+        if (options.command == QLatin1String("status"))
+            return refreshStatus(journal, options.job);
 
         QString content;
         if (options.text) {

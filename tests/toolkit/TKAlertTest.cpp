@@ -106,3 +106,38 @@ TEST(TKTerminalStream, ControlCharactersAreEscapedLineBreaksAndTabsStay)
     for (const auto& c : cases)
         EXPECT_EQ(TKTerminalStream::escaped(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
+
+TEST(TKAlert, MessageBoxesAreTitledWideEnoughAndShowTheStyleIcon)
+{
+    AnswererReset reset;
+    TKAlert::setAnswerer({});
+    const struct { int style; QMessageBox::Icon icon; } cases[] = {
+        {0, QMessageBox::Warning}, {1, QMessageBox::Information}, {2, QMessageBox::Critical}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        TKAlertRequest request;
+        request.style = c.style;
+        request.messageText = QStringLiteral("Wrenlo");
+        request.informativeText = QStringLiteral("All messages were sent.");
+        request.detailText = QStringLiteral("Failed to connect to 127.0.0.1 port 18443 after 0 ms");
+        QString title, detail;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    title = box->windowTitle();
+                    icon = box->icon();
+                    detail = box->detailedText();
+                    width = box->sizeHint().width();
+                    box->accept();
+                    box->done(0);
+                }
+        });
+        TKAlert::run(request);
+        EXPECT_EQ(title, "Wrenlo");
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(detail, request.detailText);
+        EXPECT_GE(width, TKAlert::MinimumWidth);
+    }
+}

@@ -146,5 +146,57 @@
         <source>Counter.Unfinished</source>
         <translation>A merge field is not finished yet.</translation>
     </message>
+    <message>
+        <source>OptOut.Line</source>
+        <translation>Opted out of text messages: %1 replied STOP on %2.</translation>
+    </message>
+    <message>
+        <source>OptOut.Clear</source>
+        <translation>Allow Texts Again</translation>
+    </message>
+    <message>
+        <source>OptOut.Cleared</source>
+        <translation>Texts to this contact are allowed again.</translation>
+    </message>
+    <message>
+        <source>OptOut.ClearFailed</source>
+        <translation>The opt-out could not be lifted: %1</translation>
+    </message>
+    <message>
+        <source>Delivery.queued</source>
+        <translation>Queued</translation>
+    </message>
+    <message>
+        <source>Delivery.accepted</source>
+        <translation>Accepted</translation>
+    </message>
+    <message>
+        <source>Delivery.sending</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>Delivery.sent</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>Delivery.delivered</source>
+        <translation>Delivered</translation>
+    </message>
+    <message>
+        <source>Delivery.undelivered</source>
+        <translation>Undelivered</translation>
+    </message>
+    <message>
+        <source>Delivery.failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Delivery.WithError</source>
+        <translation>%1 (error %2)</translation>
+    </message>
+    <message>
+        <source>Delivery.NoteLine</source>
+        <translation>Delivery: %1, %2</translation>
+    </message>
 </context>
 </TS>

@@ -455,3 +455,44 @@ TEST(WrenloSend, ThreeWorkersOnPostgresTextEveryRecipientOnce)
     EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), recipients);
     EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'finished'"), 1);
 }
+
+TEST(WrenloSend, DeliveryStatusFollowsTheGatewaysTransitions)
+{
+    QTemporaryDir dir;
+    const QString database = bulkDatabase(dir, 3);
+    ASSERT_FALSE(database.isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    gateway.setStatusScript({"sent", "undelivered:30003"}, "+41790000001");
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    ASSERT_EQ(run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi"}, env).exitCode, 0);
+
+    const auto statusRequests = [&] {
+        int n = 0;
+        for (const GatewayRequest& request : gateway.requests())
+            n += request.method == "GET" && request.path.contains("/Messages/SM");
+        return n;
+    };
+    const ProgramRun first = run("wrenlo-send", {"--database", database, "status", "1"}, env);
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out.count("\tSent\n"), 3) << first.out.toStdString();
+    const ProgramRun second = run("wrenlo-send", {"--database", database, "status"}, env);
+    EXPECT_EQ(second.out.count("\tDelivered\n"), 2) << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains("C1 Bulk\t+41790000001\tUndelivered (error 30003)\n")) << second.out.toStdString();
+    EXPECT_EQ(statusRequests(), 6);
+    // Final statuses are not asked again.
+    run("wrenlo-send", {"--database", database, "status"}, env);
+    EXPECT_EQ(statusRequests(), 6);
+
+    auto context = DLPObjectContext::open(database);
+    const QList<QVariantMap> rows = context->executeRawSQL(
+        "SELECT r.delivery_status, r.error_code, n.plain_text_representation AS note FROM dl_send_recipient r "
+        "JOIN dl_note n ON n.id = r.note_id ORDER BY r.position");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0]["delivery_status"].toString(), "delivered");
+    EXPECT_EQ(rows[1]["delivery_status"].toString(), "undelivered");
+    EXPECT_EQ(rows[1]["error_code"].toString(), "30003");
+    // The SMS note keeps the message and gains one short line.
+    EXPECT_TRUE(rows[0]["note"].toString().startsWith("Hi\n\nDelivery: Delivered, ")) << rows[0]["note"].toString().toStdString();
+    EXPECT_EQ(rows[1]["note"].toString().count('\n'), 2);
+}

@@ -129,3 +129,37 @@ TEST_F(SendSMSThroughTheHostTest, TemplateWithAFieldGoesToEachContactAndIsLogged
 }
 
 } // namespace
+
+// A number that replied STOP shows in the contact's detail, where a user lets texts go to it again.
+TEST_F(SendSMSThroughTheHostTest, OptOutShowsInTheContactsDetailAndCanBeCleared)
+{
+    GWContact* contact = nullptr;
+    for (GWContact* candidate : window->contacts())
+        if (!contact && !candidate->phones().isEmpty())
+            contact = candidate;
+    ASSERT_NE(contact, nullptr);
+    // Demo numbers are written "+1 555 ...": the list keeps them in E.164.
+    const QString number = contact->phones().first()->phoneNumber().remove(QLatin1Char(' '));
+    DLPObjectContext* context = document->objectContext();
+    context->executeRawSQL("INSERT INTO dl_opt_out (number, service, code, message, recorded_at) "
+                           "VALUES (?, 'twilio', 21610, 'unsubscribed', '2026-12-01T10:00:00Z')", {number});
+
+    window->selectContacts({contact});
+    window->refreshDetails();   // it may have been selected already
+    QWidget* section = window->window()->findChild<QWidget*>(QStringLiteral("optOutSection"));
+    ASSERT_NE(section, nullptr);
+    auto* clear = section->findChild<QPushButton*>(QStringLiteral("clearOptOutButton"));
+    ASSERT_NE(clear, nullptr);
+    clear->click();
+    EXPECT_EQ(context->executeRawSQL("SELECT number FROM dl_opt_out").size(), 0);
+    EXPECT_FALSE(clear->isVisibleTo(section));
+
+    // Another contact without an opt-out shows no section.
+    for (GWContact* other : window->contacts())
+        if (other != contact) {
+            window->selectContacts({other});
+            break;
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->window()->findChild<QWidget*>(QStringLiteral("optOutSection")), nullptr);
+}

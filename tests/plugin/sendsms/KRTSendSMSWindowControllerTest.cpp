@@ -1,3 +1,6 @@
+#include <QSet>
+#include <functional>
+#include <QApplication>
 #include "SpineFixture.h"
 
 #include <KRTAbstractSMSService.h>
@@ -478,6 +481,40 @@ TEST_F(SendSMSWindowTest, CancelSendsAndStoresNothing)
     EXPECT_EQ(defaults()->templates().size(), 1);
     settle();
     EXPECT_FALSE(window);
+}
+
+TEST_F(SendSMSWindowTest, EscapeCancelsAndTheWindowOpensOverTheOneItCameFrom)
+{
+    QWidget database;
+    database.setGeometry(300, 200, 900, 700);
+    database.show();
+    QApplication::setActiveWindow(&database);
+    QPointer<KRTSendSMSWindowController> window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    const QPoint offset = window->window()->frameGeometry().center() - database.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+
+    // The same field has one name in every merge-field menu.
+    QMenu* fields = window->placeholderPopup()->menu();
+    QStringList salutations;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->menu())
+                collect(action->menu());
+            else if (action->data().toString() == QLatin1String("contact.individualSalutation"))
+                salutations << action->text();
+        }
+    };
+    collect(fields);
+    EXPECT_GE(salutations.size(), 2);
+    EXPECT_EQ(QSet<QString>(salutations.begin(), salutations.end()), QSet<QString>{"Individual Salutation"})
+        << salutations.join('|').toStdString();
+
+    window->messageContentTextView()->setString(QStringLiteral("draft"));
+    window->messageContentTextView()->setFocus();
+    QTest::keyClick(window->messageContentTextView(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(sends.isEmpty());
 }
 
 TEST_F(SendSMSWindowTest, SignOffAndTheTitleBarEndTheWindow)

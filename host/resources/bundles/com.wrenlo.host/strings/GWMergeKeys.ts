@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>IndividualSalutation</source>
-        <translation>Salutation</translation>
+        <translation>Individual Salutation</translation>
     </message>
     <message>
         <source>JobTitle</source>

@@ -1,0 +1,185 @@
+// The Send SMS window's preview of 10,000 recipients with three merge fields (numbers in
+// E.164, warnings, segments, totals, the filled table model) against its limit: merging
+// the same texts alone, as a send does. Interleaved rounds in one run; medians and spread.
+#include "HostStandIns.h"
+
+#include <KRTAbstractSMSService.h>
+#include <KRTDefaults.h>
+#include <KRTPhoneNumberFormatter.h>
+#include <KRTPlugin.h>
+#include <KRTSendPreview.h>
+#include <KRTSendPreviewModel.h>
+#include <KRWrenlo.h>
+
+#include <DLPObjectContext.h>
+#include <GWContact.h>
+#include <GWPhone.h>
+#include <TKAlert.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRecipients = 10000;
+constexpr int kRounds = 9;
+const QString kContent = QStringLiteral("Hi <$contact.firstName$> <$contact.lastName$>, your order is ready. "
+                                        "See you soon, <$me.firstName$>");
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void line(const char* what, const std::vector<double>& v)
+{
+    std::printf("%-60s median %7.1f ms (min %.1f, max %.1f)\n", what, median(v), *std::min_element(v.begin(), v.end()),
+                *std::max_element(v.begin(), v.end()));
+}
+
+void ratio(const char* what, const std::vector<double>& v)
+{
+    std::printf("%-32s median %.2f (min %.2f, max %.2f; goal: at most 2.00)\n", what, median(v),
+                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+}
+
+// No version check from a benchmark.
+class BenchPrincipal : public KRWrenlo
+{
+public:
+    void dayliteHasFinishedLaunching() override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("wrenlo-bench"));
+
+    QTemporaryDir dir;
+    StandInApplication host;
+    StandInLoginController login;
+    {
+        auto setup = DLPObjectContext::open(dir.filePath(QStringLiteral("bench.sqlite")));
+        DLPObject* own = setup->createObjectForEntityNamed(QStringLiteral("Contact"));
+        own->setValueForKey(QStringLiteral("Sam"), QStringLiteral("firstName"));
+        DLPObject* user = setup->createObjectForEntityNamed(QStringLiteral("User"));
+        user->setValueForKey(QStringLiteral("sam"), QStringLiteral("login"));
+        user->setValueForKey(true, QStringLiteral("active"));
+        user->setValueForKey(QVariant::fromValue(own), QStringLiteral("contact"));
+        DLPObject* label = setup->createObjectForEntityNamed(QStringLiteral("Label"));
+        label->setValueForKey(QStringLiteral("mobile"), QStringLiteral("name"));
+        for (int i = 0; i < kRecipients; ++i) {
+            DLPObject* contact = setup->createObjectForEntityNamed(QStringLiteral("Contact"));
+            // Every fiftieth has no first name, so the preview has warnings to find.
+            contact->setValueForKey(i % 50 ? QStringLiteral("First%1").arg(i) : QString(), QStringLiteral("firstName"));
+            contact->setValueForKey(QStringLiteral("Last%1").arg(i), QStringLiteral("lastName"));
+            DLPObject* phone = setup->createObjectForEntityNamed(QStringLiteral("Phone"));
+            phone->setValueForKey(QStringLiteral("+1 (555) %1-%2").arg(100 + i % 900).arg(1000 + i % 9000),
+                                  QStringLiteral("phoneNumber"));
+            phone->setValueForKey(QVariant::fromValue(label), QStringLiteral("label"));
+            phone->setValueForKey(QVariant::fromValue(contact), QStringLiteral("contact"));
+            phone->setValueForKey(0, QStringLiteral("position"));
+        }
+        setup->saveChanges();
+    }
+    auto context = DLPObjectContext::open(dir.filePath(QStringLiteral("bench.sqlite")), QStringLiteral("sam"));
+    auto plugin = std::make_unique<BenchPrincipal>();
+    TKAlert::setAnswerer([](const TKAlertRequest&) { return TKAlert::FirstButtonReturn; });
+    login.becomeMain();
+    host.openDocument(context.get())->controller()->becomeMain();
+    KRTDefaults* defaults = KRTDefaults::sharedDefaults();
+    defaults->setLabelTokens({QStringLiteral("mobile")});
+    defaults->setSelectedService(QStringLiteral("twilio"));
+    defaults->setPhoneRegion(QStringLiteral("US"));
+    defaults->setPricePerSegment(QStringLiteral("twilio"),
+                                 {{QStringLiteral("price"), 0.0079}, {QStringLiteral("currency"), QStringLiteral("USD")}});
+
+    QList<GWContact*> contacts;
+    for (DLPObject* object : context->objectsForEntityNamed(QStringLiteral("Contact"), QStringLiteral("lastName LIKE 'Last*'")))
+        contacts << qobject_cast<GWContact*>(object);
+    QStringList numbers;
+    for (GWContact* contact : contacts)
+        numbers << KRWrenlo::mobilePhoneForContact(contact)->phoneNumber();
+
+    // What the window runs when the pane opens or is refilled.
+    auto preview = [&] {
+        const KRTSendPreview p = KRTSendPreview::fromSettings(context.get());
+        const QList<KRTPreviewRow> rows = p.rows(kContent, contacts);
+        const KRTPreviewTotals totals = p.totals(rows);
+        KRTSendPreviewModel model;
+        model.setRows(rows);
+        return totals.messages + model.rowCount();
+    };
+    // What a send does to the same recipients before anything goes out.
+    auto mergeOnly = [&] {
+        KRTAbstractSMSService service;
+        qsizetype length = 0;
+        for (GWContact* contact : contacts)
+            length += service.mergeSMSContent(kContent, contact).size();
+        return int(length);
+    };
+    auto numbersOnly = [&] {
+        int valid = 0;
+        for (const QString& number : numbers)
+            valid += KRTPhoneNumberFormatter::e164(number, QStringLiteral("US")).isValid();
+        return valid;
+    };
+
+    // One round of each loads the phones and warms the caches. Then interleaved rounds of
+    // the first preview of these recipients (numbers never parsed before), a refill of the
+    // open preview after typing (numbers known) and merging alone.
+    volatile int sink = preview() + mergeOnly();
+    std::vector<double> firstMs, refillMs, mergeMs, firstRatios, refillRatios;
+    for (int round = 0; round < kRounds; ++round) {
+        double times[3];
+        for (int k = 0; k < 3; ++k) {
+            // The order turns each round, so no side always runs on a warmer cache.
+            const int which = (k + round) % 3;
+            if (which == 0)
+                KRTPhoneNumberFormatter::clearCache();
+            QElapsedTimer timer;
+            timer.start();
+            sink = sink + (which == 2 ? mergeOnly() : preview());
+            times[which] = timer.nsecsElapsed() / 1e6;
+        }
+        firstMs.push_back(times[0]);
+        refillMs.push_back(times[1]);
+        mergeMs.push_back(times[2]);
+        firstRatios.push_back(times[0] / times[2]);
+        refillRatios.push_back(times[1] / times[2]);
+    }
+    std::vector<double> numbersMs;
+    for (int round = 0; round < 3; ++round) {
+        KRTPhoneNumberFormatter::clearCache();
+        QElapsedTimer timer;
+        timer.start();
+        sink = sink + numbersOnly();
+        numbersMs.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    (void)sink;
+
+    std::printf("%d recipients, three merge fields, %d interleaved rounds, %d hardware threads\n", kRecipients, kRounds,
+                QThread::idealThreadCount());
+    line("first preview (numbers parsed, warnings, totals, model):", firstMs);
+    line("refilled preview after typing (numbers known):", refillMs);
+    line("merging the same texts alone:", mergeMs);
+    line("(the numbers alone in E.164 on one thread, not interleaved)", numbersMs);
+    ratio("ratio first preview / merge:", firstRatios);
+    ratio("ratio refilled preview / merge:", refillRatios);
+
+    login.becomeMain();
+    TKAlert::setAnswerer({});
+    return 0;
+}

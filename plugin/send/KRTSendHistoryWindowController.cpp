@@ -1,6 +1,7 @@
 #include "KRTSendHistoryWindowController.h"
 
 #include "KRTAbstractSMSService.h"
+#include "KRTDeliveryStatus.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
@@ -130,6 +131,18 @@ void KRTSendHistoryWindowController::build()
     m_resume->setDefault(true);
     buttons->addWidget(m_status, 1);
     buttons->addWidget(m_refresh);
+    // Asks Twilio how the selected job's messages (every job's without a selection) were delivered.
+    auto* delivery = new QPushButton(text(QStringLiteral("History.DeliveryStatus")), m_window.get());
+    delivery->setObjectName(QStringLiteral("deliveryStatusButton"));
+    buttons->addWidget(delivery);
+    connect(delivery, &QPushButton::clicked, this, [this] {
+        if (!m_journal)
+            return;
+        const KRTDeliveryStatus::Result result = KRTDeliveryStatus::refresh(m_journal.get(), selectedJob());
+        m_status->setText(result.failure.isEmpty() ? text(QStringLiteral("History.DeliveryAsked")).arg(result.changed)
+                                                   : result.failure);
+        showRecipients();
+    });
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_resume);
     layout->addLayout(buttons);
@@ -193,7 +206,9 @@ void KRTSendHistoryWindowController::showRecipients()
     m_recipients->setRowCount(int(recipients.size()));
     for (int row = 0; row < recipients.size(); ++row) {
         const KRTSendRecipient& r = recipients.at(row);
-        const QString detail = !r.errorMessage.isEmpty() ? r.errorMessage : !r.skipReason.isEmpty() ? r.skipReason : r.providerMessageId;
+        QString detail = !r.errorMessage.isEmpty() ? r.errorMessage : !r.skipReason.isEmpty() ? r.skipReason : r.providerMessageId;
+        if (!r.deliveryStatus.isEmpty())
+            detail = KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode) + QStringLiteral(" \u00b7 ") + detail;
         setRow(m_recipients, row,
                {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + r.state), detail, r.mergedText}, r.id);
     }

@@ -62,7 +62,7 @@ void KRTSendPreviewController::setPreviewShown(bool shown)
         refreshPreview();
         // The pane takes room of its own instead of squeezing the editor.
         QWidget* window = m_window->window();
-        window->resize(window->width(), qMax(window->height(), window->sizeHint().height() + 160));
+        window->resize(qMax(window->width(), 980), qMax(window->height(), window->sizeHint().height() + 160));
     }
 }
 

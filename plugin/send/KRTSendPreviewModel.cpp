@@ -67,8 +67,8 @@ QVariant KRTSendPreviewModel::headerData(int section, Qt::Orientation orientatio
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const keys[] = {"Preview.Column.Name", "Preview.Column.Number", "Preview.Column.Message",
-                                       "Preview.Column.Encoding", "Preview.Column.Segments", "Preview.Column.Warnings"};
+    static const char* const keys[] = {"Preview.Column.Name", "Preview.Column.Number", "Preview.Column.Warnings",
+                                       "Preview.Column.Encoding", "Preview.Column.Segments", "Preview.Column.Message"};
     if (section < 0 || section >= ColumnCount)
         return {};
     return DLLocalizeString(this, QString::fromLatin1(keys[section]));

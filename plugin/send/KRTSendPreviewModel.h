@@ -6,12 +6,13 @@
 
 #include <optional>
 
-// The preview's rows for a table: name, number as sent, message, encoding, segments, warnings.
+// The preview's rows for a table: name, number as sent, warnings, encoding, segments, message.
 class KRTSendPreviewModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { Name, Number, Message, Encoding, Segments, Warnings, ColumnCount };
+    // The message last: it takes the room that is left.
+    enum Column { Name, Number, Warnings, Encoding, Segments, Message, ColumnCount };
 
     using QAbstractTableModel::QAbstractTableModel;
 

@@ -50,9 +50,9 @@ KRTSendPreviewPane::KRTSendPreviewPane(QWidget* parent)
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(KRTSendPreviewModel::Name, 130);
     header->resizeSection(KRTSendPreviewModel::Number, 120);
-    header->resizeSection(KRTSendPreviewModel::Message, 260);
-    header->resizeSection(KRTSendPreviewModel::Encoding, 60);
-    header->resizeSection(KRTSendPreviewModel::Segments, 60);
+    header->resizeSection(KRTSendPreviewModel::Warnings, 200);
+    header->resizeSection(KRTSendPreviewModel::Encoding, 70);
+    header->resizeSection(KRTSendPreviewModel::Segments, 70);
     m_table->setMinimumHeight(140);
     m_warnings->setWordWrap(true);
     QPalette warn = m_warnings->palette();

@@ -111,9 +111,9 @@ QWidget* KRTSendSMSWindowController::window()
         m_window->installEventFilter(this);
         // The pull-down arrows keep a gap to their labels.
         for (QToolButton* pullDown : {m_ui->templatePopup, m_ui->placeholderPopup})
-            pullDown->setStyleSheet(QStringLiteral("QToolButton { padding-right: 18px; }"
+            pullDown->setStyleSheet(QStringLiteral("QToolButton { padding-left: 8px; padding-right: 24px; }"
                                                    "QToolButton::menu-indicator { subcontrol-origin: padding;"
-                                                   " subcontrol-position: right center; right: 4px; }"));
+                                                   " subcontrol-position: right center; right: 8px; }"));
         windowDidLoad();
         awakeFromNib();
         m_previewController = new KRTSendPreviewController(this);

@@ -198,5 +198,13 @@
         <source>Delivery.NoteLine</source>
         <translation>Delivery: %1, %2</translation>
     </message>
+    <message>
+        <source>History.DeliveryStatus</source>
+        <translation>Delivery Status</translation>
+    </message>
+    <message>
+        <source>History.DeliveryAsked</source>
+        <translation>Delivery status of %1 messages brought up to date.</translation>
+    </message>
 </context>
 </TS>

@@ -861,15 +861,13 @@ void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const Q
 
 QList<QVariantMap> DLPObjectContext::executeRawSQL(const QString& statement, const QVariantList& boundValues)
 {
-    QSqlQuery query(d->db);
-    query.setForwardOnly(true);
-    if (!query.prepare(statement))
-        throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(query.lastError().text()));
-    for (int i = 0; i < boundValues.size(); ++i)
-        query.bindValue(i, boundValues.at(i));
-    ++d->queryCount;
-    if (!query.exec())
-        throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(query.lastError().text()));
+    // Prepared once per text, like the store's own statements: a sender runs the same few
+    // statements for every message.
+    QSqlQuery& query = d->run(statement, boundValues);
+    struct Finish {
+        QSqlQuery& query;
+        ~Finish() { query.finish(); }
+    } finish{query};
     QList<QVariantMap> rows;
     if (query.isSelect()) {
         const QSqlRecord record = query.record();

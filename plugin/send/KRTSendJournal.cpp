@@ -279,11 +279,12 @@ void KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<q
                 {o.state, text(o.numberSent), text(o.messageId), text(o.errorCode), text(o.errorMessage), o.attempts,
                  o.attempts, open ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(now), o.recipientId});
         }
-        if (!inFlight.isEmpty()) {
+        // One statement text for every row, so it is prepared once per sender.
+        for (qint64 id : inFlight) {
             m_context->executeRawSQL(
                 QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = attempts + 1, "
-                               "in_flight_at = ? WHERE id IN (%1)").arg(idList(inFlight)),
-                {now});
+                               "in_flight_at = ? WHERE id = ?"),
+                {now, id});
         }
         if (renewLeaseUntil.isValid()) {
             m_context->executeRawSQL(

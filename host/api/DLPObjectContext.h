@@ -62,6 +62,15 @@ public:
     // LIKE patterns use * and ?; LIKE is case-sensitive, caseInsensitiveLike and LIKE[c] are not.
     QList<DLPObject*> objectsForEntityNamed(const QString& entityName, const QString& qualifierLocum = {},
                                             const QVariantMap& bindings = {});
+    // The objects objectsForEntityNamed() answers, handed to `batch` a few at a time in
+    // primary-key order, so a long list is read as it is used; `batch` answers false to stop.
+    void enumerateObjectsForEntityNamed(const QString& entityName, const QString& qualifierLocum,
+                                        const QVariantMap& bindings, int batchSize,
+                                        const std::function<bool(const QList<DLPObject*>&)>& batch);
+    // Lets go of every object read so far except the signed-in user, so a long walk through
+    // the database keeps only what it looks at. Every other object this context handed out
+    // is deleted. Only without pending changes; false (and nothing happens) otherwise.
+    bool releaseObjects();
     qint64 resultCountForEntityNamed(const QString& entityName, const QString& qualifierLocum = {},
                                      const QVariantMap& bindings = {});
     // The first `limit` matches (every match when limit <= 0), ordered by the sort keys

@@ -108,6 +108,32 @@ QJsonValue jsonValue(const QVariant& value)
     }
 }
 
+// Objects per batch of `query`.
+constexpr int kQueryBatch = 2000;
+
+// The leading relationships of a key path ("phones.label" of "phones.label.name"), empty when
+// it starts with an attribute or a computed key.
+QString relationshipPrefix(const DLStoreEntity& entity, const QString& keyPath)
+{
+    const QStringList parts = keyPath.split(QLatin1Char('.'));
+    const DLStoreEntity* current = &entity;
+    QStringList path;
+    for (const QString& part : parts) {
+        const int column = current->indexOfKey(part);
+        if (column >= 0 && current->columns[column].isToOne()) {
+            current = current->columns[column].targetEntity;
+        } else if (const DLStoreToMany* rel = current->toManyForKey(part)) {
+            current = DLStoreSchema::shared().entity(rel->target);
+        } else {
+            break;
+        }
+        path << part;
+        if (!current)
+            break;
+    }
+    return path.join(QLatin1Char('.'));
+}
+
 std::unique_ptr<DLPObjectContext> openContext(const Invocation& inv)
 {
     const QString database = inv.options.value(QStringLiteral("--database"));
@@ -305,14 +331,33 @@ int query(const Invocation& inv, QTextStream& out, QTextStream& err)
             if (!column.isToOne() && column.key != entity->nameKey)
                 keys << column.key;
     }
-    auto context = openContext(inv);
-    const QList<DLPObject*> objects = context->objectsForEntityNamed(entityName, inv.options.value(QStringLiteral("--where")));
-    for (DLPObject* object : objects) {
-        QStringList fields;
-        for (const QString& key : keys)
-            fields << jsonText(key) + QLatin1Char(':') + jsonText(jsonValue(object->valueForKeyPath(key)));
-        out << "{" << fields.join(QLatin1Char(',')) << "}\n";
+    // The relationships the keys go through, loaded for a whole batch at once.
+    QStringList prefetched;
+    for (const QString& key : keys) {
+        const QString path = relationshipPrefix(*entity, key);
+        if (!path.isEmpty() && !prefetched.contains(path))
+            prefetched << path;
     }
+    // A contact's name falls back to its organization's.
+    if (entityName == QLatin1String("Contact") && keys.contains(QStringLiteral("name")) && !prefetched.contains(QStringLiteral("organization")))
+        prefetched << QStringLiteral("organization");
+
+    auto context = openContext(inv);
+    // Written as read: memory stays that of one batch however many objects match.
+    context->enumerateObjectsForEntityNamed(entityName, inv.options.value(QStringLiteral("--where")), {}, kQueryBatch,
+                                            [&](const QList<DLPObject*>& objects) {
+        for (const QString& path : std::as_const(prefetched))
+            context->prefetchKeyPath(objects, path);
+        for (DLPObject* object : objects) {
+            QStringList fields;
+            for (const QString& key : keys)
+                fields << jsonText(key) + QLatin1Char(':') + jsonText(jsonValue(object->valueForKeyPath(key)));
+            out << "{" << fields.join(QLatin1Char(',')) << "}\n";
+        }
+        out.flush();
+        context->releaseObjects();
+        return true;
+    });
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <limits>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -549,6 +550,47 @@ QList<DLPObject*> DLPObjectContext::objectsForEntityNamed(const QString& entityN
         order << QStringLiteral("t0.id");
     return d->fetch(e, compiled.joins, compiled.where, compiled.values, order.join(QStringLiteral(", ")),
                     !compiled.where.isEmpty(), limit);
+}
+
+void DLPObjectContext::enumerateObjectsForEntityNamed(const QString& entityName, const QString& qualifierLocum,
+                                                      const QVariantMap& bindings, int batchSize,
+                                                      const std::function<bool(const QList<DLPObject*>&)>& batch)
+{
+    const DLStoreEntity& e = d->entity(entityName);
+    const DLCompiledQualifier compiled = DLQualifier::compile(e, qualifierLocum, bindings);
+    const QString where = compiled.where.isEmpty() ? QStringLiteral("t0.id > ?")
+                                                   : QStringLiteral("(%1) AND t0.id > ?").arg(compiled.where);
+    // Keys not values: each batch starts after the last key of the one before.
+    const QString order = QStringLiteral("t0.id LIMIT %1").arg(qMax(1, batchSize));
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        const QList<DLPObject*> objects = d->fetch(e, compiled.joins, where, compiled.values + QVariantList{after}, order);
+        if (objects.isEmpty())
+            return;
+        after = objects.last()->m_primaryKey.toLongLong();
+        if (!batch(objects) || objects.size() < batchSize)
+            return;
+    }
+}
+
+bool DLPObjectContext::releaseObjects()
+{
+    if (hasChanges())
+        return false;
+    DLPObject* kept = d->user.data();
+    std::unique_ptr<DLPObject> keptOwner;
+    for (auto& owned : d->owned)
+        if (owned.get() == kept)
+            keptOwner = std::move(owned);
+    d->identity.clear();
+    d->owned.clear();
+    if (keptOwner) {
+        keptOwner->m_toManyCache.clear();
+        keptOwner->m_toOneObjects.clear();
+        d->identity[keptOwner->m_entity].insert(keptOwner->m_primaryKey.toLongLong(), keptOwner.get());
+        d->owned.push_back(std::move(keptOwner));
+    }
+    return true;
 }
 
 qint64 DLPObjectContext::resultCountForEntityNamed(const QString& entityName, const QString& qualifierLocum,

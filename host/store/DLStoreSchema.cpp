@@ -252,13 +252,17 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
                 << QStringLiteral("CREATE TRIGGER dl_organization_sort AFTER UPDATE OF name ON dl_organization BEGIN "
                                   "UPDATE dl_contact SET organization_id = organization_id WHERE organization_id = NEW.id; END");
         }
-        out << contactSortIndexStatement();
+        out << QStringLiteral("CREATE INDEX dl_contact_sort ON dl_contact (trashed, sort_name, id)");
     } else if (version == 7) {
         // Numbers whose owner asked for no more text messages (a STOP reply), in E.164,
         // shared by every user of the database.
         out << QStringLiteral("CREATE TABLE dl_opt_out (number TEXT PRIMARY KEY, service TEXT, code %1, "
                               "message TEXT, recorded_at TEXT NOT NULL, recorded_by TEXT)").arg(intType);
     } else if (version == 8) {
+        // Without the trash flag in front: led by it, the planners read the whole list through
+        // this index to find a few contacts by key.
+        out << QStringLiteral("DROP INDEX dl_contact_sort") << contactSortIndexStatement();
+    } else if (version == 9) {
         // The prefix searches of the quick search (BEGINSWITH[c] and [d]) and the way from an
         // organization to its contacts.
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_first_name_lower ON dl_contact (LOWER(first_name))")
@@ -284,7 +288,8 @@ QString DLStoreSchema::contactSortNameExpression(const QString& row)
 
 QString DLStoreSchema::contactSortIndexStatement()
 {
-    return QStringLiteral("CREATE INDEX dl_contact_sort ON dl_contact (trashed, sort_name, id)");
+    // Only the rows the list shows; the trash flag last, so paging reads the index alone.
+    return QStringLiteral("CREATE INDEX dl_contact_sort ON dl_contact (sort_name, id, trashed) WHERE trashed = 0");
 }
 
 QString DLStoreSchema::contactSortName(const QString& lastName, const QString& name)

@@ -1,3 +1,5 @@
+#include <QCryptographicHash>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -203,6 +205,47 @@ TEST_P(CommandLineTest, InitDatabaseWithGeneratedContacts)
     note->setTitle("Later");
     ASSERT_NO_THROW(c->saveChanges());
     EXPECT_GT(added->primaryKeyValue().toLongLong(), last->primaryKeyValue().toLongLong());
+}
+
+// What `query` printed before it read in batches, when it fetched every object first and
+// each relationship per object: fixtures/query-demo.txt for the demo data, and digests of
+// its output for 4,500 generated contacts (three batches). (An organization's contacts are
+// left out: the databases place contacts without a last name differently in that list.)
+TEST_P(CommandLineTest, QueryPrintsWhatItPrintedBeforeItReadInBatches)
+{
+    QFile fixture(wrenlo::test::sourceDir() + "/tests/host/store/fixtures/query-demo.txt");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString expected = QString::fromUtf8(fixture.readAll());
+    ASSERT_EQ(run({"init-db", "--database", url}).status, 0);
+    QString printed;
+    for (const QString& header : expected.split('\n')) {
+        if (!header.startsWith("== "))
+            continue;
+        const QString entity = header.section(' ', 1, 1);
+        const QString keys = header.section(' ', 2);
+        QStringList arguments{"query", entity, "--database", url};
+        if (!keys.isEmpty())
+            arguments << "--keys" << keys;
+        const CommandRun query = run(arguments);
+        ASSERT_EQ(query.status, 0) << query.err.toStdString();
+        printed += header + "\n" + query.out;
+    }
+    EXPECT_EQ(printed, expected);
+
+    QTemporaryDir other;
+    const QString generated = wrenlo::test::freshDatabaseUrl(GetParam(), other);
+    ASSERT_EQ(run({"init-db", "--database", generated, "--contacts", "4500"}).status, 0);
+    const struct { QStringList keys; const char* digest; } digests[] = {
+        {{"--keys", "name,phones,phones.label.name,organization.name,notes.title"}, "96114325be11855354f9d158f3e92256200ccf8b3ba4b947fbdbe3be7e80901e"},
+        {{}, "f94274b6d146746e96b85875f76c7ae7444604bd0d657c469090b229f5f63c65"},
+    };
+    for (const auto& [keys, digest] : digests) {
+        const CommandRun query = run(QStringList{"query", "Contact", "--database", generated} + keys);
+        ASSERT_EQ(query.status, 0) << query.err.toStdString();
+        EXPECT_EQ(query.out.count('\n'), 4500 + 54);
+        EXPECT_EQ(QCryptographicHash::hash(query.out.toUtf8(), QCryptographicHash::Sha256).toHex(), QByteArray(digest))
+            << keys.join(' ').toStdString();
+    }
 }
 
 TEST(DatabaseFiles, NewDatabasesAndTheirSideFilesAreForTheirOwnerOnly)

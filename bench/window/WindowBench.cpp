@@ -1,0 +1,144 @@
+// The database window's first paint at 10,000, 100,000 and 1,000,000 contacts: signing in,
+// the window built and painted once, against the limit: a bare QListView on a QSqlQueryModel
+// reading the same names in the same order from the same database. Then the cost of a
+// Ctrl-click after 10 and after 1,000 of them. SQLite files made by the contact generator,
+// kept in WRENLO_BENCH_DATA (default: bench-data beside the benchmark programs).
+#include "BenchRounds.h"
+
+#include <DLContactGenerator.h>
+#include <DLContactListModel.h>
+#include <DLDatabaseDocument.h>
+#include <DLDemoData.h>
+#include <DLHostApplication.h>
+#include <DLMainWindowController.h>
+#include <DLPObjectContext.h>
+#include <TKAlert.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QMainWindow>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 kDemoContacts = 54;
+
+QString databaseWith(qint64 contacts)
+{
+    const QString folder = qEnvironmentVariable("WRENLO_BENCH_DATA", QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data"));
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("window-%1.sqlite").arg(contacts));
+    if (QFile::exists(path)) {
+        if (DLPObjectContext::open(path)->resultCountForEntityNamed(QStringLiteral("Contact")) == contacts + kDemoContacts)
+            return path;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(path + QString::fromLatin1(suffix));
+    }
+    std::printf("making %s ...\n", qPrintable(path));
+    std::fflush(stdout);
+    auto context = DLPObjectContext::open(path);
+    DLInsertDemoData(*context);
+    DLContactGenerator::insertContacts(*context, contacts);
+    return path;
+}
+
+int run = 0;
+
+bool firstPaint(qint64 contacts, int rounds)
+{
+    const QString path = databaseWith(contacts);
+    std::unique_ptr<DLHostApplication> host;
+    auto ours = [&] {
+        host = std::make_unique<DLHostApplication>();
+        host->start(path, QStringLiteral("admin"));
+        QWidget* window = host->databaseDocuments().first()->mainWindowController()->window();
+        window->show();
+        window->grab();
+    };
+    std::unique_ptr<QListView> view;
+    std::unique_ptr<QSqlQueryModel> model;
+    auto limit = [&] {
+        const QString name = QStringLiteral("bare-%1").arg(++run);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.open();
+        model = std::make_unique<QSqlQueryModel>();
+        model->setQuery(QStringLiteral("SELECT TRIM(COALESCE(first_name, '') || ' ' || COALESCE(last_name, '')) FROM dl_contact "
+                                       "WHERE trashed = 0 ORDER BY sort_name, id"), db);
+        view = std::make_unique<QListView>();
+        view->setUniformItemSizes(true);
+        view->setModel(model.get());
+        view->resize(300, 560);
+        view->show();
+        view->grab();
+    };
+    const bool met = wrenlo::bench::compareInterleaved(
+        QStringLiteral("window first paint, %L1 contacts").arg(contacts).toStdString(), rounds, ours, limit, 3.0, [&] {
+            host.reset();
+            view.reset();
+            model.reset();
+            QCoreApplication::processEvents();
+        });
+    host.reset();
+    view.reset();
+    model.reset();
+    return met;
+}
+
+// The cost of each of 1,000 Ctrl-clicks on rows spread over the list, with the selection
+// of every click before it kept.
+void ctrlClicks(qint64 contacts)
+{
+    const QString path = databaseWith(contacts);
+    DLHostApplication host;
+    host.start(path, QStringLiteral("admin"));
+    DLMainWindowController* controller = host.databaseDocuments().first()->mainWindowController();
+    controller->window()->show();
+    QListView* view = controller->contactListView();
+    const int rows = controller->contactListModel()->rowCount();
+    std::vector<double> firstTen, lastTen;
+    for (int click = 0; click < 1000; ++click) {
+        const QModelIndex index = controller->contactListModel()->index(int((qint64(click) * 7919 + 13) % rows));
+        view->scrollTo(index);
+        const QPoint at = view->visualRect(index).center();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (click < 10)
+            firstTen.push_back(ms);
+        else if (click >= 990)
+            lastTen.push_back(ms);
+    }
+    const auto a = wrenlo::bench::spreadOf(firstTen), b = wrenlo::bench::spreadOf(lastTen);
+    std::printf("Ctrl-click, %s contacts: clicks 1-10 %.3f ms [%.3f..%.3f], clicks 991-1000 %.3f ms [%.3f..%.3f], %d selected\n",
+                qPrintable(QStringLiteral("%L1").arg(contacts)), a.median, a.min, a.max, b.median, b.min, b.max,
+                controller->selectedContactCount());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("wrenlo-bench"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    TKAlert::setAnswerer([](const TKAlertRequest& request) {
+        std::fprintf(stderr, "alert: %s\n", qPrintable(request.informativeText));
+        return TKAlert::FirstButtonReturn;
+    });
+    bool ok = firstPaint(10000, 7);
+    ok = firstPaint(100000, 5) && ok;
+    ok = firstPaint(1000000, 3) && ok;
+    ctrlClicks(10000);
+    ctrlClicks(100000);
+    return ok ? 0 : 1;
+}

@@ -2,6 +2,7 @@
 
 #include <KRTAboutDialogController.h>
 #include <KRTOptOutSection.h>
+#include <KRTScheduledSendJob.h>
 #include <KRTSendHistoryWindowController.h>
 #include <KRTSendSMSWindowController.h>
 #include <KRTUpgradeReminderDialogController.h>
@@ -16,6 +17,7 @@ KRWrenloModule::KRWrenloModule()
     m_principal = std::make_unique<KRWrenlo>();
     KRTSendSMSWindowController::installAsSendSMSWindowOpener();
     KRTOptOutSection::install();
+    KRTScheduledSendJob::install();
     KRTAboutDialogController::installAsAboutDialogOpener();
     KRTUpgradeReminderDialogController::installAsUpgradeReminder();
     // The loader keeps this root object until the library is unloaded at exit, after the

@@ -234,13 +234,18 @@ QList<KRTSendRecipient> KRTSendJournal::claim(qint64 jobId, const QString& owner
     return claimed;
 }
 
-qint64 KRTSendJournal::nextWorkerJob() const
+void KRTSendJournal::setJobStartAt(qint64 jobId, const QDateTime& startAt)
+{
+    m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_job SET start_at = ? WHERE id = ?"), {millis(startAt), jobId});
+}
+
+qint64 KRTSendJournal::nextWorkerJob(const QDateTime& now) const
 {
     const QList<QVariantMap> rows = m_context->executeRawSQL(
         QStringLiteral("SELECT j.id FROM dl_send_job j WHERE j.state = 'running' AND j.runner = 'workers' "
                        "AND (j.start_at IS NULL OR j.start_at <= ?) AND EXISTS (SELECT 1 FROM dl_send_recipient r "
                        "WHERE r.job_id = j.id AND r.state = 'pending') ORDER BY j.id LIMIT 1"),
-        {nowMillis()});
+        {now.isValid() ? now.toMSecsSinceEpoch() : nowMillis()});
     return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("id")).toLongLong();
 }
 

@@ -118,8 +118,11 @@ public:
     // Takes up to `limit` pending recipients of the job for `owner` (PostgreSQL: SELECT ...
     // FOR UPDATE SKIP LOCKED, so concurrent senders never take the same row).
     QList<KRTSendRecipient> claim(qint64 jobId, const QString& owner, int limit, const QDateTime& leaseUntil);
-    // The oldest running job handed to the workers that has pending recipients, or 0.
-    qint64 nextWorkerJob() const;
+    // The oldest running job handed to the workers that has pending recipients and whose
+    // start time has come by `now` (null: the current time), or 0.
+    qint64 nextWorkerJob(const QDateTime& now = {}) const;
+    // A job that waits for its time to start (null: at once).
+    void setJobStartAt(qint64 jobId, const QDateTime& startAt);
 
     // One step of a sender, one transaction: the outcomes (with notes for the accepted),
     // then `inFlight` marked in flight (attempts + 1). With `renewLeaseUntil` valid, every

@@ -22,6 +22,7 @@
 #include <TKTerminalStream.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -51,8 +52,9 @@ int usage(bool asked = false)
     TKTerminalStream out(asked ? stdout : stderr);
     out << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
              "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
-             "                   [--rate PER_SECOND] [--concurrency N] [--workers]\n"
-             "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | worker [--until-idle]\n"
+             "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
+             "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
+             "                   | worker [--until-idle]\n"
              "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
              "  --user       login to sign in as (default: the first active user)\n"
              "  --to         contacts matching a qualifier, e.g. \"lastName = 'Miller'\"\n"
@@ -66,6 +68,9 @@ int usage(bool asked = false)
              "  --rate       messages per second at most (0: no limit; default: the service's setting)\n"
              "  --concurrency  requests on their way at once (default: the service's setting)\n"
              "  --workers    leave the sending to `wrenlo-send worker` processes (PostgreSQL)\n"
+             "  --at         send later: the job waits until TIME (ISO 8601, local time unless it names\n"
+             "               a zone, e.g. 2026-12-19T09:00) for `wrenlo-send worker` or the host\n"
+             "  cancel JOB   stops a job that has not started yet\n"
              "  jobs         the send journal's jobs, newest first\n"
              "  show JOB     a job and each recipient's state\n"
              "  resume JOB   looks up uncertain messages where the service can, then sends the pending\n"
@@ -93,6 +98,7 @@ struct Options
     bool untilIdle = false;
     std::optional<double> rate;
     std::optional<int> concurrency;
+    QDateTime startAt;
     QString command;   // "", "jobs", "show", "resume", "worker"
     qint64 job = 0;
 };
@@ -115,7 +121,7 @@ bool parse(QStringList args, Options* options)
         }
         if (options->command.isEmpty() && !option.startsWith(QLatin1String("--"))) {
             options->command = option;
-            if (option == QLatin1String("show") || option == QLatin1String("resume")) {
+            if (option == QLatin1String("show") || option == QLatin1String("resume") || option == QLatin1String("cancel")) {
                 bool ok = false;
                 options->job = args.isEmpty() ? 0 : args.takeFirst().toLongLong(&ok);
                 if (!ok || options->job <= 0)
@@ -158,6 +164,10 @@ bool parse(QStringList args, Options* options)
             bool ok = false;
             options->rate = value.toDouble(&ok);
             if (!ok || *options->rate < 0)
+                return false;
+        } else if (option == QLatin1String("--at")) {
+            options->startAt = QDateTime::fromString(value, Qt::ISODate);
+            if (!options->startAt.isValid())
                 return false;
         } else if (option == QLatin1String("--concurrency")) {
             bool ok = false;
@@ -394,6 +404,25 @@ int resumeJob(KRTSendJournal& journal, qint64 id, const Options& options)
     return runJob(journal, *job, options);
 }
 
+// A job that waits for its time is stopped before anyone is texted.
+int cancelJob(KRTSendJournal& journal, qint64 id)
+{
+    const std::optional<KRTSendJob> job = journal.job(id);
+    if (!job) {
+        err() << "wrenlo-send: there is no send job " << id << "\n";
+        return kUsage;
+    }
+    const int started = job->count(KRTSendRecipient::Accepted) + job->count(KRTSendRecipient::Rejected)
+        + job->count(KRTSendRecipient::InFlight) + job->count(KRTSendRecipient::Claimed) + job->count(KRTSendRecipient::Uncertain);
+    if (job->state != QLatin1String(KRTSendJob::Running) || started > 0) {
+        err() << "wrenlo-send: job " << id << " has already started or ended; it is not cancelled\n";
+        return kNotAllSent;
+    }
+    journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled before it started"));
+    err() << "wrenlo-send: job " << id << " is cancelled; nobody was texted\n";
+    return kAllSent;
+}
+
 // Asks for the delivery of accepted messages and lists them: job, recipient, status.
 int refreshStatus(KRTSendJournal& journal, qint64 id)
 {
@@ -517,6 +546,8 @@ int main(int argc, char** argv)
             return runWorker(journal, options);
         if (options.command == QLatin1String("status"))
             return refreshStatus(journal, options.job);
+        if (options.command == QLatin1String("cancel"))
+            return cancelJob(journal, options.job);
 
         QString content;
         if (options.text) {
@@ -587,6 +618,13 @@ int main(int argc, char** argv)
             journal.setJobState(job.id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);
             err() << "wrenlo-send: dry run, nothing sent; the merged texts are in send job " << job.id << "\n";
+            return kAllSent;
+        }
+        if (options.startAt.isValid()) {
+            journal.setJobStartAt(job.id, options.startAt);
+            journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
+            err() << "wrenlo-send: job " << job.id << " with " << job.total << " recipients starts at "
+                  << options.startAt.toString(Qt::ISODate) << " (wrenlo-send cancel " << job.id << " stops it)\n";
             return kAllSent;
         }
         if (options.workers) {

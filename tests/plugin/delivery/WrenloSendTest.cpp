@@ -2,6 +2,7 @@
 // executable, and the loopback Twilio gateway over HTTPS.
 #include <GatewayServer.h>
 #include <TwilioGateway.h>
+#include <KRTSendJournal.h>
 #include <TestSupport.h>
 
 #include <DLPObjectContext.h>
@@ -495,4 +496,38 @@ TEST(WrenloSend, DeliveryStatusFollowsTheGatewaysTransitions)
     // The SMS note keeps the message and gains one short line.
     EXPECT_TRUE(rows[0]["note"].toString().startsWith("Hi\n\nDelivery: Delivered, ")) << rows[0]["note"].toString().toStdString();
     EXPECT_EQ(rows[1]["note"].toString().count('\n'), 2);
+}
+
+TEST(WrenloSend, SendLaterWaitsForItsTimeAndCanBeCancelledBeforeIt)
+{
+    QTemporaryDir dir;
+    const QString database = bulkDatabase(dir, 2);
+    ASSERT_FALSE(database.isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    const QStringList send = {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Later"};
+    const QDateTime inAnHour = QDateTime::currentDateTimeUtc().addSecs(3600);
+
+    const ProgramRun later = run("wrenlo-send", QStringList(send) << "--at" << inAnHour.toString(Qt::ISODate), env);
+    EXPECT_EQ(later.exitCode, 0) << later.err.toStdString();
+    EXPECT_EQ(run("wrenlo-send", {"--database", database, "worker", "--until-idle"}, env).exitCode, 0);
+    EXPECT_EQ(gateway.requestCount(), 0) << "its time has not come";
+    {
+        // The same job, with the clock moved on past its start.
+        auto context = DLPObjectContext::open(database);
+        KRTSendJournal journal(context.get());
+        EXPECT_EQ(journal.nextWorkerJob(inAnHour.addSecs(-60)), 0);
+        EXPECT_EQ(journal.nextWorkerJob(inAnHour.addSecs(60)), 1);
+    }
+    EXPECT_EQ(run("wrenlo-send", {"--database", database, "cancel", "1"}, env).exitCode, 0);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_job WHERE id = 1 AND state = 'stopped'"), 1);
+
+    // A time already past: the next worker sends it; then it can no longer be cancelled.
+    const QString past = QDateTime::currentDateTimeUtc().addSecs(-5).toString(Qt::ISODate);
+    EXPECT_EQ(run("wrenlo-send", QStringList(send) << "--at" << past, env).exitCode, 0);
+    EXPECT_EQ(run("wrenlo-send", {"--database", database, "worker", "--until-idle"}, env).exitCode, 0);
+    EXPECT_EQ(gateway.requestCount(), 2);
+    EXPECT_EQ(run("wrenlo-send", {"--database", database, "cancel", "2"}, env).exitCode, 1);
+    EXPECT_EQ(run("wrenlo-send", QStringList(send) << "--at" << "tomorrow", env).exitCode, 2);
 }

@@ -1,0 +1,128 @@
+#include "KRTScheduledSendJob.h"
+
+#include "KRTAbstractSMSService.h"
+#include "KRTSendJobRunner.h"
+#include "KRTSendJobs.h"
+#include "KRTSendJournal.h"
+
+#include <KRTCronJobLauncher.h>
+#include <KRTLog.h>
+#include <KRTPlugin.h>
+
+#include <DLException.h>
+#include <DLPObjectContext.h>
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QMetaObject>
+#include <QMutex>
+
+#include <memory>
+
+namespace {
+
+QMutex& clockMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::function<QDateTime()>& testClock()
+{
+    static std::function<QDateTime()> c;
+    return c;
+}
+
+// Runners of this process by job, with the journal they write.
+struct Running
+{
+    std::unique_ptr<KRTSendJournal> journal;
+    KRTSendJobRunner* runner = nullptr;
+};
+
+QHash<qint64, Running*>& running()
+{
+    static QHash<qint64, Running*> jobs;
+    return jobs;
+}
+
+} // namespace
+
+KRTScheduledSendJob::KRTScheduledSendJob()
+{
+    if (DLPObjectContext* context = KRTPlugin::objectContext())
+        m_database = context->databaseName();
+}
+
+void KRTScheduledSendJob::install()
+{
+    KRTCronJobLauncher::sharedCronJobLauncher()->registerJobWithClass<KRTScheduledSendJob>();
+}
+
+void KRTScheduledSendJob::setClock(std::function<QDateTime()> c)
+{
+    const QMutexLocker lock(&clockMutex());
+    testClock() = std::move(c);
+}
+
+QDateTime KRTScheduledSendJob::now()
+{
+    const QMutexLocker lock(&clockMutex());
+    return testClock() ? testClock()() : QDateTime::currentDateTimeUtc();
+}
+
+void KRTScheduledSendJob::main()
+{
+    if (m_database.isEmpty() || isCancelled())
+        return;
+    QList<qint64> due;
+    try {
+        // A connection of this thread: the signed-in one belongs to the main thread.
+        const std::unique_ptr<DLPObjectContext> context = DLPObjectContext::open(m_database);
+        const QList<QVariantMap> rows = context->executeRawSQL(
+            QStringLiteral("SELECT j.id FROM dl_send_job j WHERE j.state = 'running' AND j.start_at IS NOT NULL "
+                           "AND j.start_at <= ? AND EXISTS (SELECT 1 FROM dl_send_recipient r WHERE r.job_id = j.id "
+                           "AND r.state = 'pending') ORDER BY j.id"),
+            {now().toMSecsSinceEpoch()});
+        for (const QVariantMap& row : rows)
+            due << row.value(QStringLiteral("id")).toLongLong();
+    } catch (const DLException& error) {
+        KRT_LOG_WARNING(QStringLiteral("Jobs to send later could not be looked up: %1").arg(error.reason()));
+        return;
+    }
+    for (qint64 id : due)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [id] { startJob(id); }, Qt::QueuedConnection);
+}
+
+bool KRTScheduledSendJob::startJob(qint64 jobId)
+{
+    DLPObjectContext* context = KRTPlugin::objectContext();
+    if (!context || running().contains(jobId))
+        return false;
+    auto entry = std::make_unique<Running>();
+    entry->journal = std::make_unique<KRTSendJournal>(context);
+    const std::optional<KRTSendJob> job = entry->journal->job(jobId);
+    std::unique_ptr<KRTAbstractSMSService> service = job ? KRTAbstractSMSService::serviceForIdentifier(job->service) : nullptr;
+    if (!service || job->state != QLatin1String(KRTSendJob::Running))
+        return false;
+    KRTSendJobs::fileNotesThrough(entry->journal.get(), service.get());
+    auto* runner = new KRTSendJobRunner(entry->journal.get(), std::move(service), jobId,
+                                        KRTSendJobRunner::settingsForService(job->service));
+    entry->runner = runner;
+    Running* held = entry.release();
+    running().insert(jobId, held);
+    QObject::connect(runner, &KRTSendJobRunner::finished, runner, [jobId, held] {
+        running().remove(jobId);
+        held->runner->deleteLater();
+        // The journal outlives the runner's last step.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [held] { delete held; }, Qt::QueuedConnection);
+    });
+    if (!runner->start()) {
+        KRT_LOG_WARNING(QStringLiteral("Send job %1 could not start: %2").arg(jobId).arg(runner->stopReason()));
+        running().remove(jobId);
+        delete runner;
+        delete held;
+        return false;
+    }
+    return true;
+}

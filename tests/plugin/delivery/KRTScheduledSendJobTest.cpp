@@ -1,0 +1,66 @@
+#include "DeliveryFixture.h"
+
+#include <KRTCronJobLauncher.h>
+#include <KRTCronManualTimerSource.h>
+#include <KRTScheduledSendJob.h>
+#include <KRTSendJobRunner.h>
+#include <KRTSendJobs.h>
+#include <KRTSendJournal.h>
+#include <KRTTwilioSMSService.h>
+
+#include <TwilioGateway.h>
+
+#include <QTest>
+
+// A job to send later, started by the cron launcher once a manual clock has passed its time.
+class KRTScheduledSendJobTest : public DeliveryFixture
+{
+protected:
+    void TearDown() override
+    {
+        KRTScheduledSendJob::setClock({});
+        DeliveryFixture::TearDown();
+    }
+};
+
+TEST_F(KRTScheduledSendJobTest, AJobForLaterStartsWhenTheClockPassesItsTime)
+{
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
+    setConnectionValues("twilio", {{"sid", "AC0123"}, {"secret", "s"}, {"fromNumber", "+15005550006"}});
+    KRTDefaults::sharedDefaults()->setLabelTokens({"mobile"});
+    const QList<GWPhone*> phones = recipients({"Ann", "Bob"});
+
+    KRTSendJournal journal(context.get());
+    KRTTwilioSMSService service;
+    const KRTSendJob job = KRTSendJobs::createJob(&journal, &service, "twilio", "Later",
+                                                  {phones[0]->contact(), phones[1]->contact()},
+                                                  KRTSendJobRunner::settingsForService("twilio"));
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(3600);
+    journal.setJobStartAt(job.id, start);
+    journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
+
+    QDateTime now = start.addSecs(-600);
+    KRTScheduledSendJob::setClock([&now] { return now; });
+    KRTCronManualTimerSource timers;
+    KRTCronJobLauncher launcher(&timers);
+    launcher.registerJobWithClass<KRTScheduledSendJob>();
+    const auto tick = [&] {
+        timers.advance(KRTScheduledSendJob::executionDelay() + 1);
+        launcher.waitForJobs();
+        QCoreApplication::processEvents();
+    };
+    tick();
+    tick();
+    EXPECT_EQ(gateway.requestCount(), 0) << "ten minutes early";
+
+    now = start.addSecs(1);
+    tick();
+    QTRY_COMPARE(gateway.requestCount(), 2);
+    QTRY_COMPARE(journal.job(job.id)->state, QString::fromLatin1(KRTSendJob::Finished));
+    EXPECT_EQ(notedNames(phones), (QStringList{"Ann", "Bob"}));
+    // Finished, it is not started again.
+    tick();
+    EXPECT_EQ(gateway.requestCount(), 2);
+}

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,9 +42,20 @@ KRTReportWindowController* KRTReportWindowController::showReports(DLWindowContro
                                                                   const QString& uniqueURLName)
 {
     QPointer<KRTReportWindowController>& slot = openWindows()[mainWindow];
-    if (!slot)
+    if (!slot) {
         slot = new KRTReportWindowController(mainWindow, reportFolders);
-    else
+        // Beside the database window, and never taller than the screen.
+        if (QWidget* main = mainWindow ? mainWindow->window() : nullptr) {
+            const QRect available = main->screen() ? main->screen()->availableGeometry() : QRect();
+            QRect frame(main->geometry().topLeft() + QPoint(40, 40), slot->m_window->size());
+            if (available.isValid()) {
+                frame.setHeight(qMin(frame.height(), available.height() - 80));
+                frame.moveTop(qMax(available.top(), qMin(frame.top(), available.bottom() - frame.height() - 40)));
+                frame.moveLeft(qMax(available.left(), qMin(frame.left(), available.right() - frame.width())));
+            }
+            slot->m_window->setGeometry(frame);
+        }
+    } else
         slot->setReportFolders(reportFolders);
     slot->m_window->show();
     slot->m_window->raise();

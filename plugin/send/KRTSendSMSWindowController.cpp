@@ -22,6 +22,7 @@
 #include <DLBundle.h>
 #include <DLException.h>
 #include <DLPObjectContext.h>
+#include <MCUserDefaults.h>
 #include <DLPOptionsCache.h>
 #include <GWContact.h>
 #include <GWPhone.h>
@@ -387,6 +388,20 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     const KRTSendJob job = KRTSendJobs::createJob(journal(), service.get(), identifier, message, recipients,
                                                   KRTSendJobRunner::settingsForService(identifier));
     m_jobId = job.id;
+    // A large job can go to the `wrenlo-send worker` processes (setting "KRTSendWorkersFrom",
+    // a number of recipients; 0 or absent: the window always sends itself).
+    const qint64 workersFrom = journal()->context()->userDefaults()->integerForKey(QStringLiteral("KRTSendWorkersFrom"));
+    if (workersFrom > 0 && job.total >= workersFrom) {
+        journal()->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
+        TKAlertRequest request;
+        request.style = 1;
+        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+        request.informativeText = text(QStringLiteral("Send.HandedToWorkers")).arg(job.total).arg(job.id);
+        request.buttons = {QStringLiteral("OK")};
+        TKAlert::run(request);
+        clearSelfReference();
+        return;
+    }
     try {
         runJob(std::move(service));
     } catch (...) {

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <KRTSendJournal.h>
+#include <MCUserDefaults.h>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
@@ -371,6 +373,31 @@ TEST_F(SendSMSWindowTest, EmptyMessageAndUnknownServiceAreRefusedBeforeAnythingI
     EXPECT_EQ(window->sendJobId(), 0);
     EXPECT_EQ(window->selfReference(), window.data());
     EXPECT_EQ(window->messageContentTextView()->string(), QStringLiteral("Hi"));
+}
+
+TEST_F(SendSMSWindowTest, ALargeJobIsLeftToTheWorkersWhenSoSet)
+{
+    context->userDefaults()->setInteger(2, QStringLiteral("KRTSendWorkersFrom"));
+    QPointer<KRTSendSMSWindowController> one = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    one->messageContentTextView()->setString(QStringLiteral("Hi"));
+    one->sendButton()->click();
+    waitForSend(one);
+    EXPECT_EQ(sends.size(), 1) << "below the setting the window sends itself";
+
+    QPointer<KRTSendSMSWindowController> two = open({makeContact(QStringLiteral("Bo"), {QStringLiteral("mobile")}),
+                                                     makeContact(QStringLiteral("Cy"), {QStringLiteral("mobile")})});
+    two->messageContentTextView()->setString(QStringLiteral("Hi"));
+    two->sendButton()->click();
+    EXPECT_EQ(sends.size(), 1) << "nothing sent by the window";
+    ASSERT_FALSE(alerts.isEmpty());
+    EXPECT_TRUE(alerts.last().informativeText.contains(QStringLiteral("send workers"))) << qPrintable(alerts.last().informativeText);
+    KRTSendJournal journal(context.get());
+    const QList<KRTSendJob> jobs = journal.jobs();
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(jobs.first().runner, QStringLiteral("workers"));
+    EXPECT_EQ(jobs.first().state, QStringLiteral("running"));
+    EXPECT_EQ(journal.nextWorkerJob(), jobs.first().id);
+    EXPECT_TRUE(!two || two->selfReference() == nullptr);
 }
 
 TEST_F(SendSMSWindowTest, AStoppedSendShowsWhoFailedAndResumesTheRest)

@@ -2,6 +2,7 @@
 
 #include "KRTDefaults.h"
 #include "KRTMergeKeyMenu.h"
+#include "KRTSegmentCounterLabel.h"
 #include "KRWrenlo.h"
 #include "ui_KRTTemplatesPreferencesViewController.h"
 
@@ -16,6 +17,7 @@
 #include <DLBundle.h>
 
 #include <QAbstractTableModel>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QRegularExpression>
@@ -130,6 +132,15 @@ void KRTTemplatesPreferencesViewController::viewDidLoad()
     m_toxController->setEditor(m_ui->textView);
     m_toxController->awakeFromNib();
     m_ui->textView->setTabChangesFocus(true);
+    // Characters, encoding and segments of the template as written (no recipients here).
+    for (QBoxLayout* box : m_ui->textView->parentWidget()->findChildren<QBoxLayout*>()) {
+        if (box->indexOf(m_ui->textView) >= 0) {
+            auto* counter = new KRTSegmentCounterLabel(m_ui->textView->parentWidget());
+            counter->setEditor(m_ui->textView);
+            box->insertWidget(box->indexOf(m_ui->textView) + 1, counter);
+            break;
+        }
+    }
 
     m_dataArray = KRTDefaults::sharedDefaults()->templates();
     setPopupMenuWithMergeKeys();

@@ -1,8 +1,16 @@
 #include "KRTTwilioPreferencesViewController.h"
 
+#include "KRTDefaults.h"
+#include "KRTPhoneNumberFormatter.h"
 #include "ui_KRTTwilioPreferencesViewController.h"
 
 #include <QWidgetKRF.h>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 
 KRTTwilioPreferencesViewController::KRTTwilioPreferencesViewController(QObject* parent)
     : KRTServiceCredentialsViewController(parent)
@@ -22,6 +30,61 @@ void KRTTwilioPreferencesViewController::viewDidLoad()
     m_ui->sidLabel->setText(text(QStringLiteral("SID")));
     m_ui->secretLabel->setText(text(QStringLiteral("Secret")));
     m_ui->fromNumberLabel->setText(text(QStringLiteral("FromNumber")));
+    addSendingFields();
+}
+
+void KRTTwilioPreferencesViewController::addSendingFields()
+{
+    auto* grid = qobject_cast<QGridLayout*>(m_ui->sidTextField->parentWidget()->layout());
+    if (!grid)
+        return;
+    QWidget* parent = m_ui->sidTextField->parentWidget();
+    KRTDefaults* defaults = KRTDefaults::sharedDefaults();
+
+    m_region = new QComboBox(parent);
+    m_region->setObjectName(QStringLiteral("regionPopup"));
+    m_region->addItem(text(QStringLiteral("Region.None")), QString());
+    for (const QString& region : KRTPhoneNumberFormatter::supportedRegions()) {
+        const QString name = QLocale::territoryToString(QLocale::codeToTerritory(region));
+        m_region->addItem(name.isEmpty() || name == QLatin1String("Unknown") ? region : QStringLiteral("%1 (%2)").arg(name, region),
+                          region);
+    }
+    m_region->setCurrentIndex(qMax(0, m_region->findData(defaults->phoneRegion())));
+    connect(m_region, &QComboBox::activated, this,
+            [this] { KRTDefaults::sharedDefaults()->setPhoneRegion(m_region->currentData().toString()); });
+
+    m_price = new QLineEdit(parent);
+    m_price->setObjectName(QStringLiteral("priceTextField"));
+    m_price->setPlaceholderText(text(QStringLiteral("Placeholder.Price")));
+    const QVariantMap price = defaults->pricePerSegment(QString::fromLatin1(kServiceTwilio));
+    if (!price.isEmpty())
+        m_price->setText(QStringLiteral("%1 %2").arg(price.value(QStringLiteral("price")).toString(),
+                                                     price.value(QStringLiteral("currency")).toString()).trimmed());
+    connect(m_price, &QLineEdit::editingFinished, this, &KRTTwilioPreferencesViewController::storePrice);
+
+    const int row = grid->rowCount();
+    auto label = [&](const QString& key, QWidget* buddy) {
+        auto* l = new QLabel(text(key), parent);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setBuddy(buddy);
+        return l;
+    };
+    grid->addWidget(label(QStringLiteral("Region"), m_region), row, 0);
+    grid->addWidget(m_region, row, 1);
+    grid->addWidget(label(QStringLiteral("PricePerSegment"), m_price), row + 1, 0);
+    grid->addWidget(m_price, row + 1, 1);
+}
+
+void KRTTwilioPreferencesViewController::storePrice()
+{
+    // "0.0079 USD", "0,0079 EUR" or just a number; anything else stores no price.
+    const QStringList parts = m_price->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool ok = false;
+    const double value = parts.isEmpty() ? 0 : QString(parts.first()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    KRTDefaults::sharedDefaults()->setPricePerSegment(
+        QString::fromLatin1(kServiceTwilio),
+        ok && value > 0 ? QVariantMap{{QStringLiteral("price"), value}, {QStringLiteral("currency"), parts.value(1)}}
+                        : QVariantMap());
 }
 
 QList<QPair<QString, QLineEdit*>> KRTTwilioPreferencesViewController::fieldsByKey() const

@@ -206,5 +206,21 @@
         <source>History.DeliveryAsked</source>
         <translation>Delivery status of %1 messages brought up to date.</translation>
     </message>
+    <message>
+        <source>Region</source>
+        <translation>Default region:</translation>
+    </message>
+    <message>
+        <source>Region.None</source>
+        <translation>None (numbers need +)</translation>
+    </message>
+    <message>
+        <source>PricePerSegment</source>
+        <translation>Price per segment:</translation>
+    </message>
+    <message>
+        <source>Placeholder.Price</source>
+        <translation>e.g. 0.0079 USD</translation>
+    </message>
 </context>
 </TS>

@@ -69,6 +69,13 @@ TEST_F(ServicePanelTest, SubPanelsAreFilledOnceFromTheStoredValues)
     EXPECT_EQ(twilio->fromNumberTextField()->text(), "");
     EXPECT_EQ(twilio->secretTextField()->echoMode(), QLineEdit::Password);
     QTest::keyClicks(twilio->sidTextField(), "-typed");
+    // The region and the price per segment are stored as they are chosen.
+    twilio->regionPopup()->setCurrentIndex(twilio->regionPopup()->findData("CH"));
+    emit twilio->regionPopup()->activated(twilio->regionPopup()->currentIndex());
+    EXPECT_EQ(defaults->phoneRegion(), "CH");
+    twilio->priceTextField()->setText("0,05 CHF");
+    emit twilio->priceTextField()->editingFinished();
+    EXPECT_EQ(defaults->pricePerSegment("twilio"), (QVariantMap{{"price", 0.05}, {"currency", "CHF"}}));
 
     QComboBox* popup = panel->servicePopup();
     auto choose = [&](const char* service) {

@@ -152,13 +152,18 @@ KRTSMSVerdict KRTAbstractSMSService::lookUpMessage(const KRTSendRecipient&, cons
 bool KRTAbstractSMSService::transportVerdict(const DLHTTPMultiResponse& response, KRTSMSVerdict* verdict)
 {
     if (response.failed()) {
-        verdict->message = response.errorText;
-        if (response.connectFailed)
+        // A sentence a person understands, the network library's own words behind it; an
+        // uncertain message gets its sentence where it is shown.
+        if (response.connectFailed) {
             verdict->kind = KRTSMSVerdict::Retry;
-        else if (response.requestSent)
+            verdict->message = localized(QStringLiteral("Delivery.ConnectFailed")).arg(response.errorText);
+        } else if (response.requestSent) {
             verdict->kind = KRTSMSVerdict::Uncertain;
-        else
+            verdict->message = response.errorText;
+        } else {
             verdict->kind = KRTSMSVerdict::NotSent;
+            verdict->message = localized(QStringLiteral("Delivery.RequestFailed")).arg(response.errorText);
+        }
         return true;
     }
     if (response.statusCode == 429 || response.statusCode >= 500) {

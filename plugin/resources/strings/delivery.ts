@@ -51,5 +51,13 @@
         <source>Messages.NotTaken</source>
         <translation>The Messages app did not take the message.</translation>
     </message>
+    <message>
+        <source>Delivery.ConnectFailed</source>
+        <translation>The server could not be reached (%1).</translation>
+    </message>
+    <message>
+        <source>Delivery.RequestFailed</source>
+        <translation>The message could not be handed to the server (%1).</translation>
+    </message>
 </context>
 </TS>

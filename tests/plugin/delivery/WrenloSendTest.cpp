@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -415,6 +416,22 @@ TEST(WrenloSend, ATimeOutAfterSendingLeavesTheMessageUncertainAndUnsent)
         EXPECT_EQ(n, 1);
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'uncertain'"), 1);
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 1);
+}
+
+TEST(WrenloSend, AnUnreachableServerIsSaidInWordsWithTheLibrarysTextBehind)
+{
+    QTemporaryDir dir;
+    const QString database = bulkDatabase(dir, 1, {}, R"(,"maxAttempts":1)");
+    ASSERT_FALSE(database.isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    gateway.stop();   // its port is closed now
+    ProgramRun sent = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi"}, env);
+    EXPECT_EQ(sent.exitCode, 1);
+    const QRegularExpression line(QStringLiteral("C0 Bulk \\(\\+41790000000\\): The server could not be reached \\(.+\\)\\."));
+    EXPECT_TRUE(line.match(sent.err).hasMatch()) << sent.err.toStdString();
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 0);
 }
 
 TEST(WrenloSend, ThreeWorkersOnPostgresTextEveryRecipientOnce)

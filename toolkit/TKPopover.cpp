@@ -2,7 +2,7 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -99,9 +99,11 @@ void TKPopover::show(QWidget* relativeTo, int preferredEdge)
 {
     if (!relativeTo)
         return;
-    const Qt::WindowFlags flags = m_behavior == ApplicationDefined
+    const Qt::WindowFlags flags = !m_takesKeyboard ? (Qt::ToolTip | Qt::FramelessWindowHint)
+        : m_behavior == ApplicationDefined
         ? (Qt::Tool | Qt::FramelessWindowHint)
         : (Qt::Popup | Qt::FramelessWindowHint);
+    m_anchor = relativeTo;
     if (m_frame->windowFlags() != flags) {
         m_frame->hide();
         m_frame->setWindowFlags(flags);
@@ -135,6 +137,16 @@ void TKPopover::show(QWidget* relativeTo, int preferredEdge)
     }
     m_shownEdge = edge;
     m_frame->move(frame.topLeft());
+    if (!m_takesKeyboard) {
+        m_frame->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_frame->show();
+        m_frame->raise();
+        if (m_behavior != ApplicationDefined && !m_watchingClicks) {
+            qApp->installEventFilter(this);
+            m_watchingClicks = true;
+        }
+        return;
+    }
     m_frame->show();
     m_frame->raise();
     m_frame->activateWindow();
@@ -144,6 +156,10 @@ void TKPopover::show(QWidget* relativeTo, int preferredEdge)
 
 void TKPopover::close()
 {
+    if (m_watchingClicks) {
+        qApp->removeEventFilter(this);
+        m_watchingClicks = false;
+    }
     if (m_frame->isVisible())
         m_frame->hide();
 }
@@ -155,14 +171,27 @@ bool TKPopover::isShown() const
 
 bool TKPopover::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_watchingClicks && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        // A click anywhere but in the popover or the widget it stands beside ends it.
+        auto* widget = static_cast<QWidget*>(watched);
+        const bool inside = widget == m_frame || m_frame->isAncestorOf(widget)
+            || (m_anchor && (widget == m_anchor || m_anchor->isAncestorOf(widget)));
+        if (!inside)
+            close();
+    }
     if (watched == m_frame) {
         if (event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             close();
             return true;
         }
-        if (event->type() == QEvent::Hide)
+        if (event->type() == QEvent::Hide) {
+            if (m_watchingClicks) {
+                qApp->removeEventFilter(this);
+                m_watchingClicks = false;
+            }
             emit didClose();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

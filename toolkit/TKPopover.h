@@ -31,6 +31,12 @@ public:
     void close();
     bool isShown() const;
 
+    // False: the popover never takes the keyboard from the window beside it (a list of
+    // results under a search field); behaviours 1 and 2 still close it on a click outside
+    // the popover and the widget it stands beside. Takes effect at the next show().
+    bool takesKeyboard() const { return m_takesKeyboard; }
+    void setTakesKeyboard(bool takes) { m_takesKeyboard = takes; }
+
     int behavior() const { return m_behavior; }
     void setBehavior(int behavior);   // takes effect at the next show()
 
@@ -49,4 +55,7 @@ private:
     QPointer<QWidget> m_content;
     int m_shownEdge = BottomEdge;
     int m_behavior = Transient;
+    bool m_takesKeyboard = true;
+    bool m_watchingClicks = false;
+    QPointer<QWidget> m_anchor;
 };

@@ -3,6 +3,11 @@
 #include <QList>
 
 class QWidget;
+class TKConstraintLayout;
+
+// The receiver's constraint layout, installed when it has no layout yet; nullptr (with a
+// warning) when it is laid out by another kind of layout.
+TKConstraintLayout* krtConstraintLayout(QWidget* receiver);
 
 // Alignment constraints added to the receiving view (its constraint layout, installed when
 // it has no layout yet).

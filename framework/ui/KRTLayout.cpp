@@ -1,11 +1,10 @@
 #include "KRTLayout.h"
 
+#include <QWidgetKRTAlignment.h>
+
 #include <TKConstraintLayout.h>
 
-#include <QLoggingCategory>
-
 namespace {
-Q_LOGGING_CATEGORY(lcKRTLayout, "wrenlo.framework.layout")
 using C = TKLayoutConstraint;
 }
 
@@ -19,14 +18,7 @@ KRTLayout::KRTLayout(QWidget* container, const QList<QWidget*>& views) : m_conta
 
 TKConstraintLayout* KRTLayout::constraintLayoutOf(QWidget* container)
 {
-    if (!container)
-        return nullptr;
-    if (!container->layout())
-        return new TKConstraintLayout(container);
-    auto* layout = qobject_cast<TKConstraintLayout*>(container->layout());
-    if (!layout)
-        qCWarning(lcKRTLayout) << container << "is laid out by another kind of layout; no constraints are added to it";
-    return layout;
+    return krtConstraintLayout(container);
 }
 
 QList<QWidget*> KRTLayout::views() const

@@ -73,6 +73,14 @@ public:
     bool releaseObjects();
     qint64 resultCountForEntityNamed(const QString& entityName, const QString& qualifierLocum = {},
                                      const QVariantMap& bindings = {});
+    // The first `limit` matches (every match when limit <= 0), ordered by the sort keys
+    // (attributes of the entity; texts compared in lower case), ties by primary key.
+    // Without sort keys the rows come as the database finds them, which lets a limited
+    // fetch stop early instead of sorting every match.
+    // "key BEGINSWITH[c] $p" (case-insensitive) and "ANY phones.phoneNumber BEGINSWITH[d] $p"
+    // (digits only) are prefix matches that indexed keys answer without a scan.
+    QList<DLPObject*> objectsForEntityNamed(const QString& entityName, const QString& qualifierLocum,
+                                            const QVariantMap& bindings, const QStringList& sortKeys, int limit);
 
     DLPObject* createObjectForEntityNamed(const QString& entityName, bool insert = true,
                                           bool setupInitialValues = true);

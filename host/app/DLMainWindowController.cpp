@@ -23,6 +23,11 @@
 #include "DLBundle.h"
 #include "DLContactDetailProviders.h"
 #include "DLContactListModel.h"
+#include "DLContactNotesTabView.h"
+#include "DLContactPhonesTabView.h"
+#include "DLContactQuickSearch.h"
+#include "DLQuickSearchField.h"
+#include "DLObjectTabView.h"
 #include "DLDatabaseDocument.h"
 #include "DLException.h"
 #include "DLPObjectContext.h"
@@ -89,7 +94,13 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     m_window->setWindowTitle(title);
 
     auto* splitter = new QSplitter(m_window);
-    m_contactList = new QListView(splitter);
+    auto* side = new QWidget(splitter);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    m_quickSearch = new DLContactQuickSearch(objectContext(), [this](GWContact* contact) { showContact(contact); }, this);
+    sideLayout->addWidget(m_quickSearch->field());
+    m_contactList = new QListView(side);
+    sideLayout->addWidget(m_contactList, 1);
     m_contactList->setObjectName(QStringLiteral("contactList"));
     // One row height for all: the view never measures rows it does not show.
     m_contactList->setUniformItemSizes(true);
@@ -110,32 +121,15 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     m_detailTitle->setFont(titleFont);
     layout->addWidget(m_detailTitle);
-
-    layout->addWidget(new QLabel(DLLocalizeString(this, QStringLiteral("MainWindow.Phones")), details));
-    m_phoneList = new QTreeWidget(details);
-    m_phoneList->setObjectName(QStringLiteral("phoneList"));
-    m_phoneList->setRootIsDecorated(false);
-    m_phoneList->setHeaderLabels({DLLocalizeString(this, QStringLiteral("MainWindow.PhoneLabel")),
-                                  DLLocalizeString(this, QStringLiteral("MainWindow.PhoneNumber"))});
-    m_phoneList->setMaximumHeight(160);
-    layout->addWidget(m_phoneList);
-    // Plug-ins' sections about the contact (DLContactDetailProviders).
+    // Plug-ins' sections about the contact (DLContactDetailProviders), above its tabs.
     m_pluginDetails = new QWidget(details);
     m_pluginDetails->setObjectName(QStringLiteral("pluginDetails"));
     auto* pluginLayout = new QVBoxLayout(m_pluginDetails);
     pluginLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pluginDetails);
-
-    layout->addWidget(new QLabel(DLLocalizeString(this, QStringLiteral("MainWindow.Notes")), details));
-    m_noteList = new QTreeWidget(details);
-    m_noteList->setObjectName(QStringLiteral("noteList"));
-    m_noteList->setRootIsDecorated(false);
-    m_noteList->setWordWrap(true);
-    m_noteList->setHeaderLabels({DLLocalizeString(this, QStringLiteral("MainWindow.NoteDate")),
-                                 DLLocalizeString(this, QStringLiteral("MainWindow.NoteTitle")),
-                                 DLLocalizeString(this, QStringLiteral("MainWindow.NoteText"))});
-    m_noteList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    layout->addWidget(m_noteList, 1);
+    // Phones, notes and the tabs plug-ins register for contacts.
+    m_detailTabs = new DLObjectTabView(QString::fromLatin1(DLObjectTabView::ContactTabViewIdentifier), details);
+    layout->addWidget(m_detailTabs, 1);
 
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
@@ -450,10 +444,16 @@ void DLMainWindowController::reloadContacts()
     refreshDetails();
 }
 
+void DLMainWindowController::showContact(GWContact* contact)
+{
+    // The detail follows the selection; the chosen contact stands in the middle of the list.
+    selectContacts({contact});
+    m_contactList->scrollTo(m_contactList->currentIndex(), QAbstractItemView::PositionAtCenter);
+    m_contactList->setFocus();
+}
+
 void DLMainWindowController::refreshDetails()
 {
-    m_phoneList->clear();
-    m_noteList->clear();
     // Later: a section may be refreshing the detail from its own button.
     for (QWidget* section : m_pluginDetails->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         section->hide();
@@ -465,6 +465,7 @@ void DLMainWindowController::refreshDetails()
     if (selected.size() != 1) {
         m_detailTitle->setText(count == 0 ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
                                           : DLLocalizeString(this, QStringLiteral("MainWindow.ManySelected")).arg(count));
+        m_detailTabs->setModel(nullptr);
         return;
     }
     GWContact* contact = selected.first();
@@ -473,42 +474,20 @@ void DLMainWindowController::refreshDetails()
         for (const DLContactDetailProviders::Provider& provider : DLContactDetailProviders::providers())
             if (QWidget* section = provider(contact, m_pluginDetails))
                 m_pluginDetails->layout()->addWidget(section);
-        for (GWPhone* phone : contact->phones()) {
-            const GWLabel* label = phone->label();
-            new QTreeWidgetItem(m_phoneList, {label ? label->name() : QString(), phone->phoneNumber()});
-        }
-        QList<GWNote*> notes = contact->notes();
-        // Newest first, so the last logged message is on top.
-        std::stable_sort(notes.begin(), notes.end(),
-                         [](GWNote* a, GWNote* b) { return a->creationDate() > b->creationDate(); });
-        for (GWNote* note : notes) {
-            const QString text = note->plainTextRepresentation();
-            auto* item = new QTreeWidgetItem(
-                m_noteList, {note->creationDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                             note->title(), text});
-            item->setToolTip(2, text);
-        }
     } catch (const DLException& e) {
         qCWarning(lcMainWindow).noquote() << "Could not read the contact's details:" << e.reason();
     }
+    m_detailTabs->setModel(contact);
 }
 
 QStringList DLMainWindowController::shownPhones() const
 {
-    QStringList lines;
-    for (int i = 0; i < m_phoneList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_phoneList->topLevelItem(i);
-        lines << item->text(0) + QStringLiteral(": ") + item->text(1);
-    }
-    return lines;
+    auto* tab = qobject_cast<DLContactPhonesTabView*>(m_detailTabs->viewForTab(QStringLiteral("phonesTab")));
+    return tab ? tab->shownLines() : QStringList();
 }
 
 QStringList DLMainWindowController::shownNotes() const
 {
-    QStringList lines;
-    for (int i = 0; i < m_noteList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_noteList->topLevelItem(i);
-        lines << item->text(0) + QStringLiteral(" - ") + item->text(1);
-    }
-    return lines;
+    auto* tab = qobject_cast<DLContactNotesTabView*>(m_detailTabs->viewForTab(QStringLiteral("notesTab")));
+    return tab ? tab->shownLines() : QStringList();
 }

@@ -5,8 +5,10 @@
 
 #include "DLDocument.h"
 
+class DLContactQuickSearch;
 class DLContactListModel;
 class DLDatabaseDocument;
+class DLObjectTabView;
 class DLPluginInterface;
 class GWContact;
 class QAction;
@@ -56,6 +58,11 @@ public:
     void reloadContacts();
     void refreshDetails();
 
+    // The quick search above the contact list; choosing a result selects that contact.
+    DLContactQuickSearch* quickSearch() const { return m_quickSearch; }
+    // The contact detail's tabs (phones, notes and those plug-ins register).
+    DLObjectTabView* detailTabs() const { return m_detailTabs; }
+
     // What the detail panes show, one "label: number" and one "date - title" line per row.
     QStringList shownPhones() const;
     QStringList shownNotes() const;
@@ -73,6 +80,7 @@ private:
     void validatePluginItems(DLPluginInterface* plugin, QMenu* menu);
     void deliverPluginItem(DLPluginInterface* owner, QAction* item);
     void showContactsContextMenu(const QPoint& position);
+    void showContact(GWContact* contact);
     QVariantList selectionArgument() const;
 
     QPointer<DLDatabaseDocument> m_document;
@@ -80,9 +88,9 @@ private:
     QMainWindow* const m_window;
     QListView* m_contactList = nullptr;
     DLContactListModel* m_contactModel = nullptr;
-    QTreeWidget* m_phoneList = nullptr;
+    DLContactQuickSearch* m_quickSearch = nullptr;
     QWidget* m_pluginDetails = nullptr;
-    QTreeWidget* m_noteList = nullptr;
+    DLObjectTabView* m_detailTabs = nullptr;
     QLabel* m_detailTitle = nullptr;
     QLabel* m_contactCount = nullptr;
     QMenu* m_pluginsMenu = nullptr;

@@ -174,13 +174,21 @@ QString DLPObjectContextPrivate::excludedIds(const DLStoreEntity& e) const
 }
 
 QList<DLPObject*> DLPObjectContextPrivate::fetch(const DLStoreEntity& e, const QString& joins, const QString& where,
-                                                 const QVariantList& values, const QString& orderBy)
+                                                 const QVariantList& values, const QString& orderBy,
+                                                 bool trashedFlagIsNoIndexKey, int limit)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2 t0 %3 WHERE t0.trashed = 0").arg(e.selectList, e.table, joins);
+    // "+column" is the same value, but no index key: SQLite, which has no statistics to
+    // tell that nearly every row is out of the trash, would otherwise walk an index
+    // starting with the flag instead of the qualifier's.
+    QString sql = QStringLiteral("SELECT %1 FROM %2 t0 %3 WHERE %4t0.trashed = 0")
+                      .arg(e.selectList, e.table, joins, trashedFlagIsNoIndexKey ? QStringLiteral("+") : QString());
     if (!where.isEmpty())
         sql += QStringLiteral(" AND (") + where + QLatin1Char(')');
     sql += excludedIds(e);
-    sql += QStringLiteral(" ORDER BY ") + orderBy;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
     QSqlQuery& query = run(sql, values);
     QList<DLPObject*> result;
     auto& map = identity[&e];
@@ -522,6 +530,26 @@ QList<DLPObject*> DLPObjectContext::objectsForEntityNamed(const QString& entityN
     const DLStoreEntity& e = d->entity(entityName);
     const DLCompiledQualifier compiled = DLQualifier::compile(e, qualifierLocum, bindings);
     return d->fetch(e, compiled.joins, compiled.where, compiled.values);
+}
+
+QList<DLPObject*> DLPObjectContext::objectsForEntityNamed(const QString& entityName, const QString& qualifierLocum,
+                                                          const QVariantMap& bindings, const QStringList& sortKeys,
+                                                          int limit)
+{
+    const DLStoreEntity& e = d->entity(entityName);
+    const DLCompiledQualifier compiled = DLQualifier::compile(e, qualifierLocum, bindings);
+    QStringList order;
+    for (const QString& key : sortKeys) {
+        const int index = e.indexOfKey(key);
+        if (index < 0 || e.columns[index].isToOne())
+            throw DLQualifierError(QStringLiteral("Entity %1 has no attribute \"%2\" to sort by.").arg(e.name, key));
+        const QString ref = QStringLiteral("t0.") + e.columns[index].column;
+        order << (e.columns[index].type == DLStoreColumn::Text ? QStringLiteral("LOWER(%1)").arg(ref) : ref);
+    }
+    if (!order.isEmpty())
+        order << QStringLiteral("t0.id");
+    return d->fetch(e, compiled.joins, compiled.where, compiled.values, order.join(QStringLiteral(", ")),
+                    !compiled.where.isEmpty(), limit);
 }
 
 void DLPObjectContext::enumerateObjectsForEntityNamed(const QString& entityName, const QString& qualifierLocum,

@@ -49,8 +49,12 @@ struct DLPObjectContextPrivate
     const DLStoreEntity& entity(const QString& name) const;   // throws DLQualifierError when unknown
     DLPObject* instantiate(const DLStoreEntity& entity);
     DLPObject* materialize(const DLStoreEntity& entity, const QSqlQuery& query, QHash<qint64, DLPObject*>& map);
+    // trashedFlagIsNoIndexKey: the trash flag is tested after the rows are found, so the
+    // planner looks them up by the qualifier's own indexes. An empty orderBy: the rows in
+    // the order the database finds them; limit > 0: at most that many.
     QList<DLPObject*> fetch(const DLStoreEntity& entity, const QString& joins, const QString& where,
-                            const QVariantList& values, const QString& orderBy = QStringLiteral("t0.id"));
+                            const QVariantList& values, const QString& orderBy = QStringLiteral("t0.id"),
+                            bool trashedFlagIsNoIndexKey = false, int limit = 0);
     QString excludedIds(const DLStoreEntity& entity) const;
     QString keyListCondition(const QString& column) const;
     QVariant keyListValue(const QVariantList& keys) const;

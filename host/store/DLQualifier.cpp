@@ -218,17 +218,24 @@ private:
             return QStringLiteral("1 = 1");
         if (acceptWord("FALSEPREDICATE"))
             return QStringLiteral("1 = 0");
-        if (t.kind != Tok::Ident || isReserved(t))
-            fail(t.position, QStringLiteral("a key expected, found '%1'").arg(t.text));
+        const bool any = acceptWord("ANY");
+        const Token key = peek();
+        if (key.kind != Tok::Ident || isReserved(key))
+            fail(key.position, QStringLiteral("a key expected, found '%1'").arg(key.text));
         take();
-        return parseComparison(t);
+        if (isWord(peek(), "BEGINSWITH"))
+            return parseBeginsWith(key, any);
+        if (any)
+            fail(peek().position, QStringLiteral("ANY takes BEGINSWITH"));
+        return parseComparison(key);
     }
 
     static bool isReserved(const Token& t)
     {
         static const QStringList words{QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("not"),
                                        QStringLiteral("in"), QStringLiteral("like"), QStringLiteral("nil"),
-                                       QStringLiteral("null"), QStringLiteral("caseinsensitivelike")};
+                                       QStringLiteral("null"), QStringLiteral("caseinsensitivelike"),
+                                       QStringLiteral("any"), QStringLiteral("beginswith")};
         return words.contains(t.text.toLower());
     }
 
@@ -396,6 +403,88 @@ private:
         return out;
     }
 
+    // "key BEGINSWITH[c|d] value": a prefix match the database answers from an index on
+    // the key (LOWER(column) for [c], the column's digits for [d]), as a range that the
+    // pattern then makes exact. Key paths become subqueries instead of joins, so each
+    // step is an index lookup too; a to-many step needs ANY ("ANY phones.phoneNumber").
+    QString parseBeginsWith(const Token& keyToken, bool any)
+    {
+        take();
+        bool insensitive = false;
+        bool digits = false;
+        if (peek().kind == Tok::Modifier) {
+            const QString modifier = take().text;
+            insensitive = modifier.contains(QLatin1Char('c'));
+            digits = modifier.contains(QLatin1Char('d'));
+        }
+        const Token valueToken = peek();
+        const QVariant value = parseValue();
+        if (value.metaType().id() == QMetaType::QVariantList || !value.isValid() || value.value<DLPObject*>())
+            fail(valueToken.position, QStringLiteral("BEGINSWITH takes a text"));
+        QString prefix = value.toString();
+        if (digits)
+            prefix = DLStoreSchema::digitsOf(prefix);
+        else if (insensitive)
+            prefix = prefix.toLower();
+        return prefixCondition(m_entity, QStringLiteral("t0"), keyToken.text.split(QLatin1Char('.')), 0, keyToken,
+                               prefix, insensitive, digits, any);
+    }
+
+    QString prefixCondition(const DLStoreEntity& entity, const QString& alias, const QStringList& parts, int i,
+                            const Token& keyToken, const QString& prefix, bool insensitive, bool digits, bool any)
+    {
+        const QString& key = parts[i];
+        const bool last = i == parts.size() - 1;
+        const int index = entity.indexOfKey(key);
+        if (last) {
+            if (index < 0 || entity.columns[index].isToOne() || entity.columns[index].type != DLStoreColumn::Text)
+                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": BEGINSWITH needs a text key, and %2 has no text key \"%3\".")
+                                           .arg(m_text, entity.name, key));
+            const QString ref = alias + QLatin1Char('.') + entity.columns[index].column;
+            const QString expr = digits ? DLStoreSchema::digitsExpression(ref)
+                                        : (insensitive ? QStringLiteral("LOWER(%1)").arg(ref) : ref);
+            if (prefix.isEmpty())
+                return digits ? QStringLiteral("1 = 0") : expr + QStringLiteral(" IS NOT NULL");
+            QString condition = QStringLiteral("%1 >= %2").arg(expr, bind(prefix));
+            const QChar lastChar = prefix.back();
+            if (!lastChar.isSurrogate() && lastChar.unicode() < 0xFFFF) {
+                QString upper = prefix;
+                upper.back() = QChar(char16_t(lastChar.unicode() + 1));
+                condition += QStringLiteral(" AND %1 < %2").arg(expr, bind(upper));
+            }
+            return QStringLiteral("(%1 AND %2 LIKE %3 ESCAPE '\\')").arg(condition, expr, bind(literalLikePattern(prefix) + QLatin1Char('%')));
+        }
+        const QString sub = QStringLiteral("s%1").arg(++m_subqueries);
+        if (index >= 0 && entity.columns[index].isToOne()) {
+            const DLStoreEntity& target = *DLStoreSchema::shared().entity(entity.columns[index].target);
+            return QStringLiteral("%1.%2 IN (SELECT %3.id FROM %4 %3 WHERE %3.trashed = 0 AND %5)")
+                .arg(alias, entity.columns[index].column, sub, target.table,
+                     prefixCondition(target, sub, parts, i + 1, keyToken, prefix, insensitive, digits, any));
+        }
+        if (const DLStoreToMany* rel = entity.toManyForKey(key)) {
+            if (!any)
+                fail(keyToken.position, QStringLiteral("\"%1\" crosses a to-many relationship and needs ANY").arg(keyToken.text));
+            const DLStoreEntity& target = *DLStoreSchema::shared().entity(rel->target);
+            const DLStoreColumn& inverse = target.columns[target.indexOfKey(rel->inverseKey)];
+            return QStringLiteral("%1.id IN (SELECT %3.%2 FROM %4 %3 WHERE %3.trashed = 0 AND %5)")
+                .arg(alias, inverse.column, sub, target.table,
+                     prefixCondition(target, sub, parts, i + 1, keyToken, prefix, insensitive, digits, any));
+        }
+        throw DLQualifierError(QStringLiteral("Qualifier \"%1\": entity %2 has no relationship \"%3\".").arg(m_text, entity.name, key));
+    }
+
+    // A LIKE pattern that matches the text itself (no wildcards of its own).
+    static QString literalLikePattern(const QString& text)
+    {
+        QString out;
+        for (const QChar c : text) {
+            if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+                out += QLatin1Char('\\');
+            out += c;
+        }
+        return out;
+    }
+
     QString parseComparison(const Token& keyToken)
     {
         QString ref;
@@ -464,6 +553,7 @@ private:
     QStringList m_joins;
     QHash<QString, QString> m_aliases;
     QVariantList m_values;
+    int m_subqueries = 0;
 };
 
 } // namespace

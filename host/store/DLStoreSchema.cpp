@@ -262,6 +262,14 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         // Without the trash flag in front: led by it, the planners read the whole list through
         // this index to find a few contacts by key.
         out << QStringLiteral("DROP INDEX dl_contact_sort") << contactSortIndexStatement();
+    } else if (version == 9) {
+        // The prefix searches of the quick search (BEGINSWITH[c] and [d]) and the way from an
+        // organization to its contacts.
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_first_name_lower ON dl_contact (LOWER(first_name))")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_last_name_lower ON dl_contact (LOWER(last_name))")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_organization ON dl_contact (organization_id)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_organization_name_lower ON dl_organization (LOWER(name))")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_phone_number_digits ON dl_phone (%1)").arg(digitsExpression(QStringLiteral("phone_number")));
     }
     return out;
 }
@@ -287,4 +295,21 @@ QString DLStoreSchema::contactSortIndexStatement()
 QString DLStoreSchema::contactSortName(const QString& lastName, const QString& name)
 {
     return ((lastName.isEmpty() ? name : lastName) + QLatin1Char(' ') + name).toLower();
+}
+
+QString DLStoreSchema::digitsExpression(const QString& ref)
+{
+    QString expression = ref;
+    for (const char* mark : {" ", "-", "(", ")", ".", "/", "+"})
+        expression = QStringLiteral("REPLACE(%1, '%2', '')").arg(expression, QLatin1String(mark));
+    return expression;
+}
+
+QString DLStoreSchema::digitsOf(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (!QStringLiteral(" -()./+").contains(c))
+            out += c;
+    return out;
 }

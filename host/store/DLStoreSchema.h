@@ -49,7 +49,7 @@ public:
     static const DLStoreSchema& shared();
 
     // The version this host writes; databases of a higher version are refused.
-    static constexpr int currentVersion = 8;
+    static constexpr int currentVersion = 9;
 
     const DLStoreEntity* entity(const QString& name) const;   // nullptr when unknown
     QStringList entityNames() const;
@@ -66,6 +66,12 @@ public:
     static QString contactSortNameExpression(const QString& row);
     static QString contactSortName(const QString& lastName, const QString& name);
     static QString contactSortIndexStatement();   // the index "dl_contact_sort" the list pages through
+
+    // A phone number's digits in SQL, as the quick search's index holds them: the
+    // expression of `ref` without spaces, "-", "(", ")", ".", "/" and "+"; digitsOf() is
+    // the same in C++ for what the user types.
+    static QString digitsExpression(const QString& ref);
+    static QString digitsOf(const QString& text);
 
 private:
     DLStoreSchema();

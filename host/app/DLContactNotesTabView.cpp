@@ -1,0 +1,54 @@
+#include "DLContactNotesTabView.h"
+
+#include "DLBundle.h"
+#include "DLException.h"
+#include "GWContact.h"
+#include "GWNote.h"
+
+#include <QHeaderView>
+#include <QLoggingCategory>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcNotesTab, "wrenlo.host.window")
+
+QString text(const char* key)
+{
+    return DLLocalizeString(QStringLiteral("DLMainWindowController"), QString::fromLatin1(key));
+}
+} // namespace
+
+DLContactNotesTabView::DLContactNotesTabView(QWidget* parent)
+    : DLContactDetailTab(text("MainWindow.Notes"),
+                         {text("MainWindow.NoteDate"), text("MainWindow.NoteTitle"), text("MainWindow.NoteText")},
+                         QStringLiteral("noteList"), parent)
+{
+    list()->setWordWrap(true);
+    list()->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+}
+
+void DLContactNotesTabView::setModel(DLPObject* model)
+{
+    list()->clear();
+    auto* contact = qobject_cast<GWContact*>(model);
+    if (!contact)
+        return;
+    try {
+        QList<GWNote*> notes = contact->notes();
+        // Newest first, so the last logged message is on top.
+        std::stable_sort(notes.begin(), notes.end(),
+                         [](GWNote* a, GWNote* b) { return a->creationDate() > b->creationDate(); });
+        for (GWNote* note : notes) {
+            const QString body = note->plainTextRepresentation();
+            auto* item = new QTreeWidgetItem(
+                list(), {note->creationDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                         note->title(), body});
+            item->setToolTip(2, body);
+        }
+    } catch (const DLException& e) {
+        qCWarning(lcNotesTab).noquote() << "Could not read the contact's notes:" << e.reason();
+    }
+}

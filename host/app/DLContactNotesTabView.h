@@ -1,0 +1,17 @@
+#pragma once
+
+#include "DLContactDetailTab.h"
+
+class DLPObject;
+
+// The contact detail's Notes tab: date, title and text of each note, newest first.
+class DLContactNotesTabView : public DLContactDetailTab
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit DLContactNotesTabView(QWidget* parent = nullptr);
+
+    Q_INVOKABLE void setModel(DLPObject* model);
+    // One "date - title" line per row.
+    QStringList shownLines() const { return DLContactDetailTab::shownLines(QStringLiteral(" - ")); }
+};

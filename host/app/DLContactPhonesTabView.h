@@ -1,0 +1,17 @@
+#pragma once
+
+#include "DLContactDetailTab.h"
+
+class DLPObject;
+
+// The contact detail's Phones tab: label and number of each phone, in the contact's order.
+class DLContactPhonesTabView : public DLContactDetailTab
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit DLContactPhonesTabView(QWidget* parent = nullptr);
+
+    Q_INVOKABLE void setModel(DLPObject* model);
+    // One "label: number" line per row.
+    QStringList shownLines() const { return DLContactDetailTab::shownLines(QStringLiteral(": ")); }
+};

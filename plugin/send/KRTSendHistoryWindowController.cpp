@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QApplication>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -74,6 +76,18 @@ KRTSendHistoryWindowController* KRTSendHistoryWindowController::showHistory()
     }
     KRTSendHistoryWindowController* controller = sharedWindow();
     controller->refresh();
+    // Over the database window it was opened from, not in a corner of the screen.
+    QWidget* shown = controller->m_window.get();
+    if (QWidget* over = QApplication::activeWindow(); over && over != shown && !shown->isVisible()) {
+        const QRect room = over->screen() ? over->screen()->availableGeometry() : QRect();
+        if (room.isValid())
+            shown->resize(shown->size().boundedTo(room.size() - QSize(40, 80)));
+        QRect frame(QPoint(), shown->size());
+        frame.moveCenter(over->frameGeometry().center());
+        if (room.isValid())
+            frame.moveTop(qMax(frame.top(), room.top()));
+        shown->move(frame.topLeft());
+    }
     controller->m_window->show();
     controller->m_window->raise();
     controller->m_window->activateWindow();

@@ -40,6 +40,9 @@ protected:
 
     bool click(const QString& id, const QString& expectedURL)
     {
+        // On a busy machine the page's document may still be on its way.
+        if (!jsUntil(QStringLiteral("!!document.getElementById('%1')").arg(id)))
+            return false;
         const int before = loads;
         js(QStringLiteral("document.getElementById('%1').click()").arg(id));
         return waitForPage(expectedURL, before);

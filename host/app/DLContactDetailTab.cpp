@@ -1,7 +1,14 @@
 #include "DLContactDetailTab.h"
 
+#include "DLBundle.h"
+
+#include <QLoggingCategory>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+Q_LOGGING_CATEGORY(lcDetailTab, "wrenlo.host.window")
+} // namespace
 
 DLContactDetailTab::DLContactDetailTab(const QString& title, const QStringList& headers, const QString& listName,
                                        QWidget* parent)
@@ -24,4 +31,15 @@ QStringList DLContactDetailTab::shownLines(const QString& separator) const
         lines << item->text(0) + separator + item->text(1);
     }
     return lines;
+}
+
+QString DLContactDetailTab::windowText(const char* key)
+{
+    return DLLocalizeString(QStringLiteral("DLMainWindowController"), QString::fromLatin1(key));
+}
+
+void DLContactDetailTab::logReadFailure(const char* what, const QString& reason)
+{
+    qCWarning(lcDetailTab).noquote() << "Could not read the contact's" << QString::fromLatin1(what) + QLatin1Char(':')
+                                     << reason;
 }

@@ -17,6 +17,10 @@ public:
 
 protected:
     QTreeWidget* list() const { return m_list; }
+    // A text of the database window's table.
+    static QString windowText(const char* key);
+    // The tab stays empty when the database cannot be read; the log says why.
+    static void logReadFailure(const char* what, const QString& reason);
 
 private:
     QTreeWidget* const m_list;

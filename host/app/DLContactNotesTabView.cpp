@@ -1,29 +1,17 @@
 #include "DLContactNotesTabView.h"
 
-#include "DLBundle.h"
 #include "DLException.h"
 #include "GWContact.h"
 #include "GWNote.h"
 
 #include <QHeaderView>
-#include <QLoggingCategory>
 #include <QTreeWidget>
 
 #include <algorithm>
 
-namespace {
-
-Q_LOGGING_CATEGORY(lcNotesTab, "wrenlo.host.window")
-
-QString text(const char* key)
-{
-    return DLLocalizeString(QStringLiteral("DLMainWindowController"), QString::fromLatin1(key));
-}
-} // namespace
-
 DLContactNotesTabView::DLContactNotesTabView(QWidget* parent)
-    : DLContactDetailTab(text("MainWindow.Notes"),
-                         {text("MainWindow.NoteDate"), text("MainWindow.NoteTitle"), text("MainWindow.NoteText")},
+    : DLContactDetailTab(windowText("MainWindow.Notes"),
+                         {windowText("MainWindow.NoteDate"), windowText("MainWindow.NoteTitle"), windowText("MainWindow.NoteText")},
                          QStringLiteral("noteList"), parent)
 {
     list()->setWordWrap(true);
@@ -49,6 +37,6 @@ void DLContactNotesTabView::setModel(DLPObject* model)
             item->setToolTip(2, body);
         }
     } catch (const DLException& e) {
-        qCWarning(lcNotesTab).noquote() << "Could not read the contact's notes:" << e.reason();
+        logReadFailure("notes", e.reason());
     }
 }

@@ -1,25 +1,13 @@
 #include "DLContactPhonesTabView.h"
 
-#include "DLBundle.h"
 #include "DLException.h"
 #include "GWContact.h"
 #include "GWPhone.h"
 
-#include <QLoggingCategory>
 #include <QTreeWidget>
 
-namespace {
-
-Q_LOGGING_CATEGORY(lcPhonesTab, "wrenlo.host.window")
-
-QString text(const char* key)
-{
-    return DLLocalizeString(QStringLiteral("DLMainWindowController"), QString::fromLatin1(key));
-}
-} // namespace
-
 DLContactPhonesTabView::DLContactPhonesTabView(QWidget* parent)
-    : DLContactDetailTab(text("MainWindow.Phones"), {text("MainWindow.PhoneLabel"), text("MainWindow.PhoneNumber")},
+    : DLContactDetailTab(windowText("MainWindow.Phones"), {windowText("MainWindow.PhoneLabel"), windowText("MainWindow.PhoneNumber")},
                          QStringLiteral("phoneList"), parent)
 {
 }
@@ -36,6 +24,6 @@ void DLContactPhonesTabView::setModel(DLPObject* model)
             new QTreeWidgetItem(list(), {label ? label->name() : QString(), phone->phoneNumber()});
         }
     } catch (const DLException& e) {
-        qCWarning(lcPhonesTab).noquote() << "Could not read the contact's phones:" << e.reason();
+        logReadFailure("phones", e.reason());
     }
 }

@@ -1,12 +1,15 @@
 // The database window's first paint at 10,000, 100,000 and 1,000,000 contacts: signing in,
-// the window built and painted once, against the limit: a bare QListView on a QSqlQueryModel
-// reading the same names in the same order from the same database. Then the cost of a
-// Ctrl-click after 10 and after 1,000 of them. SQLite files made by the contact generator,
+// the window built, shown and painted once, against the limit: a bare QListView on a
+// QSqlQueryModel reading the same names in the same order from the same database, shown and
+// painted once. Beside it, the time until the window also knows how many contacts there are
+// (the count follows the first paint). Then the cost of a Ctrl-click after 10 and after 1,000
+// of them. SQLite files made by the contact generator,
 // kept in WRENLO_BENCH_DATA (default: bench-data beside the benchmark programs).
 #include "BenchRounds.h"
 
 #include <DLContactGenerator.h>
 #include <DLContactListModel.h>
+#include <DLContactListView.h>
 #include <DLDatabaseDocument.h>
 #include <DLDemoData.h>
 #include <DLHostApplication.h>
@@ -69,8 +72,11 @@ bool firstPaint(qint64 contacts, int rounds)
         db.setDatabaseName(path);
         db.open();
         model = std::make_unique<QSqlQueryModel>();
-        model->setQuery(QStringLiteral("SELECT TRIM(COALESCE(first_name, '') || ' ' || COALESCE(last_name, '')) FROM dl_contact "
-                                       "WHERE trashed = 0 ORDER BY sort_name, id"), db);
+        // The names as the window makes them: first, middle and last, else the organization's.
+        model->setQuery(QStringLiteral("SELECT COALESCE(NULLIF(RTRIM(COALESCE(NULLIF(TRIM(c.first_name), '') || ' ', '') || "
+                                       "COALESCE(NULLIF(TRIM(c.middle_name), '') || ' ', '') || COALESCE(TRIM(c.last_name), '')), ''), "
+                                       "o.name, '') FROM dl_contact c LEFT JOIN dl_organization o ON o.id = c.organization_id "
+                                       "AND o.trashed = 0 WHERE c.trashed = 0 ORDER BY c.sort_name, c.id"), db);
         view = std::make_unique<QListView>();
         view->setUniformItemSizes(true);
         view->setModel(model.get());
@@ -85,6 +91,37 @@ bool firstPaint(qint64 contacts, int rounds)
             model.reset();
             QCoreApplication::processEvents();
         });
+    // The same window until its count is in: the event loop runs the count the first paint left.
+    auto counted = [&] {
+        host = std::make_unique<DLHostApplication>();
+        host->start(path, QStringLiteral("admin"));
+        DLMainWindowController* controller = host->databaseDocuments().first()->mainWindowController();
+        controller->window()->show();
+        controller->window()->grab();
+        while (!controller->contactListModel()->isCounted())
+            QCoreApplication::processEvents();
+    };
+    std::vector<double> countedMs, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        double a = 0, b = 0;
+        for (int side : {round % 2, 1 - round % 2}) {
+            host.reset();
+            view.reset();
+            model.reset();
+            QCoreApplication::processEvents();
+            QElapsedTimer timer;
+            timer.start();
+            side == 0 ? counted() : limit();
+            (side == 0 ? a : b) = double(timer.nsecsElapsed()) / 1e6;
+        }
+        countedMs.push_back(a);
+        ratios.push_back(b > 0 ? a / b : 0);
+    }
+    const auto c = wrenlo::bench::spreadOf(countedMs), r = wrenlo::bench::spreadOf(ratios);
+    std::printf("%-58s ours %9.2f ms [%.2f..%.2f]  ratio to the limit %.2f (min %.2f, max %.2f)\n",
+                QStringLiteral("window painted and counted, %L1 contacts").arg(contacts).toStdString().c_str(), c.median, c.min,
+                c.max, r.median, r.min, r.max);
+    std::fflush(stdout);
     host.reset();
     view.reset();
     model.reset();
@@ -100,7 +137,8 @@ void ctrlClicks(qint64 contacts)
     host.start(path, QStringLiteral("admin"));
     DLMainWindowController* controller = host.databaseDocuments().first()->mainWindowController();
     controller->window()->show();
-    QListView* view = controller->contactListView();
+    DLContactListView* view = controller->contactListView();
+    controller->contactListModel()->ensureCounted();
     const int rows = controller->contactListModel()->rowCount();
     std::vector<double> firstTen, lastTen;
     for (int click = 0; click < 1000; ++click) {
@@ -117,9 +155,10 @@ void ctrlClicks(qint64 contacts)
             lastTen.push_back(ms);
     }
     const auto a = wrenlo::bench::spreadOf(firstTen), b = wrenlo::bench::spreadOf(lastTen);
-    std::printf("Ctrl-click, %s contacts: clicks 1-10 %.3f ms [%.3f..%.3f], clicks 991-1000 %.3f ms [%.3f..%.3f], %d selected\n",
+    std::printf("Ctrl-click, %s contacts: clicks 1-10 %.3f ms [%.3f..%.3f], clicks 991-1000 %.3f ms [%.3f..%.3f], "
+                "ratio %.2f, %d selected\n",
                 qPrintable(QStringLiteral("%L1").arg(contacts)), a.median, a.min, a.max, b.median, b.min, b.max,
-                controller->selectedContactCount());
+                a.median > 0 ? b.median / a.median : 0, controller->selectedContactCount());
 }
 
 } // namespace

@@ -66,17 +66,47 @@ void DLContactListModel::reload()
     m_pages.clear();
     m_pageOrder.clear();
     m_pagesRead = 0;
-    m_count = 0;
+    // What the first screen shows; a short first page is the whole list.
+    m_count = int(page(0).size());
+    m_counted = m_count < pageSize;
+    endResetModel();
+}
+
+bool DLContactListModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !m_counted;
+}
+
+void DLContactListModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid())
+        ensureCounted();
+}
+
+void DLContactListModel::ensureCounted()
+{
+    if (m_counted)
+        return;
+    m_counted = true;
+    int count = m_count;
     if (m_context) {
         try {
             const QList<QVariantMap> rows = m_context->executeRawSQL(
                 QStringLiteral("SELECT COUNT(*) AS n FROM dl_contact WHERE %1").arg(filterCondition()), filterValues());
-            m_count = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("n")).toInt();
+            count = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("n")).toInt();
         } catch (const DLException& e) {
             qCWarning(lcContactList).noquote() << "The contacts cannot be counted:" << e.reason();
         }
     }
-    endResetModel();
+    if (count > m_count) {
+        beginInsertRows({}, m_count, count - 1);
+        m_count = count;
+        endInsertRows();
+    } else if (count < m_count) {   // contacts trashed since the first page was read
+        beginRemoveRows({}, count, m_count - 1);
+        m_count = count;
+        endRemoveRows();
+    }
 }
 
 void DLContactListModel::setSearchText(const QString& text)

@@ -142,7 +142,8 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     m_window->statusBar()->addWidget(m_contactCount);
 
     buildMenus();
-    reloadContacts();
+    // The model has read its first page already.
+    showContacts();
     announceWhenMain(m_window);
 }
 
@@ -435,8 +436,16 @@ void DLMainWindowController::reloadContacts()
         m_contactModel->reload();
     }
     selectContactsWithIds(previouslySelected);
-    if (selectedContactCount() == 0 && m_contactModel->rowCount() > 0)
+    showContacts();
+}
+
+void DLMainWindowController::showContacts()
+{
+    if (selectedContactCount() == 0 && m_contactModel->rowCount() > 0) {
+        QSignalBlocker blocker(m_contactList->selectionModel());
         m_contactList->selectionModel()->select(m_contactModel->index(0), QItemSelectionModel::ClearAndSelect);
+        m_contactList->viewport()->update();
+    }
     showContactCount();
     refreshDetails();
 }

@@ -82,6 +82,7 @@ private:
     void showContactsContextMenu(const QPoint& position);
     void showContact(GWContact* contact);
     void showContactCount();
+    void showContacts();
     QVariantList selectionArgument() const;
 
     QPointer<DLDatabaseDocument> m_document;

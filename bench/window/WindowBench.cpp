@@ -163,6 +163,27 @@ void ctrlClicks(qint64 contacts)
     DLContactListView* view = controller->contactListView();
     controller->contactListModel()->ensureCounted();
     const int rows = controller->contactListModel()->rowCount();
+    // End and Home from the keyboard, each handled and painted: the last names are read from
+    // the end of the index, the first ones are still in memory.
+    view->setFocus();
+    QCoreApplication::processEvents();
+    std::vector<double> ends, homes;
+    bool lastReached = true;
+    for (int round = 0; round < 5; ++round) {
+        for (auto [key, into] : {std::pair{Qt::Key_End, &ends}, std::pair{Qt::Key_Home, &homes}}) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(view, key);
+            QCoreApplication::processEvents();
+            into->push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (key == Qt::Key_End)
+                lastReached = lastReached && view->currentIndex().row() == rows - 1;
+        }
+    }
+    const auto e = wrenlo::bench::spreadOf(ends), h = wrenlo::bench::spreadOf(homes);
+    std::printf("End, %s contacts: %.2f ms [%.2f..%.2f] (first %.2f), Home %.2f ms [%.2f..%.2f], on the last contact: %s\n",
+                qPrintable(QStringLiteral("%L1").arg(contacts)), e.median, e.min, e.max, ends.front(), h.median, h.min, h.max,
+                lastReached ? "yes" : "no");
     std::vector<double> firstTen, lastTen, firstPainted, lastPainted;
     for (int click = 0; click < 1000; ++click) {
         const QModelIndex index = controller->contactListModel()->index(int((qint64(click) * 7919 + 13) % rows));

@@ -1,12 +1,15 @@
-// The merge as a send runs it: the service's mergeSMSContent for each of 10,000 generated
-// contacts read from SQLite (a merge object per message with the recipient, the signed-in
-// user's contact and the time), against kainjow's Mustache rendering the same template from
-// the same values, made beforehand in its own data type.
+// The merge as a send runs it: the service's mergeSMSContent, which the send job calls for
+// each recipient, for each of 10,000 generated contacts read from SQLite (a merge object per
+// message with the recipient, the signed-in user's contact and the moment, read only when the
+// template has a date field), against kainjow's Mustache rendering the same template from the
+// same values, made beforehand in its own data type (the date texts too, once). Two
+// templates: one without and one with date fields.
 #include "BenchRounds.h"
 #include "HostStandIns.h"
 
 #include <DLContactGenerator.h>
 #include <DLDemoData.h>
+#include <DLMergeEngine.h>
 #include <DLPObjectContext.h>
 #include <GWContact.h>
 #include <GWEntities.h>
@@ -16,6 +19,7 @@
 #include <kainjow/mustache.hpp>
 
 #include <QApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -26,11 +30,12 @@ namespace {
 
 constexpr int kContacts = 10000;
 
-QString message(const char* start, const char* end)
+QString message(const char* start, const char* end, bool dated)
 {
-    return QStringLiteral("%1contact.individualSalutation%2, your order for %1contact.organization.name%2 is ready. "
-                          "%1contact.firstName%2, pick it up at our shop on Main Street 5 by Friday noon. %1me.firstName%2")
-        .arg(QLatin1String(start), QLatin1String(end));
+    const QString text = QStringLiteral("%1contact.individualSalutation%2, your order for %1contact.organization.name%2 is ready. "
+                                        "%1contact.firstName%2, pick it up at our shop on Main Street 5 by Friday noon. %1me.firstName%2");
+    const QString date = QStringLiteral(" (%1rightNow.dayName%2, %1rightNow.shortDate%2)");
+    return (dated ? text + date : text).arg(QLatin1String(start), QLatin1String(end));
 }
 
 } // namespace
@@ -77,28 +82,43 @@ int main(int argc, char** argv)
         values.push_back(root);
     }
 
-    const QString ours = message("<$", "$>");
+    // The date texts as the engine writes them, for Mustache's data.
+    kainjow::mustache::data moment;
+    const QLocale locale;
+    moment.set("dayName", locale.dayName(DLRightNow().date().dayOfWeek(), QLocale::LongFormat).toStdString());
+    moment.set("shortDate", locale.toString(DLRightNow().date(), QLocale::ShortFormat).toStdString());
+    for (auto& root : values)
+        root.set("rightNow", moment);
+
     KRTTwilioSMSService service;
-    size_t oursLength = 0, theirsLength = 0;
-    auto merge = [&] {
-        oursLength = 0;
-        for (GWContact* contact : std::as_const(contacts))
-            oursLength += size_t(service.mergeSMSContent(ours, contact).size());
-    };
-    kainjow::mustache::mustache tmpl(message("{{&", "}}").toStdString());
-    auto mustache = [&] {
-        theirsLength = 0;
-        for (const auto& root : values) {
-            std::string out;
-            out.reserve(200);
-            tmpl.render(root, [&out](const std::string& piece) { out += piece; });
-            theirsLength += out.size();   // the generated names are ASCII: bytes are characters
-        }
-    };
-    const bool met = wrenlo::bench::compareInterleaved(
-        QStringLiteral("merge as the send runs it, %L1 messages").arg(contacts.size()).toStdString(), 7, merge, mustache, 2.0);
-    std::printf("  merged characters: ours %zu, Mustache %zu%s\n", oursLength, theirsLength,
-                oursLength == theirsLength ? "" : "  -- DIFFERENT");
+    bool met = true;
+    for (const bool dated : {false, true}) {
+        const QString ours = message("<$", "$>", dated);
+        size_t oursLength = 0, theirsLength = 0;
+        auto merge = [&] {
+            oursLength = 0;
+            for (GWContact* contact : std::as_const(contacts))
+                oursLength += size_t(service.mergeSMSContent(ours, contact).size());
+        };
+        kainjow::mustache::mustache tmpl(message("{{&", "}}", dated).toStdString());
+        auto mustache = [&] {
+            theirsLength = 0;
+            for (const auto& root : values) {
+                std::string out;
+                out.reserve(240);
+                tmpl.render(root, [&out](const std::string& piece) { out += piece; });
+                theirsLength += out.size();   // the generated names and dates are ASCII: bytes are characters
+            }
+        };
+        met = wrenlo::bench::compareInterleaved(QStringLiteral("merge as the send runs it, %L1 messages, %2 date fields")
+                                                    .arg(contacts.size())
+                                                    .arg(dated ? QStringLiteral("with") : QStringLiteral("without"))
+                                                    .toStdString(),
+                                                9, merge, mustache, 2.0)
+              && met;
+        std::printf("  merged characters: ours %zu, Mustache %zu%s\n", oursLength, theirsLength,
+                    oursLength == theirsLength ? "" : "  -- DIFFERENT");
+    }
     login.becomeMain();
     return met ? 0 : 1;
 }

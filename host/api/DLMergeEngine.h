@@ -7,13 +7,33 @@
 #include <QString>
 #include <QVariantMap>
 #include <atomic>
+#include <functional>
 #include <memory>
+
+// A value of a merge object that is made only when a field asks for it, and then once per
+// merge: every field of one execute sees the same value (one moment for "rightNow"), the next
+// execute makes it anew. One deferred value may serve many merge objects.
+class DLMergeDeferredValue
+{
+public:
+    DLMergeDeferredValue() = default;
+    explicit DLMergeDeferredValue(std::function<QVariant()> make);
+
+    QVariant make() const;
+    // The same for every copy: what a merge remembers the made value by.
+    const void* identity() const;
+
+private:
+    std::shared_ptr<const std::function<QVariant()>> m_make;
+};
+Q_DECLARE_METATYPE(DLMergeDeferredValue)
 
 // The host's template merge engine. The merge object maps names ("contact", "me",
 // "rightNow", "globals", ...) to values: a QObject* (a DLPObject resolves through
 // valueForKey, other objects through their properties), a QVariantMap, a list
-// (QVariantList, QStringList, QList<DLPObject*>), a QDateTime or QDate, or a plain value.
-// Fields are dotted key paths from a name, resolved lazily while merging.
+// (QVariantList, QStringList, QList<DLPObject*>), a QDateTime or QDate, a
+// DLMergeDeferredValue, or a plain value. Fields are dotted key paths from a name, resolved
+// lazily while merging.
 class DLMergeEngine
 {
 public:
@@ -38,3 +58,5 @@ private:
 
 // The host's "rightNow": the current moment.
 QDateTime DLRightNow();
+// The same as a deferred value: the moment of the merge, read only when a field uses it.
+QVariant DLDeferredRightNow();

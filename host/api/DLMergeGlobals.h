@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <mutex>
+
 class DLMergeEngine;
 class DLPObjectContext;
 
@@ -28,7 +30,8 @@ public:
     // With a context, userName is the signed-in user's name; without, the system account's.
     void setObjectContext(DLPObjectContext* context);
 
-    QDateTime rightNow() const;   // fixed when the globals are made, so one merge sees one moment
+    // Read from the clock when first asked, then the same for these globals: one merge sees one moment.
+    QDateTime rightNow() const;
     QString userName() const;
     QString computerName() const;
     QString applicationName() const;
@@ -37,5 +40,6 @@ public:
 private:
     DLMergeEngine* m_engine = nullptr;
     QPointer<DLPObjectContext> m_context;
-    QDateTime m_rightNow;
+    mutable std::once_flag m_rightNowRead;
+    mutable QDateTime m_rightNow;
 };

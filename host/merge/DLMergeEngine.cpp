@@ -274,7 +274,7 @@ private:
         QVariant value;
         bool found = false;
         for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
-            value = valueForKey(*it, node.path.front(), node.path8.front());
+            value = made(valueForKey(*it, node.path.front(), node.path8.front()));
             if (value.isValid()) {
                 found = true;
                 break;
@@ -284,20 +284,35 @@ private:
             const auto named = m_root.constFind(node.path.front());
             if (named == m_root.constEnd())
                 return {};
-            value = *named;
+            value = made(*named);
         }
         for (qsizetype i = 1; i < node.path.size(); ++i) {
             if (!value.isValid())
                 return {};
-            value = valueForKey(value, node.path.at(i), node.path8.at(i));
+            value = made(valueForKey(value, node.path.at(i), node.path8.at(i)));
         }
         return value;
+    }
+
+    // A deferred value is made at its first use in this merge and remembered for the rest.
+    QVariant made(QVariant value) const
+    {
+        if (value.metaType() != QMetaType::fromType<DLMergeDeferredValue>())
+            return value;
+        const void* identity = static_cast<const DLMergeDeferredValue*>(value.constData())->identity();
+        for (const auto& [known, madeValue] : m_made)
+            if (known == identity)
+                return madeValue;
+        QVariant madeValue = static_cast<const DLMergeDeferredValue*>(value.constData())->make();
+        m_made.emplace_back(identity, madeValue);
+        return madeValue;
     }
 
     const QVariantMap& m_root;
     const std::atomic<bool>& m_aborted;
     const bool m_escapesHTML;
     std::vector<QVariant> m_stack;
+    mutable std::vector<std::pair<const void*, QVariant>> m_made;
 };
 
 } // namespace
@@ -327,3 +342,18 @@ bool DLMergeEngine::isAborted() const { return m_aborted.load(std::memory_order_
 const DLMergeTemplate& DLMergeEngine::mergeTemplate() const { return m_template; }
 
 QDateTime DLRightNow() { return QDateTime::currentDateTime(); }
+
+QVariant DLDeferredRightNow()
+{
+    static const QVariant rightNow = QVariant::fromValue(DLMergeDeferredValue([] { return QVariant(DLRightNow()); }));
+    return rightNow;
+}
+
+DLMergeDeferredValue::DLMergeDeferredValue(std::function<QVariant()> make)
+    : m_make(std::make_shared<const std::function<QVariant()>>(std::move(make)))
+{
+}
+
+QVariant DLMergeDeferredValue::make() const { return m_make && *m_make ? (*m_make)() : QVariant(); }
+
+const void* DLMergeDeferredValue::identity() const { return m_make.get(); }

@@ -8,13 +8,17 @@
 #include <QCoreApplication>
 #include <QSysInfo>
 
-DLMergeGlobals::DLMergeGlobals(QObject* parent) : QObject(parent), m_rightNow(DLRightNow()) {}
+DLMergeGlobals::DLMergeGlobals(QObject* parent) : QObject(parent) {}
 
 void DLMergeGlobals::setMergeEngine(DLMergeEngine* engine) { m_engine = engine; }
 DLMergeEngine* DLMergeGlobals::mergeEngine() const { return m_engine; }
 void DLMergeGlobals::setObjectContext(DLPObjectContext* context) { m_context = context; }
 
-QDateTime DLMergeGlobals::rightNow() const { return m_rightNow; }
+QDateTime DLMergeGlobals::rightNow() const
+{
+    std::call_once(m_rightNowRead, [this] { m_rightNow = DLRightNow(); });
+    return m_rightNow;
+}
 
 QString DLMergeGlobals::userName() const
 {

@@ -108,6 +108,66 @@ QJsonValue jsonValue(const QVariant& value)
     }
 }
 
+// A string as QJsonDocument writes it, for the characters it writes as they are; false
+// (nothing appended) for a null string or one that needs its other escapes.
+bool appendPlainJsonString(QString& out, const QString& text)
+{
+    if (text.isNull())
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || c.isSurrogate())
+            return false;
+    }
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return true;
+}
+
+// jsonText(jsonValue(value)) appended, without a JSON document for the common texts and
+// lists of names.
+void appendJson(QString& out, const QVariant& value)
+{
+    const qsizetype start = out.size();
+    if (value.metaType().id() == QMetaType::QString) {
+        if (appendPlainJsonString(out, *static_cast<const QString*>(value.constData())))
+            return;
+    } else if (value.metaType() == QMetaType::fromType<QList<DLPObject*>>()) {
+        out += QLatin1Char('[');
+        bool plain = true;
+        bool first = true;
+        for (DLPObject* object : *static_cast<const QList<DLPObject*>*>(value.constData())) {
+            if (!first)
+                out += QLatin1Char(',');
+            first = false;
+            if (!object || !appendPlainJsonString(out, object->name())) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            out += QLatin1Char(']');
+            return;
+        }
+    }
+    out.truncate(start);
+    out += jsonText(jsonValue(value));
+}
+
+// Whether a contact's name is its organization's: GWContact::name() without a person's name.
+bool hasNoPersonName(const DLPObject* object)
+{
+    for (const char* key : {"firstName", "middleName", "lastName"})
+        if (!object->valueForKey(QLatin1String(key)).toString().trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 // Objects per batch of `query`.
 constexpr int kQueryBatch = 2000;
 
@@ -202,22 +262,24 @@ int initDatabase(const Invocation& inv, QTextStream& out, QTextStream& err)
             throw;
         context = DLPObjectContext::open(database);
     }
-    if (context->resultCountForEntityNamed(QStringLiteral("Contact")) == 0) {
-        DLInsertDemoData(*context);
-        if (generated > 0) {
-            qint64 shown = 0;
-            DLContactGenerator::insertContacts(*context, generated, [&](qint64 done, qint64 total) {
-                // About twenty lines however many there are.
-                if (done == total || done - shown >= qMax<qint64>(total / 20, 10000)) {
-                    shown = done;
-                    err << "generated " << done << " of " << total << " contacts\n";
-                    err.flush();
-                }
-            });
-        }
-    } else if (existed) {
+    const bool empty = context->resultCountForEntityNamed(QStringLiteral("Contact")) == 0;
+    if (!empty && existed) {
         err << "wrenlo-host: the database " << context->databaseName() << " already holds contacts; nothing was added.\n";
         return 1;
+    }
+    // A new demo database was filled as it was opened; it gets the generated contacts all the same.
+    if (empty)
+        DLInsertDemoData(*context);
+    if (generated > 0) {
+        qint64 shown = 0;
+        DLContactGenerator::insertContacts(*context, generated, [&](qint64 done, qint64 total) {
+            // About twenty lines however many there are.
+            if (done == total || done - shown >= qMax<qint64>(total / 20, 10000)) {
+                shown = done;
+                err << "generated " << done << " of " << total << " contacts\n";
+                err.flush();
+            }
+        });
     }
     out << "The database " << context->databaseName() << " holds "
         << context->resultCountForEntityNamed(QStringLiteral("Contact")) << " contacts and "
@@ -338,21 +400,38 @@ int query(const Invocation& inv, QTextStream& out, QTextStream& err)
         if (!path.isEmpty() && !prefetched.contains(path))
             prefetched << path;
     }
-    // A contact's name falls back to its organization's.
-    if (entityName == QLatin1String("Contact") && keys.contains(QStringLiteral("name")) && !prefetched.contains(QStringLiteral("organization")))
-        prefetched << QStringLiteral("organization");
+    // A contact's name falls back to its organization's: loaded for the contacts without a name of their own.
+    const bool namesNeedOrganization = entityName == QLatin1String("Contact") && keys.contains(QStringLiteral("name"))
+                                       && !prefetched.contains(QStringLiteral("organization"));
+    QStringList keyTexts;
+    for (const QString& key : std::as_const(keys))
+        keyTexts << jsonText(key) + QLatin1Char(':');
 
     auto context = openContext(inv);
+    QString line;
     // Written as read: memory stays that of one batch however many objects match.
     context->enumerateObjectsForEntityNamed(entityName, inv.options.value(QStringLiteral("--where")), {}, kQueryBatch,
                                             [&](const QList<DLPObject*>& objects) {
         for (const QString& path : std::as_const(prefetched))
             context->prefetchKeyPath(objects, path);
+        if (namesNeedOrganization) {
+            QList<DLPObject*> unnamed;
+            for (DLPObject* object : objects)
+                if (hasNoPersonName(object))
+                    unnamed << object;
+            context->prefetchKeyPath(unnamed, QStringLiteral("organization"));
+        }
         for (DLPObject* object : objects) {
-            QStringList fields;
-            for (const QString& key : keys)
-                fields << jsonText(key) + QLatin1Char(':') + jsonText(jsonValue(object->valueForKeyPath(key)));
-            out << "{" << fields.join(QLatin1Char(',')) << "}\n";
+            line.clear();
+            line += QLatin1Char('{');
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                if (i)
+                    line += QLatin1Char(',');
+                line += keyTexts.at(i);
+                appendJson(line, object->valueForKeyPath(keys.at(i)));
+            }
+            line += QLatin1String("}\n");
+            out << line;
         }
         out.flush();
         context->releaseObjects();

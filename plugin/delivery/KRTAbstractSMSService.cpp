@@ -64,7 +64,8 @@ QVariantMap KRTAbstractSMSService::mergeObjectForContact(GWContact* contact)
         context = contact->objectContext();
     GWUser* user = context ? context->user() : nullptr;
     mergeObject.insert(QStringLiteral("me"), QVariant::fromValue<QObject*>(user ? user->contact() : nullptr));
-    mergeObject.insert(QStringLiteral("rightNow"), DLRightNow());
+    // Read from the clock only by a message that has a date field.
+    mergeObject.insert(QStringLiteral("rightNow"), DLDeferredRightNow());
     return mergeObject;
 }
 

@@ -32,6 +32,8 @@ public:
     // The message resource's "status" ("queued", "sent", "delivered", "undelivered", "failed", ...)
     // and "error_code"; false with `failure` when it cannot be read. Needs prepareForJob().
     bool messageStatus(const QString& messageSid, QString* status, QString* errorCode, QString* failure) const;
+    // The account prepareForJob() read; empty when none is set up.
+    QString accountSid() const { return m_sid; }
 
 private:
     QString region() const;

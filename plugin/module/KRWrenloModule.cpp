@@ -1,6 +1,7 @@
 #include "KRWrenloModule.h"
 
 #include <KRTAboutDialogController.h>
+#include <KRTDeliveryStatusJob.h>
 #include <KRTOptOutSection.h>
 #include <KRTScheduledSendJob.h>
 #include <KRTSendHistoryWindowController.h>
@@ -18,6 +19,7 @@ KRWrenloModule::KRWrenloModule()
     KRTSendSMSWindowController::installAsSendSMSWindowOpener();
     KRTOptOutSection::install();
     KRTScheduledSendJob::install();
+    KRTDeliveryStatusJob::install();
     KRTAboutDialogController::installAsAboutDialogOpener();
     KRTUpgradeReminderDialogController::installAsUpgradeReminder();
     // The loader keeps this root object until the library is unloaded at exit, after the

@@ -1,6 +1,5 @@
 #include "KRTDeliveryStatus.h"
 
-#include "KRTDefaults.h"
 #include "KRTSendJournal.h"
 #include "KRTTwilioSMSService.h"
 
@@ -12,6 +11,7 @@
 #include <GWNote.h>
 
 #include <QLocale>
+#include <QVariantMap>
 
 namespace {
 
@@ -23,6 +23,11 @@ QString text(const QString& key)
 QVariant millis(const QDateTime& when)
 {
     return when.isValid() ? QVariant(when.toMSecsSinceEpoch()) : QVariant();
+}
+
+QDateTime fromMillis(const QVariant& value)
+{
+    return value.isNull() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(value.toLongLong(), Qt::UTC);
 }
 
 } // namespace
@@ -52,38 +57,79 @@ QString KRTDeliveryStatus::noteText(const QString& message, const QString& statu
 
 KRTDeliveryStatus::Result KRTDeliveryStatus::refreshRecent(KRTSendJournal* journal)
 {
-    return refresh(journal, 0, QDateTime::currentDateTimeUtc().addDays(-1));
+    Query query;
+    query.now = QDateTime::currentDateTimeUtc();
+    query.since = query.now.addSecs(-kRecentSeconds);
+    query.spaced = true;
+    return prepareAndRefresh(journal, query);
 }
 
 KRTDeliveryStatus::Result KRTDeliveryStatus::refresh(KRTSendJournal* journal, qint64 jobId, const QDateTime& since)
 {
+    Query query;
+    query.jobId = jobId;
+    query.since = since;
+    return prepareAndRefresh(journal, query);
+}
+
+KRTDeliveryStatus::Result KRTDeliveryStatus::prepareAndRefresh(KRTSendJournal* journal, const Query& query)
+{
+    // Nothing open, nothing to ask: the settings are not even read.
+    if (openRows(journal->context(), query).isEmpty())
+        return {};
+    KRTTwilioSMSService service;
     Result result;
-    DLPObjectContext* context = journal->context();
+    if (!service.prepareForJob(&result.failure))
+        return result;
+    return refresh(journal, service, query);
+}
+
+bool KRTDeliveryStatus::isDue(const QDateTime& acceptedAt, const QDateTime& lastAsked, const QDateTime& now)
+{
+    if (!lastAsked.isValid())
+        return true;
+    // A quarter of the message's age, at most an hour: every run at first, then ever less often.
+    const qint64 age = acceptedAt.isValid() ? qMax<qint64>(0, acceptedAt.secsTo(now)) : 0;
+    return lastAsked.secsTo(now) >= qMin<qint64>(age / 4, 3600);
+}
+
+QList<QVariantMap> KRTDeliveryStatus::openRows(DLPObjectContext* context, const Query& query)
+{
     QString sql = QStringLiteral(
-        "SELECT r.id, r.contact_id, r.provider_message_id, r.merged_text, r.note_id FROM dl_send_recipient r "
+        "SELECT r.id, r.contact_id, r.provider_message_id, r.merged_text, r.note_id, r.delivery_status, r.error_code, "
+        "r.finished_at, r.delivery_updated_at FROM dl_send_recipient r "
         "JOIN dl_send_job j ON j.id = r.job_id WHERE j.service = 'twilio' AND r.state = 'accepted' "
         "AND r.provider_message_id IS NOT NULL AND r.provider_message_id <> '' "
         "AND (r.delivery_status IS NULL OR r.delivery_status NOT IN ('delivered', 'undelivered', 'failed'))");
     QVariantList values;
-    if (jobId > 0) {
+    if (query.jobId > 0) {
         sql += QStringLiteral(" AND r.job_id = ?");
-        values << jobId;
+        values << query.jobId;
     }
-    if (since.isValid()) {
+    if (query.since.isValid()) {
         sql += QStringLiteral(" AND r.finished_at >= ?");
-        values << millis(since);
+        values << millis(query.since);
     }
-    const QList<QVariantMap> rows = context->executeRawSQL(sql + QStringLiteral(" ORDER BY r.id"), values);
-    if (rows.isEmpty())
-        return result;
+    QList<QVariantMap> rows = context->executeRawSQL(sql + QStringLiteral(" ORDER BY r.id"), values);
+    if (query.spaced) {
+        const QDateTime now = query.now.isValid() ? query.now : QDateTime::currentDateTimeUtc();
+        rows.removeIf([&now](const QVariantMap& row) {
+            return !isDue(fromMillis(row.value(QStringLiteral("finished_at"))),
+                          fromMillis(row.value(QStringLiteral("delivery_updated_at"))), now);
+        });
+    }
+    return rows;
+}
 
-    KRTTwilioSMSService service;
-    QString reason;
-    if (!service.prepareForJob(&reason)) {
-        result.failure = reason;
-        return result;
-    }
+KRTDeliveryStatus::Result KRTDeliveryStatus::refresh(KRTSendJournal* journal, const KRTTwilioSMSService& service,
+                                                     const Query& query)
+{
+    Result result;
+    DLPObjectContext* context = journal->context();
+    const QList<QVariantMap> rows = openRows(context, query);
     for (const QVariantMap& row : rows) {
+        if (query.stopped && query.stopped())
+            break;
         QString status, errorCode, failure;
         ++result.asked;
         if (!service.messageStatus(row.value(QStringLiteral("provider_message_id")).toString(), &status, &errorCode,
@@ -92,8 +138,16 @@ KRTDeliveryStatus::Result KRTDeliveryStatus::refresh(KRTSendJournal* journal, qi
                 result.failure = failure;
             continue;
         }
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        ++result.answered;
+        const QDateTime now = query.now.isValid() ? query.now : QDateTime::currentDateTimeUtc();
         const qint64 recipientId = row.value(QStringLiteral("id")).toLongLong();
+        if (status == row.value(QStringLiteral("delivery_status")).toString()
+            && errorCode == row.value(QStringLiteral("error_code")).toString()) {
+            // Only the time it was last asked, which spaces the next question.
+            context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET delivery_updated_at = ? WHERE id = ?"),
+                                   {now.toMSecsSinceEpoch(), recipientId});
+            continue;
+        }
         // The SMS note shows it too; a note found once is kept on the row.
         qint64 noteId = row.value(QStringLiteral("note_id")).toLongLong();
         const QString message = row.value(QStringLiteral("merged_text")).toString();
@@ -104,15 +158,18 @@ KRTDeliveryStatus::Result KRTDeliveryStatus::refresh(KRTSendJournal* journal, qi
                 {row.value(QStringLiteral("contact_id")), message});
             noteId = notes.isEmpty() ? 0 : notes.first().value(QStringLiteral("id")).toLongLong();
         }
-        context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET delivery_status = ?, delivery_updated_at = ?, "
-                                              "error_code = ?, note_id = ? WHERE id = ?"),
-                               {status, now.toMSecsSinceEpoch(), errorCode.isEmpty() ? QVariant() : QVariant(errorCode),
-                                noteId > 0 ? QVariant(noteId) : QVariant(), recipientId});
-        if (auto* note = noteId > 0 ? qobject_cast<GWNote*>(context->objectForEntityNamed(QStringLiteral("Note"), noteId))
-                                    : nullptr) {
-            note->setPlainTextRepresentation(noteText(message, status, errorCode, now));
-            context->saveChanges();
-        }
+        const QString note = noteText(message, status, errorCode, now);
+        if (auto* object = noteId > 0 ? qobject_cast<GWNote*>(context->objectForEntityNamed(QStringLiteral("Note"), noteId))
+                                      : nullptr)
+            object->setPlainTextRepresentation(note);
+        // The row and its note change together.
+        context->saveChanges([&] {
+            context->executeRawSQL(
+                QStringLiteral("UPDATE dl_send_recipient SET delivery_status = ?, delivery_updated_at = ?, "
+                               "error_code = ?, note_id = ? WHERE id = ?"),
+                {status, now.toMSecsSinceEpoch(), errorCode.isEmpty() ? QVariant() : QVariant(errorCode),
+                 noteId > 0 ? QVariant(noteId) : QVariant(), recipientId});
+        });
         ++result.changed;
     }
     return result;

@@ -10,6 +10,7 @@
 #include <KRTPlugin.h>
 
 #include <DLException.h>
+#include <DLNotificationCenter.h>
 #include <DLPObjectContext.h>
 
 #include <QCoreApplication>
@@ -50,8 +51,9 @@ QHash<qint64, Running*>& running()
 
 KRTScheduledSendJob::KRTScheduledSendJob()
 {
+    // The opener keeps a server password the database's name leaves out.
     if (DLPObjectContext* context = KRTPlugin::objectContext())
-        m_database = context->databaseName();
+        m_open = context->opener();
 }
 
 void KRTScheduledSendJob::install()
@@ -73,12 +75,12 @@ QDateTime KRTScheduledSendJob::now()
 
 void KRTScheduledSendJob::main()
 {
-    if (m_database.isEmpty() || isCancelled())
+    if (!m_open || isCancelled())
         return;
     QList<qint64> due;
     try {
         // A connection of this thread: the signed-in one belongs to the main thread.
-        const std::unique_ptr<DLPObjectContext> context = DLPObjectContext::open(m_database);
+        const std::unique_ptr<DLPObjectContext> context = m_open();
         const QList<QVariantMap> rows = context->executeRawSQL(
             QStringLiteral("SELECT j.id FROM dl_send_job j WHERE j.state = 'running' AND j.start_at IS NOT NULL "
                            "AND j.start_at <= ? AND EXISTS (SELECT 1 FROM dl_send_recipient r WHERE r.job_id = j.id "
@@ -113,6 +115,7 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
     running().insert(jobId, held);
     QObject::connect(runner, &KRTSendJobRunner::finished, runner, [jobId, held] {
         running().remove(jobId);
+        DLNotificationCenter::defaultCenter()->postNotificationName(QString::fromLatin1(KRTScheduledSendDidChangeNotification));
         held->runner->deleteLater();
         // The journal outlives the runner's last step.
         QMetaObject::invokeMethod(QCoreApplication::instance(), [held] { delete held; }, Qt::QueuedConnection);
@@ -124,5 +127,6 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
         delete held;
         return false;
     }
+    DLNotificationCenter::defaultCenter()->postNotificationName(QString::fromLatin1(KRTScheduledSendDidChangeNotification));
     return true;
 }

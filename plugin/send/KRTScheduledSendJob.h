@@ -6,6 +6,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class DLPObjectContext;
+
+// Posted on the main thread when the host starts a job whose time has come, and when it ends.
+inline constexpr const char* KRTScheduledSendDidChangeNotification = "KRTScheduledSendDidChangeNotification";
 
 // Send later, while the host runs: a cron job that looks for send jobs whose start time
 // has come (on a connection of its own, off the main thread) and starts each on the main
@@ -16,7 +22,7 @@ public:
     static double initialExecutionDelay() { return 10.0; }
     static double executionDelay() { return 60.0; }
 
-    // Made on the main thread: it takes the signed-in database's name there.
+    // Made on the main thread: it takes the signed-in database there.
     KRTScheduledSendJob();
 
     // Registers the job with the shared cron launcher, once.
@@ -31,5 +37,5 @@ protected:
     void main() override;
 
 private:
-    QString m_database;
+    std::function<std::unique_ptr<DLPObjectContext>()> m_open;
 };

@@ -4,13 +4,16 @@
 #include "KRTDeliveryStatus.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendJobs.h"
+#include "KRTScheduledSendJob.h"
 #include "KRTSendJournal.h"
+#include "KRTTwilioSMSService.h"
 
 #include <KRTLog.h>
 #include <KRTPlugin.h>
 
 #include <DLBundle.h>
 #include <DLException.h>
+#include <DLNotificationCenter.h>
 #include <DLPObjectContext.h>
 #include <TKAlert.h>
 
@@ -21,6 +24,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QScreen>
 #include <QSplitter>
 #include <QTableWidget>
@@ -50,6 +55,24 @@ void setRow(QTableWidget* table, int row, const QStringList& cells, const QVaria
     }
 }
 
+// Every column but the last fits its contents; the last takes the rest of the width
+// (sizing it to its contents too would undo the stretch until the next resize).
+void fitColumns(QTableWidget* table)
+{
+    for (int column = 0; column + 1 < table->columnCount(); ++column)
+        table->resizeColumnToContents(column);
+}
+
+// A job sent later whose time has not come: nobody has been texted yet.
+bool isWaitingToStart(const KRTSendJob& job)
+{
+    const int started = job.count(KRTSendRecipient::Accepted) + job.count(KRTSendRecipient::Rejected)
+        + job.count(KRTSendRecipient::InFlight) + job.count(KRTSendRecipient::Claimed)
+        + job.count(KRTSendRecipient::Uncertain);
+    return job.state == QLatin1String(KRTSendJob::Running) && job.startAt.isValid()
+        && job.startAt > KRTScheduledSendJob::now() && started == 0 && job.count(KRTSendRecipient::Pending) > 0;
+}
+
 } // namespace
 
 KRTSendHistoryWindowController::KRTSendHistoryWindowController()
@@ -59,6 +82,8 @@ KRTSendHistoryWindowController::KRTSendHistoryWindowController()
 
 KRTSendHistoryWindowController::~KRTSendHistoryWindowController()
 {
+    m_stopAsking->store(true);
+    m_askingPool.waitForDone();
     KRTPluginSession::sharedPluginSession()->unregisterSessionObject(this);
 }
 
@@ -122,7 +147,7 @@ void KRTSendHistoryWindowController::build()
     m_window->setWindowTitle(text(QStringLiteral("History.Title")));
     auto* layout = new QVBoxLayout(m_window.get());
     auto* splitter = new QSplitter(Qt::Vertical, m_window.get());
-    m_jobs = new QTableWidget(0, 7, splitter);
+    m_jobs = new QTableWidget(0, 8, splitter);
     m_jobs->setHorizontalHeaderLabels(text(QStringLiteral("History.JobColumns")).split(QLatin1Char('|')));
     m_recipients = new QTableWidget(0, 5, splitter);
     m_recipients->setHorizontalHeaderLabels(text(QStringLiteral("History.RecipientColumns")).split(QLatin1Char('|')));
@@ -146,17 +171,10 @@ void KRTSendHistoryWindowController::build()
     buttons->addWidget(m_status, 1);
     buttons->addWidget(m_refresh);
     // Asks Twilio how the selected job's messages (every job's without a selection) were delivered.
-    auto* delivery = new QPushButton(text(QStringLiteral("History.DeliveryStatus")), m_window.get());
-    delivery->setObjectName(QStringLiteral("deliveryStatusButton"));
-    buttons->addWidget(delivery);
-    connect(delivery, &QPushButton::clicked, this, [this] {
-        if (!m_journal)
-            return;
-        const KRTDeliveryStatus::Result result = KRTDeliveryStatus::refresh(m_journal.get(), selectedJob());
-        m_status->setText(result.failure.isEmpty() ? text(QStringLiteral("History.DeliveryAsked")).arg(result.changed)
-                                                   : result.failure);
-        showRecipients();
-    });
+    m_delivery = new QPushButton(text(QStringLiteral("History.DeliveryStatus")), m_window.get());
+    m_delivery->setObjectName(QStringLiteral("deliveryStatusButton"));
+    buttons->addWidget(m_delivery);
+    connect(m_delivery, &QPushButton::clicked, this, &KRTSendHistoryWindowController::askDeliveryStatus);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_resume);
     layout->addLayout(buttons);
@@ -169,6 +187,10 @@ void KRTSendHistoryWindowController::build()
     connect(m_refresh, &QPushButton::clicked, this, &KRTSendHistoryWindowController::refresh);
     connect(m_resume, &QPushButton::clicked, this, &KRTSendHistoryWindowController::resumeSelected);
     connect(m_cancel, &QPushButton::clicked, this, &KRTSendHistoryWindowController::cancelSelected);
+    // What the host's background work changes shows as it happens.
+    for (const char* name : {KRTDeliveryStatusDidChangeNotification, KRTScheduledSendDidChangeNotification})
+        DLNotificationCenter::defaultCenter()->addObserver(this, QString::fromLatin1(name), nullptr,
+                                                           [this](const DLNotification&) { refresh(); });
 }
 
 void KRTSendHistoryWindowController::refresh()
@@ -185,13 +207,13 @@ void KRTSendHistoryWindowController::refresh()
     for (int row = 0; row < jobs.size(); ++row) {
         const KRTSendJob& job = jobs.at(row);
         setRow(m_jobs, row,
-               {QString::number(job.id), timeText(job.createdAt), job.createdBy, text(job.service),
-                text(QStringLiteral("History.State.") + job.state),
+               {QString::number(job.id), timeText(job.createdAt), timeText(job.startAt), job.createdBy, text(job.service),
+                text(QStringLiteral("History.State.") + (isWaitingToStart(job) ? QStringLiteral("waiting") : job.state)),
                 text(QStringLiteral("History.Counts")).arg(job.count(KRTSendRecipient::Accepted)).arg(job.total),
                 job.stopReason},
                job.id);
     }
-    m_jobs->resizeColumnsToContents();
+    fitColumns(m_jobs);
     selectJob(selected ? selected : (jobs.isEmpty() ? 0 : jobs.first().id));
     showRecipients();
     updateButtons();
@@ -226,7 +248,7 @@ void KRTSendHistoryWindowController::showRecipients()
         setRow(m_recipients, row,
                {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + r.state), detail, r.mergedText}, r.id);
     }
-    m_recipients->resizeColumnsToContents();
+    fitColumns(m_recipients);
 }
 
 bool KRTSendHistoryWindowController::isSending() const
@@ -300,6 +322,9 @@ void KRTSendHistoryWindowController::cancelSelected()
     try {
         if (m_runner && m_runner->jobId() == id && m_runner->isRunning()) {
             m_runner->cancel();
+        } else if (isWaitingToStart(*job)) {
+            // The host's cron job and the workers start only running jobs.
+            m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), text(QStringLiteral("History.CancelledBeforeStart")));
         } else if (job->state == QLatin1String(KRTSendJob::Running)) {
             // Another window or the workers send it: they stop before their next request.
             m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled"));
@@ -314,8 +339,56 @@ void KRTSendHistoryWindowController::cancelSelected()
     refresh();
 }
 
+void KRTSendHistoryWindowController::askDeliveryStatus()
+{
+    if (!m_journal || m_asking)
+        return;
+    // The account is read here, on the main thread; the asking touches only its own connection.
+    auto service = std::make_shared<KRTTwilioSMSService>();
+    QString reason;
+    if (!service->prepareForJob(&reason)) {
+        m_status->setText(reason);
+        return;
+    }
+    KRTDeliveryStatus::Query query;
+    query.jobId = selectedJob();
+    const std::shared_ptr<std::atomic<bool>> stop = m_stopAsking;
+    query.stopped = [stop] { return stop->load(); };
+    const auto open = m_journal->context()->opener();
+    m_asking = true;
+    m_delivery->setEnabled(false);
+    m_status->setText(text(QStringLiteral("History.DeliveryAsking")));
+    QPointer<KRTSendHistoryWindowController> self(this);
+    m_askingPool.start([self, service, query, open] {
+        KRTDeliveryStatus::Result result;
+        try {
+            const std::unique_ptr<DLPObjectContext> context = open();
+            KRTSendJournal journal(context.get());
+            result = KRTDeliveryStatus::refresh(&journal, *service, query);
+        } catch (const DLException& error) {
+            result.failure = error.reason();
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, result] {
+            if (!self)
+                return;
+            self->deliveryStatusAsked(result);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void KRTSendHistoryWindowController::deliveryStatusAsked(const KRTDeliveryStatus::Result& result)
+{
+    m_asking = false;
+    m_delivery->setEnabled(true);
+    m_status->setText(result.failure.isEmpty() ? text(QStringLiteral("History.DeliveryAsked")).arg(result.answered)
+                                               : result.failure);
+    refresh();
+}
+
 void KRTSendHistoryWindowController::dispose()
 {
+    // A question on its way stops before its next request.
+    m_stopAsking->store(true);
     // The database goes with the sign-off.
     if (m_runner)
         m_runner->abandon();

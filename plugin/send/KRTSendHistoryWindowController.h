@@ -1,9 +1,14 @@
 #pragma once
 
+#include "KRTDeliveryStatus.h"
+
 #include <KRTPluginSession.h>
 
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
+
+#include <atomic>
 
 #include <memory>
 
@@ -15,10 +20,12 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 
-// The send history of the signed-in database: its send jobs, newest first, the recipients of
-// the chosen job with their states, and Resume (sends to those still pending, after looking
-// up what was uncertain) and Cancel (stops a running job; for a stopped one, the rest is
-// not sent). One window per sign-in.
+// The send history of the signed-in database: its send jobs, newest first (with the time a
+// job sent later starts), the recipients of the chosen job with their states and delivery,
+// Resume (sends to those still pending, after looking up what was uncertain), Cancel (stops
+// a running job or one waiting for its time; for a stopped one, the rest is not sent) and
+// Delivery Status (asks Twilio in the background). Shows what the host's background work
+// changes as it happens. One window per sign-in.
 class KRTSendHistoryWindowController : public QObject, public KRTPluginSessionObject
 {
     Q_OBJECT
@@ -37,13 +44,17 @@ public:
     QPushButton* resumeButton() const { return m_resume; }
     QPushButton* cancelButton() const { return m_cancel; }
     QLabel* statusLabel() const { return m_status; }
+    QPushButton* deliveryButton() const { return m_delivery; }
 
     void refresh();
     qint64 selectedJob() const;
     void selectJob(qint64 jobId);
     void resumeSelected();
     void cancelSelected();
+    // Asks about the selected job's messages (every job's without a selection) off the main thread.
+    void askDeliveryStatus();
     bool isSending() const;
+    bool isAskingDeliveryStatus() const { return m_asking; }
 
     void dispose() override;
 
@@ -51,6 +62,7 @@ private:
     void build();
     void showRecipients();
     void updateButtons();
+    void deliveryStatusAsked(const KRTDeliveryStatus::Result& result);
     QString text(const QString& key) const;
 
     std::unique_ptr<QWidget> m_window;
@@ -61,5 +73,10 @@ private:
     QPushButton* m_resume = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_refresh = nullptr;
+    QPushButton* m_delivery = nullptr;
     QLabel* m_status = nullptr;
+    // Delivery Status asks on a thread of its own; the window waits for it when it goes.
+    QThreadPool m_askingPool;
+    std::shared_ptr<std::atomic<bool>> m_stopAsking = std::make_shared<std::atomic<bool>>(false);
+    bool m_asking = false;
 };

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>History.JobColumns</source>
-        <translation>Job|Started|By|Service|State|Sent|Note</translation>
+        <translation>Job|Created|Starts|By|Service|State|Sent|Note</translation>
     </message>
     <message>
         <source>History.RecipientColumns</source>
@@ -78,6 +78,18 @@
     <message>
         <source>History.CancelledReason</source>
         <translation>The send was cancelled before this message went out.</translation>
+    </message>
+    <message>
+        <source>History.State.waiting</source>
+        <translation>waiting to start</translation>
+    </message>
+    <message>
+        <source>History.CancelledBeforeStart</source>
+        <translation>cancelled before it started</translation>
+    </message>
+    <message>
+        <source>History.DeliveryAsking</source>
+        <translation>Asking Twilio how the messages were delivered…</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QObject>
+#include <QThread>
 #include <QTime>
 
 #include <atomic>
@@ -271,6 +272,48 @@ TEST_F(MergeEngineTest, MomentsAndDatesAnswerTheirFormats)
 
     const QDateTime before = DLRightNow();
     EXPECT_LE(qAbs(before.secsTo(QDateTime::currentDateTime())), 1);
+}
+
+TEST_F(MergeEngineTest, DeferredValuesAreMadeAtTheirFirstUseOncePerMerge)
+{
+    int made = 0;
+    const QVariant n = QVariant::fromValue(DLMergeDeferredValue([&made] { return QVariant(++made); }));
+    const QVariantMap objects{{"n", n}, {"box", QVariantMap{{"n", n}}}, {"name", "Ann"}};
+    const struct { const char* text; const char* expected; int madeOnce; } cases[] = {
+        {"Hello <$name$>", "Hello Ann", 0},                     // not asked for: never made
+        {"<$n$> <$n$> <$box.n$>", "1 1 1", 1},                  // one value for the whole merge
+        {"<$#n$>[<$n$>]<$/n$><$^n$>none<$/n$>", "[1]", 1},      // sections see it too
+    };
+    for (const auto& c : cases) {
+        made = 0;
+        DLMergeTemplate parsed;
+        parsed.parse(QString::fromUtf8(c.text));
+        DLMergeEngine engine(parsed);
+        EXPECT_EQ(engine.execute(objects), QString::fromUtf8(c.expected)) << c.text;
+        EXPECT_EQ(made, c.madeOnce) << c.text;
+        engine.execute(objects);   // the next merge makes its own
+        EXPECT_EQ(made, 2 * c.madeOnce) << c.text;
+    }
+
+    // The deferred "rightNow" merges as the moment itself did.
+    const char* dateFields = "<$rightNow.isoDate$>|<$rightNow.year$>|<$rightNow.dayName$>|<$rightNow.monthName$>";
+    const QString before = merge(dateFields, {{"rightNow", DLRightNow()}});
+    const QString deferred = merge(dateFields, {{"rightNow", DLDeferredRightNow()}});
+    const QString after = merge(dateFields, {{"rightNow", DLRightNow()}});
+    EXPECT_TRUE(deferred == before || deferred == after) << deferred.toStdString();
+    EXPECT_EQ(merge("<$rightNow$>", {{"rightNow", DLDeferredRightNow()}}).left(8),
+              merge("<$rightNow$>", {{"rightNow", DLRightNow()}}).left(8));
+}
+
+TEST_F(MergeEngineTest, GlobalsReadTheClockWhenFirstAskedAndKeepThatMoment)
+{
+    DLMergeGlobals globals;
+    QThread::msleep(5);
+    const QDateTime afterMade = DLRightNow();
+    const QDateTime first = globals.rightNow();
+    EXPECT_GE(first, afterMade);
+    QThread::msleep(5);
+    EXPECT_EQ(globals.rightNow(), first);
 }
 
 TEST_F(MergeEngineTest, PlainObjectsAnswerTheirPropertiesAndGlobalsServeReports)

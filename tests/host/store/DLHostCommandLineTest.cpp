@@ -1,5 +1,6 @@
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -248,6 +249,45 @@ TEST_P(CommandLineTest, QueryPrintsWhatItPrintedBeforeItReadInBatches)
     }
 }
 
+// Each line is what a JSON document of the same values says, whatever the texts hold.
+TEST_P(CommandLineTest, QueryWritesAnyTextAsJSONWould)
+{
+    const QString texts[] = {
+        "plain", "quote \" and \\ backslash", "tab\tnew\nline\r", QString("bell") + QChar(7) + QChar(0x1f), "del" + QString(QChar(0x7f)),
+        "Zoë Ça ñ 中文", "emoji \U0001F600", QString("lone ") + QChar(0xd800) + "x", "slash / and <&>", "",
+    };
+    {
+        auto c = open();
+        for (const QString& text : texts) {
+            DLPObject* contact = make(*c, "Contact", {{"firstName", "x"}, {"lastName", text}, {"jobTitle", "t"}});
+            make(*c, "Phone", {{"phoneNumber", text}, {"position", 0}, {"contact", ref(contact)}});
+            make(*c, "Phone", {{"phoneNumber", "+1 " + text}, {"position", 1}, {"contact", ref(contact)}});
+        }
+        make(*c, "Contact", {{"jobTitle", "t"}});   // no name, no phones
+        c->saveChanges();
+    }
+    const CommandRun query = run({"query", "Contact", "--database", url, "--where", "jobTitle = 't'", "--keys", "name,phones,jobTitle"});
+    ASSERT_EQ(query.status, 0) << query.err.toStdString();
+    auto c = open();
+    QString expected;
+    QList<DLPObject*> contacts = c->objectsForEntityNamed("Contact", "jobTitle = 't'");
+    std::sort(contacts.begin(), contacts.end(), [](DLPObject* a, DLPObject* b) {
+        return a->primaryKeyValue().toLongLong() < b->primaryKeyValue().toLongLong();
+    });
+    for (DLPObject* contact : contacts) {
+        QJsonArray phones;
+        for (DLPObject* phone : contact->valueForKey("phones").value<QList<DLPObject*>>())
+            phones << phone->name();
+        const QJsonObject line{{"name", contact->name()}, {"phones", phones}, {"jobTitle", "t"}};
+        // QJsonObject orders its keys; the command keeps the order asked for.
+        const QString name = QString::fromUtf8(QJsonDocument(QJsonArray{line.value("name")}).toJson(QJsonDocument::Compact));
+        const QString numbers = QString::fromUtf8(QJsonDocument(phones).toJson(QJsonDocument::Compact));
+        expected += "{\"name\":" + name.mid(1, name.size() - 2) + ",\"phones\":" + numbers + ",\"jobTitle\":\"t\"}\n";
+    }
+    EXPECT_EQ(expected.count('\n'), std::size(texts) + 1);
+    EXPECT_EQ(query.out, expected);
+}
+
 TEST(DatabaseFiles, NewDatabasesAndTheirSideFilesAreForTheirOwnerOnly)
 {
     QTemporaryDir dir;
@@ -294,6 +334,23 @@ TEST(DatabaseFiles, OnlyInitDbMakesADatabaseAtAPathThatIsNotThere)
     EXPECT_EQ(QFileInfo(empty).size(), 0);
     EXPECT_EQ(run({"init-db", "--database", missing}).status, 0);
     EXPECT_NO_THROW(DLPObjectContext::openExisting(missing));
+}
+
+TEST(DatabaseFiles, InitDbGeneratesContactsIntoANewDemoDatabase)
+{
+    // The demo database fills itself with the demo data as it is made; --contacts adds to that.
+    QTemporaryDir dir;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    const CommandRun init = run({"init-db", "--contacts", "30"});
+    EXPECT_EQ(init.status, 0) << init.err.toStdString();
+    EXPECT_TRUE(init.out.contains("holds 84 contacts")) << init.out.toStdString();
+    EXPECT_EQ(run({"query", "Contact", "--keys", "name"}).out.count('\n'), 84);
+    EXPECT_EQ(run({"init-db", "--contacts", "30"}).status, 1);   // filled already
+    if (previous.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previous);
 }
 
 TEST(DatabaseFiles, URLFormsAreRecognisedAndBadOnesRefusedWithoutTheirPassword)

@@ -2,7 +2,11 @@
 // those still pending through the real service, Cancel giving up on the rest.
 #include "SpineFixture.h"
 
+#include <KRTCronJobLauncher.h>
+#include <KRTCronManualTimerSource.h>
 #include <KRTDefaults.h>
+#include <KRTDeliveryStatusJob.h>
+#include <KRTScheduledSendJob.h>
 #include <KRTSendHistoryWindowController.h>
 #include <KRTSendJournal.h>
 
@@ -15,7 +19,10 @@
 
 #include <QPushButton>
 #include <QTableWidget>
+#include <QLabel>
 #include <QTest>
+
+#include <atomic>
 
 namespace {
 
@@ -35,12 +42,21 @@ protected:
     }
     void TearDown() override
     {
+        KRTScheduledSendJob::setClock({});
         qunsetenv("WRENLO_TWILIO_URL");
         SpineFixture::TearDown();
     }
 
     // A stopped job for the contacts, every recipient still pending.
     qint64 stoppedJob(KRTSendJournal& journal, const QList<GWContact*>& contacts)
+    {
+        const qint64 id = job(journal, contacts);
+        journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled"));
+        return id;
+    }
+
+    // A job for the contacts that starts at `startAt` (null: at once), nobody texted yet.
+    qint64 job(KRTSendJournal& journal, const QList<GWContact*>& contacts, const QDateTime& startAt = {})
     {
         QList<KRTSendRecipient> recipients;
         for (GWContact* contact : contacts) {
@@ -55,9 +71,30 @@ protected:
         KRTSendJob job;
         job.service = QStringLiteral("twilio");
         job.content = QStringLiteral("Hi <$contact.firstName$>");
-        const qint64 id = journal.createJob(job, recipients).id;
-        journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled"));
-        return id;
+        job.startAt = startAt;
+        return journal.createJob(job, recipients).id;
+    }
+
+    // Resumes the job from the window and waits for its end.
+    void resume(KRTSendHistoryWindowController* history, qint64 id)
+    {
+        history->selectJob(id);
+        ASSERT_TRUE(history->resumeButton()->isEnabled());
+        history->resumeButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!history->isSending(), 30000);
+    }
+
+    // The cron launcher on a clock that moves only when the test says so.
+    void tick(double seconds)
+    {
+        clockOffsetMs += qint64(seconds * 1000);
+        timers.advance(seconds);
+        launcher.waitForJobs();
+        QCoreApplication::processEvents();
+    }
+    void useManualClock()
+    {
+        KRTScheduledSendJob::setClock([this] { return clockBase.addMSecs(clockOffsetMs.load()); });
     }
 
     static QStringList column(QTableWidget* table, int column)
@@ -69,6 +106,10 @@ protected:
     }
 
     TwilioGateway gateway{GatewayServer::Transport::Http};
+    const QDateTime clockBase = QDateTime::currentDateTimeUtc();
+    std::atomic<qint64> clockOffsetMs{0};
+    KRTCronManualTimerSource timers;
+    KRTCronJobLauncher launcher{&timers};
 };
 
 } // namespace
@@ -84,7 +125,8 @@ TEST_F(SendHistoryTest, ListsJobsAndResumesOrCancelsTheRest)
     QPointer<KRTSendHistoryWindowController> history = KRTSendHistoryWindowController::showHistory();
     ASSERT_EQ(history->jobsTable()->rowCount(), 2);
     EXPECT_EQ(column(history->jobsTable(), 0), (QStringList{QString::number(second), QString::number(first)}));
-    EXPECT_EQ(column(history->jobsTable(), 4), (QStringList{"stopped", "stopped"}));
+    EXPECT_EQ(column(history->jobsTable(), 5), (QStringList{"stopped", "stopped"}));
+    EXPECT_EQ(column(history->jobsTable(), 2), (QStringList{"", ""})) << "both start at once";
 
     history->selectJob(first);
     EXPECT_EQ(column(history->recipientsTable(), 2), (QStringList{"not sent yet", "not sent yet"}));
@@ -111,4 +153,66 @@ TEST_F(SendHistoryTest, ListsJobsAndResumesOrCancelsTheRest)
     login.becomeMain();   // signing off ends the window
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(history);
+}
+
+TEST_F(SendHistoryTest, AJobSentLaterShowsItsStartAndIsCancelledBeforeIt)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
+    useManualClock();
+    KRTSendJournal journal(context.get());
+    const QDateTime inAnHour = clockBase.addSecs(3600);
+    const qint64 cancelled = job(journal, {ann}, inAnHour);
+    const qint64 kept = job(journal, {bob}, inAnHour);
+
+    QPointer<KRTSendHistoryWindowController> history = KRTSendHistoryWindowController::showHistory();
+    const QString starts = QLocale().toString(inAnHour.toLocalTime(), QLocale::ShortFormat);
+    EXPECT_EQ(column(history->jobsTable(), 2), (QStringList{starts, starts}));
+    EXPECT_EQ(column(history->jobsTable(), 5), (QStringList{"waiting to start", "waiting to start"}));
+
+    history->selectJob(cancelled);
+    ASSERT_TRUE(history->cancelButton()->isEnabled());
+    EXPECT_FALSE(history->resumeButton()->isEnabled());
+    history->cancelButton()->click();
+    EXPECT_EQ(journal.job(cancelled)->state, "stopped");
+    EXPECT_EQ(journal.job(cancelled)->stopReason, "cancelled before it started");
+    EXPECT_EQ(column(history->jobsTable(), 5), (QStringList{"waiting to start", "stopped"}));
+
+    // Past their time the host starts the job still waiting, and only that one.
+    launcher.registerJobWithClass<KRTScheduledSendJob>();
+    tick(3600 + KRTScheduledSendJob::initialExecutionDelay());
+    QTRY_COMPARE_WITH_TIMEOUT(journal.job(kept)->state, QString::fromLatin1(KRTSendJob::Finished), 30000);
+    EXPECT_EQ(gateway.requestCount(), 1);
+    EXPECT_EQ(ann->notes().size(), 0);
+    EXPECT_EQ(journal.job(cancelled)->count(KRTSendRecipient::Pending), 1);
+    // The window followed without a Refresh.
+    EXPECT_EQ(column(history->jobsTable(), 5), (QStringList{"finished", "stopped"}));
+}
+
+TEST_F(SendHistoryTest, DeliveryStatusComesFromTheButtonAndFromTheBackground)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    KRTSendJournal journal(context.get());
+    const qint64 id = stoppedJob(journal, {ann});
+    QPointer<KRTSendHistoryWindowController> history = KRTSendHistoryWindowController::showHistory();
+    resume(history, id);
+    ASSERT_EQ(journal.job(id)->state, "finished");
+    gateway.setStatusScript({"sent", "delivered"});
+
+    history->selectJob(id);
+    history->deliveryButton()->click();
+    // Asked off the main thread: the window stays usable meanwhile.
+    EXPECT_TRUE(history->isAskingDeliveryStatus());
+    EXPECT_FALSE(history->deliveryButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!history->isAskingDeliveryStatus(), 30000);
+    EXPECT_TRUE(history->deliveryButton()->isEnabled());
+    EXPECT_EQ(history->statusLabel()->text(), "Delivery status of 1 messages brought up to date.");
+    EXPECT_TRUE(column(history->recipientsTable(), 3).first().startsWith(QString::fromUtf8("Sent \u00b7 SM")));
+
+    useManualClock();
+    launcher.registerJobWithClass<KRTDeliveryStatusJob>();
+    tick(KRTDeliveryStatusJob::initialExecutionDelay() + 1);
+    EXPECT_TRUE(column(history->recipientsTable(), 3).first().startsWith(QString::fromUtf8("Delivered \u00b7 SM")))
+        << column(history->recipientsTable(), 3).first().toStdString();
+    EXPECT_TRUE(ann->notes().first()->plainTextRepresentation().startsWith("Hi Ann\n\nDelivery: Delivered, "));
 }

@@ -1,12 +1,15 @@
 // The database window's first paint at 10,000, 100,000 and 1,000,000 contacts: signing in,
-// the window built and painted once, against the limit: a bare QListView on a QSqlQueryModel
-// reading the same names in the same order from the same database. Then the cost of a
-// Ctrl-click after 10 and after 1,000 of them. SQLite files made by the contact generator,
+// the window built, shown and painted once, against the limit: a bare QListView on a
+// QSqlQueryModel reading the same names in the same order from the same database, shown and
+// painted once. Beside it, the time until the window also knows how many contacts there are
+// (the count follows the first paint). Then the cost of a Ctrl-click after 10 and after 1,000
+// of them. SQLite files made by the contact generator,
 // kept in WRENLO_BENCH_DATA (default: bench-data beside the benchmark programs).
 #include "BenchRounds.h"
 
 #include <DLContactGenerator.h>
 #include <DLContactListModel.h>
+#include <DLContactListView.h>
 #include <DLDatabaseDocument.h>
 #include <DLDemoData.h>
 #include <DLHostApplication.h>
@@ -50,11 +53,48 @@ QString databaseWith(qint64 contacts)
 
 int run = 0;
 
+// Figures beside a goal's: `ours` and `limit` alternately, `prepare(side)` (0: ours) untimed before each.
+void timedBesideLimit(const QString& name, int rounds, const std::function<void()>& ours, const std::function<void()>& limit,
+                      const std::function<void(int)>& prepare)
+{
+    std::vector<double> oursMs, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        double ms[2] = {0, 0};
+        for (int side : {round % 2, 1 - round % 2}) {
+            prepare(side);
+            QElapsedTimer timer;
+            timer.start();
+            side == 0 ? ours() : limit();
+            ms[side] = double(timer.nsecsElapsed()) / 1e6;
+        }
+        oursMs.push_back(ms[0]);
+        ratios.push_back(ms[1] > 0 ? ms[0] / ms[1] : 0);
+    }
+    const auto o = wrenlo::bench::spreadOf(oursMs), r = wrenlo::bench::spreadOf(ratios);
+    std::printf("%-58s ours %9.2f ms [%.2f..%.2f]  ratio to the limit %.2f (min %.2f, max %.2f)\n", qPrintable(name), o.median,
+                o.min, o.max, r.median, r.min, r.max);
+    std::fflush(stdout);
+}
+
 bool firstPaint(qint64 contacts, int rounds)
 {
     const QString path = databaseWith(contacts);
     std::unique_ptr<DLHostApplication> host;
+    // From the click on Sign In (the login window is up, the database chosen) to the database
+    // window shown and painted.
     auto ours = [&] {
+        host->signIn(path, QStringLiteral("admin"));
+        QWidget* window = host->databaseDocuments().first()->mainWindowController()->window();
+        window->show();
+        window->grab();
+    };
+    auto loginShown = [&] {
+        host = std::make_unique<DLHostApplication>();
+        host->start(path);
+        QCoreApplication::processEvents();
+    };
+    // The same with the host started and its login window made first.
+    auto fromStart = [&] {
         host = std::make_unique<DLHostApplication>();
         host->start(path, QStringLiteral("admin"));
         QWidget* window = host->databaseDocuments().first()->mainWindowController()->window();
@@ -69,8 +109,11 @@ bool firstPaint(qint64 contacts, int rounds)
         db.setDatabaseName(path);
         db.open();
         model = std::make_unique<QSqlQueryModel>();
-        model->setQuery(QStringLiteral("SELECT TRIM(COALESCE(first_name, '') || ' ' || COALESCE(last_name, '')) FROM dl_contact "
-                                       "WHERE trashed = 0 ORDER BY sort_name, id"), db);
+        // The names as the window makes them: first, middle and last, else the organization's.
+        model->setQuery(QStringLiteral("SELECT COALESCE(NULLIF(RTRIM(COALESCE(NULLIF(TRIM(c.first_name), '') || ' ', '') || "
+                                       "COALESCE(NULLIF(TRIM(c.middle_name), '') || ' ', '') || COALESCE(TRIM(c.last_name), '')), ''), "
+                                       "o.name, '') FROM dl_contact c LEFT JOIN dl_organization o ON o.id = c.organization_id "
+                                       "AND o.trashed = 0 WHERE c.trashed = 0 ORDER BY c.sort_name, c.id"), db);
         view = std::make_unique<QListView>();
         view->setUniformItemSizes(true);
         view->setModel(model.get());
@@ -78,13 +121,30 @@ bool firstPaint(qint64 contacts, int rounds)
         view->show();
         view->grab();
     };
+    auto clear = [&] {
+        host.reset();
+        view.reset();
+        model.reset();
+        QCoreApplication::processEvents();
+    };
     const bool met = wrenlo::bench::compareInterleaved(
         QStringLiteral("window first paint, %L1 contacts").arg(contacts).toStdString(), rounds, ours, limit, 3.0, [&] {
-            host.reset();
-            view.reset();
-            model.reset();
-            QCoreApplication::processEvents();
+            clear();
+            loginShown();
         });
+    // The same window until its count is in: the event loop runs the count the first paint left.
+    auto counted = [&] {
+        ours();
+        while (!host->databaseDocuments().first()->mainWindowController()->contactListModel()->isCounted())
+            QCoreApplication::processEvents();
+    };
+    timedBesideLimit(QStringLiteral("  painted and counted, %L1").arg(contacts), rounds, counted, limit, [&](int side) {
+        clear();
+        if (side == 0)
+            loginShown();
+    });
+    timedBesideLimit(QStringLiteral("  from the host's start, login window included, %L1").arg(contacts), rounds, fromStart, limit,
+                     [&](int) { clear(); });
     host.reset();
     view.reset();
     model.reset();
@@ -92,7 +152,7 @@ bool firstPaint(qint64 contacts, int rounds)
 }
 
 // The cost of each of 1,000 Ctrl-clicks on rows spread over the list, with the selection
-// of every click before it kept.
+// of every click before it kept: the click handled and the window repainted.
 void ctrlClicks(qint64 contacts)
 {
     const QString path = databaseWith(contacts);
@@ -100,26 +160,61 @@ void ctrlClicks(qint64 contacts)
     host.start(path, QStringLiteral("admin"));
     DLMainWindowController* controller = host.databaseDocuments().first()->mainWindowController();
     controller->window()->show();
-    QListView* view = controller->contactListView();
+    DLContactListView* view = controller->contactListView();
+    controller->contactListModel()->ensureCounted();
     const int rows = controller->contactListModel()->rowCount();
-    std::vector<double> firstTen, lastTen;
+    // End and Home from the keyboard, each handled and painted: the last names are read from
+    // the end of the index, the first ones are still in memory.
+    view->setFocus();
+    QCoreApplication::processEvents();
+    std::vector<double> ends, homes;
+    bool lastReached = true;
+    for (int round = 0; round < 5; ++round) {
+        for (auto [key, into] : {std::pair{Qt::Key_End, &ends}, std::pair{Qt::Key_Home, &homes}}) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(view, key);
+            QCoreApplication::processEvents();
+            into->push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (key == Qt::Key_End)
+                lastReached = lastReached && view->currentIndex().row() == rows - 1;
+        }
+    }
+    const auto e = wrenlo::bench::spreadOf(ends), h = wrenlo::bench::spreadOf(homes);
+    std::printf("End, %s contacts: %.2f ms [%.2f..%.2f] (first %.2f), Home %.2f ms [%.2f..%.2f], on the last contact: %s\n",
+                qPrintable(QStringLiteral("%L1").arg(contacts)), e.median, e.min, e.max, ends.front(), h.median, h.min, h.max,
+                lastReached ? "yes" : "no");
+    std::vector<double> firstTen, lastTen, firstPainted, lastPainted;
     for (int click = 0; click < 1000; ++click) {
         const QModelIndex index = controller->contactListModel()->index(int((qint64(click) * 7919 + 13) % rows));
         view->scrollTo(index);
+        // The rows in view painted before the click, as a person sees them; then the click and
+        // the repaint it causes.
+        QCoreApplication::processEvents();
         const QPoint at = view->visualRect(index).center();
         QElapsedTimer timer;
         timer.start();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        if (click < 10)
-            firstTen.push_back(ms);
-        else if (click >= 990)
-            lastTen.push_back(ms);
+        const double handled = double(timer.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
+        const double painted = double(timer.nsecsElapsed()) / 1e6;
+        if (click < 10) {
+            firstTen.push_back(handled);
+            firstPainted.push_back(painted);
+        } else if (click >= 990) {
+            lastTen.push_back(handled);
+            lastPainted.push_back(painted);
+        }
     }
     const auto a = wrenlo::bench::spreadOf(firstTen), b = wrenlo::bench::spreadOf(lastTen);
-    std::printf("Ctrl-click, %s contacts: clicks 1-10 %.3f ms [%.3f..%.3f], clicks 991-1000 %.3f ms [%.3f..%.3f], %d selected\n",
+    const auto pa = wrenlo::bench::spreadOf(firstPainted), pb = wrenlo::bench::spreadOf(lastPainted);
+    std::printf("Ctrl-click, %s contacts: clicks 1-10 %.3f ms [%.3f..%.3f], clicks 991-1000 %.3f ms [%.3f..%.3f], "
+                "ratio %.2f, %d selected\n",
                 qPrintable(QStringLiteral("%L1").arg(contacts)), a.median, a.min, a.max, b.median, b.min, b.max,
-                controller->selectedContactCount());
+                a.median > 0 ? b.median / a.median : 0, controller->selectedContactCount());
+    std::printf("  with the repaint: clicks 1-10 %.3f ms [%.3f..%.3f], clicks 991-1000 %.3f ms [%.3f..%.3f], ratio %.2f\n",
+                pa.median, pa.min, pa.max, pb.median, pb.min, pb.max, pa.median > 0 ? pb.median / pa.median : 0);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -135,10 +230,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "alert: %s\n", qPrintable(request.informativeText));
         return TKAlert::FirstButtonReturn;
     });
-    bool ok = firstPaint(10000, 7);
-    ok = firstPaint(100000, 5) && ok;
-    ok = firstPaint(1000000, 3) && ok;
-    ctrlClicks(10000);
-    ctrlClicks(100000);
+    // Sizes to run may be named on the command line (bench_window 100000); all by default.
+    QList<qint64> sizes;
+    for (int i = 1; i < argc; ++i)
+        if (const qint64 n = QByteArray(argv[i]).toLongLong(); n > 0)
+            sizes << n;
+    if (sizes.isEmpty())
+        sizes = {10000, 100000, 1000000};
+    bool ok = true;
+    for (qint64 n : sizes)
+        ok = firstPaint(n, n >= 1000000 ? 5 : 7) && ok;
+    for (qint64 n : sizes)
+        ctrlClicks(n);
     return ok ? 0 : 1;
 }

@@ -15,6 +15,7 @@ constexpr int kPagesKept = 64;
 constexpr int kSingleLookups = 32;
 
 const QString kOrder = QStringLiteral("sort_name, id");
+const QString kReverseOrder = QStringLiteral("sort_name DESC, id DESC");
 
 // The name as GWContact::name() makes it.
 QString contactName(const QVariantMap& row)
@@ -66,17 +67,47 @@ void DLContactListModel::reload()
     m_pages.clear();
     m_pageOrder.clear();
     m_pagesRead = 0;
-    m_count = 0;
+    // What the first screen shows; a short first page is the whole list.
+    m_count = int(page(0).size());
+    m_counted = m_count < pageSize;
+    endResetModel();
+}
+
+bool DLContactListModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !m_counted;
+}
+
+void DLContactListModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid())
+        ensureCounted();
+}
+
+void DLContactListModel::ensureCounted()
+{
+    if (m_counted)
+        return;
+    m_counted = true;
+    int count = m_count;
     if (m_context) {
         try {
             const QList<QVariantMap> rows = m_context->executeRawSQL(
                 QStringLiteral("SELECT COUNT(*) AS n FROM dl_contact WHERE %1").arg(filterCondition()), filterValues());
-            m_count = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("n")).toInt();
+            count = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("n")).toInt();
         } catch (const DLException& e) {
             qCWarning(lcContactList).noquote() << "The contacts cannot be counted:" << e.reason();
         }
     }
-    endResetModel();
+    if (count > m_count) {
+        beginInsertRows({}, m_count, count - 1);
+        m_count = count;
+        endInsertRows();
+    } else if (count < m_count) {   // contacts trashed since the first page was read
+        beginRemoveRows({}, count, m_count - 1);
+        m_count = count;
+        endRemoveRows();
+    }
 }
 
 void DLContactListModel::setSearchText(const QString& text)
@@ -108,14 +139,21 @@ const QList<DLContactListModel::Row>& DLContactListModel::page(int index) const
     QList<Row> rows;
     if (m_context) {
         try {
+            // Past the middle of a counted list the page is read from the end, so the database
+            // walks the index over half the list at most (End on a million contacts reads the
+            // last 256 at once).
+            const qint64 start = qint64(index) * pageSize;
+            const bool fromEnd = m_counted && start > m_count / 2;
+            const qint64 limit = fromEnd ? qMin<qint64>(pageSize, m_count - start) : pageSize;
+            const qint64 offset = fromEnd ? m_count - start - limit : start;
             // The keys of the page come from the index alone; only its rows are read.
-            const QList<QVariantMap> found = m_context->executeRawSQL(
+            const QList<QVariantMap> found = limit <= 0 ? QList<QVariantMap>() : m_context->executeRawSQL(
                 QStringLiteral("SELECT c.id, c.first_name, c.middle_name, c.last_name, o.name AS organization_name "
                                "FROM (SELECT id, sort_name FROM dl_contact WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?) p "
                                "JOIN dl_contact c ON c.id = p.id "
                                "LEFT JOIN dl_organization o ON o.id = c.organization_id AND o.trashed = 0 "
-                               "ORDER BY p.sort_name, p.id").arg(filterCondition(), kOrder),
-                filterValues() + QVariantList{pageSize, qint64(index) * pageSize});
+                               "ORDER BY p.sort_name, p.id").arg(filterCondition(), fromEnd ? kReverseOrder : kOrder),
+                filterValues() + QVariantList{limit, offset});
             rows.reserve(found.size());
             for (const QVariantMap& row : found)
                 rows << Row{row.value(QStringLiteral("id")).toLongLong(), contactName(row)};
@@ -221,4 +259,26 @@ QList<int> DLContactListModel::rowsOfContactIds(const QList<qint64>& ids) const
         qCWarning(lcContactList).noquote() << "The contacts cannot be found in the list:" << e.reason();
     }
     return rows;
+}
+
+int DLContactListModel::rowAtSortKey(const QString& text)
+{
+    ensureCounted();
+    if (m_count == 0 || !m_context)
+        return m_count - 1;
+    const QString key = text.toLower();
+    // The database counts along the index from the nearer end of the list.
+    const bool fromEnd = !key.isEmpty() && key.at(0) > QLatin1Char('m');
+    int row = 0;
+    try {
+        const QList<QVariantMap> found = m_context->executeRawSQL(
+            QStringLiteral("SELECT COUNT(*) AS n FROM dl_contact WHERE %1 AND sort_name %2 ?")
+                .arg(filterCondition(), fromEnd ? QStringLiteral(">=") : QStringLiteral("<")),
+            filterValues() + QVariantList{key});
+        const int n = found.isEmpty() ? 0 : found.first().value(QStringLiteral("n")).toInt();
+        row = fromEnd ? m_count - n : n;
+    } catch (const DLException& e) {
+        qCWarning(lcContactList).noquote() << "The contact list cannot be searched:" << e.reason();
+    }
+    return qBound(0, row, m_count - 1);
 }

@@ -14,6 +14,10 @@ class DLPObjectContext;
 // in view are in memory, so a million contacts open as fast as a hundred. Rows hold the
 // contact's name (display role) and its key (ContactIdRole); the contacts themselves are
 // fetched by whoever asks for them.
+//
+// A (re)load reads the first page only; counting a large list takes longer than showing it,
+// so until fetchMore() (or ensureCounted()) counts them the list has the rows of that page
+// and canFetchMore() says there are more.
 class DLContactListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -26,9 +30,14 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
-    // Counts the contacts again and forgets the pages read (after the database changed).
+    // Forgets the pages read and the count and reads the first page (after the database changed).
     void reload();
+    // Counts the contacts if that is still to be done; rowCount() is then the whole list.
+    void ensureCounted();
+    bool isCounted() const { return m_counted; }
 
     // Only the contacts whose name contains `text` (ignoring case); empty: all of them.
     void setSearchText(const QString& text);
@@ -41,6 +50,9 @@ public:
     QList<qint64> contactIdsInRows(const QList<QPair<int, int>>& ranges) const;
     // The rows of these contacts, -1 for one not in the list.
     QList<int> rowsOfContactIds(const QList<qint64>& ids) const;
+    // The first row whose sort key (last name first, ignoring case) is `text` or after it;
+    // the last row when none is. Counts the list first.
+    int rowAtSortKey(const QString& text);
 
     // Diagnostics: the pages read from the database since the last reload.
     int pagesRead() const { return m_pagesRead; }
@@ -57,6 +69,7 @@ private:
 
     QPointer<DLPObjectContext> m_context;
     int m_count = 0;
+    bool m_counted = false;
     QString m_searchText;
     mutable QHash<int, QList<Row>> m_pages;
     mutable QList<int> m_pageOrder;   // least recently read first

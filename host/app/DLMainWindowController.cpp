@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QItemSelectionModel>
-#include <QListView>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMenu>
@@ -23,6 +23,7 @@
 #include "DLBundle.h"
 #include "DLContactDetailProviders.h"
 #include "DLContactListModel.h"
+#include "DLContactListView.h"
 #include "DLContactNotesTabView.h"
 #include "DLContactPhonesTabView.h"
 #include "DLContactQuickSearch.h"
@@ -33,6 +34,7 @@
 #include "DLPObjectContext.h"
 #include "DLPluginInterface.h"
 #include "DLReportsMenu.h"
+#include "DLRowSelectionModel.h"
 #include "DLSelector.h"
 #include "GWContact.h"
 #include "GWEntities.h"
@@ -99,17 +101,17 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     sideLayout->setContentsMargins(0, 0, 0, 0);
     m_quickSearch = new DLContactQuickSearch(objectContext(), [this](GWContact* contact) { showContact(contact); }, this);
     sideLayout->addWidget(m_quickSearch->field());
-    m_contactList = new QListView(side);
+    m_contactList = new DLContactListView(side);
     sideLayout->addWidget(m_contactList, 1);
     m_contactList->setObjectName(QStringLiteral("contactList"));
-    // One row height for all: the view never measures rows it does not show.
-    m_contactList->setUniformItemSizes(true);
-    m_contactList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_contactList->setContextMenuPolicy(Qt::CustomContextMenu);
     m_contactModel = new DLContactListModel(objectContext(), this);
     m_contactList->setModel(m_contactModel);
     connect(m_contactList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &DLMainWindowController::refreshDetails);
+    // The count arrives after the first page is shown.
+    connect(m_contactModel, &QAbstractItemModel::rowsInserted, this, &DLMainWindowController::showContactCount);
+    connect(m_contactModel, &QAbstractItemModel::rowsRemoved, this, &DLMainWindowController::showContactCount);
     connect(m_contactList, &QWidget::customContextMenuRequested, this,
             &DLMainWindowController::showContactsContextMenu);
 
@@ -141,7 +143,8 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     m_window->statusBar()->addWidget(m_contactCount);
 
     buildMenus();
-    reloadContacts();
+    // The model has read its first page already.
+    showContacts();
     announceWhenMain(m_window);
 }
 
@@ -184,7 +187,7 @@ DLContactListModel* DLMainWindowController::contactListModel() const
     return m_contactModel;
 }
 
-QListView* DLMainWindowController::contactListView() const
+DLContactListView* DLMainWindowController::contactListView() const
 {
     return m_contactList;
 }
@@ -210,25 +213,19 @@ QList<GWContact*> fetchContacts(DLPObjectContext* context, const QList<qint64>& 
 
 QList<GWContact*> DLMainWindowController::contacts() const
 {
+    m_contactModel->ensureCounted();
     return fetchContacts(objectContext(), m_contactModel->contactIdsInRows({{0, m_contactModel->rowCount() - 1}}));
 }
 
 QList<qint64> DLMainWindowController::selectedContactIds() const
 {
-    // The selection model keeps ranges of rows; sorted, they give the list order.
-    QList<QPair<int, int>> ranges;
-    for (const QItemSelectionRange& range : m_contactList->selectionModel()->selection())
-        ranges << qMakePair(range.top(), range.bottom());
-    std::sort(ranges.begin(), ranges.end());
-    return m_contactModel->contactIdsInRows(ranges);
+    // The selection keeps runs of rows, in list order.
+    return m_contactModel->contactIdsInRows(m_contactList->rowSelectionModel()->selectedRowRanges());
 }
 
 int DLMainWindowController::selectedContactCount() const
 {
-    int count = 0;
-    for (const QItemSelectionRange& range : m_contactList->selectionModel()->selection())
-        count += range.height();
-    return count;
+    return m_contactList->rowSelectionModel()->selectedRowCount();
 }
 
 QList<GWContact*> DLMainWindowController::selectedContacts() const
@@ -250,6 +247,8 @@ void DLMainWindowController::selectContactsWithIds(const QList<qint64>& ids)
     QList<int> rows = m_contactModel->rowsOfContactIds(ids);
     rows.removeAll(-1);
     std::sort(rows.begin(), rows.end());
+    if (!rows.isEmpty() && rows.last() >= m_contactModel->rowCount())
+        m_contactModel->ensureCounted();
     QItemSelection selection;
     for (int i = 0; i < rows.size();) {
         int end = i;
@@ -423,7 +422,7 @@ void DLMainWindowController::showContactsContextMenu(const QPoint& position)
 {
     // A right click on a contact outside the selection selects that contact alone.
     const QModelIndex index = m_contactList->indexAt(position);
-    if (index.isValid() && !m_contactList->selectionModel()->isSelected(index))
+    if (index.isValid() && !m_contactList->rowSelectionModel()->isRowSelected(index.row()))
         m_contactList->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     QMenu* menu = buildContactsContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -438,10 +437,26 @@ void DLMainWindowController::reloadContacts()
         m_contactModel->reload();
     }
     selectContactsWithIds(previouslySelected);
-    if (selectedContactCount() == 0 && m_contactModel->rowCount() > 0)
+    showContacts();
+}
+
+void DLMainWindowController::showContacts()
+{
+    if (selectedContactCount() == 0 && m_contactModel->rowCount() > 0) {
+        QSignalBlocker blocker(m_contactList->selectionModel());
         m_contactList->selectionModel()->select(m_contactModel->index(0), QItemSelectionModel::ClearAndSelect);
-    m_contactCount->setText(DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount")).arg(m_contactModel->rowCount()));
+        m_contactList->viewport()->update();
+    }
+    showContactCount();
     refreshDetails();
+}
+
+void DLMainWindowController::showContactCount()
+{
+    m_contactCount->setText(m_contactModel->isCounted()
+                                ? DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount"))
+                                      .arg(QLocale().toString(m_contactModel->rowCount()))
+                                : QString());
 }
 
 void DLMainWindowController::showContact(GWContact* contact)

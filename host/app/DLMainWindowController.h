@@ -7,13 +7,13 @@
 
 class DLContactQuickSearch;
 class DLContactListModel;
+class DLContactListView;
 class DLDatabaseDocument;
 class DLObjectTabView;
 class DLPluginInterface;
 class GWContact;
 class QAction;
 class QLabel;
-class QListView;
 class QMainWindow;
 class QMenu;
 class QPoint;
@@ -36,7 +36,7 @@ public:
     // The list of contacts and what is selected in it. The list reads names page by page
     // from the database; contacts are fetched only when these ask for them.
     DLContactListModel* contactListModel() const;
-    QListView* contactListView() const;
+    DLContactListView* contactListView() const;
     // Every contact in list order: fetches them all, so meant for small databases and tests.
     QList<GWContact*> contacts() const;
     // The selected contacts in list order, fetched in one batch.
@@ -81,12 +81,14 @@ private:
     void deliverPluginItem(DLPluginInterface* owner, QAction* item);
     void showContactsContextMenu(const QPoint& position);
     void showContact(GWContact* contact);
+    void showContactCount();
+    void showContacts();
     QVariantList selectionArgument() const;
 
     QPointer<DLDatabaseDocument> m_document;
     QList<DLPluginInterface*> m_plugins;
     QMainWindow* const m_window;
-    QListView* m_contactList = nullptr;
+    DLContactListView* m_contactList = nullptr;
     DLContactListModel* m_contactModel = nullptr;
     DLContactQuickSearch* m_quickSearch = nullptr;
     QWidget* m_pluginDetails = nullptr;

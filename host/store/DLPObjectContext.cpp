@@ -11,11 +11,13 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QUuid>
 
 #include <limits>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "DLDemoData.h"
@@ -74,6 +76,281 @@ QVariant DLPObjectContextPrivate::keyListValue(const QVariantList& keys) const
     return text;
 }
 
+// The rows one statement answers. On SQLite they come straight from the statement: text
+// as UTF-8 into each value, without the driver's row cache and its QVariant per column.
+// Elsewhere through the Qt driver. Either way a value is what DLQualifier::fromStorage()
+// makes of what the Qt driver answers.
+class DLStoreRows
+{
+public:
+    DLStoreRows(DLPObjectContextPrivate& d, const QString& sql, const QVariantList& values);
+    ~DLStoreRows();
+    DLStoreRows(const DLStoreRows&) = delete;
+    DLStoreRows& operator=(const DLStoreRows&) = delete;
+
+    bool next();
+    qint64 integer(int column) const;
+    QVariant value(int column, int columnType) const;
+
+private:
+    QVariant driverValue(int column) const;
+    [[noreturn]] void fail();
+
+    DLPObjectContextPrivate& m_d;
+    sqlite3_stmt* m_statement = nullptr;
+    QSqlQuery* m_query = nullptr;
+    int m_step = SQLITE_DONE;   // the step the next call to next() answers
+    bool m_stepped = false;
+};
+
+namespace {
+
+// What the Qt driver binds as NULL: also a null text, list of bytes or date, and an
+// invalid time.
+bool boundAsNull(const QVariant& value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(value.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime*>(value.constData())->isValid();
+    case QMetaType::QDate:
+        return static_cast<const QDate*>(value.constData())->isNull();
+    case QMetaType::QTime:
+        return !static_cast<const QTime*>(value.constData())->isValid();
+    case QMetaType::QUuid:
+        return static_cast<const QUuid*>(value.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// As the Qt driver binds them.
+int bindSqlite(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (boundAsNull(value))
+        return sqlite3_bind_null(statement, index);
+    auto text = [&](const QString& s) {
+        return sqlite3_bind_text16(statement, index, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    };
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, index, value.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(statement, index, sqlite3_int64(value.toULongLong()));
+    case QMetaType::QDateTime:
+        return text(value.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+        return text(value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    default:
+        return text(value.toString());
+    }
+}
+
+} // namespace
+
+DLStoreRows::DLStoreRows(DLPObjectContextPrivate& d, const QString& sql, const QVariantList& values) : m_d(d)
+{
+    if (!d.sqlite) {
+        m_query = &d.run(sql, values);
+        return;
+    }
+    m_statement = d.sqliteStatement(sql);
+    ++d.queryCount;
+    sqlite3_clear_bindings(m_statement);
+    for (int i = 0; i < values.size(); ++i)
+        if (bindSqlite(m_statement, i + 1, values.at(i)) != SQLITE_OK)
+            fail();
+    // The first step runs the statement, so a refusal comes before any row, as with exec().
+    m_step = sqlite3_step(m_statement);
+    if (m_step != SQLITE_ROW && m_step != SQLITE_DONE)
+        fail();
+}
+
+DLStoreRows::~DLStoreRows()
+{
+    // A reset statement holds no read transaction.
+    if (m_statement)
+        sqlite3_reset(m_statement);
+    else if (m_query)
+        m_query->finish();
+}
+
+void DLStoreRows::fail()
+{
+    // Worded as the Qt driver words it.
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_d.sqlite)) + QStringLiteral(" Unable to fetch row");
+    sqlite3_reset(m_statement);
+    m_statement = nullptr;
+    throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(message));
+}
+
+bool DLStoreRows::next()
+{
+    if (m_query)
+        return m_query->next();
+    if (m_stepped) {
+        // Stepped again after its end, a statement would run again.
+        if (m_step != SQLITE_ROW)
+            return false;
+        m_step = sqlite3_step(m_statement);
+        if (m_step != SQLITE_ROW && m_step != SQLITE_DONE)
+            fail();
+    }
+    m_stepped = true;
+    return m_step == SQLITE_ROW;
+}
+
+qint64 DLStoreRows::integer(int column) const
+{
+    if (m_query)
+        return m_query->value(column).toLongLong();
+    if (sqlite3_column_type(m_statement, column) == SQLITE_INTEGER)
+        return sqlite3_column_int64(m_statement, column);
+    return driverValue(column).toLongLong();
+}
+
+QVariant DLStoreRows::driverValue(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_BLOB: {
+        const void* bytes = sqlite3_column_blob(m_statement, column);
+        return QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(m_statement, column));
+    }
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
+    }
+    }
+}
+
+QVariant DLStoreRows::value(int column, int columnType) const
+{
+    if (m_query)
+        return DLQualifier::fromStorage(m_query->value(column), columnType);
+    // The common pairs directly; anything else as the driver's value would convert.
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return columnType == DLStoreColumn::Text ? QVariant(QString()) : QVariant();
+    case SQLITE_INTEGER:
+        if (columnType == DLStoreColumn::Integer)
+            return qint64(sqlite3_column_int64(m_statement, column));
+        if (columnType == DLStoreColumn::Bool)
+            return sqlite3_column_int64(m_statement, column) != 0;
+        break;
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        const int size = sqlite3_column_bytes(m_statement, column);
+        if (columnType == DLStoreColumn::Text)
+            return QString::fromUtf8(text, size);
+        // "2026-12-18", as the store writes dates, without a round trip through QString.
+        if (columnType == DLStoreColumn::Date && size == 10 && text[4] == '-' && text[7] == '-') {
+            auto digits = [&](int from, int count) {
+                int n = 0;
+                for (int i = from; i < from + count; ++i) {
+                    if (text[i] < '0' || text[i] > '9')
+                        return -1;
+                    n = n * 10 + (text[i] - '0');
+                }
+                return n;
+            };
+            const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+            if (year >= 0 && month >= 0 && day >= 0)
+                return QDate(year, month, day);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return DLQualifier::fromStorage(driverValue(column), columnType);
+}
+
+sqlite3_stmt* DLPObjectContextPrivate::sqliteStatement(const QString& sql)
+{
+    if (sqlite3_stmt* known = sqliteStatements.value(sql))
+        return known;
+    if (sqliteStatements.size() >= 256)
+        finalizeSqliteStatements();
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(sqlite, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement, &tail)
+        != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite));
+        sqlite3_finalize(statement);
+        throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(message));
+    }
+    // One statement per text, as the Qt driver takes them.
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        sqlite3_finalize(statement);
+        throw DLStoreError(QStringLiteral("The database refused a statement: Unable to execute multiple statements at a time"));
+    }
+    sqliteStatements.insert(sql, statement);
+    return statement;
+}
+
+void DLPObjectContextPrivate::exec(const QString& sql, const QVariantList& values)
+{
+    DLStoreRows rows(*this, sql, values);
+}
+
+bool DLPObjectContextPrivate::transaction(Step step, QString* error)
+{
+    if (!sqlite) {
+        const bool ok = step == Begin ? db.transaction() : step == Commit ? db.commit() : db.rollback();
+        if (!ok)
+            *error = db.lastError().text();
+        return ok;
+    }
+    // As the Qt driver runs them, but prepared once: a sender commits once per message.
+    static const char* const texts[] = {"BEGIN", "COMMIT", "ROLLBACK"};
+    static const char* const failures[] = {"Unable to begin transaction", "Unable to commit transaction",
+                                           "Unable to rollback transaction"};
+    sqlite3_stmt* statement = sqliteStatement(QString::fromLatin1(texts[step]));
+    ++queryCount;
+    const int result = sqlite3_step(statement);
+    const QString message = result == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(sqlite));
+    sqlite3_reset(statement);
+    if (result == SQLITE_DONE)
+        return true;
+    *error = message + QLatin1Char(' ') + QString::fromLatin1(failures[step]);
+    return false;
+}
+
+void DLPObjectContextPrivate::rollback()
+{
+    QString ignored;
+    transaction(Rollback, &ignored);
+}
+
+void DLPObjectContextPrivate::finalizeSqliteStatements()
+{
+    for (sqlite3_stmt* statement : std::as_const(sqliteStatements))
+        sqlite3_finalize(statement);
+    sqliteStatements.clear();
+}
+
 QSqlQuery& DLPObjectContextPrivate::run(const QString& sql, const QVariantList& values)
 {
     auto it = statements.find(sql);
@@ -115,33 +392,39 @@ const DLStoreEntity& DLPObjectContextPrivate::entity(const QString& name) const
     return *e;
 }
 
-DLPObject* DLPObjectContextPrivate::instantiate(const DLStoreEntity& e)
+// The class of each entity's objects; rows are made by the thousand, so found once by name.
+DLPObjectContextPrivate::Factory DLPObjectContextPrivate::factoryFor(const QString& entityName)
 {
-    DLPObject* object = nullptr;
-    const QString& n = e.name;
-    if (n == QLatin1String("Contact")) object = new GWContact(q, n);
-    else if (n == QLatin1String("Phone")) object = new GWPhone(q, n);
-    else if (n == QLatin1String("Label")) object = new GWLabel(q, n);
-    else if (n == QLatin1String("Note")) object = new GWNote(q, n);
-    else if (n == QLatin1String("Category")) object = new GWCategory(q, n);
-    else if (n == QLatin1String("Organization")) object = new GWOrganization(q, n);
-    else if (n == QLatin1String("User")) object = new GWUser(q, n);
-    else if (n == QLatin1String("ConnectorMap")) object = new GWConnectorMap(q, n);
-    else if (n == QLatin1String("Timeblock")) object = new GWTimeblock(q, n);
-    else if (n == QLatin1String("Group")) object = new GWGroup(q, n);
-    else if (n == QLatin1String("Opportunity")) object = new GWOpportunity(q, n);
-    else if (n == QLatin1String("Project")) object = new GWProject(q, n);
-    else if (n == QLatin1String("Task")) object = new GWTask(q, n);
-    else object = new DLPObject(q, n);
+    static const QHash<QString, Factory> factories{
+        {QStringLiteral("Contact"), &make<GWContact>},           {QStringLiteral("Phone"), &make<GWPhone>},
+        {QStringLiteral("Label"), &make<GWLabel>},               {QStringLiteral("Note"), &make<GWNote>},
+        {QStringLiteral("Category"), &make<GWCategory>},         {QStringLiteral("Organization"), &make<GWOrganization>},
+        {QStringLiteral("User"), &make<GWUser>},                 {QStringLiteral("ConnectorMap"), &make<GWConnectorMap>},
+        {QStringLiteral("Timeblock"), &make<GWTimeblock>},       {QStringLiteral("Group"), &make<GWGroup>},
+        {QStringLiteral("Opportunity"), &make<GWOpportunity>},   {QStringLiteral("Project"), &make<GWProject>},
+        {QStringLiteral("Task"), &make<GWTask>},
+    };
+    return factories.value(entityName, &make<DLPObject>);
+}
+
+DLPObject* DLPObjectContextPrivate::instantiate(const DLStoreEntity& e, bool withValues)
+{
+    auto factory = factories.constFind(&e);
+    if (factory == factories.constEnd())
+        factory = factories.insert(&e, factoryFor(e.name));
+    DLPObject* object = (*factory)(q, e.name);
     object->m_entity = &e;
-    object->m_values.resize(e.columns.size());
+    if (withValues)
+        object->m_values.resize(e.columns.size());
+    else
+        object->m_values.reserve(e.columns.size());
     owned.emplace_back(object);
     return object;
 }
 
-DLPObject* DLPObjectContextPrivate::materialize(const DLStoreEntity& e, const QSqlQuery& query, QHash<qint64, DLPObject*>& map)
+DLPObject* DLPObjectContextPrivate::materialize(const DLStoreEntity& e, DLStoreRows& rows, QHash<qint64, DLPObject*>& map)
 {
-    const qint64 id = query.value(0).toLongLong();
+    const qint64 id = rows.integer(0);
     DLPObject* object = map.value(id);
     if (object) {
         if (object->m_deleted)
@@ -149,14 +432,14 @@ DLPObject* DLPObjectContextPrivate::materialize(const DLStoreEntity& e, const QS
         // A fetch refreshes what is not changed in memory.
         for (int i = 0; i < e.columns.size(); ++i) {
             if (!object->m_originalValues.contains(i) && !object->m_toOneObjects.contains(i))
-                object->m_values[i] = DLQualifier::fromStorage(query.value(i + 1), e.columns[i].type);
+                object->m_values[i] = rows.value(i + 1, e.columns[i].type);
         }
         return object;
     }
-    object = instantiate(e);
+    object = instantiate(e, false);
     object->m_primaryKey = id;
     for (int i = 0; i < e.columns.size(); ++i)
-        object->m_values[i] = DLQualifier::fromStorage(query.value(i + 1), e.columns[i].type);
+        object->m_values.append(rows.value(i + 1, e.columns[i].type));
     map.insert(id, object);
     return object;
 }
@@ -189,13 +472,12 @@ QList<DLPObject*> DLPObjectContextPrivate::fetch(const DLStoreEntity& e, const Q
         sql += QStringLiteral(" ORDER BY ") + orderBy;
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    QSqlQuery& query = run(sql, values);
+    DLStoreRows rows(*this, sql, values);
     QList<DLPObject*> result;
     auto& map = identity[&e];
-    while (query.next())
-        if (DLPObject* object = materialize(e, query, map))
+    while (rows.next())
+        if (DLPObject* object = materialize(e, rows, map))
             result << object;
-    query.finish();
     return result;
 }
 
@@ -233,18 +515,14 @@ const QList<DLPObject*>* DLPObjectContextPrivate::cachedToMany(const DLPObject* 
 
 QList<DLPObject*> DLPObjectContextPrivate::toMany(DLPObject* owner, const DLStoreToMany& rel)
 {
-    const DLStoreEntity& target = entity(rel.target);
-    const int column = target.indexOfKey(rel.inverseKey);
+    const DLStoreEntity& target = *rel.targetEntity;
+    const int column = rel.inverseColumn;
     const QList<DLPObject*>* cached = cachedToMany(owner, rel);
     if (!cached) {
         QList<DLPObject*> rows;
-        if (owner->m_primaryKey.isValid()) {
-            QString order;
-            for (const QString& part : rel.orderBy.split(QStringLiteral(", ")))
-                order += (order.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("t0.") + part;
+        if (owner->m_primaryKey.isValid())
             rows = fetch(target, {}, QStringLiteral("t0.%1 = ?").arg(target.columns[column].column),
-                         {owner->m_primaryKey}, order);
-        }
+                         {owner->m_primaryKey}, rel.loadOrder);
         owner->m_toManyCache.append(qMakePair(static_cast<const void*>(&rel), rows));
         cached = &owner->m_toManyCache.last().second;
     }
@@ -376,6 +654,7 @@ DLPObjectContext::~DLPObjectContext()
     d->deleted.clear();
     d->owned.clear();
     d->statements.clear();
+    d->finalizeSqliteStatements();
     d->db.close();
     d->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->connectionName);
@@ -464,6 +743,11 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     }
     if (!d->db.open())
         throw DLStoreError(QStringLiteral("The database %1 cannot be opened: %2").arg(d->databaseName, d->db.lastError().text()));
+    if (!postgres) {
+        const QVariant handle = d->db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            d->sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    }
     // Another writer's lock is waited for a few seconds, as SQLite's busy time-out does,
     // instead of failing at once or hanging without end.
     if (postgres)
@@ -656,6 +940,7 @@ QList<DLPObject*> DLPObjectContext::objectsWithPrimaryKeys(const QString& entity
             missing << id;
         }
     }
+    known.reserve(known.size() + missing.size());
     for (qsizetype start = 0; start < missing.size(); start += kBatchSize)
         d->fetch(e, {}, d->keyListCondition(QStringLiteral("t0.id")), {d->keyListValue(missing.mid(start, kBatchSize))});
     QList<DLPObject*> result;
@@ -691,16 +976,17 @@ bool DLPObjectContext::hasChanges() const
 void DLPObjectContext::checkTakesChanges()
 {
     const QString refused = QStringLiteral("The database %1 does not take changes: %2");
-    if (!d->db.transaction())
-        throw DLStoreError(refused.arg(d->databaseName, d->db.lastError().text()));
+    QString failure;
+    if (!d->transaction(DLPObjectContextPrivate::Begin, &failure))
+        throw DLStoreError(refused.arg(d->databaseName, failure));
     try {
         // A write that changes nothing still needs the write lock and write access.
         d->runPlain(QStringLiteral("UPDATE dl_schema SET version = version"));
     } catch (const DLStoreError& error) {
-        d->db.rollback();
+        d->rollback();
         throw DLStoreError(refused.arg(d->databaseName, error.reason()));
     }
-    d->db.rollback();
+    d->rollback();
 }
 
 void DLPObjectContext::saveChanges()
@@ -712,8 +998,9 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
 {
     if (!hasChanges() && !inSameTransaction)
         return;
-    if (!d->db.transaction())
-        throw DLStoreError(QStringLiteral("The changes could not be saved: %1").arg(d->db.lastError().text()));
+    QString failure;
+    if (!d->transaction(DLPObjectContextPrivate::Begin, &failure))
+        throw DLStoreError(QStringLiteral("The changes could not be saved: %1").arg(failure));
     QHash<DLPObject*, qint64> assigned;   // keys of this save; kept only when it commits
     auto keyOf = [&](DLPObject* target) -> QVariant {
         if (!target)
@@ -739,27 +1026,30 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
         QList<QPair<DLPObject*, int>> fixups;
         for (DLPObject* object : std::as_const(d->inserted)) {
             const DLStoreEntity& e = *object->m_entity;
-            QStringList cols;
             QVariantList values;
+            values.reserve(e.columns.size());
             for (int i = 0; i < e.columns.size(); ++i) {
                 bool deferred = false;
-                const QVariant value = columnValue(object, i, &deferred);
+                values << columnValue(object, i, &deferred);
                 if (deferred)
                     fixups << qMakePair(object, i);
-                cols << e.columns[i].column;
-                values << value;
             }
-            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
-                                    .arg(e.table, cols.join(QStringLiteral(", ")), placeholders(int(values.size())));
-            QSqlQuery& query = d->run(sql, values);
-            if (!query.next())
+            QString& sql = d->insertStatements[&e];
+            if (sql.isEmpty()) {
+                QStringList cols;
+                for (const DLStoreColumn& column : e.columns)
+                    cols << column.column;
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
+                          .arg(e.table, cols.join(QStringLiteral(", ")), placeholders(int(cols.size())));
+            }
+            DLStoreRows rows(*d, sql, values);
+            if (!rows.next())
                 throw DLStoreError(QStringLiteral("no key came back for a new %1").arg(e.name));
-            assigned.insert(object, query.value(0).toLongLong());
-            query.finish();
+            assigned.insert(object, rows.integer(0));
         }
         for (const auto& [object, i] : std::as_const(fixups)) {
             const DLStoreEntity& e = *object->m_entity;
-            d->run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(e.table, e.columns[i].column),
+            d->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(e.table, e.columns[i].column),
                    {columnValue(object, i, nullptr), assigned.value(object)});
         }
         for (DLPObject* object : std::as_const(d->updated)) {
@@ -775,24 +1065,24 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
                 values << columnValue(object, i, nullptr);
             }
             values << object->m_primaryKey;
-            d->run(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(e.table, sets.join(QStringLiteral(", "))), values);
+            d->exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(e.table, sets.join(QStringLiteral(", "))), values);
         }
         for (DLPObject* object : std::as_const(d->deleted)) {
             const DLStoreEntity& e = *object->m_entity;
             if (object->m_skipTrash)
-                d->run(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
+                d->exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
             else
-                d->run(QStringLiteral("UPDATE %1 SET trashed = 1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
+                d->exec(QStringLiteral("UPDATE %1 SET trashed = 1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
         }
         if (inSameTransaction)
             inSameTransaction();
-        if (!d->db.commit())
-            throw DLStoreError(d->db.lastError().text());
+        if (!d->transaction(DLPObjectContextPrivate::Commit, &failure))
+            throw DLStoreError(failure);
     } catch (const DLException& error) {
-        d->db.rollback();
+        d->rollback();
         throw DLStoreError(QStringLiteral("The changes could not be saved and are still pending: %1").arg(error.reason()));
     } catch (...) {
-        d->db.rollback();
+        d->rollback();
         throw;
     }
 
@@ -905,6 +1195,11 @@ QList<QVariantMap> DLPObjectContext::executeRawSQL(const QString& statement, con
 {
     // Prepared once per text, like the store's own statements: a sender runs the same few
     // statements for every message.
+    // A statement that answers no rows goes straight to SQLite.
+    if (d->sqlite && sqlite3_column_count(d->sqliteStatement(statement)) == 0) {
+        d->exec(statement, boundValues);
+        return {};
+    }
     QSqlQuery& query = d->run(statement, boundValues);
     struct Finish {
         QSqlQuery& query;
@@ -912,11 +1207,21 @@ QList<QVariantMap> DLPObjectContext::executeRawSQL(const QString& statement, con
     } finish{query};
     QList<QVariantMap> rows;
     if (query.isSelect()) {
+        // The names once, in key order (the last of equal names wins, as with insert()), so
+        // each row is built from the end without searching.
         const QSqlRecord record = query.record();
+        QList<QPair<QString, int>> columns;
+        for (int i = 0; i < record.count(); ++i)
+            columns << qMakePair(record.fieldName(i), i);
+        std::stable_sort(columns.begin(), columns.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (qsizetype i = columns.size() - 1; i > 0; --i)
+            if (columns[i - 1].first == columns[i].first)
+                columns.removeAt(i - 1);
         while (query.next()) {
             QVariantMap row;
-            for (int i = 0; i < record.count(); ++i)
-                row.insert(record.fieldName(i), query.value(i));
+            for (const auto& [name, index] : std::as_const(columns))
+                row.insert(row.cend(), name, query.value(index));
             rows << row;
         }
     }

@@ -13,6 +13,9 @@
 
 class DLPObjectContext;
 class DLPOptionsCache;
+class DLStoreRows;
+struct sqlite3;
+struct sqlite3_stmt;
 class GWUser;
 class MCUserDefaults;
 
@@ -37,6 +40,10 @@ struct DLPObjectContextPrivate
     QSet<DLPObject*> updatedSet;
     QList<DLPObject*> deleted;
     QHash<QString, QSqlQuery> statements;   // prepared once per text
+    // SQLite: the connection's own handle, through which the store reads its objects' rows
+    // (UTF-8 text straight into the values, no row cache), with statements prepared once per text.
+    sqlite3* sqlite = nullptr;
+    QHash<QString, sqlite3_stmt*> sqliteStatements;
 
     QPointer<GWUser> user;
     std::unique_ptr<MCUserDefaults> userDefaults;
@@ -47,8 +54,23 @@ struct DLPObjectContextPrivate
     void runPlain(const QString& sql);
 
     const DLStoreEntity& entity(const QString& name) const;   // throws DLQualifierError when unknown
-    DLPObject* instantiate(const DLStoreEntity& entity);
-    DLPObject* materialize(const DLStoreEntity& entity, const QSqlQuery& query, QHash<qint64, DLPObject*>& map);
+    // withValues: every column an empty value; else room for them, appended in column order.
+    DLPObject* instantiate(const DLStoreEntity& entity, bool withValues = true);
+    using Factory = DLPObject* (*)(DLPObjectContext*, const QString&);
+    template <typename T>
+    static DLPObject* make(DLPObjectContext* context, const QString& entityName) { return new T(context, entityName); }
+    static Factory factoryFor(const QString& entityName);
+    QHash<const DLStoreEntity*, Factory> factories;
+    DLPObject* materialize(const DLStoreEntity& entity, DLStoreRows& rows, QHash<qint64, DLPObject*>& map);
+    sqlite3_stmt* sqliteStatement(const QString& sql);
+    // A statement whose rows, if any, are not wanted; throws DLStoreError like run().
+    void exec(const QString& sql, const QVariantList& values);
+    enum Step { Begin, Commit, Rollback };
+    // False with the database's message in `error` when the step fails.
+    bool transaction(Step step, QString* error);
+    void rollback();
+    QHash<const DLStoreEntity*, QString> insertStatements;
+    void finalizeSqliteStatements();
     // trashedFlagIsNoIndexKey: the trash flag is tested after the rows are found, so the
     // planner looks them up by the qualifier's own indexes. An empty orderBy: the rows in
     // the order the database finds them; limit > 0: at most that many.

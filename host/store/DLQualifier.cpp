@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 #include <cmath>
+#include <cstdio>
 
 #include "DLException.h"
 #include "DLPObject.h"
@@ -23,7 +24,16 @@ struct Token
 
 QString isoDateTime(const QDateTime& dt)
 {
-    return dt.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    const QDateTime utc = dt.toUTC();
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    // Digits by hand: a note is written per message, and a format string goes through the locale.
+    if (!utc.isValid() || date.year() < 1000 || date.year() > 9999)
+        return utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", date.year(), date.month(), date.day(),
+                  time.hour(), time.minute(), time.second(), time.msec());
+    return QString::fromLatin1(text);
 }
 
 // Deeper nesting than this is refused: the parser recurses once per level.

@@ -138,10 +138,17 @@ DLStoreSchema::DLStoreSchema()
         add(e);
     }
     // Filled in last: the table does not move once every entity is in it.
-    for (DLStoreEntity& e : m_entities)
+    for (DLStoreEntity& e : m_entities) {
         for (DLStoreColumn& c : e.columns)
             if (c.isToOne())
                 c.targetEntity = &m_entities[c.target];
+        for (DLStoreToMany& rel : e.toMany) {
+            rel.targetEntity = &m_entities[rel.target];
+            rel.inverseColumn = rel.targetEntity->indexOfKey(rel.inverseKey);
+            for (const QString& part : rel.orderBy.split(QStringLiteral(", ")))
+                rel.loadOrder += (rel.loadOrder.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("t0.") + part;
+        }
+    }
 }
 
 const DLStoreSchema& DLStoreSchema::shared()

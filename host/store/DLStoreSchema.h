@@ -26,6 +26,9 @@ struct DLStoreToMany
     QString target;      // "Phone"
     QString inverseKey;  // "contact" (a to-one of the target)
     QString orderBy;     // SQL order of the target's columns, "position, id"
+    const struct DLStoreEntity* targetEntity = nullptr;
+    int inverseColumn = -1;   // the index of inverseKey in the target's columns
+    QString loadOrder{};   // orderBy with the table alias: "t0.position, t0.id"
 };
 
 struct DLStoreEntity

@@ -71,6 +71,10 @@ KRTPhoneNumber KRTPhoneNumberFormatter::e164(const QString& number, const QStrin
     if (cache().size() >= kCacheLimit)
         cache().clear();
     cache().insert(key, result);
+    // The number as it goes out is asked for again when its request is made; E.164 reads
+    // back as itself whatever the region.
+    if (result.isValid() && result.number != number)
+        cache().insert(region + QLatin1Char('|') + result.number, result);
     return result;
 }
 

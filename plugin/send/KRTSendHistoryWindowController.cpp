@@ -55,6 +55,14 @@ void setRow(QTableWidget* table, int row, const QStringList& cells, const QVaria
     }
 }
 
+// Every column but the last fits its contents; the last takes the rest of the width
+// (sizing it to its contents too would undo the stretch until the next resize).
+void fitColumns(QTableWidget* table)
+{
+    for (int column = 0; column + 1 < table->columnCount(); ++column)
+        table->resizeColumnToContents(column);
+}
+
 // A job sent later whose time has not come: nobody has been texted yet.
 bool isWaitingToStart(const KRTSendJob& job)
 {
@@ -205,7 +213,7 @@ void KRTSendHistoryWindowController::refresh()
                 job.stopReason},
                job.id);
     }
-    m_jobs->resizeColumnsToContents();
+    fitColumns(m_jobs);
     selectJob(selected ? selected : (jobs.isEmpty() ? 0 : jobs.first().id));
     showRecipients();
     updateButtons();
@@ -240,7 +248,7 @@ void KRTSendHistoryWindowController::showRecipients()
         setRow(m_recipients, row,
                {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + r.state), detail, r.mergedText}, r.id);
     }
-    m_recipients->resizeColumnsToContents();
+    fitColumns(m_recipients);
 }
 
 bool KRTSendHistoryWindowController::isSending() const

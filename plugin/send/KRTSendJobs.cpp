@@ -11,6 +11,12 @@
 #include <GWNote.h>
 #include <GWPhone.h>
 
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
 QString KRTSendJobs::text(const QString& key)
 {
     return DLLocalizeString(QStringLiteral("KRTSendSMSWindowController"), key);
@@ -28,32 +34,95 @@ QString KRTSendJobs::refusalForService(const QString& serviceIdentifier)
     return text(QStringLiteral("Send.UnknownService")).arg(serviceIdentifier);
 }
 
+namespace {
+
+constexpr size_t kNumbersPerWorker = 256;
+constexpr int kMaxWorkers = 8;
+
+// Checks numbers on other threads while the caller's thread goes on (host objects stay on
+// it); finish() checks what is left on the caller's thread and waits for the others.
+class NumberChecks
+{
+public:
+    NumberChecks(const KRTRecipientChecks& checks, std::vector<QString> stored)
+        : m_checks(checks), m_stored(std::move(stored)), m_numbers(m_stored.size())
+    {
+        if (m_stored.size() < kNumbersPerWorker)
+            return;
+        const int count = qBound(1, QThread::idealThreadCount() - 1, kMaxWorkers);
+        for (int i = 0; i < count && size_t(i) * kNumbersPerWorker < m_stored.size(); ++i)
+            m_workers.emplace_back([this] { work(); });
+    }
+    ~NumberChecks()
+    {
+        m_next = m_stored.size();
+        for (std::thread& worker : m_workers)
+            worker.join();
+    }
+    const std::vector<KRTPhoneNumber>& finish()
+    {
+        work();
+        for (std::thread& worker : m_workers)
+            worker.join();
+        m_workers.clear();
+        return m_numbers;
+    }
+
+private:
+    void work()
+    {
+        for (size_t i = m_next++; i < m_stored.size(); i = m_next++)
+            m_numbers[i] = m_checks.check(m_stored[i]);
+    }
+
+    const KRTRecipientChecks& m_checks;
+    const std::vector<QString> m_stored;
+    std::vector<KRTPhoneNumber> m_numbers;
+    std::atomic<size_t> m_next{0};
+    std::vector<std::thread> m_workers;
+};
+
+} // namespace
+
 KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
                                   const QString& serviceIdentifier, const QString& content,
                                   const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings)
 {
-    QList<KRTSendRecipient> recipients;
     const KRTRecipientChecks checks = KRTRecipientChecks::forDatabase(journal->context(), serviceIdentifier);
     const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
+    QList<GWContact*> texted;
+    std::vector<QString> stored;
     for (qsizetype i = 0; i < contacts.size(); ++i) {
-        GWContact* contact = contacts[i];
-        GWPhone* phone = phones[i];
-        if (!phone)
+        if (!phones[i])
             continue;
+        texted << contacts[i];
+        stored.push_back(phones[i]->phoneNumber());
+    }
+    // Understanding a number takes libphonenumber longer than a merge: the numbers are
+    // checked on other threads while this one merges.
+    NumberChecks numberChecks(checks, stored);
+    QList<KRTSendRecipient> recipients;
+    recipients.reserve(texted.size());
+    for (qsizetype i = 0; i < texted.size(); ++i) {
+        GWContact* contact = texted[i];
         KRTSendRecipient r;
         r.contactId = contact->primaryKeyValue().toLongLong();
         r.contactName = contact->name();
-        r.number = phone->phoneNumber();
+        r.number = stored[size_t(i)];
         r.mergedText = service->mergeSMSContent(content, contact);
+        recipients << r;
+    }
+    const std::vector<KRTPhoneNumber>& numbers = numberChecks.finish();
+    for (qsizetype i = 0; i < recipients.size(); ++i) {
         // The number as the service takes it (E.164 for Twilio); one that cannot be understood
         // or that opted out is skipped before anything goes out, never guessed.
-        const KRTPhoneNumber to = checks.check(r.number);
+        KRTSendRecipient& r = recipients[i];
+        const KRTPhoneNumber& to = numbers[size_t(i)];
         r.skipReason = to.reason();
         if (r.skipReason.isEmpty())
             r.numberSent = to.number;
         else
             r.state = QString::fromLatin1(KRTSendRecipient::Skipped);
-        recipients << r;
     }
     KRTSendJob job;
     DLPObjectContext* context = journal->context();

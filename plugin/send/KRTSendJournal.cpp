@@ -222,10 +222,15 @@ QList<KRTSendRecipient> KRTSendJournal::claim(qint64 jobId, const QString& owner
         if (ids.isEmpty())
             return;
         // SQLite takes the write lock with the UPDATE; the state test keeps a row from being taken twice.
+        // The keys are one bound list, so the statement is prepared once per sender.
+        const bool postgres = m_context->isPostgres();
+        const QString keys = postgres ? QStringLiteral("{%1}").arg(idList(ids)) : QStringLiteral("[%1]").arg(idList(ids));
         const QList<QVariantMap> rows = m_context->executeRawSQL(
             QStringLiteral("UPDATE dl_send_recipient SET state = 'claimed', lease_owner = ?, lease_until = ? "
-                           "WHERE id IN (%1) AND state = 'pending' RETURNING %2").arg(idList(ids), kRecipientColumns),
-            {owner, millis(leaseUntil)});
+                           "WHERE %1 AND state = 'pending' RETURNING %2")
+                .arg(postgres ? QStringLiteral("id = ANY(CAST(? AS BIGINT[]))") : QStringLiteral("id IN (SELECT value FROM json_each(?))"),
+                     kRecipientColumns),
+            {owner, millis(leaseUntil), keys});
         for (const QVariantMap& row : rows)
             claimed << recipientFromRow(row);
     });

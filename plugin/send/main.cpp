@@ -294,12 +294,17 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
     KRTSendJobRunner runner(&journal, std::move(service), job.id, settings);
     const int acceptedBefore = job.count(KRTSendRecipient::Accepted);
     int lastAccepted = acceptedBefore;
+    QElapsedTimer sinceFlush;
     QObject::connect(&runner, &KRTSendJobRunner::progress, [&](int, int total) {
-        // One line per accepted message, also when several were recorded in one step.
+        // One line per accepted message, also when several were recorded in one step. The
+        // lines go out a few times a second rather than one write per message.
         const int accepted = acceptedBefore + runner.acceptedThisRun();
         while (lastAccepted < accepted)
             err() << "sent " << ++lastAccepted << " of " << total << "\n";
-        err().flush();
+        if (!sinceFlush.isValid() || sinceFlush.hasExpired(100) || lastAccepted >= total) {
+            err().flush();
+            sinceFlush.start();
+        }
     });
     QEventLoop loop;
     QObject::connect(&runner, &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
@@ -309,6 +314,7 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
         return kNotAllSent;
     }
     loop.exec();
+    err().flush();
     journal.setNoteMaker({});
     if (worker)
         return kAllSent;

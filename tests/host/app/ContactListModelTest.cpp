@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QItemSelectionModel>
-#include <QListView>
+#include <QSignalSpy>
+#include "DLContactListView.h"
+#include "DLRowSelectionModel.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,13 +86,25 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
 {
     DLContactListModel model(context.get());
     const QList<GWContact*> expected = expectedOrder();
+    // Loading reads the first page only; the rest is counted when asked, as one insertion.
+    EXPECT_EQ(model.rowCount(), DLContactListModel::pageSize);
+    EXPECT_EQ(model.pagesRead(), 1);
+    ASSERT_TRUE(model.canFetchMore({}));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.fetchMore({});
     ASSERT_EQ(model.rowCount(), expected.size());
-    EXPECT_EQ(model.pagesRead(), 0);   // counting reads no names
+    EXPECT_FALSE(model.canFetchMore({}));
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted.first().at(1).toInt(), DLContactListModel::pageSize);
+    EXPECT_EQ(inserted.first().at(2).toInt(), expected.size() - 1);
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(model.pagesRead(), 1);   // counting reads no names
 
     // The last row reads its own page only.
     const int last = model.rowCount() - 1;
     EXPECT_EQ(model.data(model.index(last)).toString(), expected.last()->name());
-    EXPECT_EQ(model.pagesRead(), 1);
+    EXPECT_EQ(model.pagesRead(), 2);
 
     for (int row = 0; row < model.rowCount(); ++row) {
         ASSERT_EQ(model.data(model.index(row), DLContactListModel::ContactIdRole).toLongLong(),
@@ -107,12 +122,14 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
     org->setValueForKey("Zzz Supplies", "name");
     context->saveChanges();
     model.reload();
+    model.ensureCounted();
     EXPECT_EQ(model.data(model.index(0)).toString(), "Eva Aaa");
     EXPECT_EQ(model.data(model.index(model.rowCount() - 1)).toString(), "Zzz Supplies");
 
     // Searching narrows the list, in the same order, ignoring case; LIKE's own characters are plain text.
     model.setSearchText("SOLO");
     ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_FALSE(model.canFetchMore({}));   // a short first page is the whole list
     EXPECT_EQ(model.data(model.index(0)).toString(), "Solo");
     model.setSearchText("%");
     EXPECT_EQ(model.rowCount(), 0);
@@ -120,7 +137,36 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.data(model.index(0)).toString(), "Zed Q Aabbot");
     model.setSearchText({});
+    model.ensureCounted();
     EXPECT_EQ(model.rowCount(), expected.size());
+
+    // End in a list not counted yet goes to the last contact of the whole list.
+    DLContactListModel fresh(context.get());
+    DLContactListView view;
+    view.setModel(&fresh);
+    view.resize(200, 300);
+    view.setCurrentIndex(fresh.index(0));
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_EQ(view.currentIndex().row(), expected.size() - 1);
+    EXPECT_EQ(view.currentIndex().data().toString(), "Zzz Supplies");
+    EXPECT_TRUE(view.rowSelectionModel()->isRowSelected(expected.size() - 1));
+
+    // Typing goes to the first contact whose sort key starts at what was typed, counted from
+    // either end of the list; past the last key, to the last contact.
+    const QList<GWContact*> now = expectedOrder();
+    auto firstAtOrAfter = [&](const QString& text) {
+        for (int row = 0; row < now.size(); ++row)
+            if (DLStoreSchema::contactSortName(now[row]->lastName(), now[row]->name()) >= text)
+                return row;
+        return int(now.size()) - 1;
+    };
+    for (const QString& typed : {QStringLiteral("aab"), QStringLiteral("SOLO"), QStringLiteral("d"), QStringLiteral("zzzz")})
+        EXPECT_EQ(fresh.rowAtSortKey(typed), firstAtOrAfter(typed.toLower())) << typed.toStdString();
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(&view, "sol");
+    EXPECT_EQ(view.currentIndex().data().toString(), "Solo");
+    EXPECT_TRUE(view.rowSelectionModel()->isRowSelected(view.currentIndex().row()));
+    EXPECT_EQ(view.rowSelectionModel()->selectedRowCount(), 1);
 }
 
 TEST_P(ContactListModelTest, SelectionAcrossPagesIsKeptAndFetchedWhenAsked)
@@ -130,15 +176,17 @@ TEST_P(ContactListModelTest, SelectionAcrossPagesIsKeptAndFetchedWhenAsked)
     ASSERT_EQ(host.databaseDocuments().size(), 1);
     DLMainWindowController* window = host.databaseDocuments().first()->mainWindowController();
     DLContactListModel* model = window->contactListModel();
-    QListView* view = window->contactListView();
+    DLContactListView* view = window->contactListView();
     window->window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
     const QList<GWContact*> expected = expectedOrder();
+    // The shown window counts the list after painting its first page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->isCounted(); }));
     ASSERT_EQ(model->rowCount(), expected.size());
 
     // Ctrl-clicks on rows of three pages, the view scrolled to each.
     const QList<int> rows{3, DLContactListModel::pageSize + 40, model->rowCount() - 2};
-    view->selectionModel()->clearSelection();
+    view->rowSelectionModel()->clearSelection();
     for (int row : rows) {
         view->scrollTo(model->index(row));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(model->index(row)).center());
@@ -147,6 +195,21 @@ TEST_P(ContactListModelTest, SelectionAcrossPagesIsKeptAndFetchedWhenAsked)
     const QList<GWContact*> inOrder{expected[rows[0]], expected[rows[1]], expected[rows[2]]};
     EXPECT_EQ(keys(window->selectedContacts()), keys(inOrder));
     EXPECT_EQ(window->selectedContactIds(), keys(inOrder));
+    // A Ctrl-click on a selected row deselects it alone; Shift-click selects from the last one clicked.
+    auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        view->scrollTo(model->index(row));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(model->index(row)).center());
+    };
+    click(rows[1], Qt::ControlModifier);
+    EXPECT_EQ(window->selectedContactIds(), keys({inOrder[0], inOrder[2]}));
+    click(rows[1], Qt::ControlModifier);
+    click(rows[1] + 3, Qt::ShiftModifier);
+    EXPECT_EQ(window->selectedContactCount(), 6);
+    EXPECT_EQ(window->selectedContactIds().mid(1, 4), keys(expected.mid(rows[1], 4)));
+    click(rows[0], Qt::NoModifier);
+    EXPECT_EQ(window->selectedContactIds(), keys({inOrder[0]}));
+    click(rows[1], Qt::ControlModifier);
+    click(rows[2], Qt::ControlModifier);
 
     // Selected by program, in any order, then the list reloaded: the same contacts stay selected.
     const QList<GWContact*> chosen{window->contacts().at(rows[2]), window->contacts().at(0), window->contacts().at(rows[1])};

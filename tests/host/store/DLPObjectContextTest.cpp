@@ -2,6 +2,7 @@
 #include <QSqlQuery>
 
 #include "DLException.h"
+#include "DLQualifier.h"
 #include "DLStoreSchema.h"
 #include "StoreFixture.h"
 
@@ -41,6 +42,58 @@ TEST_P(ContextTest, OneObjectPerKeyAndTypedClasses)
         EXPECT_EQ(object->objectContext(), c.get());
     }
     EXPECT_EQ(c->objectForEntityNamed("Contact", 999999), nullptr);
+}
+
+TEST_P(ContextTest, RowsWrittenByAnyoneReadAsTheDriverReadsThem)
+{
+    // SQLite keeps any kind of value in any column; PostgreSQL's columns take only their own.
+    if (GetParam() != QLatin1String("sqlite"))
+        GTEST_SKIP() << "only SQLite stores values of other kinds";
+    seed();
+    {
+        QSqlDatabase db = rawConnection();
+        QSqlQuery q(db);
+        for (const char* sql : {
+                 "INSERT INTO dl_contact (first_name, last_name, birthday, extra1, extra2) VALUES "
+                 "('Ann', '', '1999-12-31', NULL, 'Zo\u00eb'), (NULL, 'x', '2026-02-30', 42, 1.5), "
+                 "('', NULL, 'garbage', X'41', ''), ('Eve', 'Y', 20261218, '2026-12-18', NULL), "
+                 "('Fay', 'Z', '2026-1-18', NULL, NULL), ('Gil', 'W', NULL, NULL, NULL)",
+                 "INSERT INTO dl_label (name, type_code) VALUES ('a', 3), ('b', '7'), ('c', NULL), (12, 2.5)",
+                 "INSERT INTO dl_category (name, for_contact, for_note) VALUES ('d', 1, 0), ('e', '1', NULL), "
+                 "('f', 2.0, 'no')",
+                 "INSERT INTO dl_note (title, creation_date) VALUES ('g', '2026-12-18T10:00:00.000Z'), ('h', NULL), "
+                 "('i', 'later'), ('j', '2026-12-18')"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+    }
+    // What the Qt driver answers for each column, made into a value as the store makes it.
+    QSqlDatabase db = rawConnection();
+    auto c = open();
+    int compared = 0;
+    for (const char* name : {"Contact", "Label", "Category", "Note"}) {
+        const DLStoreEntity& e = *DLStoreSchema::shared().entity(QString::fromLatin1(name));
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM %2 t0 ORDER BY t0.id").arg(e.selectList, e.table)));
+        const QList<DLPObject*> objects = c->objectsForEntityNamed(e.name);
+        for (DLPObject* object : objects) {
+            ASSERT_TRUE(q.next());
+            ASSERT_EQ(q.value(0).toLongLong(), object->primaryKeyValue().toLongLong());
+            for (int i = 0; i < e.columns.size(); ++i) {
+                if (e.columns[i].isToOne())
+                    continue;
+                const QVariant expected = DLQualifier::fromStorage(q.value(i + 1), e.columns[i].type);
+                const QVariant read = object->valueForKey(e.columns[i].key);
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3: %4").arg(e.name).arg(object->primaryKeyValue().toLongLong())
+                                 .arg(e.columns[i].key, q.value(i + 1).toString()).toStdString());
+                EXPECT_EQ(read.typeId(), expected.typeId());
+                EXPECT_EQ(read, expected);
+                if (expected.typeId() == QMetaType::QString) {
+                    EXPECT_EQ(read.toString().isNull(), expected.toString().isNull());
+                }
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 100);
 }
 
 TEST_P(ContextTest, SaveWritesEverythingOrNothing)

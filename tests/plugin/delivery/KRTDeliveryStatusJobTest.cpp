@@ -18,10 +18,13 @@
 #include <atomic>
 
 // The host asks for the delivery of the last day's messages in the background, driven by
-// the cron launcher on a manual clock against the gateway's scripted transitions.
-class KRTDeliveryStatusJobTest : public DeliveryFixture
+// the cron launcher on a manual clock against the gateway's scripted transitions, on a
+// connection of its own to either kind of database.
+class KRTDeliveryStatusJobTest : public DeliveryFixture, public ::testing::WithParamInterface<const char*>
 {
 protected:
+    QString backend() const override { return QString::fromLatin1(GetParam()); }
+
     void SetUp() override
     {
         DeliveryFixture::SetUp();
@@ -92,7 +95,9 @@ protected:
     int changes = 0;
 };
 
-TEST_F(KRTDeliveryStatusJobTest, FollowsTransitionsUntilFinalAndAsksNothingWhenNothingIsOpen)
+INSTANTIATE_TEST_SUITE_P(Backends, KRTDeliveryStatusJobTest, ::testing::Values("sqlite", "postgres"));
+
+TEST_P(KRTDeliveryStatusJobTest, FollowsTransitionsUntilFinalAndAsksNothingWhenNothingIsOpen)
 {
     launcher.registerJobWithClass<KRTDeliveryStatusJob>();
     tick();
@@ -126,7 +131,7 @@ TEST_F(KRTDeliveryStatusJobTest, FollowsTransitionsUntilFinalAndAsksNothingWhenN
     EXPECT_EQ(bob.first().count('\n'), 2);
 }
 
-TEST_F(KRTDeliveryStatusJobTest, AsksLessOftenAsAMessageAgesAndStopsAfterADay)
+TEST_P(KRTDeliveryStatusJobTest, AsksLessOftenAsAMessageAgesAndStopsAfterADay)
 {
     gateway.setStatusScript({"sent"});   // a carrier that never reports delivery
     const QList<GWPhone*> phones = recipients({"Cid"});

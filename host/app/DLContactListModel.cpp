@@ -260,3 +260,25 @@ QList<int> DLContactListModel::rowsOfContactIds(const QList<qint64>& ids) const
     }
     return rows;
 }
+
+int DLContactListModel::rowAtSortKey(const QString& text)
+{
+    ensureCounted();
+    if (m_count == 0 || !m_context)
+        return m_count - 1;
+    const QString key = text.toLower();
+    // The database counts along the index from the nearer end of the list.
+    const bool fromEnd = !key.isEmpty() && key.at(0) > QLatin1Char('m');
+    int row = 0;
+    try {
+        const QList<QVariantMap> found = m_context->executeRawSQL(
+            QStringLiteral("SELECT COUNT(*) AS n FROM dl_contact WHERE %1 AND sort_name %2 ?")
+                .arg(filterCondition(), fromEnd ? QStringLiteral(">=") : QStringLiteral("<")),
+            filterValues() + QVariantList{key});
+        const int n = found.isEmpty() ? 0 : found.first().value(QStringLiteral("n")).toInt();
+        row = fromEnd ? m_count - n : n;
+    } catch (const DLException& e) {
+        qCWarning(lcContactList).noquote() << "The contact list cannot be searched:" << e.reason();
+    }
+    return qBound(0, row, m_count - 1);
+}

@@ -50,6 +50,9 @@ public:
     QList<qint64> contactIdsInRows(const QList<QPair<int, int>>& ranges) const;
     // The rows of these contacts, -1 for one not in the list.
     QList<int> rowsOfContactIds(const QList<qint64>& ids) const;
+    // The first row whose sort key (last name first, ignoring case) is `text` or after it;
+    // the last row when none is. Counts the list first.
+    int rowAtSortKey(const QString& text);
 
     // Diagnostics: the pages read from the database since the last reload.
     int pagesRead() const { return m_pagesRead; }

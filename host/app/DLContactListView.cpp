@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "DLContactListModel.h"
 #include "DLRowSelectionModel.h"
 
 DLContactListView::DLContactListView(QWidget* parent) : QAbstractItemView(parent)
@@ -138,6 +139,29 @@ QModelIndexList DLContactListView::selectedIndexes() const
                 out << model()->index(row, 0, rootIndex());
     }
     return out;
+}
+
+void DLContactListView::keyboardSearch(const QString& search)
+{
+    auto* contacts = qobject_cast<DLContactListModel*>(model());
+    if (!contacts) {
+        QAbstractItemView::keyboardSearch(search);
+        return;
+    }
+    if (search.isEmpty()) {
+        m_typed.clear();
+        return;
+    }
+    // Keys typed in quick succession make one word.
+    if (!m_lastTyped.isValid() || m_lastTyped.elapsed() > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_typed += search;
+    m_lastTyped.start();
+    const QModelIndex index = contacts->index(contacts->rowAtSortKey(m_typed));
+    if (!index.isValid())
+        return;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index, PositionAtTop);
 }
 
 QModelIndex DLContactListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)

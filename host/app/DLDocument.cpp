@@ -34,7 +34,8 @@ bool DLWindowController::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::Show:
         case QEvent::WindowActivate:
-            if (!m_announced) {
+            // A window hidden meanwhile may still get the activation it asked for before.
+            if (!m_announced && m_announcedWindow->isVisible()) {
                 m_announced = true;
                 DLNotificationCenter::defaultCenter()->postNotificationName(
                     QString::fromLatin1(DLWindowDidBecomeMainNotification), this);

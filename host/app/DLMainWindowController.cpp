@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QItemSelectionModel>
 #include <QLoggingCategory>
 #include <QMainWindow>
@@ -453,7 +454,8 @@ void DLMainWindowController::showContacts()
 void DLMainWindowController::showContactCount()
 {
     m_contactCount->setText(m_contactModel->isCounted()
-                                ? DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount")).arg(m_contactModel->rowCount())
+                                ? DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount"))
+                                      .arg(QLocale().toString(m_contactModel->rowCount()))
                                 : QString());
 }
 

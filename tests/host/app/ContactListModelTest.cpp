@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include "DLContactListView.h"
@@ -149,6 +150,23 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
     EXPECT_EQ(view.currentIndex().row(), expected.size() - 1);
     EXPECT_EQ(view.currentIndex().data().toString(), "Zzz Supplies");
     EXPECT_TRUE(view.rowSelectionModel()->isRowSelected(expected.size() - 1));
+
+    // Typing goes to the first contact whose sort key starts at what was typed, counted from
+    // either end of the list; past the last key, to the last contact.
+    const QList<GWContact*> now = expectedOrder();
+    auto firstAtOrAfter = [&](const QString& text) {
+        for (int row = 0; row < now.size(); ++row)
+            if (DLStoreSchema::contactSortName(now[row]->lastName(), now[row]->name()) >= text)
+                return row;
+        return int(now.size()) - 1;
+    };
+    for (const QString& typed : {QStringLiteral("aab"), QStringLiteral("SOLO"), QStringLiteral("d"), QStringLiteral("zzzz")})
+        EXPECT_EQ(fresh.rowAtSortKey(typed), firstAtOrAfter(typed.toLower())) << typed.toStdString();
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(&view, "sol");
+    EXPECT_EQ(view.currentIndex().data().toString(), "Solo");
+    EXPECT_TRUE(view.rowSelectionModel()->isRowSelected(view.currentIndex().row()));
+    EXPECT_EQ(view.rowSelectionModel()->selectedRowCount(), 1);
 }
 
 TEST_P(ContactListModelTest, SelectionAcrossPagesIsKeptAndFetchedWhenAsked)

@@ -153,6 +153,12 @@ TEST(DLHostSessionTest, DatabaseAndUserGivenSignInAtOnce)
     EXPECT_EQ(log.entries, (QStringList{"DLLoginController", "DLMainWindowController+doc"}));
     ASSERT_EQ(host.databaseDocuments().size(), 1);
     EXPECT_EQ(host.databaseDocuments().first()->objectContext()->user()->valueForKey("login").toString(), "admin");
+
+    // The window system delivers the activation the login window asked for after it was hidden:
+    // that is no sign-off.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(host.loginController()->window(), &activate);
+    EXPECT_EQ(log.entries, (QStringList{"DLLoginController", "DLMainWindowController+doc"}));
 }
 
 TEST(DLHostSessionTest, TheWindowThatBecomesMainNamesTheFrontDocument)

@@ -3,8 +3,11 @@
 // QSqlQueryModel reading the same names in the same order from the same database, shown and
 // painted once. Beside it, the time until the window also knows how many contacts there are
 // (the count follows the first paint). Then the cost of a Ctrl-click after 10 and after 1,000
-// of them. SQLite files made by the contact generator,
-// kept in WRENLO_BENCH_DATA (default: bench-data beside the benchmark programs).
+// of them. SQLite files made by the contact generator, kept in WRENLO_BENCH_DATA (default:
+// bench-data beside the benchmark programs); then the first paint on PostgreSQL when
+// WRENLO_TEST_PG_URL names a server (./dev bench starts one), 10,000 and 100,000 contacts by
+// default. There the bare model reads the first 256 names only: Qt's PostgreSQL driver would
+// carry every row of an unlimited query to the client before the first one is shown.
 #include "BenchRounds.h"
 
 #include <DLContactGenerator.h>
@@ -23,6 +26,9 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUuid>
 #include <QSqlQueryModel>
 #include <QTest>
 
@@ -51,6 +57,42 @@ QString databaseWith(qint64 contacts)
     return path;
 }
 
+// A database of its own on the PostgreSQL test server, with the demo data and `contacts` more.
+QString postgresDatabaseWith(qint64 contacts)
+{
+    QUrl url(qEnvironmentVariable("WRENLO_TEST_PG_URL"));
+    const QString name = QStringLiteral("bench_window_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(url.host());
+        db.setPort(url.port(5432));
+        db.setUserName(url.userName());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("CREATE DATABASE ") + name))
+            return {};
+    }
+    QSqlDatabase::removeDatabase(name);
+    url.setPath(QStringLiteral("/") + name);
+    std::printf("making %s contacts on PostgreSQL ...\n", qPrintable(QStringLiteral("%L1").arg(contacts)));
+    std::fflush(stdout);
+    auto context = DLPObjectContext::open(url.toString());
+    DLInsertDemoData(*context);
+    DLContactGenerator::insertContacts(*context, contacts);
+    context.reset();
+    {
+        // The planner's statistics for the rows just made, as init-db leaves them.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(url.host());
+        db.setPort(url.port(5432));
+        db.setUserName(url.userName());
+        db.setDatabaseName(name);
+        if (db.open())
+            QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+    }
+    QSqlDatabase::removeDatabase(name);
+    return url.toString();
+}
+
 int run = 0;
 
 // Figures beside a goal's: `ours` and `limit` alternately, `prepare(side)` (0: ours) untimed before each.
@@ -76,9 +118,10 @@ void timedBesideLimit(const QString& name, int rounds, const std::function<void(
     std::fflush(stdout);
 }
 
-bool firstPaint(qint64 contacts, int rounds)
+bool firstPaint(const QString& path, qint64 contacts, int rounds)
 {
-    const QString path = databaseWith(contacts);
+    const bool postgres = path.startsWith(QLatin1String("postgresql://"));
+    const QString where = postgres ? QStringLiteral(" on PostgreSQL") : QString();
     std::unique_ptr<DLHostApplication> host;
     // From the click on Sign In (the login window is up, the database chosen) to the database
     // window shown and painted.
@@ -105,15 +148,24 @@ bool firstPaint(qint64 contacts, int rounds)
     std::unique_ptr<QSqlQueryModel> model;
     auto limit = [&] {
         const QString name = QStringLiteral("bare-%1").arg(++run);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
+        QSqlDatabase db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+        if (postgres) {
+            const QUrl url(path);
+            db.setHostName(url.host());
+            db.setPort(url.port(5432));
+            db.setUserName(url.userName());
+            db.setDatabaseName(url.path().mid(1));
+        } else {
+            db.setDatabaseName(path);
+        }
         db.open();
         model = std::make_unique<QSqlQueryModel>();
         // The names as the window makes them: first, middle and last, else the organization's.
         model->setQuery(QStringLiteral("SELECT COALESCE(NULLIF(RTRIM(COALESCE(NULLIF(TRIM(c.first_name), '') || ' ', '') || "
                                        "COALESCE(NULLIF(TRIM(c.middle_name), '') || ' ', '') || COALESCE(TRIM(c.last_name), '')), ''), "
                                        "o.name, '') FROM dl_contact c LEFT JOIN dl_organization o ON o.id = c.organization_id "
-                                       "AND o.trashed = 0 WHERE c.trashed = 0 ORDER BY c.sort_name, c.id"), db);
+                                       "AND o.trashed = 0 WHERE c.trashed = 0 ORDER BY c.sort_name, c.id")
+                            + (postgres ? QStringLiteral(" LIMIT 256") : QString()), db);
         view = std::make_unique<QListView>();
         view->setUniformItemSizes(true);
         view->setModel(model.get());
@@ -128,22 +180,29 @@ bool firstPaint(qint64 contacts, int rounds)
         QCoreApplication::processEvents();
     };
     const bool met = wrenlo::bench::compareInterleaved(
-        QStringLiteral("window first paint, %L1 contacts").arg(contacts).toStdString(), rounds, ours, limit, 3.0, [&] {
+        QStringLiteral("window first paint, %L1 contacts%2").arg(contacts).arg(where).toStdString(), rounds, ours, limit, 3.0, [&] {
             clear();
             loginShown();
         });
     // The same window until its count is in: the event loop runs the count the first paint left.
+    // The longest turn of the event loop meanwhile says how long the window could not answer.
+    double longestTurn = 0;
     auto counted = [&] {
         ours();
-        while (!host->databaseDocuments().first()->mainWindowController()->contactListModel()->isCounted())
+        while (!host->databaseDocuments().first()->mainWindowController()->contactListModel()->isCounted()) {
+            QElapsedTimer turn;
+            turn.start();
             QCoreApplication::processEvents();
+            longestTurn = std::max(longestTurn, double(turn.nsecsElapsed()) / 1e6);
+        }
     };
-    timedBesideLimit(QStringLiteral("  painted and counted, %L1").arg(contacts), rounds, counted, limit, [&](int side) {
+    timedBesideLimit(QStringLiteral("  painted and counted, %L1%2").arg(contacts).arg(where), rounds, counted, limit, [&](int side) {
         clear();
         if (side == 0)
             loginShown();
     });
-    timedBesideLimit(QStringLiteral("  from the host's start, login window included, %L1").arg(contacts), rounds, fromStart, limit,
+    std::printf("  the longest turn of the event loop while counting: %.2f ms\n", longestTurn);
+    timedBesideLimit(QStringLiteral("  from the host's start, login window included, %L1%2").arg(contacts).arg(where), rounds, fromStart, limit,
                      [&](int) { clear(); });
     host.reset();
     view.reset();
@@ -163,6 +222,27 @@ void ctrlClicks(qint64 contacts)
     DLContactListView* view = controller->contactListView();
     controller->contactListModel()->ensureCounted();
     const int rows = controller->contactListModel()->rowCount();
+    // End and Home from the keyboard, each handled and painted: the last names are read from
+    // the end of the index, the first ones are still in memory.
+    view->setFocus();
+    QCoreApplication::processEvents();
+    std::vector<double> ends, homes;
+    bool lastReached = true;
+    for (int round = 0; round < 5; ++round) {
+        for (auto [key, into] : {std::pair{Qt::Key_End, &ends}, std::pair{Qt::Key_Home, &homes}}) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(view, key);
+            QCoreApplication::processEvents();
+            into->push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (key == Qt::Key_End)
+                lastReached = lastReached && view->currentIndex().row() == rows - 1;
+        }
+    }
+    const auto e = wrenlo::bench::spreadOf(ends), h = wrenlo::bench::spreadOf(homes);
+    std::printf("End, %s contacts: %.2f ms [%.2f..%.2f] (first %.2f), Home %.2f ms [%.2f..%.2f], on the last contact: %s\n",
+                qPrintable(QStringLiteral("%L1").arg(contacts)), e.median, e.min, e.max, ends.front(), h.median, h.min, h.max,
+                lastReached ? "yes" : "no");
     std::vector<double> firstTen, lastTen, firstPainted, lastPainted;
     for (int click = 0; click < 1000; ++click) {
         const QModelIndex index = controller->contactListModel()->index(int((qint64(click) * 7919 + 13) % rows));
@@ -218,8 +298,22 @@ int main(int argc, char** argv)
         sizes = {10000, 100000, 1000000};
     bool ok = true;
     for (qint64 n : sizes)
-        ok = firstPaint(n, n >= 1000000 ? 5 : 7) && ok;
+        ok = firstPaint(databaseWith(n), n, n >= 1000000 ? 5 : 7) && ok;
     for (qint64 n : sizes)
         ctrlClicks(n);
+    if (qEnvironmentVariableIsEmpty("WRENLO_TEST_PG_URL")) {
+        std::printf("window first paint on PostgreSQL: skipped (no WRENLO_TEST_PG_URL server)\n");
+    } else {
+        const QList<qint64> onServer = argc > 1 ? sizes : QList<qint64>{10000, 100000};
+        for (qint64 n : onServer) {
+            const QString url = postgresDatabaseWith(n);
+            if (url.isEmpty()) {
+                std::printf("window first paint on PostgreSQL: no database could be made\n");
+                ok = false;
+                break;
+            }
+            ok = firstPaint(url, n, 5) && ok;
+        }
+    }
     return ok ? 0 : 1;
 }

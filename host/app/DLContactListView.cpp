@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "DLContactListModel.h"
 #include "DLRowSelectionModel.h"
 
 DLContactListView::DLContactListView(QWidget* parent) : QAbstractItemView(parent)
@@ -140,6 +141,29 @@ QModelIndexList DLContactListView::selectedIndexes() const
     return out;
 }
 
+void DLContactListView::keyboardSearch(const QString& search)
+{
+    auto* contacts = qobject_cast<DLContactListModel*>(model());
+    if (!contacts) {
+        QAbstractItemView::keyboardSearch(search);
+        return;
+    }
+    if (search.isEmpty()) {
+        m_typed.clear();
+        return;
+    }
+    // Keys typed in quick succession make one word.
+    if (!m_lastTyped.isValid() || m_lastTyped.elapsed() > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_typed += search;
+    m_lastTyped.start();
+    const QModelIndex index = contacts->index(contacts->rowAtSortKey(m_typed));
+    if (!index.isValid())
+        return;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index, PositionAtTop);
+}
+
 QModelIndex DLContactListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
 {
     const int rows = rowCount();
@@ -158,9 +182,15 @@ QModelIndex DLContactListView::moveCursor(CursorAction cursorAction, Qt::Keyboar
     case MovePageDown: to = row < 0 ? page : row + page; break;
     case MoveHome: to = 0; break;
     case MoveEnd:
-        // Past the rows counted so far there may be more: the model is asked for them first.
-        while (model()->canFetchMore(rootIndex()))
-            model()->fetchMore(rootIndex());
+        // Past the rows counted so far there may be more: the list counts them at once.
+        if (auto* contacts = qobject_cast<DLContactListModel*>(model())) {
+            contacts->ensureCounted();
+        } else {
+            for (int before = -1; model()->canFetchMore(rootIndex()) && rowCount() != before;) {
+                before = rowCount();
+                model()->fetchMore(rootIndex());
+            }
+        }
         return model()->index(rowCount() - 1, 0, rootIndex());
     case MoveLeft:
     case MoveRight: return current;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 
 class DLRowSelectionModel;
 
@@ -24,6 +25,9 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
     QModelIndexList selectedIndexes() const override;
+    // Typing in the list goes to the first contact whose last name starts with what was typed
+    // (Qt's own search would read every row it passes).
+    void keyboardSearch(const QString& search) override;
 
     int rowHeight() const;
     // The rows [first, last] in the viewport now, (0, -1) when none.
@@ -53,5 +57,7 @@ private:
     // What a Ctrl-press did, so a drag that follows does the same to the rows it crosses.
     mutable QItemSelectionModel::SelectionFlags m_ctrlDrag = QItemSelectionModel::NoUpdate;
     int m_hoverRow = -1;
+    QString m_typed;
+    QElapsedTimer m_lastTyped;
     bool m_fetchPosted = false;
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QItemSelectionModel>
 #include <QLoggingCategory>
 #include <QMainWindow>
@@ -109,8 +110,7 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     connect(m_contactList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &DLMainWindowController::refreshDetails);
     // The count arrives after the first page is shown.
-    connect(m_contactModel, &QAbstractItemModel::rowsInserted, this, &DLMainWindowController::showContactCount);
-    connect(m_contactModel, &QAbstractItemModel::rowsRemoved, this, &DLMainWindowController::showContactCount);
+    connect(m_contactModel, &DLContactListModel::counted, this, &DLMainWindowController::showContactCount);
     connect(m_contactList, &QWidget::customContextMenuRequested, this,
             &DLMainWindowController::showContactsContextMenu);
 
@@ -453,7 +453,8 @@ void DLMainWindowController::showContacts()
 void DLMainWindowController::showContactCount()
 {
     m_contactCount->setText(m_contactModel->isCounted()
-                                ? DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount")).arg(m_contactModel->rowCount())
+                                ? DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount"))
+                                      .arg(QLocale().toString(m_contactModel->rowCount()))
                                 : QString());
 }
 

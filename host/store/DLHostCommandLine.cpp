@@ -203,6 +203,33 @@ std::unique_ptr<DLPObjectContext> openContext(const Invocation& inv)
 
 // A PostgreSQL server answers for a database that is not there yet: it is made through the
 // server's maintenance database. False when the server cannot be reached or refuses.
+QSqlDatabase postgresConnection(const QUrl& url, const QString& databaseName, const QString& connection)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    db.setHostName(url.host());
+    db.setPort(url.port(5432));
+    db.setUserName(url.userName());
+    db.setPassword(url.password());
+    db.setDatabaseName(databaseName);
+    return db;
+}
+
+// Statistics now, not when the server's autovacuum comes round: until then PostgreSQL plans
+// joins over freshly generated rows as if the tables were nearly empty. (Not a statement the
+// store's prepared queries can run.)
+void analyzePostgres(const QString& database)
+{
+    const QUrl url(database);
+    const QString connection = QStringLiteral("wrenlo-host-analyze-%1").arg(QCoreApplication::applicationPid());
+    {
+        QSqlDatabase db = postgresConnection(url, url.path().mid(1), connection);
+        if (db.open())
+            QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
 bool createPostgresDatabase(const QString& database, QTextStream& err)
 {
     const QUrl url(database);
@@ -212,12 +239,7 @@ bool createPostgresDatabase(const QString& database, QTextStream& err)
     const QString connection = QStringLiteral("wrenlo-host-create-%1").arg(QCoreApplication::applicationPid());
     bool created = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-        db.setHostName(url.host());
-        db.setPort(url.port(5432));
-        db.setUserName(url.userName());
-        db.setPassword(url.password());
-        db.setDatabaseName(QStringLiteral("postgres"));
+        QSqlDatabase db = postgresConnection(url, QStringLiteral("postgres"), connection);
         if (db.open()) {
             QSqlQuery exists(db);
             exists.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
@@ -280,6 +302,8 @@ int initDatabase(const Invocation& inv, QTextStream& out, QTextStream& err)
                 err.flush();
             }
         });
+        if (context->isPostgres())
+            analyzePostgres(database);
     }
     out << "The database " << context->databaseName() << " holds "
         << context->resultCountForEntityNamed(QStringLiteral("Contact")) << " contacts and "

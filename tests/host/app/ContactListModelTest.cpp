@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include "DLContactListView.h"
@@ -91,7 +92,8 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
     ASSERT_TRUE(model.canFetchMore({}));
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    model.fetchMore({});
+    model.fetchMore({});   // counts in the background
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.isCounted(); }));
     ASSERT_EQ(model.rowCount(), expected.size());
     EXPECT_FALSE(model.canFetchMore({}));
     ASSERT_EQ(inserted.size(), 1);
@@ -99,6 +101,24 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
     EXPECT_EQ(inserted.first().at(2).toInt(), expected.size() - 1);
     EXPECT_EQ(resets.size(), 0);
     EXPECT_EQ(model.pagesRead(), 1);   // counting reads no names
+
+    // A count still running when the list is loaded again counts for nothing; the new load is counted.
+    {
+        DLContactListModel racing(context.get());
+        racing.fetchMore({});
+        racing.setSearchText("SOLO");
+        EXPECT_EQ(racing.rowCount(), 1);
+        racing.setSearchText({});
+        racing.fetchMore({});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return racing.isCounted(); }));
+        EXPECT_EQ(racing.rowCount(), expected.size());
+    }
+    {
+        // Destroyed while counting: the count's answer arrives for no one.
+        DLContactListModel gone(context.get());
+        gone.fetchMore({});
+    }
+    QTest::qWait(20);
 
     // The last row reads its own page only.
     const int last = model.rowCount() - 1;
@@ -149,6 +169,23 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
     EXPECT_EQ(view.currentIndex().row(), expected.size() - 1);
     EXPECT_EQ(view.currentIndex().data().toString(), "Zzz Supplies");
     EXPECT_TRUE(view.rowSelectionModel()->isRowSelected(expected.size() - 1));
+
+    // Typing goes to the first contact whose sort key starts at what was typed, counted from
+    // either end of the list; past the last key, to the last contact.
+    const QList<GWContact*> now = expectedOrder();
+    auto firstAtOrAfter = [&](const QString& text) {
+        for (int row = 0; row < now.size(); ++row)
+            if (DLStoreSchema::contactSortName(now[row]->lastName(), now[row]->name()) >= text)
+                return row;
+        return int(now.size()) - 1;
+    };
+    for (const QString& typed : {QStringLiteral("aab"), QStringLiteral("SOLO"), QStringLiteral("d"), QStringLiteral("zzzz")})
+        EXPECT_EQ(fresh.rowAtSortKey(typed), firstAtOrAfter(typed.toLower())) << typed.toStdString();
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(&view, "sol");
+    EXPECT_EQ(view.currentIndex().data().toString(), "Solo");
+    EXPECT_TRUE(view.rowSelectionModel()->isRowSelected(view.currentIndex().row()));
+    EXPECT_EQ(view.rowSelectionModel()->selectedRowCount(), 1);
 }
 
 TEST_P(ContactListModelTest, SelectionAcrossPagesIsKeptAndFetchedWhenAsked)

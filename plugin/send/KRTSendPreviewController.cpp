@@ -62,7 +62,8 @@ void KRTSendPreviewController::setPreviewShown(bool shown)
         refreshPreview();
         // The pane takes room of its own instead of squeezing the editor.
         QWidget* window = m_window->window();
-        window->resize(qMax(window->width(), 980), qMax(window->height(), window->sizeHint().height() + 160));
+        KRTSendSMSWindowController::resizeOnScreen(
+            window, QSize(qMax(window->width(), 980), qMax(window->height(), window->sizeHint().height() + 160)));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QScreen>
 #include <QTest>
 
 class KRTSendPreviewTest : public DeliveryFixture
@@ -183,4 +184,33 @@ TEST_F(KRTSendPreviewTest, WindowCountsWhileTypingAndListsThePreview)
     QTRY_COMPARE(model->index(0, KRTSendPreviewModel::Message).data().toString(), QStringLiteral("Bye Ann"));
     window->cancelPressed();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(KRTSendPreviewTest, SendWindowOpensCentredOverTheDatabaseWindowAndStaysOnScreen)
+{
+    const QList<GWContact*> contacts = contactsOf({recipient("Ann", "0171 2345678")});
+    QWidget* database = app.documents().first()->firstOrderedMainWindowController()->window();
+    const QRect room = database->screen()->availableGeometry();
+    struct Case { const char* what; QRect databaseWindow; bool centred; };
+    const Case cases[] = {
+        {"in the middle", QRect(room.center() - QPoint(300, 200), QSize(600, 400)), true},
+        // Half off the screen: the window comes as close as it can and stays whole.
+        {"off the bottom right", QRect(room.bottomRight() - QPoint(200, 150), QSize(600, 400)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        database->setGeometry(c.databaseWindow);
+        database->show();
+        KRTSendSMSWindowController* window = KRTSendSMSWindowController::openWithContacts(contacts);
+        const QRect shown = window->window()->frameGeometry();
+        EXPECT_TRUE(room.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        if (c.centred)
+            EXPECT_LE((shown.center() - database->frameGeometry().center()).manhattanLength(), 2);
+        // Growing for the preview keeps it whole on the screen too.
+        window->previewController()->setPreviewShown(true);
+        EXPECT_TRUE(room.contains(window->window()->frameGeometry()));
+        window->cancelPressed();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    database->hide();
 }

@@ -26,5 +26,10 @@ public:
 
 private:
     QList<KRTPreviewRow> m_rows;
-    mutable QList<std::optional<QStringList>> m_warnings;   // per row, made when first shown
+    struct Shown
+    {
+        QString name;
+        QStringList warnings;
+    };
+    mutable QList<std::optional<Shown>> m_shown;   // per row, made when first shown
 };

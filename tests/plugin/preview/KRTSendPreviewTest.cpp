@@ -103,6 +103,46 @@ TEST_F(KRTSendPreviewTest, EncodingSegmentsAndTheLongestText)
     EXPECT_EQ(preview.totals(rows).segments, 5);
 }
 
+TEST_F(KRTSendPreviewTest, ManyRecipientsEachGetTheirOwnRow)
+{
+    // Enough recipients for the rows to be finished on other threads, chunk by chunk.
+    QList<GWContact*> contacts;
+    for (int i = 0; i < 1300; ++i) {
+        DLPObject* contact = context->createObjectForEntityNamed(QStringLiteral("Contact"));
+        contact->setValueForKey(i % 97 ? QStringLiteral("P%1").arg(i) : QString(), QStringLiteral("firstName"));
+        DLPObject* phone = context->createObjectForEntityNamed(QStringLiteral("Phone"));
+        phone->setValueForKey(i % 101 ? QStringLiteral("0171 1%1").arg(i, 6, 10, QLatin1Char('0')) : QStringLiteral("call me"),
+                              QStringLiteral("phoneNumber"));
+        phone->setValueForKey(QVariant::fromValue<DLPObject*>(mobileLabel()), QStringLiteral("label"));
+        phone->setValueForKey(QVariant::fromValue(contact), QStringLiteral("contact"));
+        phone->setValueForKey(0, QStringLiteral("position"));
+        contacts << qobject_cast<GWContact*>(contact);
+    }
+    context->saveChanges();
+    const QString content = QStringLiteral("Hi <$contact.firstName$>, <$me.firstName$> here");
+    KRTSendPreview preview(QStringLiteral("twilio"), QStringLiteral("DE"));
+    preview.setFieldNames([](const QString& identifier) { return identifier; });
+    const QList<KRTPreviewRow> rows = preview.rows(content, contacts);
+
+    ASSERT_EQ(rows.size(), contacts.size());
+    KRTAbstractSMSService service;
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const KRTPreviewRow& row = rows[i];
+        EXPECT_EQ(row.contact, contacts[i]);
+        EXPECT_EQ(row.text, service.mergeSMSContent(content, contacts[i]));
+        EXPECT_EQ(row.count, KRTSMSSegmentCounter::count(row.text));
+        EXPECT_EQ(row.emptyFields, i % 97 ? QStringList() : QStringList{"contact.firstName"});
+        if (i % 101)
+            EXPECT_EQ(row.number.number, QStringLiteral("+491711%1").arg(i, 6, 10, QLatin1Char('0')));
+        else
+            EXPECT_FALSE(row.number.isValid());
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_EQ(rows[5].name(), "P5");
+}
+
 TEST_F(KRTSendPreviewTest, WindowCountsWhileTypingAndListsThePreview)
 {
     const QList<GWPhone*> phones = {recipient("Ann", "0171 2345678"), recipient("Bartholomew", "12")};

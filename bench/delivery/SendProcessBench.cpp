@@ -119,6 +119,6 @@ int main(int argc, char** argv)
         return 1;
     }
     bool ok = compareSend(gateway, dir.path(), 1000, 5);
-    ok = compareSend(gateway, dir.path(), 10000, 3) && ok;
+    ok = compareSend(gateway, dir.path(), 10000, 5) && ok;
     return ok ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include <GWPhone.h>
 
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <cstring>
@@ -31,6 +32,8 @@ constexpr char16_t kClose = 0xE001;
 constexpr char16_t kIndexBase = 0xE100;
 constexpr int kMaxMarkedFields = 0x1000;
 constexpr int kMaxWorkers = 16;
+// Shorter lists are previewed quickly enough without their numbers checked ahead.
+constexpr qsizetype kAheadFrom = 200;
 
 struct MarkedContent
 {
@@ -288,6 +291,22 @@ QList<KRTPreviewRow> KRTSendPreview::rows(const QString& content, const QList<GW
     builder.work();
     joinWorkers();
     return rows;
+}
+
+void KRTSendPreview::checkNumbersAhead(const QList<GWContact*>& contacts) const
+{
+    if (contacts.size() < kAheadFrom)
+        return;
+    QStringList numbers;
+    numbers.reserve(contacts.size());
+    for (GWPhone* phone : KRWrenlo::mobilePhonesForContacts(contacts))
+        if (phone)
+            numbers << phone->phoneNumber();
+    // One thread: the user takes longer to write the message than it takes.
+    QThreadPool::globalInstance()->start([checks = m_checks, numbers = std::move(numbers)] {
+        for (const QString& number : numbers)
+            checks.check(number);
+    });
 }
 
 KRTPreviewTotals KRTSendPreview::totals(const QList<KRTPreviewRow>& rows) const

@@ -67,6 +67,9 @@ public:
     // Throws DLMergeError when the message does not parse as a template.
     QList<KRTPreviewRow> rows(const QString& content, const QList<GWContact*>& contacts) const;
     KRTPreviewTotals totals(const QList<KRTPreviewRow>& rows) const;
+    // Checks the recipients' numbers on a background thread, so that the first preview of
+    // a long list finds them known; nothing is shown from it.
+    void checkNumbersAhead(const QList<GWContact*>& contacts) const;
     // Only the merged texts' worst case, for a counter that updates while the user types.
     KRTSMSSegmentCount longest(const QString& content, const QList<GWContact*>& contacts) const;
 

@@ -42,6 +42,12 @@ KRTSendPreviewController::KRTSendPreviewController(KRTSendSMSWindowController* w
     buttons->insertWidget(0, m_button);
     connect(m_button, &QPushButton::toggled, this, &KRTSendPreviewController::setPreviewShown);
 
+    try {
+        KRTSendPreview::fromSettings(KRTPlugin::objectContext()).checkNumbersAhead(window->contacts());
+    } catch (const DLException&) {
+        // The preview reports it when it is opened.
+    }
+
     m_pause.setSingleShot(true);
     m_pause.setInterval(300);
     connect(&m_pause, &QTimer::timeout, this, &KRTSendPreviewController::refreshPreview);

@@ -10,7 +10,7 @@ void KRTSendPreviewModel::setRows(const QList<KRTPreviewRow>& rows)
     beginResetModel();
     m_rows = rows;
     // Names and warnings are put into words as rows are shown, not for all ten thousand at once.
-    m_shown = QList<std::optional<Shown>>(rows.size());
+    m_shown.clear();
     endResetModel();
 }
 
@@ -29,9 +29,9 @@ QVariant KRTSendPreviewModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const KRTPreviewRow& row = m_rows.at(index.row());
-    std::optional<Shown>& shown = m_shown[index.row()];
-    if (!shown)
-        shown = Shown{row.name(), row.warnings()};
+    auto shown = m_shown.find(index.row());
+    if (shown == m_shown.end())
+        shown = m_shown.insert(index.row(), Shown{row.name(), row.warnings()});
     const QStringList& warnings = shown->warnings;
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         switch (index.column()) {

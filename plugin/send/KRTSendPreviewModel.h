@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-#include <optional>
+#include <QHash>
 
 // The preview's rows for a table: name, number as sent, warnings, encoding, segments, message.
 class KRTSendPreviewModel : public QAbstractTableModel
@@ -31,5 +31,5 @@ private:
         QString name;
         QStringList warnings;
     };
-    mutable QList<std::optional<Shown>> m_shown;   // per row, made when first shown
+    mutable QHash<int, Shown> m_shown;   // by row, made when first shown
 };

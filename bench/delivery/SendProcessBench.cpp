@@ -52,7 +52,8 @@ bool compareSend(TwilioGateway& gateway, const QString& folder, int contacts, in
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("WRENLO_TWILIO_URL"), gateway.url());
     env.insert(QStringLiteral("WRENLO_CA_FILE"), GatewayServer::caCertificateFile());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The platform plug-in wrenlo-send picks itself, as users run it.
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     int sent = 0;
     bool failed = false;
     auto ours = [&] {
@@ -118,6 +119,6 @@ int main(int argc, char** argv)
         return 1;
     }
     bool ok = compareSend(gateway, dir.path(), 1000, 5);
-    ok = compareSend(gateway, dir.path(), 10000, 3) && ok;
+    ok = compareSend(gateway, dir.path(), 10000, 5) && ok;
     return ok ? 0 : 1;
 }

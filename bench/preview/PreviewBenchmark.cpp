@@ -1,6 +1,7 @@
 // The Send SMS window's preview of 10,000 recipients with three merge fields (numbers in
 // E.164, warnings, segments, totals, the filled table model) against its limit: merging
-// the same texts alone, as a send does. Interleaved rounds in one run; medians and spread.
+// the same texts alone, as a send does. The preview side is the window's own refresh of
+// its pane. Interleaved rounds in one run; medians and spread.
 #include "HostStandIns.h"
 
 #include <KRTAbstractSMSService.h>
@@ -8,7 +9,11 @@
 #include <KRTPhoneNumberFormatter.h>
 #include <KRTPlugin.h>
 #include <KRTSendPreview.h>
+#include <KRTSendPreviewController.h>
 #include <KRTSendPreviewModel.h>
+#include <KRTSendPreviewPane.h>
+#include <KRTSendSMSWindowController.h>
+#include <KRTToxTextView.h>
 #include <KRWrenlo.h>
 
 #include <DLPObjectContext.h>
@@ -17,9 +22,11 @@
 #include <TKAlert.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,7 +36,7 @@
 namespace {
 
 constexpr int kRecipients = 10000;
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 const QString kContent = QStringLiteral("Hi <$contact.firstName$> <$contact.lastName$>, your order is ready. "
                                         "See you soon, <$me.firstName$>");
 
@@ -113,14 +120,21 @@ int main(int argc, char** argv)
     for (GWContact* contact : contacts)
         numbers << KRWrenlo::mobilePhoneForContact(contact)->phoneNumber();
 
-    // What the window runs when the pane opens or is refilled.
+    // The Send SMS window with these recipients and the message; the pane is refilled as
+    // after a pause in typing.
+    KRTSendSMSWindowController* window = KRTSendSMSWindowController::openWithContacts(contacts);
+    // The numbers it checks ahead on opening are known before the rounds start.
+    QThreadPool::globalInstance()->waitForDone();
+    window->messageContentTextView()->setString(kContent);
+    if (window->messageContentTextView()->string() != kContent || window->contacts().size() != kRecipients) {
+        std::fprintf(stderr, "the window does not hold the benchmark's message and recipients\n");
+        return 1;
+    }
+    KRTSendPreviewController* previewController = window->previewController();
     auto preview = [&] {
-        const KRTSendPreview p = KRTSendPreview::fromSettings(context.get());
-        const QList<KRTPreviewRow> rows = p.rows(kContent, contacts);
-        const KRTPreviewTotals totals = p.totals(rows);
-        KRTSendPreviewModel model;
-        model.setRows(rows);
-        return totals.messages + model.rowCount();
+        previewController->refreshPreview();
+        KRTSendPreviewPane* pane = previewController->pane();
+        return pane->model()->rowCount() + int(pane->totalsLabel()->text().size());
     };
     // What a send does to the same recipients before anything goes out.
     auto mergeOnly = [&] {
@@ -138,9 +152,21 @@ int main(int argc, char** argv)
     };
 
     // One round of each loads the phones and warms the caches. Then interleaved rounds of
-    // the first preview of these recipients (numbers never parsed before), a refill of the
-    // open preview after typing (numbers known) and merging alone.
+    // a preview of numbers never checked before (the window opened with them a moment ago
+    // checks them ahead), a preview with the numbers known (a refill after typing, or the
+    // first after the window has been open a moment) and merging alone.
     volatile int sink = preview() + mergeOnly();
+    // "--profile first|refill|merge": only that side, many times, for a profiler.
+    if (argc > 2 && qstrcmp(argv[1], "--profile") == 0) {
+        const bool merge = qstrcmp(argv[2], "merge") == 0;
+        const bool first = qstrcmp(argv[2], "first") == 0;
+        for (int round = 0; round < 30; ++round) {
+            if (first)
+                KRTPhoneNumberFormatter::clearCache();
+            sink = sink + (merge ? mergeOnly() : preview());
+        }
+        return 0;
+    }
     std::vector<double> firstMs, refillMs, mergeMs, firstRatios, refillRatios;
     for (int round = 0; round < kRounds; ++round) {
         double times[3];
@@ -172,13 +198,15 @@ int main(int argc, char** argv)
 
     std::printf("%d recipients, three merge fields, %d interleaved rounds, %d hardware threads\n", kRecipients, kRounds,
                 QThread::idealThreadCount());
-    line("first preview (numbers parsed, warnings, totals, model):", firstMs);
-    line("refilled preview after typing (numbers known):", refillMs);
+    line("preview, numbers never checked before:", firstMs);
+    line("preview with the numbers known:", refillMs);
     line("merging the same texts alone:", mergeMs);
     line("(the numbers alone in E.164 on one thread, not interleaved)", numbersMs);
-    ratio("ratio first preview / merge:", firstRatios);
-    ratio("ratio refilled preview / merge:", refillRatios);
+    ratio("ratio numbers unknown / merge:", firstRatios);
+    ratio("ratio numbers known / merge:", refillRatios);
 
+    window->cancelPressed();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     login.becomeMain();
     TKAlert::setAnswerer({});
     return 0;

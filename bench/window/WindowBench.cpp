@@ -185,16 +185,23 @@ bool firstPaint(const QString& path, qint64 contacts, int rounds)
             loginShown();
         });
     // The same window until its count is in: the event loop runs the count the first paint left.
+    // The longest turn of the event loop meanwhile says how long the window could not answer.
+    double longestTurn = 0;
     auto counted = [&] {
         ours();
-        while (!host->databaseDocuments().first()->mainWindowController()->contactListModel()->isCounted())
+        while (!host->databaseDocuments().first()->mainWindowController()->contactListModel()->isCounted()) {
+            QElapsedTimer turn;
+            turn.start();
             QCoreApplication::processEvents();
+            longestTurn = std::max(longestTurn, double(turn.nsecsElapsed()) / 1e6);
+        }
     };
     timedBesideLimit(QStringLiteral("  painted and counted, %L1%2").arg(contacts).arg(where), rounds, counted, limit, [&](int side) {
         clear();
         if (side == 0)
             loginShown();
     });
+    std::printf("  the longest turn of the event loop while counting: %.2f ms\n", longestTurn);
     timedBesideLimit(QStringLiteral("  from the host's start, login window included, %L1%2").arg(contacts).arg(where), rounds, fromStart, limit,
                      [&](int) { clear(); });
     host.reset();

@@ -106,6 +106,8 @@ public:
     // Raw SQL with bound values only ("?" placeholders); rows as column -> value.
     // Throws DLStoreError with the database's message when the statement fails.
     QList<QVariantMap> executeRawSQL(const QString& statement, const QVariantList& boundValues = {});
+    // The same rows, each as its values in the statement's column order (no names looked up).
+    QList<QVariantList> executeRawSQLValues(const QString& statement, const QVariantList& boundValues = {});
     // The tables and columns behind entities and keys, for raw SQL: "Timeblock" is
     // "dl_timeblock", its key "subject" the column "subject", a key "firstName" the column
     // "first_name", a to-one key "contact" the column "contact_id". Every table has the

@@ -1,5 +1,6 @@
 #include "DLContactListModel.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include "DLException.h"
@@ -48,7 +49,12 @@ DLContactListModel::DLContactListModel(DLPObjectContext* context, QObject* paren
     reload();
 }
 
-DLContactListModel::~DLContactListModel() = default;
+DLContactListModel::~DLContactListModel()
+{
+    // A count still running holds a connection of its own to the database.
+    if (m_counting.joinable())
+        m_counting.join();
+}
 
 QString DLContactListModel::filterCondition() const
 {
@@ -67,6 +73,8 @@ void DLContactListModel::reload()
     m_pages.clear();
     m_pageOrder.clear();
     m_pagesRead = 0;
+    ++m_generation;
+    m_counted = false;
     // What the first screen shows; a short first page is the whole list.
     m_count = int(page(0).size());
     m_counted = m_count < pageSize;
@@ -78,27 +86,80 @@ bool DLContactListModel::canFetchMore(const QModelIndex& parent) const
     return !parent.isValid() && !m_counted;
 }
 
+QString DLContactListModel::countStatement() const
+{
+    return QStringLiteral("SELECT COUNT(*) AS n FROM dl_contact WHERE %1").arg(filterCondition());
+}
+
 void DLContactListModel::fetchMore(const QModelIndex& parent)
 {
-    if (!parent.isValid())
+    if (parent.isValid() || m_counted || !m_context || m_counting.joinable())
+        return;
+    // The other context is opened, used and closed on the counting thread.
+    auto open = m_context->opener();
+    const QString statement = countStatement();
+    const QVariantList values = filterValues();
+    const quint64 generation = m_generation;
+    QPointer<DLContactListModel> self(this);
+    m_counting = std::thread([open, statement, values, generation, self] {
+        int count = -1;
+        try {
+            if (std::unique_ptr<DLPObjectContext> context = open()) {
+                const QList<QVariantMap> rows = context->executeRawSQL(statement, values);
+                count = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("n")).toInt();
+            }
+        } catch (const DLException& e) {
+            qCWarning(lcContactList).noquote() << "The contacts cannot be counted in the background:" << e.reason();
+        } catch (const std::exception& e) {
+            qCWarning(lcContactList).noquote() << "The contacts cannot be counted in the background:" << e.what();
+        }
+        // The model is destroyed only after this thread ends, so `self` is still good here.
+        QMetaObject::invokeMethod(
+            qApp, [self, generation, count] {
+                if (self)
+                    self->countArrived(generation, count);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DLContactListModel::countArrived(quint64 generation, int count)
+{
+    if (m_counting.joinable())
+        m_counting.join();
+    if (m_counted)
+        return;
+    if (generation != m_generation) {
+        // Counted for a load since replaced: the current one is counted afresh.
+        fetchMore({});
+        return;
+    }
+    if (count < 0) {
         ensureCounted();
+        return;
+    }
+    setCount(count);
 }
 
 void DLContactListModel::ensureCounted()
 {
     if (m_counted)
         return;
-    m_counted = true;
     int count = m_count;
     if (m_context) {
         try {
-            const QList<QVariantMap> rows = m_context->executeRawSQL(
-                QStringLiteral("SELECT COUNT(*) AS n FROM dl_contact WHERE %1").arg(filterCondition()), filterValues());
+            const QList<QVariantMap> rows = m_context->executeRawSQL(countStatement(), filterValues());
             count = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("n")).toInt();
         } catch (const DLException& e) {
             qCWarning(lcContactList).noquote() << "The contacts cannot be counted:" << e.reason();
         }
     }
+    setCount(count);
+}
+
+void DLContactListModel::setCount(int count)
+{
+    m_counted = true;
     if (count > m_count) {
         beginInsertRows({}, m_count, count - 1);
         m_count = count;
@@ -108,6 +169,7 @@ void DLContactListModel::ensureCounted()
         m_count = count;
         endRemoveRows();
     }
+    emit counted();
 }
 
 void DLContactListModel::setSearchText(const QString& text)

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <thread>
+
 class DLPObjectContext;
 
 // The contacts of a database as one list, sorted by the database through the index on
@@ -16,8 +18,9 @@ class DLPObjectContext;
 // fetched by whoever asks for them.
 //
 // A (re)load reads the first page only; counting a large list takes longer than showing it,
-// so until fetchMore() (or ensureCounted()) counts them the list has the rows of that page
-// and canFetchMore() says there are more.
+// so until the count is in the list has the rows of that page and canFetchMore() says there
+// are more. fetchMore() counts on a thread of its own, through a context of its own, and the
+// rows arrive as one insertion; ensureCounted() counts at once.
 class DLContactListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -57,6 +60,10 @@ public:
     // Diagnostics: the pages read from the database since the last reload.
     int pagesRead() const { return m_pagesRead; }
 
+signals:
+    // The count is in (from fetchMore() or ensureCounted()).
+    void counted();
+
 private:
     struct Row
     {
@@ -64,12 +71,18 @@ private:
         QString name;
     };
     const QList<Row>& page(int index) const;
+    QString countStatement() const;
+    void countArrived(quint64 generation, int count);
+    void setCount(int count);
     QString filterCondition() const;
     QVariantList filterValues() const;
 
     QPointer<DLPObjectContext> m_context;
     int m_count = 0;
     bool m_counted = false;
+    // The count running in the background, and which load it is for.
+    std::thread m_counting;
+    quint64 m_generation = 0;
     QString m_searchText;
     mutable QHash<int, QList<Row>> m_pages;
     mutable QList<int> m_pageOrder;   // least recently read first

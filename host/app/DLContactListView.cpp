@@ -182,9 +182,15 @@ QModelIndex DLContactListView::moveCursor(CursorAction cursorAction, Qt::Keyboar
     case MovePageDown: to = row < 0 ? page : row + page; break;
     case MoveHome: to = 0; break;
     case MoveEnd:
-        // Past the rows counted so far there may be more: the model is asked for them first.
-        while (model()->canFetchMore(rootIndex()))
-            model()->fetchMore(rootIndex());
+        // Past the rows counted so far there may be more: the list counts them at once.
+        if (auto* contacts = qobject_cast<DLContactListModel*>(model())) {
+            contacts->ensureCounted();
+        } else {
+            for (int before = -1; model()->canFetchMore(rootIndex()) && rowCount() != before;) {
+                before = rowCount();
+                model()->fetchMore(rootIndex());
+            }
+        }
         return model()->index(rowCount() - 1, 0, rootIndex());
     case MoveLeft:
     case MoveRight: return current;

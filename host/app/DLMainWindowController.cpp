@@ -110,8 +110,7 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     connect(m_contactList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &DLMainWindowController::refreshDetails);
     // The count arrives after the first page is shown.
-    connect(m_contactModel, &QAbstractItemModel::rowsInserted, this, &DLMainWindowController::showContactCount);
-    connect(m_contactModel, &QAbstractItemModel::rowsRemoved, this, &DLMainWindowController::showContactCount);
+    connect(m_contactModel, &DLContactListModel::counted, this, &DLMainWindowController::showContactCount);
     connect(m_contactList, &QWidget::customContextMenuRequested, this,
             &DLMainWindowController::showContactsContextMenu);
 

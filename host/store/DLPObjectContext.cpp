@@ -1407,6 +1407,31 @@ QList<QVariantMap> DLPObjectContext::executeRawSQL(const QString& statement, con
     return rows;
 }
 
+QList<QVariantList> DLPObjectContext::executeRawSQLValues(const QString& statement, const QVariantList& boundValues)
+{
+    if (d->sqlite && sqlite3_column_count(d->sqliteStatement(statement)) == 0) {
+        d->exec(statement, boundValues);
+        return {};
+    }
+    QSqlQuery& query = d->run(statement, boundValues);
+    struct Finish {
+        QSqlQuery& query;
+        ~Finish() { query.finish(); }
+    } finish{query};
+    QList<QVariantList> rows;
+    if (query.isSelect()) {
+        const int columns = query.record().count();
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                row << query.value(i);
+            rows << row;
+        }
+    }
+    return rows;
+}
+
 QString DLPObjectContext::sqlTableName(const QString& entityName)
 {
     const DLStoreEntity* e = DLStoreSchema::shared().entity(entityName);

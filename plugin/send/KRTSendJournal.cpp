@@ -118,29 +118,30 @@ KRTSendJob KRTSendJournal::jobFromRow(const QVariantMap& row) const
     return job;
 }
 
-KRTSendRecipient KRTSendJournal::recipientFromRow(const QVariantMap& row)
+KRTSendRecipient KRTSendJournal::recipientFromRow(const QVariantList& row)
 {
+    // In the order of kRecipientColumns.
     KRTSendRecipient r;
-    r.id = row.value(QStringLiteral("id")).toLongLong();
-    r.jobId = row.value(QStringLiteral("job_id")).toLongLong();
-    r.position = row.value(QStringLiteral("position")).toInt();
-    r.contactId = row.value(QStringLiteral("contact_id")).toLongLong();
-    r.contactName = row.value(QStringLiteral("contact_name")).toString();
-    r.number = row.value(QStringLiteral("number")).toString();
-    r.numberSent = row.value(QStringLiteral("number_sent")).toString();
-    r.mergedText = row.value(QStringLiteral("merged_text")).toString();
-    r.state = row.value(QStringLiteral("state")).toString();
-    r.providerMessageId = row.value(QStringLiteral("provider_message_id")).toString();
-    r.errorCode = row.value(QStringLiteral("error_code")).toString();
-    r.errorMessage = row.value(QStringLiteral("error_message")).toString();
-    r.skipReason = row.value(QStringLiteral("skip_reason")).toString();
-    r.attempts = row.value(QStringLiteral("attempts")).toInt();
-    r.inFlightAt = fromMillis(row.value(QStringLiteral("in_flight_at")));
-    r.finishedAt = fromMillis(row.value(QStringLiteral("finished_at")));
-    r.deliveryStatus = row.value(QStringLiteral("delivery_status")).toString();
-    r.deliveryUpdatedAt = fromMillis(row.value(QStringLiteral("delivery_updated_at")));
-    r.leaseOwner = row.value(QStringLiteral("lease_owner")).toString();
-    r.leaseUntil = fromMillis(row.value(QStringLiteral("lease_until")));
+    r.id = row.value(0).toLongLong();
+    r.jobId = row.value(1).toLongLong();
+    r.position = row.value(2).toInt();
+    r.contactId = row.value(3).toLongLong();
+    r.contactName = row.value(4).toString();
+    r.number = row.value(5).toString();
+    r.numberSent = row.value(6).toString();
+    r.mergedText = row.value(7).toString();
+    r.state = row.value(8).toString();
+    r.providerMessageId = row.value(9).toString();
+    r.errorCode = row.value(10).toString();
+    r.errorMessage = row.value(11).toString();
+    r.skipReason = row.value(12).toString();
+    r.attempts = row.value(13).toInt();
+    r.inFlightAt = fromMillis(row.value(14));
+    r.finishedAt = fromMillis(row.value(15));
+    r.deliveryStatus = row.value(16).toString();
+    r.deliveryUpdatedAt = fromMillis(row.value(17));
+    r.leaseOwner = row.value(18).toString();
+    r.leaseUntil = fromMillis(row.value(19));
     return r;
 }
 
@@ -198,7 +199,7 @@ QList<KRTSendRecipient> KRTSendJournal::recipients(qint64 jobId, const QStringLi
     }
     sql += QStringLiteral(" ORDER BY position");
     QList<KRTSendRecipient> list;
-    for (const QVariantMap& row : m_context->executeRawSQL(sql, values))
+    for (const QVariantList& row : m_context->executeRawSQLValues(sql, values))
         list << recipientFromRow(row);
     return list;
 }
@@ -225,13 +226,13 @@ QList<KRTSendRecipient> KRTSendJournal::claim(qint64 jobId, const QString& owner
         // The keys are one bound list, so the statement is prepared once per sender.
         const bool postgres = m_context->isPostgres();
         const QString keys = postgres ? QStringLiteral("{%1}").arg(idList(ids)) : QStringLiteral("[%1]").arg(idList(ids));
-        const QList<QVariantMap> rows = m_context->executeRawSQL(
+        const QList<QVariantList> rows = m_context->executeRawSQLValues(
             QStringLiteral("UPDATE dl_send_recipient SET state = 'claimed', lease_owner = ?, lease_until = ? "
                            "WHERE %1 AND state = 'pending' RETURNING %2")
                 .arg(postgres ? QStringLiteral("id = ANY(CAST(? AS BIGINT[]))") : QStringLiteral("id IN (SELECT value FROM json_each(?))"),
                      kRecipientColumns),
             {owner, millis(leaseUntil), keys});
-        for (const QVariantMap& row : rows)
+        for (const QVariantList& row : rows)
             claimed << recipientFromRow(row);
     });
     std::sort(claimed.begin(), claimed.end(),

@@ -148,7 +148,7 @@ public:
 
 private:
     KRTSendJob jobFromRow(const QVariantMap& row) const;
-    static KRTSendRecipient recipientFromRow(const QVariantMap& row);
+    static KRTSendRecipient recipientFromRow(const QVariantList& row);
     void fillCounts(QList<KRTSendJob>& jobs) const;
 
     DLPObjectContext* m_context;

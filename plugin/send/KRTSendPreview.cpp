@@ -16,8 +16,10 @@
 #include <GWPhone.h>
 
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -29,9 +31,9 @@ constexpr char16_t kOpen = 0xE000;
 constexpr char16_t kClose = 0xE001;
 constexpr char16_t kIndexBase = 0xE100;
 constexpr int kMaxMarkedFields = 0x1000;
-// Below this many numbers a thread costs more than it saves.
-constexpr size_t kNumbersPerWorker = 256;
-constexpr int kMaxWorkers = 8;
+constexpr int kMaxWorkers = 16;
+// Shorter lists are previewed quickly enough without their numbers checked ahead.
+constexpr qsizetype kAheadFrom = 200;
 
 struct MarkedContent
 {
@@ -73,28 +75,38 @@ MarkedContent markFields(const QString& content)
     return marked;
 }
 
-// The merged text without its markers; the indices of fields that merged empty.
-QString unmark(const QString& merged, QList<int>* emptyFields)
+// Takes the markers out of a merged text, in place (the text is its row's own, so
+// nothing is copied or allocated); collects the indices of fields that merged empty.
+void unmark(QString& text, QList<int>* emptyFields)
 {
-    QString text;
-    text.reserve(merged.size());
-    for (qsizetype i = 0; i < merged.size(); ++i) {
-        const QChar c = merged.at(i);
-        if (c.unicode() == kOpen && i + 1 < merged.size()) {
-            const int index = merged.at(i + 1).unicode() - kIndexBase;
-            const qsizetype close = merged.indexOf(QChar(kClose), i + 2);
-            if (close < 0)
-                break;
-            const QStringView value = QStringView(merged).mid(i + 2, close - i - 2);
-            if (value.trimmed().isEmpty() && !emptyFields->contains(index))
-                emptyFields->append(index);
-            text += value;
-            i = close;
-            continue;
+    qsizetype from = text.indexOf(QChar(kOpen));
+    if (from < 0)
+        return;
+    const qsizetype size = text.size();
+    QChar* const data = text.data();
+    qsizetype to = from;
+    // Moves [begin, end) down to `to`; what lies ahead of `from` is never written yet.
+    const auto keep = [&](qsizetype begin, qsizetype end) {
+        std::memmove(data + to, data + begin, size_t(end - begin) * sizeof(QChar));
+        to += end - begin;
+    };
+    while (from >= 0) {
+        if (from + 1 >= size) {
+            keep(from, size);
+            break;
         }
-        text += c;
+        const int index = data[from + 1].unicode() - kIndexBase;
+        const qsizetype close = text.indexOf(QChar(kClose), from + 2);
+        if (close < 0)
+            break;
+        if (QStringView(data + from + 2, close - from - 2).trimmed().isEmpty() && !emptyFields->contains(index))
+            emptyFields->append(index);
+        keep(from + 2, close);
+        const qsizetype next = text.indexOf(QChar(kOpen), close + 1);
+        keep(close + 1, next < 0 ? size : next);
+        from = next;
     }
-    return text;
+    text.truncate(to);
 }
 
 QString localized(const char* key)
@@ -117,21 +129,94 @@ struct Merger
     DLMergeTemplate parsed;
     QVariantMap mergeObject;
 
-    explicit Merger(const QString& content)
-        : marked(markFields(content))
+    // `withMarkers`: merged texts keep markers around every field for unmark().
+    Merger(const QString& content, bool withMarkers)
+        : marked(withMarkers ? markFields(content) : MarkedContent{content, {}})
     {
         parsed.parse(marked.text);
         mergeObject = KRTAbstractSMSService::mergeObjectForContact(nullptr);
     }
-    QString merge(GWContact* contact, QList<int>* emptyFields)
+    QString merge(GWContact* contact)
     {
         mergeObject.insert(QStringLiteral("contact"), QVariant::fromValue<QObject*>(contact));
         DLMergeEngine engine(parsed);
-        return unmark(engine.execute(mergeObject, nullptr), emptyFields);
+        return engine.execute(mergeObject, nullptr);
     }
 };
 
+// Host objects are read on the calling thread, a chunk of recipients at a time; the
+// rest of each row (the number's check, markers out, segments) is done by workers on
+// chunks already merged.
+class RowBuilder
+{
+public:
+    RowBuilder(const KRTRecipientChecks& checks, const QStringList& fieldNames, KRTPreviewRow* rows, qsizetype count)
+        : m_checks(checks)
+        , m_fieldNames(fieldNames)
+        , m_rows(rows)
+        , m_count(count)
+        , m_chunks((count + kChunk - 1) / kChunk)
+    {
+    }
+
+    static constexpr qsizetype kChunk = 512;
+
+    qsizetype chunks() const { return m_chunks; }
+    // Chunk `chunk` has its stored numbers and raw merged texts.
+    void merged(qsizetype chunk)
+    {
+        m_merged.store(chunk + 1, std::memory_order_release);
+        m_merged.notify_all();
+    }
+    // No more chunks come (the merge failed): waiting workers return.
+    void abandon()
+    {
+        m_abandoned.store(true);
+        merged(m_chunks);
+    }
+    // Finishes chunks as they are merged until none is left.
+    void work()
+    {
+        for (qsizetype chunk = m_next++; chunk < m_chunks; chunk = m_next++) {
+            for (qsizetype done = m_merged.load(std::memory_order_acquire); done <= chunk;
+                 done = m_merged.load(std::memory_order_acquire))
+                m_merged.wait(done, std::memory_order_acquire);
+            if (m_abandoned.load())
+                return;
+            const qsizetype end = qMin(m_count, (chunk + 1) * kChunk);
+            for (qsizetype i = chunk * kChunk; i < end; ++i)
+                finish(m_rows[i]);
+        }
+    }
+
+private:
+    void finish(KRTPreviewRow& row) const
+    {
+        if (!row.storedNumber.isEmpty())
+            row.number = m_checks.check(row.storedNumber);
+        QList<int> empty;
+        unmark(row.text, &empty);
+        for (int index : std::as_const(empty))
+            row.emptyFields << m_fieldNames.value(index);
+        row.count = KRTSMSSegmentCounter::count(row.text);
+    }
+
+    const KRTRecipientChecks& m_checks;
+    const QStringList& m_fieldNames;
+    KRTPreviewRow* const m_rows;
+    const qsizetype m_count;
+    const qsizetype m_chunks;
+    std::atomic<qsizetype> m_merged{0};
+    std::atomic<qsizetype> m_next{0};
+    std::atomic<bool> m_abandoned{false};
+};
+
 } // namespace
+
+QString KRTPreviewRow::name() const
+{
+    return contact ? contact->name() : QString();
+}
 
 QStringList KRTPreviewRow::warnings() const
 {
@@ -164,50 +249,64 @@ KRTSendPreview KRTSendPreview::fromSettings(DLPObjectContext* context)
 
 QList<KRTPreviewRow> KRTSendPreview::rows(const QString& content, const QList<GWContact*>& contacts) const
 {
-    Merger merger(content);
-    const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
-    std::vector<QString> stored(size_t(contacts.size()));
-    for (qsizetype i = 0; i < contacts.size(); ++i)
-        if (phones.value(i))
-            stored[size_t(i)] = phones.at(i)->phoneNumber();
+    Merger merger(content, true);
+    QStringList fieldNames;
+    for (const QString& field : std::as_const(merger.marked.fields))
+        fieldNames << m_fieldNames(field);
 
-    // Understanding a number takes libphonenumber longer than a merge, so the numbers are
-    // checked on other threads while this one merges (host objects stay on this thread).
-    std::vector<KRTPhoneNumber> numbers(stored.size());
-    std::atomic<size_t> next{0};
-    const auto checkNumbers = [&] {
-        for (size_t i = next++; i < stored.size(); i = next++)
-            if (!stored[i].isEmpty())
-                numbers[i] = m_checks.check(stored[i]);
-    };
+    QList<KRTPreviewRow> rows(contacts.size());
+    RowBuilder builder(m_checks, fieldNames, rows.data(), rows.size());
+    // Understanding a number takes libphonenumber longer than a merge, so workers check
+    // the numbers of merged chunks while this thread merges the next.
     std::vector<std::thread> workers;
-    if (stored.size() >= kNumbersPerWorker) {
-        const int count = qBound(1, QThread::idealThreadCount() - 1, kMaxWorkers);
-        for (int i = 0; i < count && size_t(i) * kNumbersPerWorker < stored.size(); ++i)
-            workers.emplace_back(checkNumbers);
+    if (builder.chunks() > 1) {
+        const int count = int(qMin<qsizetype>(qBound(1, QThread::idealThreadCount() - 1, kMaxWorkers), builder.chunks()));
+        for (int i = 0; i < count; ++i)
+            workers.emplace_back([&builder] { builder.work(); });
     }
-
-    QList<KRTPreviewRow> rows;
-    rows.reserve(contacts.size());
-    for (qsizetype i = 0; i < contacts.size(); ++i) {
-        GWContact* contact = contacts.at(i);
-        KRTPreviewRow row;
-        row.contact = contact;
-        row.name = contact->name();
-        row.storedNumber = stored[size_t(i)];
-        QList<int> empty;
-        row.text = merger.merge(contact, &empty);
-        for (int index : empty)
-            row.emptyFields << m_fieldNames(merger.marked.fields.value(index));
-        row.count = KRTSMSSegmentCounter::count(row.text);
-        rows << row;
+    const auto joinWorkers = [&workers] {
+        for (std::thread& worker : workers)
+            worker.join();
+    };
+    KRTPreviewRow* out = rows.data();
+    try {
+        for (qsizetype chunk = 0; chunk < builder.chunks(); ++chunk) {
+            const qsizetype begin = chunk * RowBuilder::kChunk;
+            const QList<GWContact*> some = contacts.mid(begin, RowBuilder::kChunk);
+            const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(some);
+            for (qsizetype i = 0; i < some.size(); ++i) {
+                KRTPreviewRow& row = out[begin + i];
+                row.contact = some.at(i);
+                if (GWPhone* phone = phones.value(i))
+                    row.storedNumber = phone->phoneNumber();
+                row.text = merger.merge(some.at(i));
+            }
+            builder.merged(chunk);
+        }
+    } catch (...) {
+        builder.abandon();
+        joinWorkers();
+        throw;
     }
-    checkNumbers();
-    for (std::thread& worker : workers)
-        worker.join();
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rows[i].number = numbers[size_t(i)];
+    builder.work();
+    joinWorkers();
     return rows;
+}
+
+void KRTSendPreview::checkNumbersAhead(const QList<GWContact*>& contacts) const
+{
+    if (contacts.size() < kAheadFrom)
+        return;
+    QStringList numbers;
+    numbers.reserve(contacts.size());
+    for (GWPhone* phone : KRWrenlo::mobilePhonesForContacts(contacts))
+        if (phone)
+            numbers << phone->phoneNumber();
+    // One thread: the user takes longer to write the message than it takes.
+    QThreadPool::globalInstance()->start([checks = m_checks, numbers = std::move(numbers)] {
+        for (const QString& number : numbers)
+            checks.check(number);
+    });
 }
 
 KRTPreviewTotals KRTSendPreview::totals(const QList<KRTPreviewRow>& rows) const
@@ -237,14 +336,12 @@ KRTPreviewTotals KRTSendPreview::totals(const QList<KRTPreviewRow>& rows) const
 
 KRTSMSSegmentCount KRTSendPreview::longest(const QString& content, const QList<GWContact*>& contacts) const
 {
-    Merger merger(content);
-    QList<int> empty;
+    Merger merger(content, false);
     if (contacts.isEmpty())
-        return KRTSMSSegmentCounter::count(merger.merge(nullptr, &empty));
+        return KRTSMSSegmentCounter::count(merger.merge(nullptr));
     KRTSMSSegmentCount worst;
     for (GWContact* contact : contacts) {
-        empty.clear();
-        const KRTSMSSegmentCount count = KRTSMSSegmentCounter::count(merger.merge(contact, &empty));
+        const KRTSMSSegmentCount count = KRTSMSSegmentCounter::count(merger.merge(contact));
         if (count.segments > worst.segments || (count.segments == worst.segments && count.units > worst.units))
             worst = count;
     }

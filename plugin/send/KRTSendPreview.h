@@ -20,13 +20,14 @@ class GWContact;
 struct KRTPreviewRow
 {
     QPointer<GWContact> contact;
-    QString name;
     QString storedNumber;        // as the CRM has it; empty when the contact has no mobile number
     KRTPhoneNumber number;       // as it is sent, or why it cannot be
     QString text;                // the merged message
     KRTSMSSegmentCount count;
     QStringList emptyFields;     // merge fields that came out empty, by their display names
 
+    // The contact's name as it is now; read when shown, as most rows of a long list never are.
+    QString name() const;
     bool hasMobileNumber() const { return !storedNumber.isEmpty(); }
     bool willBeSent() const { return hasMobileNumber() && number.isValid(); }
     bool hasWarnings() const { return !willBeSent() || !emptyFields.isEmpty(); }
@@ -66,6 +67,9 @@ public:
     // Throws DLMergeError when the message does not parse as a template.
     QList<KRTPreviewRow> rows(const QString& content, const QList<GWContact*>& contacts) const;
     KRTPreviewTotals totals(const QList<KRTPreviewRow>& rows) const;
+    // Checks the recipients' numbers on a background thread, so that the first preview of
+    // a long list finds them known; nothing is shown from it.
+    void checkNumbersAhead(const QList<GWContact*>& contacts) const;
     // Only the merged texts' worst case, for a counter that updates while the user types.
     KRTSMSSegmentCount longest(const QString& content, const QList<GWContact*>& contacts) const;
 

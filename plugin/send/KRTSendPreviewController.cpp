@@ -42,6 +42,12 @@ KRTSendPreviewController::KRTSendPreviewController(KRTSendSMSWindowController* w
     buttons->insertWidget(0, m_button);
     connect(m_button, &QPushButton::toggled, this, &KRTSendPreviewController::setPreviewShown);
 
+    try {
+        KRTSendPreview::fromSettings(KRTPlugin::objectContext()).checkNumbersAhead(window->contacts());
+    } catch (const DLException&) {
+        // The preview reports it when it is opened.
+    }
+
     m_pause.setSingleShot(true);
     m_pause.setInterval(300);
     connect(&m_pause, &QTimer::timeout, this, &KRTSendPreviewController::refreshPreview);
@@ -62,7 +68,8 @@ void KRTSendPreviewController::setPreviewShown(bool shown)
         refreshPreview();
         // The pane takes room of its own instead of squeezing the editor.
         QWidget* window = m_window->window();
-        window->resize(qMax(window->width(), 980), qMax(window->height(), window->sizeHint().height() + 160));
+        KRTSendSMSWindowController::resizeOnScreen(
+            window, QSize(qMax(window->width(), 980), qMax(window->height(), window->sizeHint().height() + 160)));
     }
 }
 

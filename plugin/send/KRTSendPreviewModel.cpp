@@ -9,8 +9,8 @@ void KRTSendPreviewModel::setRows(const QList<KRTPreviewRow>& rows)
 {
     beginResetModel();
     m_rows = rows;
-    // Warnings are put into words as rows are shown, not for all ten thousand at once.
-    m_warnings = QList<std::optional<QStringList>>(rows.size());
+    // Names and warnings are put into words as rows are shown, not for all ten thousand at once.
+    m_shown.clear();
     endResetModel();
 }
 
@@ -29,14 +29,14 @@ QVariant KRTSendPreviewModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const KRTPreviewRow& row = m_rows.at(index.row());
-    std::optional<QStringList>& cached = m_warnings[index.row()];
-    if (!cached)
-        cached = row.warnings();
-    const QStringList& warnings = *cached;
+    auto shown = m_shown.find(index.row());
+    if (shown == m_shown.end())
+        shown = m_shown.insert(index.row(), Shown{row.name(), row.warnings()});
+    const QStringList& warnings = shown->warnings;
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         switch (index.column()) {
         case Name:
-            return row.name;
+            return shown->name;
         case Number:
             // What goes out; the stored form where nothing does.
             return row.willBeSent() ? row.number.number : row.storedNumber;

@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-#include <optional>
+#include <QHash>
 
 // The preview's rows for a table: name, number as sent, warnings, encoding, segments, message.
 class KRTSendPreviewModel : public QAbstractTableModel
@@ -26,5 +26,10 @@ public:
 
 private:
     QList<KRTPreviewRow> m_rows;
-    mutable QList<std::optional<QStringList>> m_warnings;   // per row, made when first shown
+    struct Shown
+    {
+        QString name;
+        QStringList warnings;
+    };
+    mutable QHash<int, Shown> m_shown;   // by row, made when first shown
 };

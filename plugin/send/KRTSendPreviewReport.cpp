@@ -29,7 +29,7 @@ QString KRTSendPreviewReport::table(const QList<KRTPreviewRow>& rows, const KRTP
                                 text("Preview.Column.Warnings"), text("Preview.Column.Message")};
     QList<QStringList> lines{header};
     for (const KRTPreviewRow& row : rows)
-        lines << QStringList{oneLine(row.name), row.willBeSent() ? row.number.number : row.storedNumber,
+        lines << QStringList{oneLine(row.name()), row.willBeSent() ? row.number.number : row.storedNumber,
                              row.count.encodingName(), QString::number(row.count.segments),
                              row.warnings().join(QStringLiteral("; ")), oneLine(row.text)};
     // Every column but the message is padded to its widest cell.
@@ -56,7 +56,7 @@ QByteArray KRTSendPreviewReport::jsonLines(const QList<KRTPreviewRow>& rows, con
     QByteArray out;
     for (const KRTPreviewRow& row : rows) {
         QJsonObject object;
-        object[QStringLiteral("name")] = row.name;
+        object[QStringLiteral("name")] = row.name();
         object[QStringLiteral("storedNumber")] = row.storedNumber;
         object[QStringLiteral("number")] = row.willBeSent() ? QJsonValue(row.number.number) : QJsonValue();
         object[QStringLiteral("text")] = row.text;

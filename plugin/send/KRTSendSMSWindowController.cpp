@@ -20,6 +20,7 @@
 #include <QToolButtonKRF.h>
 
 #include <DLBundle.h>
+#include <DLDocument.h>
 #include <DLException.h>
 #include <DLPObjectContext.h>
 #include <MCUserDefaults.h>
@@ -41,6 +42,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QApplication>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -50,6 +52,42 @@ KRTSendSMSWindowController::ServiceFactory& serviceFactory()
 {
     static KRTSendSMSWindowController::ServiceFactory factory;
     return factory;
+}
+
+// The window the Send SMS window was opened from: the signed-in database's front window,
+// else the active one. When the command runs from an alert, that alert is gone by now.
+QWidget* openedFrom(QWidget* shown)
+{
+    const auto usable = [shown](QWidget* window) { return window && window != shown && window->isVisible(); };
+    if (DLApplication* application = DLApplication::instance()) {
+        DLPObjectContext* signedIn = KRTPlugin::objectContext();
+        for (DLDocument* document : application->documents()) {
+            DLWindowController* controller = document->firstOrderedMainWindowController();
+            QWidget* window = controller ? controller->window() : nullptr;
+            if ((!signedIn || document->objectContext() == signedIn) && usable(window))
+                return window;
+        }
+    }
+    QWidget* active = QApplication::activeWindow();
+    return usable(active) ? active : nullptr;
+}
+
+// The part of the screen a window may take: without panels, and without the frame the
+// window manager puts around it.
+QRect roomOnScreen(const QWidget* window, QScreen* screen, QSize* frame)
+{
+    *frame = window->frameGeometry().size() - window->geometry().size();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// `outer` (the frame) moved as little as possible to lie inside `room`.
+QPoint inside(QRect outer, const QRect& room)
+{
+    outer.moveLeft(qMax(room.left(), qMin(outer.left(), room.right() + 1 - outer.width())));
+    outer.moveTop(qMax(room.top(), qMin(outer.top(), room.bottom() + 1 - outer.height())));
+    return outer.topLeft();
 }
 
 } // namespace
@@ -125,15 +163,43 @@ QWidget* KRTSendSMSWindowController::window()
 void KRTSendSMSWindowController::showWindow(QObject*)
 {
     QWidget* shown = window();
-    // Over the database window it was opened from, not in a corner of the screen.
-    if (QWidget* over = QApplication::activeWindow(); over && over != shown && !shown->isVisible()) {
-        shown->adjustSize();
-        shown->move(over->frameGeometry().center() - QPoint(shown->width() / 2, shown->height() / 2));
-    }
+    // Over the database window it was opened from, not where the window manager finds room.
+    if (!shown->isVisible())
+        placeWindow(shown, openedFrom(shown));
     shown->show();
     shown->raise();
     shown->activateWindow();
     m_ui->MessageContentTextView->setFocus();
+}
+
+void KRTSendSMSWindowController::placeWindow(QWidget* window, QWidget* over)
+{
+    window->adjustSize();
+    // Before it is shown a window has no frame yet; it gets the one its anchor has.
+    QSize frame;
+    const QRect room = roomOnScreen(over ? over : window, over ? over->screen() : window->screen(), &frame);
+    if (room.isEmpty())
+        return;
+    window->resize(window->size().boundedTo(room.size() - frame));
+    QRect outer(QPoint(), window->size() + frame);
+    outer.moveCenter(over ? over->frameGeometry().center() : room.center());
+    // move() places the frame's corner; an explicit position is one the window manager keeps.
+    window->move(inside(outer, room));
+}
+
+void KRTSendSMSWindowController::resizeOnScreen(QWidget* window, const QSize& size)
+{
+    QSize frame;
+    const QRect room = roomOnScreen(window, window->screen(), &frame);
+    if (room.isEmpty()) {
+        window->resize(size);
+        return;
+    }
+    const QSize fitting = size.boundedTo(room.size() - frame);
+    const QPoint corner = inside(QRect(window->frameGeometry().topLeft(), fitting + frame), room);
+    window->resize(fitting);
+    if (corner != window->frameGeometry().topLeft())
+        window->move(corner);
 }
 
 void KRTSendSMSWindowController::windowDidLoad()

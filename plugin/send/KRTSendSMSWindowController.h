@@ -51,6 +51,12 @@ public:
     // The window, loaded from its layout on first use.
     QWidget* window();
     void showWindow(QObject* sender = nullptr);
+    // Puts a window not shown yet centred over `over` (none: the screen), sized and moved
+    // so that it fits on that screen.
+    static void placeWindow(QWidget* window, QWidget* over);
+    // Gives a shown window `size`, or as much of it as its screen has room for, and moves
+    // it as little as it takes to stay whole on that screen.
+    static void resizeOnScreen(QWidget* window, const QSize& size);
 
     QList<GWContact*> contacts() const;
     // Null once the window has ended.

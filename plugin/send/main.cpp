@@ -3,6 +3,7 @@
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
 #include "KRTDeliveryStatus.h"
+#include "KRTPhoneNumberFormatter.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendPreview.h"
 #include "KRTSendPreviewReport.h"
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -489,9 +491,10 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0)
             return usage(true);
-    // No windows are shown; the platform plug-in only has to exist.
+    // No windows are shown and no text is drawn; the platform plug-in only has to exist. The
+    // minimal one reads no font configuration (offscreen reads it at exit).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "minimal");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
@@ -499,6 +502,18 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(app.arguments().mid(1), &options))
         return usage();
+    // A send understands every number with libphonenumber, whose tables load in a few
+    // milliseconds: on another thread while the database opens.
+    struct WarmUp {
+        std::thread thread;
+        ~WarmUp()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } phoneNumbers;
+    if (options.command.isEmpty())
+        phoneNumbers.thread = std::thread([] { KRTPhoneNumberFormatter::isSupportedRegion(QStringLiteral("US")); });
 
     // Alerts go to standard error. The question whether to send to the others is the one
     // with two buttons: --yes answers it with Send, otherwise the send stops there.

@@ -92,7 +92,8 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
     ASSERT_TRUE(model.canFetchMore({}));
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    model.fetchMore({});
+    model.fetchMore({});   // counts in the background
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.isCounted(); }));
     ASSERT_EQ(model.rowCount(), expected.size());
     EXPECT_FALSE(model.canFetchMore({}));
     ASSERT_EQ(inserted.size(), 1);
@@ -100,6 +101,24 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
     EXPECT_EQ(inserted.first().at(2).toInt(), expected.size() - 1);
     EXPECT_EQ(resets.size(), 0);
     EXPECT_EQ(model.pagesRead(), 1);   // counting reads no names
+
+    // A count still running when the list is loaded again counts for nothing; the new load is counted.
+    {
+        DLContactListModel racing(context.get());
+        racing.fetchMore({});
+        racing.setSearchText("SOLO");
+        EXPECT_EQ(racing.rowCount(), 1);
+        racing.setSearchText({});
+        racing.fetchMore({});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return racing.isCounted(); }));
+        EXPECT_EQ(racing.rowCount(), expected.size());
+    }
+    {
+        // Destroyed while counting: the count's answer arrives for no one.
+        DLContactListModel gone(context.get());
+        gone.fetchMore({});
+    }
+    QTest::qWait(20);
 
     // The last row reads its own page only.
     const int last = model.rowCount() - 1;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QScreen>
 #include <QTest>
 
 class KRTSendPreviewTest : public DeliveryFixture
@@ -103,6 +104,46 @@ TEST_F(KRTSendPreviewTest, EncodingSegmentsAndTheLongestText)
     EXPECT_EQ(preview.totals(rows).segments, 5);
 }
 
+TEST_F(KRTSendPreviewTest, ManyRecipientsEachGetTheirOwnRow)
+{
+    // Enough recipients for the rows to be finished on other threads, chunk by chunk.
+    QList<GWContact*> contacts;
+    for (int i = 0; i < 1300; ++i) {
+        DLPObject* contact = context->createObjectForEntityNamed(QStringLiteral("Contact"));
+        contact->setValueForKey(i % 97 ? QStringLiteral("P%1").arg(i) : QString(), QStringLiteral("firstName"));
+        DLPObject* phone = context->createObjectForEntityNamed(QStringLiteral("Phone"));
+        phone->setValueForKey(i % 101 ? QStringLiteral("0171 1%1").arg(i, 6, 10, QLatin1Char('0')) : QStringLiteral("call me"),
+                              QStringLiteral("phoneNumber"));
+        phone->setValueForKey(QVariant::fromValue<DLPObject*>(mobileLabel()), QStringLiteral("label"));
+        phone->setValueForKey(QVariant::fromValue(contact), QStringLiteral("contact"));
+        phone->setValueForKey(0, QStringLiteral("position"));
+        contacts << qobject_cast<GWContact*>(contact);
+    }
+    context->saveChanges();
+    const QString content = QStringLiteral("Hi <$contact.firstName$>, <$me.firstName$> here");
+    KRTSendPreview preview(QStringLiteral("twilio"), QStringLiteral("DE"));
+    preview.setFieldNames([](const QString& identifier) { return identifier; });
+    const QList<KRTPreviewRow> rows = preview.rows(content, contacts);
+
+    ASSERT_EQ(rows.size(), contacts.size());
+    KRTAbstractSMSService service;
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const KRTPreviewRow& row = rows[i];
+        EXPECT_EQ(row.contact, contacts[i]);
+        EXPECT_EQ(row.text, service.mergeSMSContent(content, contacts[i]));
+        EXPECT_EQ(row.count, KRTSMSSegmentCounter::count(row.text));
+        EXPECT_EQ(row.emptyFields, i % 97 ? QStringList() : QStringList{"contact.firstName"});
+        if (i % 101)
+            EXPECT_EQ(row.number.number, QStringLiteral("+491711%1").arg(i, 6, 10, QLatin1Char('0')));
+        else
+            EXPECT_FALSE(row.number.isValid());
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_EQ(rows[5].name(), "P5");
+}
+
 TEST_F(KRTSendPreviewTest, WindowCountsWhileTypingAndListsThePreview)
 {
     const QList<GWPhone*> phones = {recipient("Ann", "0171 2345678"), recipient("Bartholomew", "12")};
@@ -143,4 +184,33 @@ TEST_F(KRTSendPreviewTest, WindowCountsWhileTypingAndListsThePreview)
     QTRY_COMPARE(model->index(0, KRTSendPreviewModel::Message).data().toString(), QStringLiteral("Bye Ann"));
     window->cancelPressed();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(KRTSendPreviewTest, SendWindowOpensCentredOverTheDatabaseWindowAndStaysOnScreen)
+{
+    const QList<GWContact*> contacts = contactsOf({recipient("Ann", "0171 2345678")});
+    QWidget* database = app.documents().first()->firstOrderedMainWindowController()->window();
+    const QRect room = database->screen()->availableGeometry();
+    struct Case { const char* what; QRect databaseWindow; bool centred; };
+    const Case cases[] = {
+        {"in the middle", QRect(room.center() - QPoint(300, 200), QSize(600, 400)), true},
+        // Half off the screen: the window comes as close as it can and stays whole.
+        {"off the bottom right", QRect(room.bottomRight() - QPoint(200, 150), QSize(600, 400)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        database->setGeometry(c.databaseWindow);
+        database->show();
+        KRTSendSMSWindowController* window = KRTSendSMSWindowController::openWithContacts(contacts);
+        const QRect shown = window->window()->frameGeometry();
+        EXPECT_TRUE(room.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        if (c.centred)
+            EXPECT_LE((shown.center() - database->frameGeometry().center()).manhattanLength(), 2);
+        // Growing for the preview keeps it whole on the screen too.
+        window->previewController()->setPreviewShown(true);
+        EXPECT_TRUE(room.contains(window->window()->frameGeometry()));
+        window->cancelPressed();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    database->hide();
 }

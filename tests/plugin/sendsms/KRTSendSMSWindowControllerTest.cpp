@@ -513,7 +513,8 @@ TEST_F(SendSMSWindowTest, CancelSendsAndStoresNothing)
 TEST_F(SendSMSWindowTest, EscapeCancelsAndTheWindowOpensOverTheOneItCameFrom)
 {
     QWidget database;
-    database.setGeometry(300, 200, 900, 700);
+    // Whole on the screen (offscreen: 800x600), so that centring needs no nudge to fit.
+    database.setGeometry(60, 50, 680, 500);
     database.show();
     QApplication::setActiveWindow(&database);
     QPointer<KRTSendSMSWindowController> window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});

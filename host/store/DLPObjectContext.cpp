@@ -125,6 +125,13 @@ public:
 private:
     QVariant driverValue(int column) const;
     QVariant postgresValue(int column, int columnType) const;
+    struct PostgresParams
+    {
+        QByteArray sql;
+        std::vector<QByteArray> texts;
+        std::vector<const char*> params;
+    };
+    bool postgresStatement(const QString& sql, const QVariantList& values, PostgresParams* out);
     bool readFromPostgres(const QString& sql, const QVariantList& values);
     [[noreturn]] void fail();
 
@@ -295,13 +302,11 @@ DLStoreRows::~DLStoreRows()
 // a statement of Qt's still running or a transaction open (a failure there would end it,
 // and Qt could not word it again), a value Qt binds differently, a column of another type,
 // or a failure, which Qt then reports in its own words.
-bool DLStoreRows::readFromPostgres(const QString& sql, const QVariantList& values)
+// The statement's text and values as libpq takes them; false when Qt is to run it.
+bool DLStoreRows::postgresStatement(const QString& sql, const QVariantList& values, PostgresParams* out)
 {
-    PGconn* connection = m_d.pg;
-    if (PQtransactionStatus(connection) != PQTRANS_IDLE)
-        return false;
-    std::vector<QByteArray> texts(values.size());
-    std::vector<const char*> params(values.size(), nullptr);
+    out->texts.resize(values.size());
+    out->params.assign(values.size(), nullptr);
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QVariant& value = values.at(i);
         if (boundAsNull(value))
@@ -310,19 +315,19 @@ bool DLStoreRows::readFromPostgres(const QString& sql, const QVariantList& value
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
-            texts[i] = QByteArray::number(value.toLongLong());
+            out->texts[i] = QByteArray::number(value.toLongLong());
             break;
         case QMetaType::QString: {
             const QString& text = *static_cast<const QString*>(value.constData());
             if (text.contains(QChar(0)))
                 return false;
-            texts[i] = text.toUtf8();
+            out->texts[i] = text.toUtf8();
             break;
         }
         default:
             return false;
         }
-        params[i] = texts[i].constData();
+        out->params[i] = out->texts[i].constData();
     }
     auto known = m_d.pgTexts.constFind(sql);
     if (known == m_d.pgTexts.constEnd()) {
@@ -331,10 +336,29 @@ bool DLStoreRows::readFromPostgres(const QString& sql, const QVariantList& value
         const auto [text, count] = postgresText(sql);
         known = m_d.pgTexts.insert(sql, count == values.size() ? text : QByteArray());
     }
-    if (known->isEmpty())
-        return false;
-    PGresult* result = PQexecParams(connection, known->constData(), int(values.size()), nullptr, params.data(),
-                                    nullptr, nullptr, 0);
+    out->sql = *known;
+    return !out->sql.isEmpty();
+}
+
+bool DLStoreRows::readFromPostgres(const QString& sql, const QVariantList& values)
+{
+    PGconn* connection = m_d.pg;
+    auto& ahead = m_d.readAhead;
+    PGresult* result = nullptr;
+    if (ahead.sent && ahead.sql == sql && ahead.values == values) {
+        ahead.sent = false;
+        result = PQgetResult(connection);
+        // One statement, one result; the connection is idle after it.
+        for (PGresult* more = PQgetResult(connection); more; more = PQgetResult(connection))
+            PQclear(more);
+    } else {
+        m_d.settleConnection();
+        PostgresParams statement;
+        if (PQtransactionStatus(connection) != PQTRANS_IDLE || !postgresStatement(sql, values, &statement))
+            return false;
+        result = PQexecParams(connection, statement.sql.constData(), int(values.size()), nullptr,
+                              statement.params.data(), nullptr, nullptr, 0);
+    }
     bool usable = PQresultStatus(result) == PGRES_TUPLES_OK;
     for (int i = 0; usable && i < PQnfields(result); ++i)
         usable = PQftype(result, i) == kInt8Oid || PQftype(result, i) == kTextOid;
@@ -345,7 +369,23 @@ bool DLStoreRows::readFromPostgres(const QString& sql, const QVariantList& value
     ++m_d.queryCount;
     m_result = result;
     m_rows = PQntuples(result);
+    // The read expected next goes now, while these rows are used.
+    if (!ahead.sql.isEmpty() && !ahead.sent && (ahead.sql != sql || ahead.values != values)) {
+        PostgresParams next;
+        if (PQtransactionStatus(connection) == PQTRANS_IDLE && postgresStatement(ahead.sql, ahead.values, &next))
+            ahead.sent = PQsendQueryParams(connection, next.sql.constData(), int(ahead.values.size()), nullptr,
+                                           next.params.data(), nullptr, nullptr, 0) == 1;
+    }
     return true;
+}
+
+void DLPObjectContextPrivate::settleConnection()
+{
+    if (!readAhead.sent)
+        return;
+    readAhead.sent = false;
+    while (PGresult* result = PQgetResult(pg))
+        PQclear(result);
 }
 
 void DLStoreRows::fail()
@@ -493,6 +533,7 @@ void DLPObjectContextPrivate::exec(const QString& sql, const QVariantList& value
 bool DLPObjectContextPrivate::transaction(Step step, QString* error)
 {
     if (!sqlite) {
+        settleConnection();
         const bool ok = step == Begin ? db.transaction() : step == Commit ? db.commit() : db.rollback();
         if (!ok)
             *error = db.lastError().text();
@@ -528,6 +569,7 @@ void DLPObjectContextPrivate::finalizeSqliteStatements()
 
 QSqlQuery& DLPObjectContextPrivate::run(const QString& sql, const QVariantList& values)
 {
+    settleConnection();
     auto it = statements.find(sql);
     if (it == statements.end()) {
         // Texts with pending deletions in them come and go; the cache keeps to the recent ones.
@@ -553,6 +595,7 @@ QSqlQuery& DLPObjectContextPrivate::run(const QString& sql, const QVariantList& 
 
 void DLPObjectContextPrivate::runPlain(const QString& sql)
 {
+    settleConnection();
     QSqlQuery query(db);
     ++queryCount;
     if (!query.exec(sql))
@@ -631,9 +674,8 @@ QString DLPObjectContextPrivate::excludedIds(const DLStoreEntity& e) const
     return QStringLiteral(" AND t0.id NOT IN (%1)").arg(ids.join(QStringLiteral(", ")));
 }
 
-QList<DLPObject*> DLPObjectContextPrivate::fetch(const DLStoreEntity& e, const QString& joins, const QString& where,
-                                                 const QVariantList& values, const QString& orderBy,
-                                                 bool trashedFlagIsNoIndexKey, int limit)
+QString DLPObjectContextPrivate::fetchStatement(const DLStoreEntity& e, const QString& joins, const QString& where,
+                                               const QString& orderBy, bool trashedFlagIsNoIndexKey, int limit) const
 {
     // "+column" is the same value, but no index key: SQLite, which has no statistics to
     // tell that nearly every row is out of the trash, would otherwise walk an index
@@ -647,7 +689,15 @@ QList<DLPObject*> DLPObjectContextPrivate::fetch(const DLStoreEntity& e, const Q
         sql += QStringLiteral(" ORDER BY ") + orderBy;
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    DLStoreRows rows(*this, sql, values, DLStoreRows::Read);
+    return sql;
+}
+
+QList<DLPObject*> DLPObjectContextPrivate::fetch(const DLStoreEntity& e, const QString& joins, const QString& where,
+                                                 const QVariantList& values, const QString& orderBy,
+                                                 bool trashedFlagIsNoIndexKey, int limit)
+{
+    DLStoreRows rows(*this, fetchStatement(e, joins, where, orderBy, trashedFlagIsNoIndexKey, limit), values,
+                     DLStoreRows::Read);
     QList<DLPObject*> result;
     auto& map = identity[&e];
     while (rows.next())
@@ -821,6 +871,8 @@ DLPObjectContext::DLPObjectContext() : d(std::make_unique<DLPObjectContextPrivat
 
 DLPObjectContext::~DLPObjectContext()
 {
+    d->settleConnection();
+    d->readAhead = {};
     d->userDefaults.reset();
     d->optionsCache.reset();
     d->identity.clear();
@@ -830,6 +882,7 @@ DLPObjectContext::~DLPObjectContext()
     d->owned.clear();
     d->statements.clear();
     d->finalizeSqliteStatements();
+    d->readAhead = {};
     d->db.close();
     d->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->connectionName);
@@ -1024,11 +1077,25 @@ void DLPObjectContext::enumerateObjectsForEntityNamed(const QString& entityName,
     // Keys not values: each batch starts after the last key of the one before.
     const QString order = QStringLiteral("t0.id LIMIT %1").arg(qMax(1, batchSize));
     qint64 after = std::numeric_limits<qint64>::min();
+    // On PostgreSQL the next batch is asked for while `batch` uses this one; nothing of it
+    // is left on the connection afterwards.
+    struct Settle {
+        DLPObjectContextPrivate* d;
+        ~Settle()
+        {
+            d->settleConnection();
+            d->readAhead = {};
+        }
+    } settle{d.get()};
     for (;;) {
         const QList<DLPObject*> objects = d->fetch(e, compiled.joins, where, compiled.values + QVariantList{after}, order);
         if (objects.isEmpty())
             return;
         after = objects.last()->m_primaryKey.toLongLong();
+        if (d->pg && objects.size() == batchSize) {
+            d->readAhead.sql = d->fetchStatement(e, compiled.joins, where, order);
+            d->readAhead.values = compiled.values + QVariantList{after};
+        }
         if (!batch(objects) || objects.size() < batchSize)
             return;
     }

@@ -49,6 +49,17 @@ struct DLPObjectContextPrivate
     // while Qt has no statement running on it; each text with $n placeholders, made once.
     pg_conn* pg = nullptr;
     QHash<QString, QByteArray> pgTexts;
+    // A read the store expects next (the following batch of an enumeration), sent once the
+    // read before it has its rows so the server answers it while they are used; `sent`
+    // while its result waits on the connection, which settleConnection() takes away
+    // before anything else uses it.
+    struct ReadAhead
+    {
+        QString sql;
+        QVariantList values;
+        bool sent = false;
+    } readAhead;
+    void settleConnection();
 
     QPointer<GWUser> user;
     std::unique_ptr<MCUserDefaults> userDefaults;
@@ -82,6 +93,8 @@ struct DLPObjectContextPrivate
     QList<DLPObject*> fetch(const DLStoreEntity& entity, const QString& joins, const QString& where,
                             const QVariantList& values, const QString& orderBy = QStringLiteral("t0.id"),
                             bool trashedFlagIsNoIndexKey = false, int limit = 0);
+    QString fetchStatement(const DLStoreEntity& entity, const QString& joins, const QString& where,
+                           const QString& orderBy, bool trashedFlagIsNoIndexKey = false, int limit = 0) const;
     QString excludedIds(const DLStoreEntity& entity) const;
     // The condition that `column` is one of `keys`, and the values it binds.
     QPair<QString, QVariantList> keyList(const QString& column, const QVariantList& keys) const;

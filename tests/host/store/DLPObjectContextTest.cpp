@@ -432,6 +432,62 @@ TEST_P(ContextTest, PrefetchLoadsRelationshipsInFewQueries)
     EXPECT_THROW(c->prefetchKeyPath(contacts, "nosuch"), DLQualifierError);
 }
 
+TEST_P(ContextTest, EnumerationSeesWhatTheBatchesChangeAndLeavesTheConnectionUsable)
+{
+    {
+        auto c = open();
+        for (int i = 0; i < 9; ++i) {
+            DLPObject* contact = make(*c, "Contact", {{"lastName", QStringLiteral("E%1").arg(i)}});
+            make(*c, "Phone", {{"phoneNumber", QStringLiteral("%1").arg(i)}, {"position", 0}, {"contact", ref(contact)}});
+        }
+        c->saveChanges();
+    }
+    auto c = open();
+    const QList<DLPObject*> all = c->objectsForEntityNamed("Contact");
+    ASSERT_EQ(all.size(), 9);
+    QStringList seen;
+    int batches = 0;
+    // Between batches: phones loaded, raw SQL, a save, a count, and a later contact deleted.
+    c->enumerateObjectsForEntityNamed("Contact", {}, {}, 2, [&](const QList<DLPObject*>& objects) {
+        c->prefetchKeyPath(objects, "phones");
+        for (DLPObject* object : objects)
+            seen << object->valueForKey("lastName").toString() + QLatin1Char(':')
+                        + qobject_cast<GWContact*>(object)->phones().value(0)->phoneNumber();
+        switch (batches++) {
+        case 0:
+            EXPECT_EQ(c->executeRawSQL("SELECT COUNT(*) AS n FROM dl_phone").value(0).value("n").toLongLong(), 9);
+            break;
+        case 1:
+            all[5]->setValueForKey("Changed", "lastName");
+            c->saveChanges();
+            break;
+        case 2:
+            c->deleteObject(all[7], false);
+            EXPECT_EQ(c->resultCountForEntityNamed("Contact"), 8);
+            break;
+        default:
+            break;
+        }
+        return true;
+    });
+    EXPECT_EQ(seen, QStringList({"E0:0", "E1:1", "E2:2", "E3:3", "E4:4", "Changed:5", "E6:6", "E8:8"}));
+
+    // A batch that throws or stops leaves nothing behind on the connection.
+    EXPECT_THROW(c->enumerateObjectsForEntityNamed("Contact", {}, {}, 2, [&](const QList<DLPObject*>& objects) -> bool {
+        c->prefetchKeyPath(objects, "phones");
+        throw DLStoreError("stop");
+    }), DLStoreError);
+    c->enumerateObjectsForEntityNamed("Contact", {}, {}, 2, [&](const QList<DLPObject*>& objects) {
+        c->prefetchKeyPath(objects, "phones");
+        return false;
+    });
+    c->saveChanges();
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_contact WHERE trashed = 1"), 1);
+    EXPECT_EQ(c->executeRawSQL("SELECT last_name FROM dl_contact WHERE id = ?", {all[5]->primaryKeyValue()})
+                  .value(0).value("last_name").toString(), "Changed");
+    EXPECT_EQ(c->objectsForEntityNamed("Contact").size(), 8);
+}
+
 TEST_P(ContextTest, ConnectorMapsOnTheirOwners)
 {
     seed();

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -56,13 +57,38 @@ QString placeholders(int count)
 
 // A list of keys as one bound value: a JSON array for SQLite, an array literal for
 // PostgreSQL. Thousands of single parameters cost more to bind than the query itself.
-QString DLPObjectContextPrivate::keyListCondition(const QString& column) const
+// On PostgreSQL the keys' range besides: the planner counts each of a few thousand keys
+// as an index search of its own and scans the whole table instead, where the range lets
+// it walk the index once; keys that fill their range are the range alone.
+QPair<QString, QVariantList> DLPObjectContextPrivate::keyList(const QString& column, const QVariantList& keys) const
 {
-    return postgres ? QStringLiteral("%1 = ANY(CAST(? AS BIGINT[]))").arg(column)
-                    : QStringLiteral("%1 IN (SELECT value FROM json_each(?))").arg(column);
+    if (!postgres)
+        return {QStringLiteral("%1 IN (SELECT value FROM json_each(?))").arg(column), {keyListText(keys)}};
+    qint64 low = std::numeric_limits<qint64>::max(), high = std::numeric_limits<qint64>::min();
+    for (const QVariant& key : keys) {
+        const qint64 n = key.toLongLong();
+        low = qMin(low, n);
+        high = qMax(high, n);
+    }
+    bool filled = !keys.isEmpty() && quint64(high) - quint64(low) == quint64(keys.size() - 1);
+    if (filled) {
+        std::vector<bool> seen(keys.size());
+        for (const QVariant& key : keys) {
+            const auto at = size_t(quint64(key.toLongLong()) - quint64(low));
+            if (seen[at]) {
+                filled = false;
+                break;
+            }
+            seen[at] = true;
+        }
+    }
+    if (filled)
+        return {QStringLiteral("%1 BETWEEN ? AND ?").arg(column), {low, high}};
+    return {QStringLiteral("%1 = ANY(CAST(? AS BIGINT[])) AND %1 BETWEEN ? AND ?").arg(column),
+            {keyListText(keys), low, high}};
 }
 
-QVariant DLPObjectContextPrivate::keyListValue(const QVariantList& keys) const
+QString DLPObjectContextPrivate::keyListText(const QVariantList& keys) const
 {
     QString text;
     text.reserve(keys.size() * 7 + 2);
@@ -78,12 +104,16 @@ QVariant DLPObjectContextPrivate::keyListValue(const QVariantList& keys) const
 
 // The rows one statement answers. On SQLite they come straight from the statement: text
 // as UTF-8 into each value, without the driver's row cache and its QVariant per column.
-// Elsewhere through the Qt driver. Either way a value is what DLQualifier::fromStorage()
-// makes of what the Qt driver answers.
+// On PostgreSQL a read comes the same way in one result, when Qt has no statement running
+// on the connection and every column is BIGINT or TEXT; anything else goes through the
+// Qt driver. Either way a value is what DLQualifier::fromStorage() makes of what the Qt
+// driver answers.
 class DLStoreRows
 {
 public:
-    DLStoreRows(DLPObjectContextPrivate& d, const QString& sql, const QVariantList& values);
+    // Read: a statement without effects, which the Qt driver may run again to word a failure.
+    enum Kind { Any, Read };
+    DLStoreRows(DLPObjectContextPrivate& d, const QString& sql, const QVariantList& values, Kind kind = Any);
     ~DLStoreRows();
     DLStoreRows(const DLStoreRows&) = delete;
     DLStoreRows& operator=(const DLStoreRows&) = delete;
@@ -94,6 +124,8 @@ public:
 
 private:
     QVariant driverValue(int column) const;
+    QVariant postgresValue(int column, int columnType) const;
+    bool readFromPostgres(const QString& sql, const QVariantList& values);
     [[noreturn]] void fail();
 
     DLPObjectContextPrivate& m_d;
@@ -101,6 +133,9 @@ private:
     QSqlQuery* m_query = nullptr;
     int m_step = SQLITE_DONE;   // the step the next call to next() answers
     bool m_stepped = false;
+    PGresult* m_result = nullptr;
+    int m_row = -1;
+    int m_rows = 0;
 };
 
 namespace {
@@ -161,12 +196,76 @@ int bindSqlite(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
+// "2026-12-18", as the store writes dates, without a round trip through QString; false
+// for anything else.
+bool storedDate(const char* text, qsizetype size, QDate* date)
+{
+    if (size != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    auto digits = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return false;
+    *date = QDate(year, month, day);
+    return true;
+}
+
+// PostgreSQL's type oids (pg_type.h) of the columns the store reads itself.
+constexpr Oid kInt8Oid = 20;
+constexpr Oid kTextOid = 25;
+
+// A BIGINT as PostgreSQL writes it.
+qint64 postgresInteger(const char* text)
+{
+    const bool negative = *text == '-';
+    if (negative)
+        ++text;
+    quint64 n = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        n = n * 10 + quint64(*text - '0');
+    return negative ? qint64(0 - n) : qint64(n);
+}
+
+// The statement with PostgreSQL's $1, $2... for the Qt driver's "?" outside quotes, and
+// the number of them.
+QPair<QByteArray, int> postgresText(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar quote;
+    int count = 0;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out += c;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++count);
+        } else {
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+                quote = c;
+            out += c;
+        }
+    }
+    return {out.toUtf8(), count};
+}
+
 } // namespace
 
-DLStoreRows::DLStoreRows(DLPObjectContextPrivate& d, const QString& sql, const QVariantList& values) : m_d(d)
+DLStoreRows::DLStoreRows(DLPObjectContextPrivate& d, const QString& sql, const QVariantList& values, Kind kind)
+    : m_d(d)
 {
     if (!d.sqlite) {
-        m_query = &d.run(sql, values);
+        if (kind != Read || !d.pg || !readFromPostgres(sql, values))
+            m_query = &d.run(sql, values);
         return;
     }
     m_statement = d.sqliteStatement(sql);
@@ -188,6 +287,65 @@ DLStoreRows::~DLStoreRows()
         sqlite3_reset(m_statement);
     else if (m_query)
         m_query->finish();
+    PQclear(m_result);
+}
+
+// The whole result at once, a batch of rows, the connection idle again before any row is
+// read. False, with the connection as it was, when the Qt driver is to run the statement:
+// a statement of Qt's still running or a transaction open (a failure there would end it,
+// and Qt could not word it again), a value Qt binds differently, a column of another type,
+// or a failure, which Qt then reports in its own words.
+bool DLStoreRows::readFromPostgres(const QString& sql, const QVariantList& values)
+{
+    PGconn* connection = m_d.pg;
+    if (PQtransactionStatus(connection) != PQTRANS_IDLE)
+        return false;
+    std::vector<QByteArray> texts(values.size());
+    std::vector<const char*> params(values.size(), nullptr);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant& value = values.at(i);
+        if (boundAsNull(value))
+            continue;
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            texts[i] = QByteArray::number(value.toLongLong());
+            break;
+        case QMetaType::QString: {
+            const QString& text = *static_cast<const QString*>(value.constData());
+            if (text.contains(QChar(0)))
+                return false;
+            texts[i] = text.toUtf8();
+            break;
+        }
+        default:
+            return false;
+        }
+        params[i] = texts[i].constData();
+    }
+    auto known = m_d.pgTexts.constFind(sql);
+    if (known == m_d.pgTexts.constEnd()) {
+        if (m_d.pgTexts.size() >= 256)
+            m_d.pgTexts.clear();
+        const auto [text, count] = postgresText(sql);
+        known = m_d.pgTexts.insert(sql, count == values.size() ? text : QByteArray());
+    }
+    if (known->isEmpty())
+        return false;
+    PGresult* result = PQexecParams(connection, known->constData(), int(values.size()), nullptr, params.data(),
+                                    nullptr, nullptr, 0);
+    bool usable = PQresultStatus(result) == PGRES_TUPLES_OK;
+    for (int i = 0; usable && i < PQnfields(result); ++i)
+        usable = PQftype(result, i) == kInt8Oid || PQftype(result, i) == kTextOid;
+    if (!usable) {
+        PQclear(result);
+        return false;
+    }
+    ++m_d.queryCount;
+    m_result = result;
+    m_rows = PQntuples(result);
+    return true;
 }
 
 void DLStoreRows::fail()
@@ -203,6 +361,8 @@ bool DLStoreRows::next()
 {
     if (m_query)
         return m_query->next();
+    if (m_result)
+        return ++m_row < m_rows;
     if (m_stepped) {
         // Stepped again after its end, a statement would run again.
         if (m_step != SQLITE_ROW)
@@ -219,6 +379,8 @@ qint64 DLStoreRows::integer(int column) const
 {
     if (m_query)
         return m_query->value(column).toLongLong();
+    if (m_result)
+        return postgresInteger(PQgetvalue(m_result, m_row, column));
     if (sqlite3_column_type(m_statement, column) == SQLITE_INTEGER)
         return sqlite3_column_int64(m_statement, column);
     return driverValue(column).toLongLong();
@@ -248,6 +410,8 @@ QVariant DLStoreRows::value(int column, int columnType) const
 {
     if (m_query)
         return DLQualifier::fromStorage(m_query->value(column), columnType);
+    if (m_result)
+        return postgresValue(column, columnType);
     // The common pairs directly; anything else as the driver's value would convert.
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_NULL:
@@ -263,27 +427,38 @@ QVariant DLStoreRows::value(int column, int columnType) const
         const int size = sqlite3_column_bytes(m_statement, column);
         if (columnType == DLStoreColumn::Text)
             return QString::fromUtf8(text, size);
-        // "2026-12-18", as the store writes dates, without a round trip through QString.
-        if (columnType == DLStoreColumn::Date && size == 10 && text[4] == '-' && text[7] == '-') {
-            auto digits = [&](int from, int count) {
-                int n = 0;
-                for (int i = from; i < from + count; ++i) {
-                    if (text[i] < '0' || text[i] > '9')
-                        return -1;
-                    n = n * 10 + (text[i] - '0');
-                }
-                return n;
-            };
-            const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
-            if (year >= 0 && month >= 0 && day >= 0)
-                return QDate(year, month, day);
-        }
+        QDate date;
+        if (columnType == DLStoreColumn::Date && storedDate(text, size, &date))
+            return date;
         break;
     }
     default:
         break;
     }
     return DLQualifier::fromStorage(driverValue(column), columnType);
+}
+
+// What the Qt driver answers is a qint64 for BIGINT and a QString for TEXT, null ones for NULL.
+QVariant DLStoreRows::postgresValue(int column, int columnType) const
+{
+    if (PQgetisnull(m_result, m_row, column))
+        return columnType == DLStoreColumn::Text ? QVariant(QString()) : QVariant();
+    const char* text = PQgetvalue(m_result, m_row, column);
+    if (PQftype(m_result, column) == kInt8Oid) {
+        const qint64 n = postgresInteger(text);
+        if (columnType == DLStoreColumn::Integer)
+            return n;
+        if (columnType == DLStoreColumn::Bool)
+            return n != 0;
+        return DLQualifier::fromStorage(n, columnType);
+    }
+    const int size = PQgetlength(m_result, m_row, column);
+    if (columnType == DLStoreColumn::Text)
+        return QString::fromUtf8(text, size);
+    QDate date;
+    if (columnType == DLStoreColumn::Date && storedDate(text, size, &date))
+        return date;
+    return DLQualifier::fromStorage(QString::fromUtf8(text, size), columnType);
 }
 
 sqlite3_stmt* DLPObjectContextPrivate::sqliteStatement(const QString& sql)
@@ -472,7 +647,7 @@ QList<DLPObject*> DLPObjectContextPrivate::fetch(const DLStoreEntity& e, const Q
         sql += QStringLiteral(" ORDER BY ") + orderBy;
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    DLStoreRows rows(*this, sql, values);
+    DLStoreRows rows(*this, sql, values, DLStoreRows::Read);
     QList<DLPObject*> result;
     auto& map = identity[&e];
     while (rows.next())
@@ -561,8 +736,8 @@ void DLPObjectContextPrivate::loadToOne(const QList<DLPObject*>& objects, int co
         }
     }
     for (int start = 0; start < missing.size(); start += kBatchSize) {
-        const QVariantList batch = missing.mid(start, kBatchSize);
-        fetch(target, {}, keyListCondition(QStringLiteral("t0.id")), {keyListValue(batch)});
+        const auto [condition, values] = keyList(QStringLiteral("t0.id"), missing.mid(start, kBatchSize));
+        fetch(target, {}, condition, values);
     }
 }
 
@@ -743,11 +918,13 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     }
     if (!d->db.open())
         throw DLStoreError(QStringLiteral("The database %1 cannot be opened: %2").arg(d->databaseName, d->db.lastError().text()));
-    if (!postgres) {
-        const QVariant handle = d->db.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            d->sqlite = *static_cast<sqlite3* const*>(handle.constData());
-    }
+    const QVariant handle = d->db.driver()->handle();
+    if (!postgres && handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        d->sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    // Qt declares the handle as PGconn*, which the meta type names by the struct behind it.
+    if (postgres && handle.isValid()
+        && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+        d->pg = *static_cast<PGconn* const*>(handle.constData());
     // Another writer's lock is waited for a few seconds, as SQLite's busy time-out does,
     // instead of failing at once or hanging without end.
     if (postgres)
@@ -941,8 +1118,10 @@ QList<DLPObject*> DLPObjectContext::objectsWithPrimaryKeys(const QString& entity
         }
     }
     known.reserve(known.size() + missing.size());
-    for (qsizetype start = 0; start < missing.size(); start += kBatchSize)
-        d->fetch(e, {}, d->keyListCondition(QStringLiteral("t0.id")), {d->keyListValue(missing.mid(start, kBatchSize))});
+    for (qsizetype start = 0; start < missing.size(); start += kBatchSize) {
+        const auto [condition, values] = d->keyList(QStringLiteral("t0.id"), missing.mid(start, kBatchSize));
+        d->fetch(e, {}, condition, values);
+    }
     QList<DLPObject*> result;
     result.reserve(primaryKeys.size());
     for (qint64 id : primaryKeys) {
@@ -1165,9 +1344,9 @@ void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const Q
             for (const QString& part : rel->orderBy.split(QStringLiteral(", ")))
                 order += QStringLiteral(", t0.") + part;
             for (int start = 0; start < ids.size(); start += kBatchSize) {
-                const QVariantList batch = ids.mid(start, kBatchSize);
-                const QList<DLPObject*> found = d->fetch(
-                    target, {}, d->keyListCondition(QStringLiteral("t0.") + target.columns[inverse].column), {d->keyListValue(batch)}, order);
+                const auto [condition, values] =
+                    d->keyList(QStringLiteral("t0.") + target.columns[inverse].column, ids.mid(start, kBatchSize));
+                const QList<DLPObject*> found = d->fetch(target, {}, condition, values, order);
                 // The rows come grouped by owner.
                 for (qsizetype i = 0; i < found.size();) {
                     const qint64 ownerId = found[i]->m_values[inverse].toLongLong();

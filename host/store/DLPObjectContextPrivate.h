@@ -14,6 +14,7 @@
 class DLPObjectContext;
 class DLPOptionsCache;
 class DLStoreRows;
+struct pg_conn;
 struct sqlite3;
 struct sqlite3_stmt;
 class GWUser;
@@ -44,6 +45,10 @@ struct DLPObjectContextPrivate
     // (UTF-8 text straight into the values, no row cache), with statements prepared once per text.
     sqlite3* sqlite = nullptr;
     QHash<QString, sqlite3_stmt*> sqliteStatements;
+    // PostgreSQL: the connection's own handle, through which the store reads its objects' rows
+    // while Qt has no statement running on it; each text with $n placeholders, made once.
+    pg_conn* pg = nullptr;
+    QHash<QString, QByteArray> pgTexts;
 
     QPointer<GWUser> user;
     std::unique_ptr<MCUserDefaults> userDefaults;
@@ -78,8 +83,9 @@ struct DLPObjectContextPrivate
                             const QVariantList& values, const QString& orderBy = QStringLiteral("t0.id"),
                             bool trashedFlagIsNoIndexKey = false, int limit = 0);
     QString excludedIds(const DLStoreEntity& entity) const;
-    QString keyListCondition(const QString& column) const;
-    QVariant keyListValue(const QVariantList& keys) const;
+    // The condition that `column` is one of `keys`, and the values it binds.
+    QPair<QString, QVariantList> keyList(const QString& column, const QVariantList& keys) const;
+    QString keyListText(const QVariantList& keys) const;
 
     DLPObject* toOneTarget(const DLPObject* object, int column);
     QList<DLPObject*> toMany(DLPObject* owner, const DLStoreToMany& rel);

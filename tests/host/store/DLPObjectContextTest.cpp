@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "DLException.h"
@@ -46,24 +47,37 @@ TEST_P(ContextTest, OneObjectPerKeyAndTypedClasses)
 
 TEST_P(ContextTest, RowsWrittenByAnyoneReadAsTheDriverReadsThem)
 {
-    // SQLite keeps any kind of value in any column; PostgreSQL's columns take only their own.
-    if (GetParam() != QLatin1String("sqlite"))
-        GTEST_SKIP() << "only SQLite stores values of other kinds";
+    // SQLite keeps any kind of value in any column; PostgreSQL's columns take only their own,
+    // there at their extremes and texts of every kind.
+    const bool postgres = GetParam() == QLatin1String("postgres");
     seed();
     {
         QSqlDatabase db = rawConnection();
         QSqlQuery q(db);
-        for (const char* sql : {
-                 "INSERT INTO dl_contact (first_name, last_name, birthday, extra1, extra2) VALUES "
-                 "('Ann', '', '1999-12-31', NULL, 'Zo\u00eb'), (NULL, 'x', '2026-02-30', 42, 1.5), "
-                 "('', NULL, 'garbage', X'41', ''), ('Eve', 'Y', 20261218, '2026-12-18', NULL), "
-                 "('Fay', 'Z', '2026-1-18', NULL, NULL), ('Gil', 'W', NULL, NULL, NULL)",
-                 "INSERT INTO dl_label (name, type_code) VALUES ('a', 3), ('b', '7'), ('c', NULL), (12, 2.5)",
-                 "INSERT INTO dl_category (name, for_contact, for_note) VALUES ('d', 1, 0), ('e', '1', NULL), "
-                 "('f', 2.0, 'no')",
-                 "INSERT INTO dl_note (title, creation_date) VALUES ('g', '2026-12-18T10:00:00.000Z'), ('h', NULL), "
-                 "('i', 'later'), ('j', '2026-12-18')"})
-            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        const std::initializer_list<const char*> sqlite{
+            "INSERT INTO dl_contact (first_name, last_name, birthday, extra1, extra2) VALUES "
+            "('Ann', '', '1999-12-31', NULL, 'Zo\u00eb'), (NULL, 'x', '2026-02-30', 42, 1.5), "
+            "('', NULL, 'garbage', X'41', ''), ('Eve', 'Y', 20261218, '2026-12-18', NULL), "
+            "('Fay', 'Z', '2026-1-18', NULL, NULL), ('Gil', 'W', NULL, NULL, NULL)",
+            "INSERT INTO dl_label (name, type_code) VALUES ('a', 3), ('b', '7'), ('c', NULL), (12, 2.5)",
+            "INSERT INTO dl_category (name, for_contact, for_note) VALUES ('d', 1, 0), ('e', '1', NULL), "
+            "('f', 2.0, 'no')",
+            "INSERT INTO dl_note (title, creation_date) VALUES ('g', '2026-12-18T10:00:00.000Z'), ('h', NULL), "
+            "('i', 'later'), ('j', '2026-12-18')"};
+        const std::initializer_list<const char*> postgresql{
+            "INSERT INTO dl_contact (first_name, last_name, birthday, extra1, extra2) VALUES "
+            "('Ann', '', '1999-12-31', NULL, 'Zo\u00eb \U0001F600 \u05E2\u05D1 e\u0301 \u4E2D'), "
+            "(NULL, 'x', '2026-02-30', '42', '1.5'), ('', NULL, 'garbage', '''?''', E'tab\\tnew\\nline'), "
+            "('Eve', 'Y', '20261218', '2026-12-18', NULL), ('Fay', 'Z', '2026-1-18', NULL, ' '), "
+            "('Gil', 'W', NULL, NULL, NULL), ('Hal', 'V', '0000-01-01', '\\', '\"'), "
+            "('Ida', 'U', '2026-12-1x', NULL, NULL)",
+            "INSERT INTO dl_label (name, type_code) VALUES ('a', 3), ('b', 9223372036854775807), ('c', NULL), "
+            "('d', -9223372036854775808), ('e', 0)",
+            "INSERT INTO dl_category (name, for_contact, for_note) VALUES ('d', 1, 0), ('e', 2, NULL), ('f', -1, 0)",
+            "INSERT INTO dl_note (title, creation_date) VALUES ('g', '2026-12-18T10:00:00.000Z'), ('h', NULL), "
+            "('i', 'later'), ('j', '2026-12-18'), ('k', '2026-12-18T10:00:00Z')"};
+        for (const char* sql : postgres ? postgresql : sqlite)
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql << " " << q.lastError().text().toStdString();
     }
     // What the Qt driver answers for each column, made into a value as the store makes it.
     QSqlDatabase db = rawConnection();

@@ -2,6 +2,7 @@
 // them over: the selected contacts fetched by key, then the mobile-number rule for all of
 // them. Against the limit: one SQL join of contacts, phones and labels read on a plain
 // connection. SQLite, and PostgreSQL when WRENLO_TEST_PG_URL names a server (./dev bench).
+#include "BenchPostgres.h"
 #include "BenchRounds.h"
 #include "HostStandIns.h"
 
@@ -30,27 +31,6 @@ constexpr int kContacts = 50000;
 constexpr int kSelectedEvery = 5;   // 10,000 selected
 constexpr int kRounds = 7;
 const QStringList kMobileLabels{QStringLiteral("mobile"), QStringLiteral("iPhone"), QStringLiteral("Mobile 2")};
-
-QString freshPostgresDatabase()
-{
-    const QString server = qEnvironmentVariable("WRENLO_TEST_PG_URL");
-    if (server.isEmpty())
-        return {};
-    QUrl url(server);
-    const QString name = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(url.host());
-        db.setPort(url.port(5432));
-        db.setUserName(url.userName());
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("CREATE DATABASE ") + name))
-            return {};
-    }
-    QSqlDatabase::removeDatabase(name);
-    url.setPath(QStringLiteral("/") + name);
-    return url.toString();
-}
 
 QSqlDatabase plainConnection(const QString& database, const QString& name)
 {
@@ -157,7 +137,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo-bench"));
     QTemporaryDir dir;
     bool ok = runBackend(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("resolution.sqlite")));
-    const QString postgres = freshPostgresDatabase();
+    const QString postgres = wrenlo::bench::freshPostgresDatabase();
     if (postgres.isEmpty())
         std::printf("phone resolution on PostgreSQL: skipped (no WRENLO_TEST_PG_URL server)\n");
     else

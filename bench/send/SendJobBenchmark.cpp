@@ -7,6 +7,8 @@
 //     least 0.9x the set rate), beside a send one request at a time.
 //  3. Three `wrenlo-send worker` processes on PostgreSQL against one, gateway answering after
 //     5 ms (goal: at least 2.5x). Needs WRENLO_TEST_PG_URL (./dev bench starts a server).
+#include <BenchPostgres.h>
+
 #include <GatewayServer.h>
 #include <TwilioGateway.h>
 
@@ -202,26 +204,6 @@ void rateAgainstSlowGateway(int rounds)
     std::printf("  against the set rate %.2fx (goal >= 0.90x)\n\n", ours.median() / 50.0);
 }
 
-QString freshPostgresDatabase(const QString& base)
-{
-    QUrl url(base);
-    const QString name = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(url.host());
-        db.setPort(url.port(5432));
-        db.setUserName(url.userName());
-        db.setPassword(url.password());
-        db.setDatabaseName(url.path().mid(1).isEmpty() ? QStringLiteral("postgres") : url.path().mid(1));
-        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("CREATE DATABASE ") + name))
-            return {};
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    url.setPath(QStringLiteral("/") + name);
-    return url.toString();
-}
-
 // 3. Workers sharing one job through PostgreSQL.
 void workersOnPostgres(int rounds)
 {
@@ -231,7 +213,7 @@ void workersOnPostgres(int rounds)
         return;
     }
     const int messages = 600;
-    const QString database = freshPostgresDatabase(base);
+    const QString database = wrenlo::bench::freshPostgresDatabase(QStringLiteral("bench_"), base);
     TwilioGateway gateway(GatewayServer::Transport::Http);
     gateway.setReplyDelay(5);
     if (database.isEmpty() || !gateway.start() || !prepareDatabase(database, messages)) {

@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "BenchPostgres.h"
 #include "DLPObjectContext.h"
 #include "GWContact.h"
 #include "GWNote.h"
@@ -38,20 +40,10 @@ QString databaseFor(const std::string& backend, const char* purpose)
 {
     if (backend == "sqlite")
         return tempDir()->filePath(QString::fromLatin1(purpose) + QStringLiteral(".sqlite"));
-    QUrl url(qEnvironmentVariable("WRENLO_TEST_PG_URL"));
-    const QString name = QStringLiteral("bench_%1_%2").arg(QString::fromLatin1(purpose), QUuid::createUuid().toString(QUuid::Id128));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(url.host());
-        db.setPort(url.port(5432));
-        db.setUserName(url.userName());
-        db.setDatabaseName(url.path().mid(1));
-        if (db.open())
-            QSqlQuery(db).exec(QStringLiteral("CREATE DATABASE ") + name);
-    }
-    QSqlDatabase::removeDatabase(name);
-    url.setPath(QStringLiteral("/") + name);
-    return url.toString();
+    const QString url = wrenlo::bench::freshPostgresDatabase(QStringLiteral("bench_%1_").arg(QString::fromLatin1(purpose)));
+    if (url.isEmpty())
+        throw std::runtime_error("no PostgreSQL database could be made for the benchmark");
+    return url;
 }
 
 // A plain connection with the settings the store gives its own.

@@ -8,6 +8,7 @@
 // WRENLO_TEST_PG_URL names a server (./dev bench starts one), 10,000 and 100,000 contacts by
 // default. There the bare model reads the first 256 names only: Qt's PostgreSQL driver would
 // carry every row of an unlimited query to the client before the first one is shown.
+#include "BenchPostgres.h"
 #include "BenchRounds.h"
 
 #include <DLContactGenerator.h>
@@ -60,36 +61,17 @@ QString databaseWith(qint64 contacts)
 // A database of its own on the PostgreSQL test server, with the demo data and `contacts` more.
 QString postgresDatabaseWith(qint64 contacts)
 {
-    QUrl url(qEnvironmentVariable("WRENLO_TEST_PG_URL"));
-    const QString name = QStringLiteral("bench_window_") + QUuid::createUuid().toString(QUuid::Id128);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(url.host());
-        db.setPort(url.port(5432));
-        db.setUserName(url.userName());
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("CREATE DATABASE ") + name))
-            return {};
-    }
-    QSqlDatabase::removeDatabase(name);
-    url.setPath(QStringLiteral("/") + name);
+    const QUrl url(wrenlo::bench::freshPostgresDatabase(QStringLiteral("bench_window_")));
+    if (url.isEmpty())
+        return {};
     std::printf("making %s contacts on PostgreSQL ...\n", qPrintable(QStringLiteral("%L1").arg(contacts)));
     std::fflush(stdout);
     auto context = DLPObjectContext::open(url.toString());
     DLInsertDemoData(*context);
     DLContactGenerator::insertContacts(*context, contacts);
     context.reset();
-    {
-        // The planner's statistics for the rows just made, as init-db leaves them.
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(url.host());
-        db.setPort(url.port(5432));
-        db.setUserName(url.userName());
-        db.setDatabaseName(name);
-        if (db.open())
-            QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
-    }
-    QSqlDatabase::removeDatabase(name);
+    // The planner's statistics for the rows just made, as init-db leaves them.
+    wrenlo::bench::execOnPostgres(url, QStringLiteral("ANALYZE"));
     return url.toString();
 }
 

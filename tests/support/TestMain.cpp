@@ -9,6 +9,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The version check of a signed-in plug-in goes to a closed loopback port, also when the
+    // test program runs by itself.
+    if (qEnvironmentVariableIsEmpty("WRENLO_UPDATE_URL"))
+        qputenv("WRENLO_UPDATE_URL", "http://127.0.0.1:9");
     QTemporaryDir home;
     if (home.isValid()) {
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());

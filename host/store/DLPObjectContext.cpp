@@ -654,10 +654,12 @@ DLPObject* DLPObjectContextPrivate::materialize(const DLStoreEntity& e, DLStoreR
         }
         return object;
     }
-    object = instantiate(e, false);
+    object = instantiate(e);
     object->m_primaryKey = id;
+    // Filled in place: the list is the object's own, made just now.
+    QVariant* values = object->m_values.data();
     for (int i = 0; i < e.columns.size(); ++i)
-        object->m_values.append(rows.value(i + 1, e.columns[i].type));
+        values[i] = rows.value(i + 1, e.columns[i].type);
     map.insert(id, object);
     return object;
 }

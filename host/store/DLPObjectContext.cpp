@@ -1439,22 +1439,31 @@ void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const Q
     }
 }
 
-QList<QVariantMap> DLPObjectContext::executeRawSQL(const QString& statement, const QVariantList& boundValues)
+namespace {
+
+// Prepared once per text, like the store's own statements: a sender runs the same few
+// statements for every message. A statement that answers no rows goes straight to SQLite;
+// `read` builds the rows of one that answers some.
+template <class Rows, class Read>
+Rows runRawSQL(DLPObjectContextPrivate& d, const QString& statement, const QVariantList& boundValues, Read read)
 {
-    // Prepared once per text, like the store's own statements: a sender runs the same few
-    // statements for every message.
-    // A statement that answers no rows goes straight to SQLite.
-    if (d->sqlite && sqlite3_column_count(d->sqliteStatement(statement)) == 0) {
-        d->exec(statement, boundValues);
+    if (d.sqlite && sqlite3_column_count(d.sqliteStatement(statement)) == 0) {
+        d.exec(statement, boundValues);
         return {};
     }
-    QSqlQuery& query = d->run(statement, boundValues);
+    QSqlQuery& query = d.run(statement, boundValues);
     struct Finish {
         QSqlQuery& query;
         ~Finish() { query.finish(); }
     } finish{query};
-    QList<QVariantMap> rows;
-    if (query.isSelect()) {
+    return query.isSelect() ? read(query) : Rows();
+}
+
+} // namespace
+
+QList<QVariantMap> DLPObjectContext::executeRawSQL(const QString& statement, const QVariantList& boundValues)
+{
+    return runRawSQL<QList<QVariantMap>>(*d, statement, boundValues, [](QSqlQuery& query) {
         // The names once, in key order (the last of equal names wins, as with insert()), so
         // each row is built from the end without searching.
         const QSqlRecord record = query.record();
@@ -1466,30 +1475,22 @@ QList<QVariantMap> DLPObjectContext::executeRawSQL(const QString& statement, con
         for (qsizetype i = columns.size() - 1; i > 0; --i)
             if (columns[i - 1].first == columns[i].first)
                 columns.removeAt(i - 1);
+        QList<QVariantMap> rows;
         while (query.next()) {
             QVariantMap row;
             for (const auto& [name, index] : std::as_const(columns))
                 row.insert(row.cend(), name, query.value(index));
             rows << row;
         }
-    }
-    return rows;
+        return rows;
+    });
 }
 
 QList<QVariantList> DLPObjectContext::executeRawSQLValues(const QString& statement, const QVariantList& boundValues)
 {
-    if (d->sqlite && sqlite3_column_count(d->sqliteStatement(statement)) == 0) {
-        d->exec(statement, boundValues);
-        return {};
-    }
-    QSqlQuery& query = d->run(statement, boundValues);
-    struct Finish {
-        QSqlQuery& query;
-        ~Finish() { query.finish(); }
-    } finish{query};
-    QList<QVariantList> rows;
-    if (query.isSelect()) {
+    return runRawSQL<QList<QVariantList>>(*d, statement, boundValues, [](QSqlQuery& query) {
         const int columns = query.record().count();
+        QList<QVariantList> rows;
         while (query.next()) {
             QVariantList row;
             row.reserve(columns);
@@ -1497,8 +1498,8 @@ QList<QVariantList> DLPObjectContext::executeRawSQLValues(const QString& stateme
                 row << query.value(i);
             rows << row;
         }
-    }
-    return rows;
+        return rows;
+    });
 }
 
 QString DLPObjectContext::sqlTableName(const QString& entityName)

@@ -200,6 +200,14 @@ protected:
         KRTDefaults::sharedDefaults()->setConnectionValues(all);
     }
 
+    // Starts `gateway` and has the Twilio service send to it from a test account.
+    void sendThroughTwilioGateway(GatewayServer& gateway)
+    {
+        ASSERT_TRUE(gateway.start());
+        qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
+        setConnectionValues("twilio", {{"sid", "AC0123"}, {"secret", "s"}, {"fromNumber", "+15005550006"}});
+    }
+
     QTemporaryDir dir;
     StandInApplication app;
     StandInLoginController login;

@@ -30,9 +30,9 @@ protected:
         DeliveryFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(gateway.start());
-        qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
-        setConnectionValues("twilio", {{"sid", "AC0123"}, {"secret", "s"}, {"fromNumber", "+15005550006"}});
+        sendThroughTwilioGateway(gateway);
+        if (HasFatalFailure())
+            return;
         KRTDefaults::sharedDefaults()->setLabelTokens({"mobile"});
         // The jobs' clock moves with the launcher's timers.
         KRTScheduledSendJob::setClock([this] { return base.addMSecs(offsetMs.load()); });

@@ -20,9 +20,9 @@ protected:
         DeliveryFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(gateway.start());
-        qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
-        setConnectionValues("twilio", {{"sid", "AC0123"}, {"secret", "s"}, {"fromNumber", "+15005550006"}});
+        sendThroughTwilioGateway(gateway);
+        if (HasFatalFailure())
+            return;
         KRTDefaults* defaults = KRTDefaults::sharedDefaults();
         defaults->setPhoneRegion("CH");
         defaults->setSelectedService("twilio");

@@ -26,9 +26,7 @@ protected:
 TEST_F(KRTScheduledSendJobTest, AJobForLaterStartsWhenTheClockPassesItsTime)
 {
     TwilioGateway gateway(GatewayServer::Transport::Http);
-    ASSERT_TRUE(gateway.start());
-    qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
-    setConnectionValues("twilio", {{"sid", "AC0123"}, {"secret", "s"}, {"fromNumber", "+15005550006"}});
+    ASSERT_NO_FATAL_FAILURE(sendThroughTwilioGateway(gateway));
     KRTDefaults::sharedDefaults()->setLabelTokens({"mobile"});
     const QList<GWPhone*> phones = recipients({"Ann", "Bob"});
 

@@ -66,7 +66,7 @@ struct Setup
             DLPObject* contact = context->createObjectForEntityNamed(QStringLiteral("Contact"));
             contact->setValueForKey(QStringLiteral("Contact%1").arg(i), QStringLiteral("firstName"));
             DLPObject* phone = context->createObjectForEntityNamed(QStringLiteral("Phone"));
-            phone->setValueForKey(QStringLiteral("+1 555 %1").arg(100000 + i), QStringLiteral("phoneNumber"));
+            phone->setValueForKey(QStringLiteral("+1 555 %1").arg(1000000 + i), QStringLiteral("phoneNumber"));
             phone->setValueForKey(QVariant::fromValue(label), QStringLiteral("label"));
             phone->setValueForKey(QVariant::fromValue(contact), QStringLiteral("contact"));
             phones << qobject_cast<GWPhone*>(phone);

@@ -1,6 +1,7 @@
 // Sending 1,000 messages with one merge field through the Twilio service to the loopback
 // HTTPS gateway, notes written to SQLite, against the limit: a plain libcurl loop posting
 // the same forms over one kept-alive connection, without merge or database.
+#include "BenchCurl.h"
 #include "HostStandIns.h"
 
 #include <KRTDefaults.h>
@@ -94,8 +95,6 @@ void BM_TwilioServiceWithNotes(benchmark::State& state)
     state.counters["messages_per_s"] = benchmark::Counter(kMessages, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
-
 void BM_PlainCurlLimit(benchmark::State& state)
 {
     Setup& s = *g_setup;
@@ -110,23 +109,8 @@ void BM_PlainCurlLimit(benchmark::State& state)
     int handshakes = 0;
     for (auto _ : state) {
         s.gateway.clearRecords();
-        CURL* curl = curl_easy_init();
-        curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-        curl_easy_setopt(curl, CURLOPT_USERNAME, "AC0123");
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, "bench-secret");
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
-        for (const QByteArray& form : forms) {
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(form.size()));
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.constData());
-            if (curl_easy_perform(curl) != CURLE_OK)
-                state.SkipWithError("a request failed");
-        }
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
+        if (wrenlo::bench::postFormsWithPlainCurl(url, ca, "AC0123", "bench-secret", forms) > 0)
+            state.SkipWithError("a request failed");
         handshakes = s.gateway.tlsHandshakeCount();
     }
     s.limitHandshakes = handshakes;

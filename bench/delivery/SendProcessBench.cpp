@@ -3,6 +3,7 @@
 // the loopback HTTPS gateway, notes and send journal written to SQLite. Against the limit:
 // a plain libcurl loop posting as many forms to the same gateway over one kept-alive
 // connection. The send runs without a rate limit (--rate 0); the gateway answers at once.
+#include "BenchCurl.h"
 #include "BenchRounds.h"
 
 #include <DLHostCommandLine.h>
@@ -32,8 +33,6 @@ int hostCommand(const QStringList& arguments)
         std::fprintf(stderr, "wrenlo-host %s: %s\n", qPrintable(arguments.join(' ')), qPrintable(err));
     return status;
 }
-
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 bool compareSend(TwilioGateway& gateway, const QString& folder, int contacts, int rounds)
 {
@@ -74,22 +73,7 @@ bool compareSend(TwilioGateway& gateway, const QString& folder, int contacts, in
     const QByteArray ca = GatewayServer::caCertificateFile().toUtf8();
     QList<QByteArray> forms;
     auto limit = [&] {
-        CURL* curl = curl_easy_init();
-        curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-        curl_easy_setopt(curl, CURLOPT_USERNAME, "AC0123");
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, "bench-secret");
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
-        for (const QByteArray& form : std::as_const(forms)) {
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(form.size()));
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.constData());
-            curl_easy_perform(curl);
-        }
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
+        wrenlo::bench::postFormsWithPlainCurl(url, ca, "AC0123", "bench-secret", forms);
     };
     // One untimed send first: it tells how many contacts have a mobile number, the forms the limit posts.
     gateway.clearRecords();

@@ -2,7 +2,7 @@
 // them over: the selected contacts fetched by key, then the mobile-number rule for all of
 // them. Against the limit: one SQL join of contacts, phones and labels read on a plain
 // connection. SQLite, and PostgreSQL when WRENLO_TEST_PG_URL names a server (./dev bench).
-#include "BenchPostgres.h"
+#include "BenchDatabases.h"
 #include "BenchRounds.h"
 #include "HostStandIns.h"
 
@@ -31,24 +31,6 @@ constexpr int kContacts = 50000;
 constexpr int kSelectedEvery = 5;   // 10,000 selected
 constexpr int kRounds = 7;
 const QStringList kMobileLabels{QStringLiteral("mobile"), QStringLiteral("iPhone"), QStringLiteral("Mobile 2")};
-
-QSqlDatabase plainConnection(const QString& database, const QString& name)
-{
-    QSqlDatabase db;
-    if (database.startsWith(QLatin1String("postgresql://"))) {
-        const QUrl url(database);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(url.host());
-        db.setPort(url.port(5432));
-        db.setUserName(url.userName());
-        db.setDatabaseName(url.path().mid(1));
-    } else {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(database);
-    }
-    db.open();
-    return db;
-}
 
 bool runBackend(const QString& backend, const QString& database)
 {
@@ -80,7 +62,7 @@ bool runBackend(const QString& backend, const QString& database)
             oursFound += phone ? 1 : 0;
     };
 
-    QSqlDatabase plain = plainConnection(database, QStringLiteral("bench-plain-") + backend);
+    QSqlDatabase plain = wrenlo::bench::plainConnection(database, QStringLiteral("bench-plain-") + backend);
     const bool postgres = database.startsWith(QLatin1String("postgresql://"));
     QString keys;
     for (qint64 id : selected)

@@ -7,7 +7,7 @@
 //     least 0.9x the set rate), beside a send one request at a time.
 //  3. Three `wrenlo-send worker` processes on PostgreSQL against one, gateway answering after
 //     5 ms (goal: at least 2.5x). Needs WRENLO_TEST_PG_URL (./dev bench starts a server).
-#include <BenchPostgres.h>
+#include <BenchDatabases.h>
 
 #include <GatewayServer.h>
 #include <TwilioGateway.h>

@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "BenchPostgres.h"
+#include "BenchDatabases.h"
 #include "DLPObjectContext.h"
 #include "GWContact.h"
 #include "GWNote.h"
@@ -44,30 +44,6 @@ QString databaseFor(const std::string& backend, const char* purpose)
     if (url.isEmpty())
         throw std::runtime_error("no PostgreSQL database could be made for the benchmark");
     return url;
-}
-
-// A plain connection with the settings the store gives its own.
-QSqlDatabase plainConnection(const QString& database, const QString& name)
-{
-    QSqlDatabase db;
-    if (database.startsWith(QLatin1String("postgresql://"))) {
-        const QUrl url(database);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(url.host());
-        db.setPort(url.port(5432));
-        db.setUserName(url.userName());
-        db.setDatabaseName(url.path().mid(1));
-        db.open();
-    } else {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(database);
-        db.open();
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-        q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-        q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-    }
-    return db;
 }
 
 // 10,000 contacts with 2 or 3 phones, often a home or work phone before the mobile one.
@@ -144,7 +120,7 @@ void FirstMobilePhone_Store(benchmark::State& state, const std::string& backend,
 void FirstMobilePhone_RawJoin(benchmark::State& state, const std::string& backend)
 {
     const QString database = contactsDatabase(backend);
-    QSqlDatabase db = plainConnection(database, QStringLiteral("bench-join"));
+    QSqlDatabase db = wrenlo::bench::plainConnection(database, QStringLiteral("bench-join"), true);
     qint64 found = 0;
     for (auto _ : state) {
         QSqlQuery q(db);
@@ -207,7 +183,7 @@ void SaveNotes_PreparedInsertCommit(benchmark::State& state, const std::string& 
         setup->saveChanges();
         contactId = contact->primaryKeyValue().toLongLong();
     }
-    QSqlDatabase db = plainConnection(database, QStringLiteral("bench-notes"));
+    QSqlDatabase db = wrenlo::bench::plainConnection(database, QStringLiteral("bench-notes"), true);
     {
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO dl_note (title, plain_text_representation, creation_date, contact_id) VALUES (?, ?, ?, ?)"));

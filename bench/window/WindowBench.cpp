@@ -8,7 +8,7 @@
 // WRENLO_TEST_PG_URL names a server (./dev bench starts one), 10,000 and 100,000 contacts by
 // default. There the bare model reads the first 256 names only: Qt's PostgreSQL driver would
 // carry every row of an unlimited query to the client before the first one is shown.
-#include "BenchPostgres.h"
+#include "BenchDatabases.h"
 #include "BenchRounds.h"
 
 #include <DLContactGenerator.h>

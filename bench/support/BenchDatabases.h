@@ -1,7 +1,8 @@
 #pragma once
 
-// Databases of their own on the PostgreSQL server the benchmarks are given
-// (WRENLO_TEST_PG_URL), so runs never see each other's rows.
+// Databases for the benchmarks: their own on the PostgreSQL server they are given
+// (WRENLO_TEST_PG_URL), so runs never see each other's rows, and plain Qt connections to
+// them for the limits the store is measured against.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -44,6 +45,34 @@ inline QString freshPostgresDatabase(const QString& prefix = QStringLiteral("ben
         return {};
     url.setPath(QStringLiteral("/") + name);
     return url.toString();
+}
+
+// A plain Qt connection to a SQLite file or a postgresql:// URL, opened; `storeSettings` gives
+// a SQLite one the settings the store gives its own.
+inline QSqlDatabase plainConnection(const QString& database, const QString& name, bool storeSettings = false)
+{
+    QSqlDatabase db;
+    if (database.startsWith(QLatin1String("postgresql://"))) {
+        const QUrl url(database);
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(url.host());
+        db.setPort(url.port(5432));
+        db.setUserName(url.userName());
+        db.setPassword(url.password());
+        db.setDatabaseName(url.path().mid(1));
+        db.open();
+        return db;
+    }
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(database);
+    db.open();
+    if (storeSettings) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
+    return db;
 }
 
 } // namespace wrenlo::bench

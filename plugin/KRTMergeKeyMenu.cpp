@@ -10,7 +10,7 @@
 
 QVariantList KRTMergeKeyMenu::catalogue()
 {
-    DLBundle* views = DLBundle::bundleWithIdentifier(QStringLiteral("com.marketcircle.DLViews"));
+    DLBundle* views = DLBundle::bundleWithIdentifier(QStringLiteral("com.crmhost.DLViews"));
     const QString path = views ? views->pathForResource(QStringLiteral("GWMergeKeys"), QStringLiteral("plist")) : QString();
     return path.isEmpty() ? QVariantList() : TKPropertyList::readFile(path).toList();
 }

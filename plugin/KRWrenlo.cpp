@@ -38,7 +38,7 @@ const QString kProductTag = QStringLiteral("Wrenlo");
 // setting so a test or demo can point at its own. HTTPS keeps the offered download link honest.
 const QString kUpdateServerKey = QStringLiteral("KRWrenloUpdateServer");
 const QString kDefaultUpdateServer = QStringLiteral("https://download.wrenlo.com");
-const QString kUpdatePath = QStringLiteral("/Daylite/Plugins/Wrenlo_Version.json");
+const QString kUpdatePath = QStringLiteral("/Host/Plugins/Wrenlo_Version.json");
 
 KRWrenlo::SendSMSWindowOpener& sendSMSWindowOpener()
 {
@@ -346,7 +346,7 @@ KRTToxTokenPool* KRWrenlo::mergeKeyPool()
     if (m_mergeKeyPool)
         return m_mergeKeyPool.get();
     QVariantList catalogue;
-    if (DLBundle* views = DLBundle::bundleWithIdentifier(QStringLiteral("com.marketcircle.DLViews"))) {
+    if (DLBundle* views = DLBundle::bundleWithIdentifier(QStringLiteral("com.crmhost.DLViews"))) {
         const QString path = views->pathForResource(QStringLiteral("GWMergeKeys"), QStringLiteral("plist"));
         if (!path.isEmpty()) {
             QString error;

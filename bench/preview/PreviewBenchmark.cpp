@@ -62,7 +62,7 @@ void ratio(const char* what, const std::vector<double>& v)
 class BenchPrincipal : public KRWrenlo
 {
 public:
-    void dayliteHasFinishedLaunching() override {}
+    void hostHasFinishedLaunching() override {}
 };
 
 } // namespace

@@ -109,7 +109,7 @@ QString peerPage(DLPObjectContext& context)
                + QString::number(perDay.value(day)) + QStringLiteral("</td></tr>\n");
     out += QStringLiteral("</tbody>\n</table>\n<h2>Per contact</h2>\n");
     for (const Contact& c : contacts)
-        out += QStringLiteral("<section class=\"contact\">\n<h3><a href=\"daylite4://ShowObject/Contact/") + QString::number(c.id)
+        out += QStringLiteral("<section class=\"contact\">\n<h3><a href=\"crm://ShowObject/Contact/") + QString::number(c.id)
                + QStringLiteral("\">") + c.name.toHtmlEscaped() + QStringLiteral("</a> <span class=\"count\">")
                + QString::number(c.count) + QStringLiteral("</span></h3>\n<ul>\n") + c.items + QStringLiteral("</ul>\n</section>\n");
     out += QStringLiteral("</body>\n</html>\n");

@@ -158,7 +158,7 @@ KRTPlugin::KRTPlugin(QObject* parent)
                         [this](const DLNotification& n) { userDidSignIn(n); });
 
     if (DLApplication* app = DLApplication::instance())
-        m_majorDayliteVersionNumber = componentValue(app->versionString().section(QLatin1Char('.'), 0, 0));
+        m_majorHostVersionNumber = componentValue(app->versionString().section(QLatin1Char('.'), 0, 0));
     m_currentOSXVersion = getCurrentOSXVersion();
 }
 
@@ -202,7 +202,7 @@ void KRTPlugin::windowDidBecomeMain(QObject* windowController)
     g_signedIn = true;
     if (!g_launched) {
         if (plugin)
-            plugin->dayliteHasFinishedLaunching();
+            plugin->hostHasFinishedLaunching();
         g_launched = true;
     }
     DLNotificationCenter::defaultCenter()->postNotificationName(
@@ -215,7 +215,7 @@ void KRTPlugin::resetProcessStateForTesting()
     g_signedIn = false;
 }
 
-void KRTPlugin::dayliteHasFinishedLaunching()
+void KRTPlugin::hostHasFinishedLaunching()
 {
     checkForUpdates();
 }
@@ -325,7 +325,7 @@ void KRTPlugin::handleUpgradeResponse(const DLHTTPResponse& response, const QStr
     if (!versionStringIsHigherThan(latest, version) || isVersionOnUpgradeSkipList(latest))
         return;
     // The host is asked first; the system only when the host is new enough.
-    if (!versionStringIsHigherThanOrEqualTo(hostVersion(), versionField(document, QStringLiteral("min-version-daylite"))))
+    if (!versionStringIsHigherThanOrEqualTo(hostVersion(), versionField(document, QStringLiteral("min-version-host"))))
         return;
     if (!versionStringIsHigherThanOrEqualTo(m_currentOSXVersion, versionField(document, QStringLiteral("min-version-osx"))))
         return;

@@ -43,10 +43,10 @@ public:
 
     // This instance's context (the static objectContext() reads the shared plug-in's).
     DLPObjectContext* pluginObjectContext() const { return m_objectContext.data(); }
-    qint64 majorDayliteVersionNumber() const { return m_majorDayliteVersionNumber; }
+    qint64 majorHostVersionNumber() const { return m_majorHostVersionNumber; }
     QString currentOSXVersion() const { return m_currentOSXVersion; }
 
-    virtual void dayliteHasFinishedLaunching();
+    virtual void hostHasFinishedLaunching();
     virtual void userDidSignIn(const DLNotification& notification);
     virtual void userDidSignOff(const DLNotification& notification);
 
@@ -117,6 +117,6 @@ private:
     static void observeWindows();
 
     QPointer<DLPObjectContext> m_objectContext;
-    qint64 m_majorDayliteVersionNumber = 0;
+    qint64 m_majorHostVersionNumber = 0;
     QString m_currentOSXVersion;
 };

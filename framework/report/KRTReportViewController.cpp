@@ -118,7 +118,7 @@ void KRTReportViewController::awakeFromNib()
     if (!m_profile) {
         m_profile = KRTReportWebEngine::createReportProfile(this);
         m_schemeHandler = new KRTReportSchemeHandler(this);
-        for (const char* scheme : {kReportScheme, "daylite4", "mailto"})
+        for (const char* scheme : {kReportScheme, "crm", "mailto"})
             m_profile->installUrlSchemeHandler(scheme, m_schemeHandler);
         m_page = new KRTReportPage(m_profile, this);
         m_channel = new QWebChannel(this);
@@ -400,7 +400,7 @@ QVariantMap KRTReportViewController::mergeObjectForURL(const QUrl& url, DLReport
     merge.insert(QStringLiteral("action"), actionForURL(url, wrapper));
     merge.insert(QStringLiteral("query"), queryArguments(url));
     QString framework;
-    if (DLBundle* reporting = DLBundle::bundleWithIdentifier(QStringLiteral("com.marketcircle.MCReporting"))) {
+    if (DLBundle* reporting = DLBundle::bundleWithIdentifier(QStringLiteral("com.crmhost.MCReporting"))) {
         const QString web = reporting->pathForResource(QStringLiteral("Web"), QString());
         if (!web.isEmpty() && !web.startsWith(QLatin1Char(':')))
             framework = QUrl::fromLocalFile(web + QLatin1Char('/')).toString().chopped(1);
@@ -474,7 +474,7 @@ bool KRTReportViewController::decidePolicyForNavigation(const QUrl& requested, b
         return false;
     }
     recordHistory(url);
-    if (scheme == QLatin1String("daylite4") && url.host().compare(QLatin1String("ShowObject"), Qt::CaseInsensitive) == 0) {
+    if (scheme == QLatin1String("crm") && url.host().compare(QLatin1String("ShowObject"), Qt::CaseInsensitive) == 0) {
         const QStringList components = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
         // As path components with the leading "/": fewer than 3 lets the link through.
         if (components.size() + 1 < 3) {

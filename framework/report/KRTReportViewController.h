@@ -36,7 +36,7 @@ class QWebEngineProfile;
 // action's template from the report's folder, merges it in the background and shows the
 // result under that same URL, so relative links lead back into the scheme. Around it: its
 // own back/forward history, the report pop-up, host-object links
-// (daylite4://ShowObject/<Entity>/<key>), mailto links, printing, opening the page in the
+// (crm://ShowObject/<Entity>/<key>), mailto links, printing, opening the page in the
 // browser, and the script globals "reportView" and "defaults" on the report's own pages.
 //
 // Report pages live in a profile of their own: they cannot read file URLs or reach the
@@ -178,7 +178,7 @@ private:
     qint64 m_showObjectMode = 0;
     QVariantList m_selectedObjects;
     QHash<QString, QVariantMap> m_reportDefaultValues;
-    QStringList m_externalURLSchemes{QStringLiteral("daylite4"), QStringLiteral("mailto")};
+    QStringList m_externalURLSchemes{QStringLiteral("crm"), QStringLiteral("mailto")};
     QUrl m_renderedURL;
     QString m_mergedString;
     QString m_tempURL;

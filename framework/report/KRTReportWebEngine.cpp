@@ -33,7 +33,7 @@ void KRTReportWebEngine::prepareProcess()
     report.setFlags(QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(report);
     // Known schemes reach the navigation policy; unknown ones would go to the desktop directly.
-    for (const char* name : {"daylite4", "mailto"}) {
+    for (const char* name : {"crm", "mailto"}) {
         QWebEngineUrlScheme scheme(name);
         scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
         QWebEngineUrlScheme::registerScheme(scheme);

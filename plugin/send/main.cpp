@@ -230,7 +230,7 @@ private:
 class SendPrincipal : public KRWrenlo
 {
 public:
-    void dayliteHasFinishedLaunching() override {}
+    void hostHasFinishedLaunching() override {}
 };
 
 QList<GWContact*> resolveContacts(DLPObjectContext* context, const Options& options, bool* ok)

@@ -22,10 +22,10 @@ class CountingPlugin : public KRTPlugin
 {
 public:
     int launches = 0;
-    void dayliteHasFinishedLaunching() override
+    void hostHasFinishedLaunching() override
     {
         ++launches;
-        KRTPlugin::dayliteHasFinishedLaunching();
+        KRTPlugin::hostHasFinishedLaunching();
     }
 };
 
@@ -91,8 +91,8 @@ TEST_F(SignInTest, LoginWindowSignsOffAndTheFirstDatabaseWindowSignsInOnce)
 {
     CountingPlugin plugin;
     NotificationRecorder recorder;
-    EXPECT_GT(plugin.majorDayliteVersionNumber(), 0);
-    EXPECT_EQ(QString::number(plugin.majorDayliteVersionNumber()), app.versionString().section('.', 0, 0));
+    EXPECT_GT(plugin.majorHostVersionNumber(), 0);
+    EXPECT_EQ(QString::number(plugin.majorHostVersionNumber()), app.versionString().section('.', 0, 0));
 
     // Start-up: the login window comes first, with nothing to undo.
     login.becomeMain();

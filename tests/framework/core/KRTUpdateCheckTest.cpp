@@ -228,13 +228,13 @@ TEST_F(UpdateCheckTest, SkippedVersionsAreRememberedAndTooOldHostsAreNotAsked)
     EXPECT_EQ(opened, QStringList{"https://example.com/3.1"});
 
     // The host is asked before the system; a minimum not met shows nothing and skips nothing.
-    serve(kUpgradePath, R"({"latest-version":"3.2","min-version-daylite":"7.1","min-version-osx":"1.0"})");
+    serve(kUpgradePath, R"({"latest-version":"3.2","min-version-host":"7.1","min-version-osx":"1.0"})");
     runCycle(8);
-    serve(kUpgradePath, R"({"latest-version":"3.2","min-version-daylite":"6","min-version-osx":"999.0"})");
+    serve(kUpgradePath, R"({"latest-version":"3.2","min-version-host":"6","min-version-osx":"999.0"})");
     runCycle(10);
     EXPECT_EQ(reminders.size(), 2);
     reminderAnswer = 3;   // not now
-    serve(kUpgradePath, R"({"latest-version":"3.2","min-version-daylite":"7.0"})");
+    serve(kUpgradePath, R"({"latest-version":"3.2","min-version-host":"7.0"})");
     runCycle(12);
     runCycle(14);
     EXPECT_EQ(reminders, (QStringList{"3.0", "3.1", "3.2", "3.2"}));

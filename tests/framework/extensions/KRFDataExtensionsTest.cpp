@@ -1,7 +1,7 @@
 #include "DLPObjectKRFPrefix.h"
 #include "GWConnectorMapKRF.h"
 #include "KRTContextualMenuManager.h"
-#include "KRTOAuthCredentialDaylite.h"
+#include "KRTOAuthCredentialHost.h"
 
 #include "HostStandIns.h"
 #include "StoreFixture.h"

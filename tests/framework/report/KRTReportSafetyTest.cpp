@@ -137,7 +137,7 @@ TEST_F(ReportSafetyTest, MessagesSentShowsAContactsMarkupAsTextNewestFirst)
                     .toBool());
 
     // The contact's link selects it in the database window.
-    const QString href = QStringLiteral("daylite4://ShowObject/Contact/%1").arg(contact->primaryKeyValue().toLongLong());
+    const QString href = QStringLiteral("crm://ShowObject/Contact/%1").arg(contact->primaryKeyValue().toLongLong());
     EXPECT_EQ(js("document.querySelector('h3 a').getAttribute('href')").toString(), href);
     js("document.querySelector('h3 a').click()");
     EXPECT_TRUE(waitUntil([&] { return mainWindow()->selectedContacts() == QList<GWContact*>{contact}; }));

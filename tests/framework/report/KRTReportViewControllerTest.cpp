@@ -16,7 +16,7 @@ namespace {
 const QByteArray kIndex =
     "<html><body><p id=a>index {{action}} q={{query.x}}</p>"
     "<a id=rel href=\"other?x=1#top\">other</a> <a id=mail href=\"mailto:ann@example.com\">mail</a>"
-    " <a id=obj href=\"daylite4://ShowObject/Contact/{{query.id}}\">obj</a>"
+    " <a id=obj href=\"crm://ShowObject/Contact/{{query.id}}\">obj</a>"
     " <a id=b href=\"b\">b</a> <a id=c href=\"c\">c</a></body></html>";
 
 class ReportViewTest : public ReportFixture
@@ -143,10 +143,10 @@ TEST_F(ReportViewTest, MailAndObjectLinksLeaveThePageAndTheHistoryAlone)
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
 
     // A link to nothing reports it; one without a key goes through to the web view.
-    EXPECT_FALSE(controller->decidePolicyForNavigation(QUrl("daylite4://ShowObject/Contact/987654"), true, false));
+    EXPECT_FALSE(controller->decidePolicyForNavigation(QUrl("crm://ShowObject/Contact/987654"), true, false));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts.first().contains("Could not find object for entity named 'Contact' with primary key = 987654!"));
-    EXPECT_TRUE(controller->decidePolicyForNavigation(QUrl("daylite4://ShowObject/Contact"), true, false));
+    EXPECT_TRUE(controller->decidePolicyForNavigation(QUrl("crm://ShowObject/Contact"), true, false));
     EXPECT_EQ(historyTexts(), history);
 }
 

@@ -89,7 +89,7 @@ TEST(DLBundleTest, HostBundleCarriesTheHostVersionAndTables)
     ASSERT_NE(host, nullptr);
     EXPECT_FALSE(host->objectForInfoDictionaryKey("CFBundleShortVersionString").toString().isEmpty());
     EXPECT_EQ(host->localizedString("OK"), "OK");
-    const DLBundle* views = DLBundle::bundleWithIdentifier("com.marketcircle.DLViews");
+    const DLBundle* views = DLBundle::bundleWithIdentifier("com.crmhost.DLViews");
     ASSERT_NE(views, nullptr);
     const QString catalogue = views->pathForResource("GWMergeKeys", "plist");
     ASSERT_FALSE(catalogue.isEmpty());

@@ -182,7 +182,7 @@ TEST_P(MergeStoreTest, SectionsWalkToManyRelationshipsAndToOneObjects)
 TEST_P(MergeStoreTest, EveryCatalogueKeyIsLabelledAndResolves)
 {
     // Read the way the plug-in reads it: through the host's bundles.
-    DLBundle* views = DLBundle::bundleWithIdentifier("com.marketcircle.DLViews");
+    DLBundle* views = DLBundle::bundleWithIdentifier("com.crmhost.DLViews");
     ASSERT_NE(views, nullptr);
     DLBundle* host = DLBundle::bundleForClass("DLDocument");
     ASSERT_NE(host, nullptr);

@@ -347,16 +347,16 @@ TEST(DLHTTPClient, AsyncGetCompletesOnTheMainThread)
 TEST(DLHTTPClient, AsyncGetAnswersEveryStatusAndEndsAtItsTimeOut)
 {
     DocumentGateway server;
-    server.setDocument("/Daylite/Plugins/Wrenlo_Version.json", R"({"latest-version":"9.0"})");
+    server.setDocument("/Host/Plugins/Wrenlo_Version.json", R"({"latest-version":"9.0"})");
     ASSERT_TRUE(server.start());
     server.setScript({GatewayReply::stall(20000)});
 
     QList<DLHTTPResponse> responses(3);
     int done = 0;
     auto keep = [&](int index) { return [&, index](const DLHTTPResponse& r) { responses[index] = r; ++done; }; };
-    DLHTTPClient::getAsync(server.url() + "/Daylite/Plugins/Wrenlo_Version.json", 1, nullptr, keep(0));
+    DLHTTPClient::getAsync(server.url() + "/Host/Plugins/Wrenlo_Version.json", 1, nullptr, keep(0));
     QTRY_VERIFY_WITH_TIMEOUT(server.requestCount() == 1, 5000);
-    DLHTTPClient::getAsync(server.url() + "/Daylite/Plugins/Wrenlo_Version.json", 5, nullptr, keep(1));
+    DLHTTPClient::getAsync(server.url() + "/Host/Plugins/Wrenlo_Version.json", 5, nullptr, keep(1));
     DLHTTPClient::getAsync(server.url() + "/missing.json", 5, nullptr, keep(2));
     QTRY_COMPARE_WITH_TIMEOUT(done, 3, 10000);
 

@@ -248,7 +248,7 @@ TEST_F(KRWrenloTest, TextsComeFromThePluginAndFrameworkTables)
     EXPECT_EQ(plugin->productName(), QStringLiteral("Wrenlo"));
     EXPECT_EQ(KRTHelper::KRFlocalizeString(QStringLiteral("Update.Title")), QStringLiteral("%1 %2 is available"));
     EXPECT_EQ(KRTHelper::KRFlocalizeString(QStringLiteral("No.Such.Key")), QStringLiteral("No.Such.Key"));
-    EXPECT_TRUE(plugin->urlForUpdateInformation().endsWith(QStringLiteral("/Daylite/Plugins/Wrenlo_Version.json")));
+    EXPECT_TRUE(plugin->urlForUpdateInformation().endsWith(QStringLiteral("/Host/Plugins/Wrenlo_Version.json")));
 }
 
 } // namespace

@@ -18,7 +18,7 @@ class HostedUpdateTest : public HostedWrenloTest
 protected:
     void SetUp() override
     {
-        server.setDocument(QStringLiteral("/Daylite/Plugins/Wrenlo_Version.json"),
+        server.setDocument(QStringLiteral("/Host/Plugins/Wrenlo_Version.json"),
                            R"({"latest-version":"9.0","download-url":"https://example.com/wrenlo-9",
                                "changelogs":{"default":["Faster sending","A new report"]}})");
         ASSERT_TRUE(server.start());
@@ -55,7 +55,7 @@ TEST_F(HostedUpdateTest, SigningInOffersTheNewerVersionAndAcceptingOpensItsDownl
     EXPECT_EQ(alerts[0].informativeText, QStringLiteral("A new version of Wrenlo is available.\n\nWhat is new:\n\n"
                                                         "\u2022 Faster sending\n\u2022 A new report\n"));
     EXPECT_EQ(opened, QStringList{"https://example.com/wrenlo-9"});
-    EXPECT_EQ(server.requests().first().path, QStringLiteral("/Daylite/Plugins/Wrenlo_Version.json"));
+    EXPECT_EQ(server.requests().first().path, QStringLiteral("/Host/Plugins/Wrenlo_Version.json"));
 }
 
 TEST_F(HostedUpdateTest, AboutFromThePluginsMenuShowsVersionRevisionAndCopyright)

@@ -1,4 +1,4 @@
-#include "KRTOAuthCredentialDaylite.h"
+#include "KRTOAuthCredentialHost.h"
 
 #include "KRTHelper.h"
 #include "MCUserDefaultsKRF.h"

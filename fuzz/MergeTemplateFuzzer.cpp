@@ -12,14 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     static const QVariantMap objects{
-        {QStringLiteral("contact"), QVariantMap{{QStringLiteral("firstName"), QStringLiteral("Ann")},
-                                                {QStringLiteral("tags"), QStringList{QStringLiteral("a"), QStringLiteral("b")}}}},
+        {QStringLiteral("contact"),
+         QVariantMap{{QStringLiteral("firstName"), QStringLiteral("Ann")},
+                     {QStringLiteral("tags"), QStringList{QStringLiteral("a"), QStringLiteral("b")}}}},
         {QStringLiteral("vip"), true}};
     try {
         DLMergeTemplate parsed;
         parsed.parse(text);
         DLMergeEngine(parsed).execute(objects, nullptr);
-    } catch (const DLException&) {
-    }
+    } catch (const DLException&) { }
     return 0;
 }

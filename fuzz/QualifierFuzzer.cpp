@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
         DLQualifier::compile(*contact, text, {{QStringLiteral("v"), QStringLiteral("x")}});
-    } catch (const DLException&) {
-    }
+    } catch (const DLException&) { }
     return 0;
 }

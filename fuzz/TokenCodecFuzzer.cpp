@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString encoded = view->encodedString();
     view->setEncodedString(encoded);
     if (view->encodedString() != encoded)
-        __builtin_trap();   // a second round trip must change nothing
+        __builtin_trap(); // a second round trip must change nothing
     return 0;
 }

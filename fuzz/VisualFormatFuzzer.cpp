@@ -22,9 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static QWidget* b = new QWidget(&superview);
     const QString format = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
-        TKVisualFormat::constraints(format, {{QStringLiteral("m"), 12}}, {{QStringLiteral("a"), a}, {QStringLiteral("b"), b}},
-                                    &superview);
-    } catch (const std::exception&) {
-    }
+        TKVisualFormat::constraints(format, {{QStringLiteral("m"), 12}},
+                                    {{QStringLiteral("a"), a}, {QStringLiteral("b"), b}}, &superview);
+    } catch (const std::exception&) { }
     return 0;
 }

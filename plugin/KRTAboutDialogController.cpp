@@ -21,8 +21,7 @@ QString text(const QString& key)
 
 KRTAboutDialogController::KRTAboutDialogController(QObject* parent)
     : KRTDialogController(parent)
-{
-}
+{ }
 
 KRTAboutDialogController::~KRTAboutDialogController() = default;
 
@@ -57,7 +56,8 @@ void KRTAboutDialogController::windowDidLoad()
     m_ui->versionLabel->setText(text(QStringLiteral("About.Version")).arg(build));
     m_ui->copyrightLabel->setText(m_info.value(QStringLiteral("NSHumanReadableCopyright")).toString());
     m_ui->closeButton->setText(text(QStringLiteral("Sheet.Close")));
-    connect(m_ui->closeButton, &QPushButton::clicked, this, [this] { closeWithTagOfSenderAsResult(m_ui->closeButton); });
+    connect(m_ui->closeButton, &QPushButton::clicked, this,
+            [this] { closeWithTagOfSenderAsResult(m_ui->closeButton); });
 }
 
 void KRTAboutDialogController::installAsAboutDialogOpener()
@@ -68,7 +68,19 @@ void KRTAboutDialogController::installAsAboutDialogOpener()
     });
 }
 
-QLabel* KRTAboutDialogController::titleLabel() const { return m_ui ? m_ui->titleLabel : nullptr; }
-QLabel* KRTAboutDialogController::versionLabel() const { return m_ui ? m_ui->versionLabel : nullptr; }
-QLabel* KRTAboutDialogController::copyrightLabel() const { return m_ui ? m_ui->copyrightLabel : nullptr; }
-QPushButton* KRTAboutDialogController::closeButton() const { return m_ui ? m_ui->closeButton : nullptr; }
+QLabel* KRTAboutDialogController::titleLabel() const
+{
+    return m_ui ? m_ui->titleLabel : nullptr;
+}
+QLabel* KRTAboutDialogController::versionLabel() const
+{
+    return m_ui ? m_ui->versionLabel : nullptr;
+}
+QLabel* KRTAboutDialogController::copyrightLabel() const
+{
+    return m_ui ? m_ui->copyrightLabel : nullptr;
+}
+QPushButton* KRTAboutDialogController::closeButton() const
+{
+    return m_ui ? m_ui->closeButton : nullptr;
+}

@@ -21,7 +21,11 @@ public:
     ~KRTAboutDialogController() override;
 
     // The information read at loading: the plug-in bundle's, unless one is given first.
-    void setInfoDictionary(const QVariantMap& info) { m_info = info; m_hasInfo = true; }
+    void setInfoDictionary(const QVariantMap& info)
+    {
+        m_info = info;
+        m_hasInfo = true;
+    }
 
     QLabel* titleLabel() const;
     QLabel* versionLabel() const;

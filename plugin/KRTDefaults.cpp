@@ -36,9 +36,9 @@ void observeSignOff()
     if (observer)
         return;
     observer = new QObject;
-    DLNotificationCenter::defaultCenter()->addObserver(
-        observer, QString::fromLatin1(KRTUserSignedOffNotification), nullptr,
-        [](const DLNotification&) { KRTDefaults::invalidate(); });
+    DLNotificationCenter::defaultCenter()->addObserver(observer, QString::fromLatin1(KRTUserSignedOffNotification),
+                                                       nullptr,
+                                                       [](const DLNotification&) { KRTDefaults::invalidate(); });
 }
 
 } // namespace
@@ -69,16 +69,16 @@ void KRTDefaults::registerDatabaseKeys(MCUserDefaults* mcDefs)
 {
     if (!mcDefs)
         return;
-    const QStringList keys = {kValuesKey, kTemplatesKey, kSelectedServiceKey, kLabelTokensKey, kPhoneRegionKey,
-                              kPricePerSegmentKey};
+    const QStringList keys
+        = {kValuesKey, kTemplatesKey, kSelectedServiceKey, kLabelTokensKey, kPhoneRegionKey, kPricePerSegmentKey};
     bool allRegistered = true;
     for (const QString& key : keys)
         allRegistered = allRegistered && mcDefs->isRegisteredKey(key);
     if (allRegistered)
         return;
     DLBundle* bundle = DLBundle::bundleForClass(QStringLiteral("KRTDefaults"));
-    const QString path = bundle ? bundle->pathForResource(QStringLiteral("MCUserDefaults"), QStringLiteral("plist"))
-                                : QString();
+    const QString path
+        = bundle ? bundle->pathForResource(QStringLiteral("MCUserDefaults"), QStringLiteral("plist")) : QString();
     if (path.isEmpty()) {
         KRT_LOG_WARNING(QStringLiteral("The settings registration is missing from the plug-in bundle; "
                                        "settings read as empty."));
@@ -91,8 +91,8 @@ void KRTDefaults::flushCachedKeys()
 {
     if (!m_mcDefs)
         return;
-    for (const QString& key : {kValuesKey, kTemplatesKey, kSelectedServiceKey, kLabelTokensKey, kPhoneRegionKey,
-                               kPricePerSegmentKey})
+    for (const QString& key :
+         {kValuesKey, kTemplatesKey, kSelectedServiceKey, kLabelTokensKey, kPhoneRegionKey, kPricePerSegmentKey})
         m_mcDefs->flushDefaultsCacheForKey(key);
 }
 

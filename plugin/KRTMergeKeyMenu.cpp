@@ -11,7 +11,8 @@
 QVariantList KRTMergeKeyMenu::catalogue()
 {
     DLBundle* views = DLBundle::bundleWithIdentifier(QStringLiteral("com.crmhost.DLViews"));
-    const QString path = views ? views->pathForResource(QStringLiteral("GWMergeKeys"), QStringLiteral("plist")) : QString();
+    const QString path
+        = views ? views->pathForResource(QStringLiteral("GWMergeKeys"), QStringLiteral("plist")) : QString();
     return path.isEmpty() ? QVariantList() : TKPropertyList::readFile(path).toList();
 }
 
@@ -19,8 +20,8 @@ QMenu* KRTMergeKeyMenu::mergeKeyMenu(const Selected& selected)
 {
     QMenu* menu = menuForMergeKeysFromArray(catalogue(), selected);
     auto* title = new QAction(DLLocalizeString(QStringLiteral("KRWrenlo"), QStringLiteral("pullDown.MergeKeys")), menu);
-    auto* salutation =
-        new QAction(DLLocalizeString(QStringLiteral("KRWrenlo"), QStringLiteral("IndividualSalutation")), menu);
+    auto* salutation
+        = new QAction(DLLocalizeString(QStringLiteral("KRWrenlo"), QStringLiteral("IndividualSalutation")), menu);
     salutation->setData(QStringLiteral("contact.individualSalutation"));
     QObject::connect(salutation, &QAction::triggered, menu, [selected, salutation] { selected(salutation); });
     QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();

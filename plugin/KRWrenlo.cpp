@@ -131,17 +131,17 @@ void KRWrenlo::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
         text(QStringLiteral("Menu.SendSMS")), QStringLiteral("__Wrenlo_SendSMSAction:"), {QStringLiteral("GWContact")},
         this, false, true);
 
-    auto targeted = [this, submenu](const QString& title, const QString& actionString,
-                                    void (KRWrenlo::*action)(QObject*)) {
-        auto* item = new QAction(title, submenu);
-        item->setProperty("actionString", actionString);
-        item->setProperty("target", QVariant::fromValue<QObject*>(this));
-        connect(item, &QAction::triggered, this, [this, item, action] { (this->*action)(item); });
-        return item;
-    };
-    QAction* preferencesItem = targeted(text(QStringLiteral("Menu.Preferences")),
-                                        QStringLiteral("__Wrenlo_ShowPreferencesAction:"),
-                                        &KRWrenlo::Wrenlo_ShowPreferencesAction);
+    auto targeted
+        = [this, submenu](const QString& title, const QString& actionString, void (KRWrenlo::*action)(QObject*)) {
+              auto* item = new QAction(title, submenu);
+              item->setProperty("actionString", actionString);
+              item->setProperty("target", QVariant::fromValue<QObject*>(this));
+              connect(item, &QAction::triggered, this, [this, item, action] { (this->*action)(item); });
+              return item;
+          };
+    QAction* preferencesItem
+        = targeted(text(QStringLiteral("Menu.Preferences")), QStringLiteral("__Wrenlo_ShowPreferencesAction:"),
+                   &KRWrenlo::Wrenlo_ShowPreferencesAction);
     QAction* helpItem = targeted(text(QStringLiteral("Menu.Help")), QStringLiteral("__Wrenlo_ShowHelpAction:"),
                                  &KRWrenlo::Wrenlo_ShowHelpAction);
     QAction* aboutItem = targeted(text(QStringLiteral("About.MenuTitle")).arg(kProductTag),
@@ -218,9 +218,9 @@ void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
         runAlert(message, {close});
         return;
     }
-    const int answer = runAlert(message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition")),
-                                {text(QStringLiteral("ContactsWithoutNumber.Yes")),
-                                 text(QStringLiteral("ContactsWithoutNumber.No"))});
+    const int answer = runAlert(
+        message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition")),
+        {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))});
     if (answer == TKAlert::FirstButtonReturn)
         openSendSMSWindowWithContacts(withNumber);
 }
@@ -248,8 +248,8 @@ QString KRWrenlo::helpPageURL(QString* problem) const
     if (source.isEmpty() || !QDir().mkpath(folder) || !in.open(QIODevice::ReadOnly)
         || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(in.readAll()) < 0) {
         if (problem)
-            *problem = source.isEmpty() ? QStringLiteral("%1 is missing from the plug-in").arg(value)
-                                        : out.errorString();
+            *problem
+                = source.isEmpty() ? QStringLiteral("%1 is missing from the plug-in").arg(value) : out.errorString();
         return {};
     }
     return QUrl::fromLocalFile(target).toString();
@@ -393,7 +393,8 @@ bool KRWrenlo::extraFieldName(const QString& identifier, QString* name)
     DLPOptionsCache* options = context ? context->optionsCache() : nullptr;
     if (name) {
         const QVariantMap names = !options ? QVariantMap()
-            : organization ? options->organizationExtraFieldsNames() : options->contactExtraFieldsNames();
+            : organization                 ? options->organizationExtraFieldsNames()
+                                           : options->contactExtraFieldsNames();
         *name = names.value(field).toString();
     }
     return true;
@@ -407,9 +408,8 @@ void KRWrenlo::getMergeKeysFromArray(const QVariantList& array, const QString& p
             continue;
         const QVariantMap entry = value.toMap();
         const QString name = entry.value(QStringLiteral("name")).toString();
-        const QString ownLabel = labelBundle
-            ? labelBundle->localizedString(name, QString(), QStringLiteral("GWMergeKeys"))
-            : name;
+        const QString ownLabel
+            = labelBundle ? labelBundle->localizedString(name, QString(), QStringLiteral("GWMergeKeys")) : name;
         QString label = prefix.isEmpty() ? ownLabel : prefix + QStringLiteral(" | ") + ownLabel;
 
         if (entry.contains(QStringLiteral("children"))) {

@@ -27,7 +27,7 @@ public:
 
     static KRWrenlo* instance();
 
-    QString productName() const;   // the looked-up "__PRODUCT_NAME__"
+    QString productName() const; // the looked-up "__PRODUCT_NAME__"
     QString urlForUpdateInformation() const override;
 
     // Called by the host.

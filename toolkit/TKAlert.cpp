@@ -28,9 +28,12 @@ TKAlert::Answerer& currentAnswerer()
 QMessageBox::Icon iconForStyle(int style)
 {
     switch (style) {
-    case 0: return QMessageBox::Warning;
-    case 2: return QMessageBox::Critical;
-    default: return QMessageBox::Information;
+    case 0:
+        return QMessageBox::Warning;
+    case 2:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::Information;
     }
 }
 
@@ -57,8 +60,8 @@ int runMessageBox(const TKAlertRequest& request)
     QList<QAbstractButton*> buttons;
     for (int i = 0; i < titles.size(); ++i) {
         // Role decides only placement; the answer comes from the index.
-        const auto role = i == 0 ? QMessageBox::AcceptRole
-                        : (i == 1 ? QMessageBox::RejectRole : QMessageBox::ActionRole);
+        const auto role
+            = i == 0 ? QMessageBox::AcceptRole : (i == 1 ? QMessageBox::RejectRole : QMessageBox::ActionRole);
         QPushButton* button = box.addButton(titles.at(i), role);
         buttons << button;
         if (i == 0)

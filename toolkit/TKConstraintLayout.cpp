@@ -62,8 +62,10 @@ TKConstraintLayout::TKConstraintLayout(QWidget* parent)
     m_height = m_solver.newVariable();
     m_variableCount = 2;
     // The parent's size cannot be negative.
-    m_solver.addConstraint({{m_width, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual, TKConstraintSolver::RequiredPriority);
-    m_solver.addConstraint({{m_height, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual, TKConstraintSolver::RequiredPriority);
+    m_solver.addConstraint({{m_width, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual,
+                           TKConstraintSolver::RequiredPriority);
+    m_solver.addConstraint({{m_height, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual,
+                           TKConstraintSolver::RequiredPriority);
 }
 
 TKConstraintLayout::~TKConstraintLayout()
@@ -103,8 +105,10 @@ void TKConstraintLayout::addItem(QLayoutItem* item)
     state->h = m_solver.newVariable();
     m_variableCount += 4;
     // Sizes are never negative.
-    m_solver.addConstraint({{state->w, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual, TKConstraintSolver::RequiredPriority);
-    m_solver.addConstraint({{state->h, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual, TKConstraintSolver::RequiredPriority);
+    m_solver.addConstraint({{state->w, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual,
+                           TKConstraintSolver::RequiredPriority);
+    m_solver.addConstraint({{state->h, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual,
+                           TKConstraintSolver::RequiredPriority);
     m_items.append(state);
     invalidate();
 }
@@ -332,8 +336,8 @@ QList<TKLayoutConstraintPtr> TKConstraintLayout::constraints() const
 }
 
 QList<TKLayoutConstraintPtr> TKConstraintLayout::addConstraintsWithVisualFormat(const QString& format,
-                                                                               const QVariantMap& metrics,
-                                                                               const QHash<QString, QWidget*>& views)
+                                                                                const QVariantMap& metrics,
+                                                                                const QHash<QString, QWidget*>& views)
 {
     const QList<TKLayoutConstraintPtr> list = TKVisualFormat::constraints(format, metrics, views, parentWidget());
     addConstraints(list);
@@ -353,18 +357,23 @@ QString TKConstraintLayout::conflictMessage(const TKLayoutConstraintPtr& added) 
         TKConstraintSolver trial;
         for (int i = 0; i < m_variableCount; ++i)
             trial.newVariable();
-        trial.addConstraint({{m_width, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual, TKConstraintSolver::RequiredPriority);
-        trial.addConstraint({{m_height, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual, TKConstraintSolver::RequiredPriority);
+        trial.addConstraint({{m_width, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual,
+                            TKConstraintSolver::RequiredPriority);
+        trial.addConstraint({{m_height, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual,
+                            TKConstraintSolver::RequiredPriority);
         for (const ItemState* s : m_items) {
-            trial.addConstraint({{s->w, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual, TKConstraintSolver::RequiredPriority);
-            trial.addConstraint({{s->h, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual, TKConstraintSolver::RequiredPriority);
+            trial.addConstraint({{s->w, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual,
+                                TKConstraintSolver::RequiredPriority);
+            trial.addConstraint({{s->h, 1.0}}, 0.0, TKConstraintSolver::GreaterOrEqual,
+                                TKConstraintSolver::RequiredPriority);
         }
         try {
             for (const TKLayoutConstraintPtr& c : set + QList<TKLayoutConstraintPtr>{added}) {
                 std::vector<TKConstraintSolver::Term> terms;
                 double constant = 0.0;
                 buildRow(*c, -1, terms, constant);
-                trial.addConstraint(terms, constant, solverRelation(c->relation()), TKConstraintSolver::RequiredPriority);
+                trial.addConstraint(terms, constant, solverRelation(c->relation()),
+                                    TKConstraintSolver::RequiredPriority);
             }
         } catch (const TKConstraintError&) {
             return false;

@@ -27,16 +27,15 @@ public:
     // Throws TKConstraintError naming the conflicting constraints when required ones
     // contradict each other; the layout is then unchanged.
     void addConstraint(const TKLayoutConstraintPtr& constraint);
-    void addConstraints(const QList<TKLayoutConstraintPtr>& constraints);   // all or none
+    void addConstraints(const QList<TKLayoutConstraintPtr>& constraints); // all or none
     void removeConstraint(const TKLayoutConstraintPtr& constraint);
     void removeConstraints(const QList<TKLayoutConstraintPtr>& constraints);
     QList<TKLayoutConstraintPtr> constraints() const;
 
     // Parses the format (see TKVisualFormat) with this layout's parent as the superview
     // and adds the result; answers the constraints added.
-    QList<TKLayoutConstraintPtr> addConstraintsWithVisualFormat(const QString& format,
-                                                               const QVariantMap& metrics,
-                                                               const QHash<QString, QWidget*>& views);
+    QList<TKLayoutConstraintPtr> addConstraintsWithVisualFormat(const QString& format, const QVariantMap& metrics,
+                                                                const QHash<QString, QWidget*>& views);
 
     // The solved frame of a widget for a parent of the given size (parent coordinates).
     QRect solvedFrame(QWidget* widget, const QSize& parentSize);
@@ -58,24 +57,27 @@ public:
 private:
     friend class TKLayoutConstraint;
 
-    struct ItemState {
+    struct ItemState
+    {
         QLayoutItem* item = nullptr;
-        QWidget* widget = nullptr;       // raw: identifies the widget even while it dies
+        QWidget* widget = nullptr; // raw: identifies the widget even while it dies
         int x = -1, y = -1, w = -1, h = -1;
         QSize intrinsic{-1, -1};
         QSize minimum{0, 0};
         QSize maximum{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
         std::vector<int> intrinsicHandles;
     };
-    struct Installed {
+    struct Installed
+    {
         TKLayoutConstraintPtr constraint;
-        QWidget* item1 = nullptr;        // raw, as above
+        QWidget* item1 = nullptr; // raw, as above
         QWidget* item2 = nullptr;
         int handle = 0;
-        int constantVariable = -1;       // edit variable carrying the constant once it changes
+        int constantVariable = -1; // edit variable carrying the constant once it changes
     };
 
-    struct Expression {
+    struct Expression
+    {
         std::vector<TKConstraintSolver::Term> terms;
         double constant = 0.0;
     };
@@ -83,8 +85,8 @@ private:
     ItemState* stateFor(QWidget* widget) const;
     ItemState& ensureItem(QWidget* widget);
     Expression expressionFor(QWidget* item, int attribute) const;
-    void buildRow(const TKLayoutConstraint& c, int constantVariable,
-                  std::vector<TKConstraintSolver::Term>& terms, double& constant) const;
+    void buildRow(const TKLayoutConstraint& c, int constantVariable, std::vector<TKConstraintSolver::Term>& terms,
+                  double& constant) const;
     int install(const TKLayoutConstraint& c, int constantVariable);
     void uninstall(Installed& record);
     QString conflictMessage(const TKLayoutConstraintPtr& added) const;

@@ -16,7 +16,8 @@ bool nearZero(double value)
 
 enum class SymbolType { Invalid, External, Slack, Error, Dummy };
 
-struct Symbol {
+struct Symbol
+{
     long id = 0;
     SymbolType type = SymbolType::Invalid;
     bool valid() const { return type != SymbolType::Invalid; }
@@ -25,10 +26,13 @@ struct Symbol {
 };
 
 // One row of the tableau: basic = constant + sum(coefficient * symbol).
-class Row {
+class Row
+{
 public:
     Row() = default;
-    explicit Row(double constant) : m_constant(constant) { }
+    explicit Row(double constant)
+        : m_constant(constant)
+    { }
 
     double constant() const { return m_constant; }
     const std::map<Symbol, double>& cells() const { return m_cells; }
@@ -103,12 +107,14 @@ private:
     std::map<Symbol, double> m_cells;
 };
 
-struct Tag {
+struct Tag
+{
     Symbol marker;
     Symbol other;
 };
 
-struct ConstraintRecord {
+struct ConstraintRecord
+{
     std::vector<TKConstraintSolver::Term> terms;
     double constant = 0.0;
     TKConstraintSolver::Relation relation = TKConstraintSolver::Equal;
@@ -117,17 +123,19 @@ struct ConstraintRecord {
     Tag tag;
 };
 
-struct EditInfo {
+struct EditInfo
+{
     int constraint = 0;
     double constant = 0.0;
 };
 
 } // namespace
 
-struct TKConstraintSolver::Impl {
+struct TKConstraintSolver::Impl
+{
     long nextSymbolId = 1;
     int nextHandle = 1;
-    std::vector<Symbol> variables;                 // external symbol of each variable
+    std::vector<Symbol> variables; // external symbol of each variable
     std::map<int, ConstraintRecord> constraints;
     std::map<Symbol, Row> rows;
     std::unordered_map<int, EditInfo> edits;
@@ -263,7 +271,8 @@ struct TKConstraintSolver::Impl {
     {
         for (int pivots = 0;; ++pivots) {
             if (pivots > MaximumPivots)
-                throw TKConstraintError(QStringLiteral("The layout solver gave up after %1 pivots.").arg(MaximumPivots));
+                throw TKConstraintError(
+                    QStringLiteral("The layout solver gave up after %1 pivots.").arg(MaximumPivots));
             const Symbol entering = enteringSymbol(objectiveRow);
             if (!entering.valid())
                 return;
@@ -301,7 +310,8 @@ struct TKConstraintSolver::Impl {
         while (!infeasibleRows.empty()) {
             if (++pivots > MaximumPivots) {
                 infeasibleRows.clear();
-                throw TKConstraintError(QStringLiteral("The layout solver gave up after %1 pivots.").arg(MaximumPivots));
+                throw TKConstraintError(
+                    QStringLiteral("The layout solver gave up after %1 pivots.").arg(MaximumPivots));
             }
             const Symbol leaving = infeasibleRows.back();
             infeasibleRows.pop_back();
@@ -413,7 +423,9 @@ double TKConstraintSolver::strengthForPriority(double priority)
     return std::pow(10.0, std::max(priority, 0.0) / 125.0);
 }
 
-TKConstraintSolver::TKConstraintSolver() : d(std::make_unique<Impl>()) { }
+TKConstraintSolver::TKConstraintSolver()
+    : d(std::make_unique<Impl>())
+{ }
 
 TKConstraintSolver::~TKConstraintSolver() = default;
 
@@ -431,7 +443,8 @@ double TKConstraintSolver::value(int variable) const
     return it == d->rows.end() ? 0.0 : it->second.constant();
 }
 
-int TKConstraintSolver::addConstraint(const std::vector<Term>& terms, double constant, Relation relation, double priority)
+int TKConstraintSolver::addConstraint(const std::vector<Term>& terms, double constant, Relation relation,
+                                      double priority)
 {
     ConstraintRecord record;
     record.terms = terms;

@@ -12,7 +12,9 @@ class TKConstraintError : public std::runtime_error
 {
 public:
     explicit TKConstraintError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) { }
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    { }
     QString message() const { return m_message; }
 
 private:
@@ -30,7 +32,8 @@ public:
     static constexpr double RequiredPriority = 1000.0;
     static double strengthForPriority(double priority);
 
-    struct Term {
+    struct Term
+    {
         int variable;
         double coefficient;
     };

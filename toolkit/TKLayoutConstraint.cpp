@@ -6,9 +6,8 @@
 #include <cmath>
 
 std::shared_ptr<TKLayoutConstraint> TKLayoutConstraint::constraint(QWidget* item1, int attribute1, int relation,
-                                                                   QWidget* item2, int attribute2,
-                                                                   double multiplier, double constant,
-                                                                   double priority)
+                                                                   QWidget* item2, int attribute2, double multiplier,
+                                                                   double constant, double priority)
 {
     std::shared_ptr<TKLayoutConstraint> c(new TKLayoutConstraint);
     c->m_item1 = item1;
@@ -67,17 +66,28 @@ bool TKLayoutConstraint::isHorizontal(int attribute)
 QString TKLayoutConstraint::attributeName(int attribute)
 {
     switch (attribute) {
-    case Left: return QStringLiteral("left");
-    case Right: return QStringLiteral("right");
-    case Top: return QStringLiteral("top");
-    case Bottom: return QStringLiteral("bottom");
-    case Leading: return QStringLiteral("leading");
-    case Trailing: return QStringLiteral("trailing");
-    case Width: return QStringLiteral("width");
-    case Height: return QStringLiteral("height");
-    case CenterX: return QStringLiteral("centerX");
-    case CenterY: return QStringLiteral("centerY");
-    default: return QStringLiteral("none");
+    case Left:
+        return QStringLiteral("left");
+    case Right:
+        return QStringLiteral("right");
+    case Top:
+        return QStringLiteral("top");
+    case Bottom:
+        return QStringLiteral("bottom");
+    case Leading:
+        return QStringLiteral("leading");
+    case Trailing:
+        return QStringLiteral("trailing");
+    case Width:
+        return QStringLiteral("width");
+    case Height:
+        return QStringLiteral("height");
+    case CenterX:
+        return QStringLiteral("centerX");
+    case CenterY:
+        return QStringLiteral("centerY");
+    default:
+        return QStringLiteral("none");
     }
 }
 
@@ -89,15 +99,16 @@ QString TKLayoutConstraint::itemName(QWidget* item, const QString& given) const
         return QStringLiteral("(gone)");
     if (!item->objectName().isEmpty())
         return item->objectName();
-    return QStringLiteral("%1(%2)").arg(QString::fromLatin1(item->metaObject()->className()))
+    return QStringLiteral("%1(%2)")
+        .arg(QString::fromLatin1(item->metaObject()->className()))
         .arg(quintptr(item), 0, 16);
 }
 
 QString TKLayoutConstraint::description() const
 {
     static const char* relations[] = {"<=", "==", ">="};
-    QString text = itemName(m_item1, m_name1) + QLatin1Char('.') + attributeName(m_attribute1)
-        + QLatin1Char(' ') + QLatin1String(relations[m_relation + 1]) + QLatin1Char(' ');
+    QString text = itemName(m_item1, m_name1) + QLatin1Char('.') + attributeName(m_attribute1) + QLatin1Char(' ')
+        + QLatin1String(relations[m_relation + 1]) + QLatin1Char(' ');
     QString right;
     if (m_attribute2 != NotAnAttribute) {
         right = itemName(m_item2, m_name2) + QLatin1Char('.') + attributeName(m_attribute2);

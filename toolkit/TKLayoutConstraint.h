@@ -33,9 +33,8 @@ public:
     static constexpr double PriorityDefaultHigh = 750.0;
     static constexpr double PriorityDefaultLow = 250.0;
 
-    static std::shared_ptr<TKLayoutConstraint> constraint(QWidget* item1, int attribute1, int relation,
-                                                          QWidget* item2, int attribute2,
-                                                          double multiplier, double constant,
+    static std::shared_ptr<TKLayoutConstraint> constraint(QWidget* item1, int attribute1, int relation, QWidget* item2,
+                                                          int attribute2, double multiplier, double constant,
                                                           double priority = PriorityRequired);
 
     QWidget* firstItem() const { return m_item1; }

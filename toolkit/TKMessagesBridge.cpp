@@ -19,20 +19,16 @@ public:
     {
         return run({QStringLiteral("tell application id \"com.apple.iChat\""),
                     QStringLiteral("set found to (services whose name is (item 1 of argv))"),
-                    QStringLiteral("if found is {} then return \"\""),
-                    QStringLiteral("return id of (item 1 of found)"),
+                    QStringLiteral("if found is {} then return \"\""), QStringLiteral("return id of (item 1 of found)"),
                     QStringLiteral("end tell")},
                    {name});
     }
 
     QString buddyWithHandle(const QString& service, const QString& handle) override
     {
-        return run({QStringLiteral("tell application id \"com.apple.iChat\""),
-                    QStringLiteral("try"),
+        return run({QStringLiteral("tell application id \"com.apple.iChat\""), QStringLiteral("try"),
                     QStringLiteral("return id of buddy (item 2 of argv) of service id (item 1 of argv)"),
-                    QStringLiteral("on error"),
-                    QStringLiteral("return \"\""),
-                    QStringLiteral("end try"),
+                    QStringLiteral("on error"), QStringLiteral("return \"\""), QStringLiteral("end try"),
                     QStringLiteral("end tell")},
                    {service, handle});
     }

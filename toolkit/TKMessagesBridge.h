@@ -25,6 +25,6 @@ public:
 
     // The process-wide bridge; the system's one unless another was installed.
     static TKMessagesBridge* shared();
-    static void setShared(std::unique_ptr<TKMessagesBridge> bridge);   // empty: the system's again
+    static void setShared(std::unique_ptr<TKMessagesBridge> bridge); // empty: the system's again
     static std::unique_ptr<TKMessagesBridge> createSystemBridge();
 };

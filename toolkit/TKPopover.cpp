@@ -35,8 +35,7 @@ QWidget* firstFocusTarget(QWidget* content)
     if (!content || (content->focusPolicy() & Qt::TabFocus))
         return content;
     for (QWidget* w = content->nextInFocusChain(); w && w != content; w = w->nextInFocusChain()) {
-        if (content->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
-            && w->isVisibleTo(content))
+        if (content->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(content))
             return w;
     }
     return content;
@@ -45,10 +44,14 @@ QWidget* firstFocusTarget(QWidget* content)
 int oppositeEdge(int edge)
 {
     switch (edge) {
-    case TKPopover::LeftEdge: return TKPopover::RightEdge;
-    case TKPopover::RightEdge: return TKPopover::LeftEdge;
-    case TKPopover::TopEdge: return TKPopover::BottomEdge;
-    default: return TKPopover::TopEdge;
+    case TKPopover::LeftEdge:
+        return TKPopover::RightEdge;
+    case TKPopover::RightEdge:
+        return TKPopover::LeftEdge;
+    case TKPopover::TopEdge:
+        return TKPopover::BottomEdge;
+    default:
+        return TKPopover::TopEdge;
     }
 }
 
@@ -100,9 +103,8 @@ void TKPopover::show(QWidget* relativeTo, int preferredEdge)
     if (!relativeTo)
         return;
     const Qt::WindowFlags flags = !m_takesKeyboard ? (Qt::ToolTip | Qt::FramelessWindowHint)
-        : m_behavior == ApplicationDefined
-        ? (Qt::Tool | Qt::FramelessWindowHint)
-        : (Qt::Popup | Qt::FramelessWindowHint);
+        : m_behavior == ApplicationDefined         ? (Qt::Tool | Qt::FramelessWindowHint)
+                                                   : (Qt::Popup | Qt::FramelessWindowHint);
     m_anchor = relativeTo;
     if (m_frame->windowFlags() != flags) {
         m_frame->hide();
@@ -180,8 +182,7 @@ bool TKPopover::eventFilter(QObject* watched, QEvent* event)
             close();
     }
     if (watched == m_frame) {
-        if (event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             close();
             return true;
         }

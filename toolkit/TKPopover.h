@@ -38,7 +38,7 @@ public:
     void setTakesKeyboard(bool takes) { m_takesKeyboard = takes; }
 
     int behavior() const { return m_behavior; }
-    void setBehavior(int behavior);   // takes effect at the next show()
+    void setBehavior(int behavior); // takes effect at the next show()
 
     // The edge actually used by the last show().
     int shownEdge() const { return m_shownEdge; }

@@ -13,9 +13,12 @@ namespace {
 // Nesting beyond this is treated as malformed, so a hostile file cannot exhaust the stack.
 constexpr int kMaximumDepth = 512;
 
-class PlistReader {
+class PlistReader
+{
 public:
-    explicit PlistReader(const QByteArray& xml) : m_xml(xml) { }
+    explicit PlistReader(const QByteArray& xml)
+        : m_xml(xml)
+    { }
 
     QVariant read(QString* error)
     {
@@ -100,8 +103,7 @@ private:
         // Anything after </plist> other than whitespace or comments is malformed.
         while (!m_xml.atEnd()) {
             const auto t = m_xml.readNext();
-            if (t == QXmlStreamReader::StartElement
-                || (t == QXmlStreamReader::Characters && !m_xml.isWhitespace())) {
+            if (t == QXmlStreamReader::StartElement || (t == QXmlStreamReader::Characters && !m_xml.isWhitespace())) {
                 fail(QStringLiteral("content after </plist>"));
                 return {};
             }
@@ -424,7 +426,7 @@ QByteArray TKPropertyList::writeData(const QVariant& value)
     QByteArray out;
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(-1);   // tabs, as property list files are usually written
+    xml.setAutoFormattingIndent(-1); // tabs, as property list files are usually written
     xml.writeStartDocument();
     xml.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                                 "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));

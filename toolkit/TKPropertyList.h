@@ -7,7 +7,8 @@
 // XML property lists to and from QVariant: dict <-> QVariantMap, array <-> QVariantList,
 // string <-> QString, integer <-> qint64, real <-> double, true/false <-> bool,
 // data <-> QByteArray, date <-> QDateTime (UTC).
-class TKPropertyList {
+class TKPropertyList
+{
 public:
     // A malformed file answers an invalid QVariant and, when asked, an error text naming the place.
     static QVariant readFile(const QString& path, QString* error = nullptr);

@@ -5,7 +5,9 @@
 #include <QToolButton>
 
 TKSegmentedControl::TKSegmentedControl(QWidget* parent)
-    : QWidget(parent), m_layout(new QHBoxLayout(this)), m_group(new QButtonGroup(this))
+    : QWidget(parent)
+    , m_layout(new QHBoxLayout(this))
+    , m_group(new QButtonGroup(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -81,7 +83,8 @@ void TKSegmentedControl::restyle()
                            " background: palette(button); %1 %2 %3 }"
                            "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text); }")
                 .arg(first ? QStringLiteral("border-top-left-radius: 5px; border-bottom-left-radius: 5px;") : QString(),
-                     last ? QStringLiteral("border-top-right-radius: 5px; border-bottom-right-radius: 5px;") : QString(),
+                     last ? QStringLiteral("border-top-right-radius: 5px; border-bottom-right-radius: 5px;")
+                          : QString(),
                      first ? QString() : QStringLiteral("border-left: none;")));
     }
 }

@@ -11,10 +11,11 @@
 class TKTerminalStream
 {
 public:
-    explicit TKTerminalStream(FILE* file) : m_stream(file) {}
+    explicit TKTerminalStream(FILE* file)
+        : m_stream(file)
+    { }
 
-    template <typename T>
-    TKTerminalStream& operator<<(const T& value)
+    template <typename T> TKTerminalStream& operator<<(const T& value)
     {
         QString text;
         QTextStream(&text) << value;

@@ -21,7 +21,11 @@ namespace {
 class FlowLayout : public QLayout
 {
 public:
-    explicit FlowLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(4, 3, 4, 3); }
+    explicit FlowLayout(QWidget* parent)
+        : QLayout(parent)
+    {
+        setContentsMargins(4, 3, 4, 3);
+    }
     ~FlowLayout() override
     {
         while (QLayoutItem* item = takeAt(0))
@@ -118,7 +122,9 @@ QWidget* makeChip(const QString& text, QWidget* parent, std::function<void()> re
 } // namespace
 
 TKTokenField::TKTokenField(QWidget* parent)
-    : QFrame(parent), m_editor(new QLineEdit(this)), m_completionModel(new QStringListModel(this))
+    : QFrame(parent)
+    , m_editor(new QLineEdit(this))
+    , m_completionModel(new QStringListModel(this))
 {
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Sunken);

@@ -20,19 +20,24 @@ public:
     virtual QStringList tokenField(TKTokenField* field, const QString& completionsForSubstring, int indexOfToken,
                                    int* indexOfSelectedItem)
     {
-        Q_UNUSED(field) Q_UNUSED(completionsForSubstring) Q_UNUSED(indexOfToken) Q_UNUSED(indexOfSelectedItem)
+        Q_UNUSED(field)
+        Q_UNUSED(completionsForSubstring)
+        Q_UNUSED(indexOfToken)
+        Q_UNUSED(indexOfSelectedItem)
         return {};
     }
     // The tokens to add in place of those proposed; no list adds nothing.
     virtual std::optional<QStringList> tokenField(TKTokenField* field, const QStringList& shouldAddObjects, int atIndex)
     {
-        Q_UNUSED(field) Q_UNUSED(atIndex)
+        Q_UNUSED(field)
+        Q_UNUSED(atIndex)
         return shouldAddObjects;
     }
     // False keeps the keyboard in the field when another control would take it.
     virtual bool control(QWidget* control, QWidget* textShouldEndEditing)
     {
-        Q_UNUSED(control) Q_UNUSED(textShouldEndEditing)
+        Q_UNUSED(control)
+        Q_UNUSED(textShouldEndEditing)
         return true;
     }
 };

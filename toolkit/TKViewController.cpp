@@ -1,6 +1,8 @@
 #include "TKViewController.h"
 
-TKViewController::TKViewController(QObject* parent) : QObject(parent) { }
+TKViewController::TKViewController(QObject* parent)
+    : QObject(parent)
+{ }
 
 TKViewController::~TKViewController()
 {

@@ -11,7 +11,7 @@ class TKViewController : public QObject
     Q_OBJECT
 public:
     explicit TKViewController(QObject* parent = nullptr);
-    ~TKViewController() override;   // deletes the view, wherever it stands
+    ~TKViewController() override; // deletes the view, wherever it stands
 
     QWidget* view();
     void setView(QWidget* view);

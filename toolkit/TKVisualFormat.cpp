@@ -2,17 +2,23 @@
 
 namespace {
 
-struct Predicate {
+struct Predicate
+{
     int relation = TKLayoutConstraint::Equal;
     double constant = 0.0;
-    QString viewName;       // set when the object of the predicate is a view
+    QString viewName; // set when the object of the predicate is a view
     double priority = TKLayoutConstraint::PriorityRequired;
 };
 
-class Parser {
+class Parser
+{
 public:
     Parser(const QString& format, const QVariantMap& metrics, const QHash<QString, QWidget*>& views, QWidget* superview)
-        : m_text(format), m_metrics(metrics), m_views(views), m_superview(superview) { }
+        : m_text(format)
+        , m_metrics(metrics)
+        , m_views(views)
+        , m_superview(superview)
+    { }
 
     QList<TKLayoutConstraintPtr> parse()
     {
@@ -47,7 +53,8 @@ public:
                     add(current, leading, p.relation, previous, trailing, p.constant, p.priority, name, previousName);
             } else if (startsAtSuperview) {
                 for (const Predicate& p : pending)
-                    add(current, leading, p.relation, superview(), leading, p.constant, p.priority, name, QStringLiteral("|"));
+                    add(current, leading, p.relation, superview(), leading, p.constant, p.priority, name,
+                        QStringLiteral("|"));
             }
             previous = current;
             previousName = name;
@@ -62,7 +69,8 @@ public:
                 if (pending.isEmpty() && m_text.at(before) == QLatin1Char('-'))
                     pending = {Predicate{TKLayoutConstraint::Equal, TKVisualFormat::StandardSuperviewSpacing, {}}};
                 for (const Predicate& p : pending)
-                    add(superview(), trailing, p.relation, previous, trailing, p.constant, p.priority, QStringLiteral("|"), previousName);
+                    add(superview(), trailing, p.relation, previous, trailing, p.constant, p.priority,
+                        QStringLiteral("|"), previousName);
                 skipSpaces();
                 if (!atEnd())
                     fail(QStringLiteral("the end after the closing \"|\""));
@@ -230,9 +238,11 @@ private:
         skipSpaces();
         if (peek() == QLatin1Char('[') || peek() == QLatin1Char('|')) {
             if (peek() == QLatin1Char('|'))
-                return {};   // the caller adds the superview spacing
-            return {Predicate{TKLayoutConstraint::Equal,
-                              fromSuperview ? TKVisualFormat::StandardSuperviewSpacing : TKVisualFormat::StandardSpacing, {}}};
+                return {}; // the caller adds the superview spacing
+            return {
+                Predicate{TKLayoutConstraint::Equal,
+                          fromSuperview ? TKVisualFormat::StandardSuperviewSpacing : TKVisualFormat::StandardSpacing,
+                          {}}};
         }
         QList<Predicate> list = predicateList(false);
         skipSpaces();
@@ -244,7 +254,7 @@ private:
 
     QString view()
     {
-        ++m_pos;   // '['
+        ++m_pos; // '['
         skipSpaces();
         const int nameStart = m_pos;
         const QString name = identifier();
@@ -257,11 +267,11 @@ private:
             const int size = m_vertical ? TKLayoutConstraint::Height : TKLayoutConstraint::Width;
             for (const Predicate& p : predicateList(true)) {
                 if (p.viewName.isEmpty())
-                    add(m_views.value(name), size, p.relation, nullptr, TKLayoutConstraint::NotAnAttribute,
-                        p.constant, p.priority, name, QString());
+                    add(m_views.value(name), size, p.relation, nullptr, TKLayoutConstraint::NotAnAttribute, p.constant,
+                        p.priority, name, QString());
                 else
-                    add(m_views.value(name), size, p.relation, m_views.value(p.viewName), size, 0.0, p.priority,
-                        name, p.viewName);
+                    add(m_views.value(name), size, p.relation, m_views.value(p.viewName), size, 0.0, p.priority, name,
+                        p.viewName);
             }
         }
         skipSpaces();
@@ -274,7 +284,8 @@ private:
     void add(QWidget* item1, int attribute1, int relation, QWidget* item2, int attribute2, double constant,
              double priority, const QString& name1, const QString& name2)
     {
-        auto c = TKLayoutConstraint::constraint(item1, attribute1, relation, item2, attribute2, 1.0, constant, priority);
+        auto c
+            = TKLayoutConstraint::constraint(item1, attribute1, relation, item2, attribute2, 1.0, constant, priority);
         c->setItemNames(name1, name2);
         m_result << c;
     }

@@ -14,7 +14,9 @@ class TKVisualFormatError : public std::runtime_error
 {
 public:
     explicit TKVisualFormatError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) { }
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    { }
     QString message() const { return m_message; }
 
 private:
@@ -34,8 +36,7 @@ public:
 
     // Views are looked up by name; metrics map names to numbers. The superview is given,
     // or else the parent widget of the first view.
-    static QList<TKLayoutConstraintPtr> constraints(const QString& format,
-                                                    const QVariantMap& metrics,
+    static QList<TKLayoutConstraintPtr> constraints(const QString& format, const QVariantMap& metrics,
                                                     const QHash<QString, QWidget*>& views,
                                                     QWidget* superview = nullptr);
 };

@@ -2,8 +2,7 @@
 
 DocumentGateway::DocumentGateway(Transport transport, const QString& certificateDirectory)
     : GatewayServer(QStringLiteral("documents"), transport, certificateDirectory)
-{
-}
+{ }
 
 DocumentGateway::~DocumentGateway()
 {

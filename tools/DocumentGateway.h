@@ -12,8 +12,8 @@ public:
     explicit DocumentGateway(Transport transport = Transport::Http, const QString& certificateDirectory = {});
     ~DocumentGateway() override;
 
-    void setDocument(const QString& path, const QByteArray& body,
-                     const QByteArray& contentType = "application/json", int status = 200);
+    void setDocument(const QString& path, const QByteArray& body, const QByteArray& contentType = "application/json",
+                     int status = 200);
 
 protected:
     bool serves(const QString& method, const QString& path) const override;

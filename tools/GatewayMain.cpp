@@ -16,21 +16,21 @@ namespace {
 
 int usage(bool asked = false)
 {
-    (asked ? std::cout : std::cerr) <<
-        "usage: wrenlo-gateway twilio|whatevermobile|documents [--port N] [--host ADDRESS] [--http]\n"
-        "                      [--cert-dir DIR] [--log FILE] [--show-bodies]\n"
-        "                      [--reply REPLY]... [--default REPLY] [--expect-user USER]\n"
-        "                      [--document PATH=FILE]... [--delay MS] [--status [NUMBER=]STATUS,...]...\n"
-        "  REPLY: accept | reject:STATUS:MESSAGE[:CODE] | garbage | raw:BODY | stall[:MS] | close\n"
-        "         | throttle[:SECONDS] (429 with Retry-After)\n"
-        "  --delay holds every answer back by MS milliseconds (a slow gateway).\n"
-        "  --reply answers the next request (in the order given), --default every later one.\n"
-        "  --expect-user refuses other logins; the password comes from WRENLO_GATEWAY_EXPECT_PASSWORD.\n"
-        "  --status: the statuses a Twilio message shows at each status query, the last one kept\n"
-        "         (e.g. sent,delivered or +15551001000=sent,undelivered:30003); default sent,delivered.\n"
-        "  --document serves FILE at PATH (documents: a download server, HTTP on 8080 unless --https).\n"
-        "  twilio listens with HTTPS on 8443 unless --http; whatevermobile with HTTP on 7010.\n"
-        "  A port already in use is an error. --help prints this help.\n";
+    (asked ? std::cout : std::cerr)
+        << "usage: wrenlo-gateway twilio|whatevermobile|documents [--port N] [--host ADDRESS] [--http]\n"
+           "                      [--cert-dir DIR] [--log FILE] [--show-bodies]\n"
+           "                      [--reply REPLY]... [--default REPLY] [--expect-user USER]\n"
+           "                      [--document PATH=FILE]... [--delay MS] [--status [NUMBER=]STATUS,...]...\n"
+           "  REPLY: accept | reject:STATUS:MESSAGE[:CODE] | garbage | raw:BODY | stall[:MS] | close\n"
+           "         | throttle[:SECONDS] (429 with Retry-After)\n"
+           "  --delay holds every answer back by MS milliseconds (a slow gateway).\n"
+           "  --reply answers the next request (in the order given), --default every later one.\n"
+           "  --expect-user refuses other logins; the password comes from WRENLO_GATEWAY_EXPECT_PASSWORD.\n"
+           "  --status: the statuses a Twilio message shows at each status query, the last one kept\n"
+           "         (e.g. sent,delivered or +15551001000=sent,undelivered:30003); default sent,delivered.\n"
+           "  --document serves FILE at PATH (documents: a download server, HTTP on 8080 unless --https).\n"
+           "  twilio listens with HTTPS on 8443 unless --http; whatevermobile with HTTP on 7010.\n"
+           "  A port already in use is an error. --help prints this help.\n";
     return asked ? 0 : 2;
 }
 
@@ -99,7 +99,8 @@ int main(int argc, char** argv)
             // [NUMBER=]STATUS,STATUS,...: the statuses a message passes through at each query.
             const QString spec = value();
             const qsizetype equals = spec.indexOf(QLatin1Char('='));
-            statusScripts.append({equals > 0 ? spec.left(equals) : QString(), spec.mid(equals + 1).split(QLatin1Char(','))});
+            statusScripts.append(
+                {equals > 0 ? spec.left(equals) : QString(), spec.mid(equals + 1).split(QLatin1Char(','))});
         } else if (option == QLatin1String("--expect-user")) {
             expectUser = value();
         } else if (option == QLatin1String("--reply") && GatewayReply::parse(value(), &reply)) {
@@ -113,8 +114,8 @@ int main(int argc, char** argv)
 
     std::unique_ptr<GatewayServer> gateway;
     if (kind == QLatin1String("twilio")) {
-        auto twilio = std::make_unique<TwilioGateway>(http ? GatewayServer::Transport::Http
-                                                           : GatewayServer::Transport::Https, certDir);
+        auto twilio = std::make_unique<TwilioGateway>(
+            http ? GatewayServer::Transport::Http : GatewayServer::Transport::Https, certDir);
         if (!expectUser.isEmpty())
             twilio->setExpectedCredentials(expectUser, qEnvironmentVariable("WRENLO_GATEWAY_EXPECT_PASSWORD"));
         for (const auto& [to, statuses] : statusScripts)
@@ -123,8 +124,8 @@ int main(int argc, char** argv)
         if (port < 0)
             port = 8443;
     } else if (kind == QLatin1String("documents")) {
-        auto server = std::make_unique<DocumentGateway>(https ? GatewayServer::Transport::Https
-                                                              : GatewayServer::Transport::Http, certDir);
+        auto server = std::make_unique<DocumentGateway>(
+            https ? GatewayServer::Transport::Https : GatewayServer::Transport::Http, certDir);
         for (const auto& [path, fileName] : documents) {
             QFile file(fileName);
             if (!file.open(QIODevice::ReadOnly)) {
@@ -158,15 +159,17 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    gateway->setLogger([&](const QByteArray& line) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        if (log) {
-            log->write(line + '\n');
-            log->flush();
-        } else {
-            std::cout << line.constData() << std::endl;
-        }
-    }, showBodies);
+    gateway->setLogger(
+        [&](const QByteArray& line) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            if (log) {
+                log->write(line + '\n');
+                log->flush();
+            } else {
+                std::cout << line.constData() << std::endl;
+            }
+        },
+        showBodies);
 
     // Signals wait synchronously in this thread; the server threads must not see them.
     sigset_t stopSignals;

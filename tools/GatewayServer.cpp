@@ -49,11 +49,16 @@ QList<QPair<QString, QByteArray>> decodedPairs(const QByteArray& text)
 const char* kindName(GatewayReply::Kind kind)
 {
     switch (kind) {
-    case GatewayReply::Accept: return "accept";
-    case GatewayReply::Reject: return "reject";
-    case GatewayReply::Raw: return "raw";
-    case GatewayReply::Stall: return "stall";
-    case GatewayReply::Close: return "close";
+    case GatewayReply::Accept:
+        return "accept";
+    case GatewayReply::Reject:
+        return "reject";
+    case GatewayReply::Raw:
+        return "raw";
+    case GatewayReply::Stall:
+        return "stall";
+    case GatewayReply::Close:
+        return "close";
     }
     return "?";
 }
@@ -72,11 +77,11 @@ bool isBodyName(const QString& name)
 // shutting down this process's accepted sockets on `port` ends them at once.
 void shutDownAcceptedSockets(quint16 port)
 {
-    rlimit limit {};
+    rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
     const int last = int(qMin<rlim_t>(limit.rlim_cur, 65536));
     for (int fd = 0; fd < last; ++fd) {
-        sockaddr_storage local {}, peer {};
+        sockaddr_storage local{}, peer{};
         socklen_t localSize = sizeof local, peerSize = sizeof peer;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0)
             continue;
@@ -289,8 +294,8 @@ GatewayServer::GatewayServer(const QString& name, Transport transport, const QSt
 {
     d->name = name;
     d->transport = transport;
-    d->certificateDirectory = certificateDirectory.isEmpty() ? GatewayServer::certificateDirectory()
-                                                             : certificateDirectory;
+    d->certificateDirectory
+        = certificateDirectory.isEmpty() ? GatewayServer::certificateDirectory() : certificateDirectory;
 }
 
 GatewayServer::~GatewayServer()
@@ -345,7 +350,8 @@ bool GatewayServer::start(quint16 port, const QString& host)
         request.method = QString::fromStdString(in.method);
         const QByteArray target = QByteArray::fromStdString(in.target);
         const qsizetype question = target.indexOf('?');
-        request.path = QString::fromUtf8(QByteArray::fromPercentEncoding(question < 0 ? target : target.left(question)));
+        request.path
+            = QString::fromUtf8(QByteArray::fromPercentEncoding(question < 0 ? target : target.left(question)));
         request.rawQuery = question < 0 ? QByteArray() : target.mid(question + 1);
         request.queryItems = decodedPairs(request.rawQuery);
         request.body = QByteArray::fromStdString(in.body);
@@ -410,15 +416,15 @@ bool GatewayServer::start(quint16 port, const QString& host)
             if (reply.kind == GatewayReply::Raw && reply.chunked) {
                 out.status = response.status;
                 const auto body = std::make_shared<QByteArray>(response.body);
-                out.set_chunked_content_provider(response.contentType.toStdString(),
-                                                 [body](size_t offset, httplib::DataSink& sink) {
-                    const size_t left = size_t(body->size()) - offset;
-                    if (left == 0) {
-                        sink.done();
-                        return true;
-                    }
-                    return sink.write(body->constData() + offset, std::min<size_t>(left, 64 * 1024));
-                });
+                out.set_chunked_content_provider(
+                    response.contentType.toStdString(), [body](size_t offset, httplib::DataSink& sink) {
+                        const size_t left = size_t(body->size()) - offset;
+                        if (left == 0) {
+                            sink.done();
+                            return true;
+                        }
+                        return sink.write(body->constData() + offset, std::min<size_t>(left, 64 * 1024));
+                    });
                 return;
             }
             retryAfter = reply.retryAfter;
@@ -482,10 +488,22 @@ void GatewayServer::stop()
     d->server.reset();
 }
 
-bool GatewayServer::isRunning() const { return d->server != nullptr; }
-GatewayServer::Transport GatewayServer::transport() const { return d->transport; }
-quint16 GatewayServer::port() const { return d->port; }
-QString GatewayServer::name() const { return d->name; }
+bool GatewayServer::isRunning() const
+{
+    return d->server != nullptr;
+}
+GatewayServer::Transport GatewayServer::transport() const
+{
+    return d->transport;
+}
+quint16 GatewayServer::port() const
+{
+    return d->port;
+}
+QString GatewayServer::name() const
+{
+    return d->name;
+}
 
 QString GatewayServer::url() const
 {

@@ -13,15 +13,15 @@ struct GatewayReply
 {
     enum Kind { Accept, Reject, Raw, Stall, Close };
     Kind kind = Accept;
-    int status = 400;          // Reject: the numeric status (also the HTTP status); Raw: HTTP status
-    int code = 0;              // Reject: the service's error code (Twilio), 0 for none
-    QString message;           // Reject: the error text
-    QByteArray contentType;    // Raw
-    QByteArray body;           // Raw
-    QByteArray location;       // Raw: a Location header (redirects)
-    int stallMs = 60000;       // Stall: how long the reply is held back
-    bool chunked = false;      // Raw: sent in chunks, without a length announced
-    QByteArray retryAfter;     // Reject: a Retry-After header
+    int status = 400;       // Reject: the numeric status (also the HTTP status); Raw: HTTP status
+    int code = 0;           // Reject: the service's error code (Twilio), 0 for none
+    QString message;        // Reject: the error text
+    QByteArray contentType; // Raw
+    QByteArray body;        // Raw
+    QByteArray location;    // Raw: a Location header (redirects)
+    int stallMs = 60000;    // Stall: how long the reply is held back
+    bool chunked = false;   // Raw: sent in chunks, without a length announced
+    QByteArray retryAfter;  // Reject: a Retry-After header
 
     static GatewayReply accept() { return {}; }
     static GatewayReply reject(int status, const QString& message, int code = 0);
@@ -29,9 +29,9 @@ struct GatewayReply
     static GatewayReply redirect(int httpStatus, const QByteArray& location);
     // A 200 reply of `bytes` bytes of "x", announced with its length or sent in chunks.
     static GatewayReply large(qsizetype bytes, bool chunked);
-    static GatewayReply garbage();   // an HTML page where the service expects its own format
+    static GatewayReply garbage(); // an HTML page where the service expects its own format
     static GatewayReply stall(int milliseconds = 60000);
-    static GatewayReply close();     // drops the connection in the middle of the reply
+    static GatewayReply close(); // drops the connection in the middle of the reply
     // 429 "Too Many Requests" (Twilio code 20429) with a Retry-After of `seconds`.
     static GatewayReply throttle(int seconds = 1);
 
@@ -45,15 +45,15 @@ struct GatewayRequest
 {
     QString method;
     QString path;
-    QByteArray rawQuery;                           // as on the wire, without "?"
-    QList<QPair<QString, QByteArray>> queryItems;  // percent-decoded bytes, in order
+    QByteArray rawQuery;                          // as on the wire, without "?"
+    QList<QPair<QString, QByteArray>> queryItems; // percent-decoded bytes, in order
     QByteArray body;
-    QList<QPair<QString, QString>> formFields;     // a urlencoded body, decoded as UTF-8, in order
+    QList<QPair<QString, QString>> formFields; // a urlencoded body, decoded as UTF-8, in order
     QList<QPair<QByteArray, QByteArray>> headers;
     bool hasBasicAuth = false;
     QString authUser;
     QString authPassword;
-    int connection = 0;                            // 1 for the first connection, ...
+    int connection = 0; // 1 for the first connection, ...
 
     QByteArray queryValue(const QString& name) const;
     QString formValue(const QString& name) const;
@@ -87,7 +87,7 @@ public:
 
     Transport transport() const;
     quint16 port() const;
-    QString url() const;   // "http://127.0.0.1:PORT" or "https://localhost:PORT"
+    QString url() const; // "http://127.0.0.1:PORT" or "https://localhost:PORT"
 
     void setScript(const QList<GatewayReply>& replies);
     void setDefaultReply(const GatewayReply& reply);
@@ -96,8 +96,8 @@ public:
 
     QList<GatewayRequest> requests() const;
     int requestCount() const;
-    int connectionCount() const;     // distinct client connections that sent a request
-    int tlsHandshakeCount() const;   // completed TLS handshakes (HTTPS only)
+    int connectionCount() const;   // distinct client connections that sent a request
+    int tlsHandshakeCount() const; // completed TLS handshakes (HTTPS only)
     void clearRecords();
 
     // Each request as one JSON line (passwords and Authorization withheld; bodies as lengths
@@ -119,7 +119,7 @@ protected:
     virtual bool preflight(const GatewayRequest& request, GatewayResponse* response);
 
     QString name() const;
-    int acceptedCount() const;   // replies of kind Accept so far, for message ids
+    int acceptedCount() const; // replies of kind Accept so far, for message ids
 
 private:
     struct Private;

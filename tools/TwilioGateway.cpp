@@ -41,8 +41,7 @@ GatewayResponse errorResponse(int status, int code, const QString& message)
 
 TwilioGateway::TwilioGateway(Transport transport, const QString& certificateDirectory)
     : GatewayServer(QStringLiteral("twilio"), transport, certificateDirectory)
-{
-}
+{ }
 
 TwilioGateway::~TwilioGateway()
 {
@@ -72,7 +71,8 @@ GatewayResponse TwilioGateway::messageResource(const QString& messageSid)
         const QStringList script = m_statusScripts.value(
             to, m_statusScripts.value(QString(), {QStringLiteral("sent"), QStringLiteral("delivered")}));
         if (!script.isEmpty()) {
-            const QStringList step = script.at(qMin(m_statusSteps.at(i), int(script.size()) - 1)).split(QLatin1Char(':'));
+            const QStringList step
+                = script.at(qMin(m_statusSteps.at(i), int(script.size()) - 1)).split(QLatin1Char(':'));
             m_statusSteps[i] += 1;
             message[QStringLiteral("status")] = step.first();
             message[QStringLiteral("error_code")] = step.size() > 1 ? QJsonValue(step.at(1).toInt()) : QJsonValue();
@@ -141,7 +141,8 @@ GatewayResponse TwilioGateway::messageList(const GatewayRequest& request) const
 {
     const QString to = QString::fromUtf8(request.queryValue(QStringLiteral("To")));
     const QString from = QString::fromUtf8(request.queryValue(QStringLiteral("From")));
-    const QDate since = QDate::fromString(QString::fromUtf8(request.queryValue(QStringLiteral("DateSent>"))), Qt::ISODate);
+    const QDate since
+        = QDate::fromString(QString::fromUtf8(request.queryValue(QStringLiteral("DateSent>"))), Qt::ISODate);
     QJsonArray list;
     {
         std::lock_guard<std::mutex> lock(m_messagesMutex);
@@ -152,7 +153,8 @@ GatewayResponse TwilioGateway::messageList(const GatewayRequest& request) const
                 continue;
             if (!from.isEmpty() && message.value(QStringLiteral("from")).toString() != from)
                 continue;
-            const QDateTime created = QDateTime::fromString(message.value(QStringLiteral("date_created")).toString(), Qt::RFC2822Date);
+            const QDateTime created
+                = QDateTime::fromString(message.value(QStringLiteral("date_created")).toString(), Qt::RFC2822Date);
             if (since.isValid() && created.date() < since)
                 continue;
             list.append(message);

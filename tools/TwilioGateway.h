@@ -36,9 +36,9 @@ private:
     GatewayResponse messageResource(const QString& messageSid);
 
     mutable std::mutex m_messagesMutex;
-    QList<QJsonObject> m_messages;   // accepted, oldest first
-    QList<int> m_statusSteps;        // per message: status queries answered so far
-    QHash<QString, QStringList> m_statusScripts;   // by To number; "" for the rest
+    QList<QJsonObject> m_messages;               // accepted, oldest first
+    QList<int> m_statusSteps;                    // per message: status queries answered so far
+    QHash<QString, QStringList> m_statusScripts; // by To number; "" for the rest
     QString m_sid;
     QString m_secret;
 };

@@ -2,8 +2,7 @@
 
 WhateverMobileGateway::WhateverMobileGateway()
     : GatewayServer(QStringLiteral("whatevermobile"), Transport::Http)
-{
-}
+{ }
 
 WhateverMobileGateway::~WhateverMobileGateway()
 {

@@ -56,9 +56,10 @@ struct Setup
         login.becomeMain();
         app.openDocument(context.get())->controller()->becomeMain();
         KRTDefaults::sharedDefaults()->setConnectionValues(
-            {{QStringLiteral("twilio"), QVariantMap{{QStringLiteral("sid"), QStringLiteral("AC0123")},
-                                                    {QStringLiteral("secret"), QStringLiteral("bench-secret")},
-                                                    {QStringLiteral("fromNumber"), QStringLiteral("+15005550006")}}}});
+            {{QStringLiteral("twilio"),
+              QVariantMap{{QStringLiteral("sid"), QStringLiteral("AC0123")},
+                          {QStringLiteral("secret"), QStringLiteral("bench-secret")},
+                          {QStringLiteral("fromNumber"), QStringLiteral("+15005550006")}}}});
         TKAlert::setAnswerer([](const TKAlertRequest&) { return TKAlert::FirstButtonReturn; });
 
         DLPObject* label = context->createObjectForEntityNamed(QStringLiteral("Label"));
@@ -101,9 +102,11 @@ void BM_PlainCurlLimit(benchmark::State& state)
     // The same forms, prepared outside the timing: no merge, no database.
     QList<QByteArray> forms;
     for (int i = 0; i < kMessages; ++i)
-        forms << DLHTTPClient::encodedForm({{QStringLiteral("To"), s.phones[i]->phoneNumber()},
-                                            {QStringLiteral("From"), QStringLiteral("+15005550006")},
-                                            {QStringLiteral("Body"), QStringLiteral("Hello Contact%1, your order is ready for pick-up today.").arg(i)}});
+        forms << DLHTTPClient::encodedForm(
+            {{QStringLiteral("To"), s.phones[i]->phoneNumber()},
+             {QStringLiteral("From"), QStringLiteral("+15005550006")},
+             {QStringLiteral("Body"),
+              QStringLiteral("Hello Contact%1, your order is ready for pick-up today.").arg(i)}});
     const QByteArray url = KRTTwilioSMSService::messagesURL(s.gateway.url(), QStringLiteral("AC0123")).toUtf8();
     const QByteArray ca = GatewayServer::caCertificateFile().toUtf8();
     int handshakes = 0;

@@ -32,8 +32,9 @@ constexpr int kContacts = 10000;
 
 QString message(const char* start, const char* end, bool dated)
 {
-    const QString text = QStringLiteral("%1contact.individualSalutation%2, your order for %1contact.organization.name%2 is ready. "
-                                        "%1contact.firstName%2, pick it up at our shop on Main Street 5 by Friday noon. %1me.firstName%2");
+    const QString text = QStringLiteral(
+        "%1contact.individualSalutation%2, your order for %1contact.organization.name%2 is ready. "
+        "%1contact.firstName%2, pick it up at our shop on Main Street 5 by Friday noon. %1me.firstName%2");
     const QString date = QStringLiteral(" (%1rightNow.dayName%2, %1rightNow.shortDate%2)");
     return (dated ? text + date : text).arg(QLatin1String(start), QLatin1String(end));
 }
@@ -69,7 +70,8 @@ int main(int argc, char** argv)
         auto* contact = qobject_cast<GWContact*>(object);
         contacts << contact;
         kainjow::mustache::data organization;
-        organization.set("name", contact->organization() ? contact->organization()->name().toStdString() : std::string());
+        organization.set("name",
+                         contact->organization() ? contact->organization()->name().toStdString() : std::string());
         kainjow::mustache::data person;
         person.set("firstName", contact->firstName().toStdString());
         person.set("individualSalutation", contact->individualSalutation().toStdString());
@@ -107,15 +109,16 @@ int main(int argc, char** argv)
                 std::string out;
                 out.reserve(240);
                 tmpl.render(root, [&out](const std::string& piece) { out += piece; });
-                theirsLength += out.size();   // the generated names and dates are ASCII: bytes are characters
+                theirsLength += out.size(); // the generated names and dates are ASCII: bytes are characters
             }
         };
-        met = wrenlo::bench::compareInterleaved(QStringLiteral("merge as the send runs it, %L1 messages, %2 date fields")
-                                                    .arg(contacts.size())
-                                                    .arg(dated ? QStringLiteral("with") : QStringLiteral("without"))
-                                                    .toStdString(),
-                                                9, merge, mustache, 2.0)
-              && met;
+        met = wrenlo::bench::compareInterleaved(
+                  QStringLiteral("merge as the send runs it, %L1 messages, %2 date fields")
+                      .arg(contacts.size())
+                      .arg(dated ? QStringLiteral("with") : QStringLiteral("without"))
+                      .toStdString(),
+                  9, merge, mustache, 2.0)
+            && met;
         std::printf("  merged characters: ours %zu, Mustache %zu%s\n", oursLength, theirsLength,
                     oursLength == theirsLength ? "" : "  -- DIFFERENT");
     }

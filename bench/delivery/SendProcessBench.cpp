@@ -37,14 +37,17 @@ int hostCommand(const QStringList& arguments)
 bool compareSend(TwilioGateway& gateway, const QString& folder, int contacts, int rounds)
 {
     const QString database = folder + QStringLiteral("/send-%1.sqlite").arg(contacts);
-    if (hostCommand({QStringLiteral("init-db"), QStringLiteral("--database"), database, QStringLiteral("--contacts"), QString::number(contacts)})
-        || hostCommand({QStringLiteral("defaults"), QStringLiteral("write"), QStringLiteral("KRTSelectedService"), QStringLiteral("\"twilio\""),
-                        QStringLiteral("--database"), database})
+    if (hostCommand({QStringLiteral("init-db"), QStringLiteral("--database"), database, QStringLiteral("--contacts"),
+                     QString::number(contacts)})
+        || hostCommand({QStringLiteral("defaults"), QStringLiteral("write"), QStringLiteral("KRTSelectedService"),
+                        QStringLiteral("\"twilio\""), QStringLiteral("--database"), database})
         || hostCommand({QStringLiteral("defaults"), QStringLiteral("write"), QStringLiteral("KRTLabelTokens"),
                         QStringLiteral("[\"mobile\",\"iPhone\",\"Mobile 2\"]"), QStringLiteral("--database"), database})
-        || hostCommand({QStringLiteral("defaults"), QStringLiteral("write"), QStringLiteral("KRWrenloValues"),
-                        QStringLiteral("{\"twilio\":{\"sid\":\"AC0123\",\"secret\":\"bench-secret\",\"fromNumber\":\"+15005550006\"}}"),
-                        QStringLiteral("--database"), database}))
+        || hostCommand(
+            {QStringLiteral("defaults"), QStringLiteral("write"), QStringLiteral("KRWrenloValues"),
+             QStringLiteral(
+                 "{\"twilio\":{\"sid\":\"AC0123\",\"secret\":\"bench-secret\",\"fromNumber\":\"+15005550006\"}}"),
+             QStringLiteral("--database"), database}))
         return false;
 
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/wrenlo-send");
@@ -58,34 +61,39 @@ bool compareSend(TwilioGateway& gateway, const QString& folder, int contacts, in
     auto ours = [&] {
         QProcess send;
         send.setProcessEnvironment(env);
-        send.start(program, {QStringLiteral("--database"), database, QStringLiteral("--to"), QStringLiteral("TRUEPREDICATE"),
-                             QStringLiteral("--text"), QStringLiteral("Hello <$contact.firstName$>, your order is ready for pick-up today."),
-                             QStringLiteral("--yes"), QStringLiteral("--rate"), QStringLiteral("0")});
+        send.start(program,
+                   {QStringLiteral("--database"), database, QStringLiteral("--to"), QStringLiteral("TRUEPREDICATE"),
+                    QStringLiteral("--text"),
+                    QStringLiteral("Hello <$contact.firstName$>, your order is ready for pick-up today."),
+                    QStringLiteral("--yes"), QStringLiteral("--rate"), QStringLiteral("0")});
         send.waitForFinished(-1);
         sent = gateway.requestCount();
         if (send.exitCode() != 0 && !failed) {
             failed = true;
-            std::fprintf(stderr, "wrenlo-send exited with %d: %s\n", send.exitCode(), send.readAllStandardError().right(400).constData());
+            std::fprintf(stderr, "wrenlo-send exited with %d: %s\n", send.exitCode(),
+                         send.readAllStandardError().right(400).constData());
         }
     };
 
     const QByteArray url = KRTTwilioSMSService::messagesURL(gateway.url(), QStringLiteral("AC0123")).toUtf8();
     const QByteArray ca = GatewayServer::caCertificateFile().toUtf8();
     QList<QByteArray> forms;
-    auto limit = [&] {
-        wrenlo::bench::postFormsWithPlainCurl(url, ca, "AC0123", "bench-secret", forms);
-    };
+    auto limit = [&] { wrenlo::bench::postFormsWithPlainCurl(url, ca, "AC0123", "bench-secret", forms); };
     // One untimed send first: it tells how many contacts have a mobile number, the forms the limit posts.
     gateway.clearRecords();
     ours();
     const int recipients = sent;
     for (int i = 0; i < recipients; ++i)
-        forms << DLHTTPClient::encodedForm({{QStringLiteral("To"), QStringLiteral("+1 555 %1").arg(100000 + i)},
-                                            {QStringLiteral("From"), QStringLiteral("+15005550006")},
-                                            {QStringLiteral("Body"), QStringLiteral("Hello Contact%1, your order is ready for pick-up today.").arg(i)}});
-    const bool met = wrenlo::bench::compareInterleaved(
-        QStringLiteral("wrenlo-send process, %L1 contacts (%L2 texted)").arg(contacts + 54).arg(recipients).toStdString(),
-        rounds, ours, limit, 1.0 / 0.7, [&] { gateway.clearRecords(); });
+        forms << DLHTTPClient::encodedForm(
+            {{QStringLiteral("To"), QStringLiteral("+1 555 %1").arg(100000 + i)},
+             {QStringLiteral("From"), QStringLiteral("+15005550006")},
+             {QStringLiteral("Body"),
+              QStringLiteral("Hello Contact%1, your order is ready for pick-up today.").arg(i)}});
+    const bool met = wrenlo::bench::compareInterleaved(QStringLiteral("wrenlo-send process, %L1 contacts (%L2 texted)")
+                                                           .arg(contacts + 54)
+                                                           .arg(recipients)
+                                                           .toStdString(),
+                                                       rounds, ours, limit, 1.0 / 0.7, [&] { gateway.clearRecords(); });
     return met && !failed && recipients > 0;
 }
 

@@ -22,9 +22,10 @@ namespace {
 constexpr int kContacts = 10000;
 
 // 160 characters once merged for a typical contact.
-const QString kMessage = QStringLiteral(
-    "%1contact.individualSalutation%2, your order for %1contact.organization.name%2 is ready. "
-    "%1contact.firstName%2, pick it up at our shop on Main Street 5 by Friday noon. Reply STOP to opt out of further messages.");
+const QString kMessage
+    = QStringLiteral("%1contact.individualSalutation%2, your order for %1contact.organization.name%2 is ready. "
+                     "%1contact.firstName%2, pick it up at our shop on Main Street 5 by Friday noon. Reply STOP to opt "
+                     "out of further messages.");
 
 QString message(const char* start, const char* end)
 {
@@ -157,7 +158,9 @@ BENCHMARK(BM_MustacheInMemory);
 class RateReporter : public benchmark::ConsoleReporter
 {
 public:
-    RateReporter() : ConsoleReporter(OO_Tabular) {}
+    RateReporter()
+        : ConsoleReporter(OO_Tabular)
+    { }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -183,8 +186,8 @@ int main(int argc, char** argv)
     Fixture& f = fixture();
     DLMergeTemplate parsed;
     parsed.parse(message("<$", "$>"));
-    const QString sample =
-        DLMergeEngine(parsed).execute({{QStringLiteral("contact"), QVariant::fromValue(f.contacts.first())}});
+    const QString sample
+        = DLMergeEngine(parsed).execute({{QStringLiteral("contact"), QVariant::fromValue(f.contacts.first())}});
     std::printf("\nmerged message (%lld characters): %s\n", static_cast<long long>(sample.size()), qPrintable(sample));
 
     const double live = reporter.rates["BM_EngineLiveContacts"];

@@ -62,7 +62,7 @@ void ratio(const char* what, const std::vector<double>& v)
 class BenchPrincipal : public KRWrenlo
 {
 public:
-    void hostHasFinishedLaunching() override {}
+    void hostHasFinishedLaunching() override { }
 };
 
 } // namespace
@@ -110,11 +110,13 @@ int main(int argc, char** argv)
     defaults->setLabelTokens({QStringLiteral("mobile")});
     defaults->setSelectedService(QStringLiteral("twilio"));
     defaults->setPhoneRegion(QStringLiteral("US"));
-    defaults->setPricePerSegment(QStringLiteral("twilio"),
-                                 {{QStringLiteral("price"), 0.0079}, {QStringLiteral("currency"), QStringLiteral("USD")}});
+    defaults->setPricePerSegment(
+        QStringLiteral("twilio"),
+        {{QStringLiteral("price"), 0.0079}, {QStringLiteral("currency"), QStringLiteral("USD")}});
 
     QList<GWContact*> contacts;
-    for (DLPObject* object : context->objectsForEntityNamed(QStringLiteral("Contact"), QStringLiteral("lastName LIKE 'Last*'")))
+    for (DLPObject* object :
+         context->objectsForEntityNamed(QStringLiteral("Contact"), QStringLiteral("lastName LIKE 'Last*'")))
         contacts << qobject_cast<GWContact*>(object);
     QStringList numbers;
     for (GWContact* contact : contacts)

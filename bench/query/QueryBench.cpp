@@ -84,7 +84,10 @@ struct Memory
     wrenlo::bench::Spread ours, limit;
 };
 
-double mib(double kib) { return kib / 1024.0; }
+double mib(double kib)
+{
+    return kib / 1024.0;
+}
 
 // A database of its own on the server of `serverUrl`, or the demo database of a new
 // XDG_DATA_HOME when there is none; the arguments that name it, empty for the demo database.
@@ -105,7 +108,8 @@ std::vector<std::string> databaseFor(const QString& folder, const QString& serve
 bool compareQuery(const QString& folder, const QString& serverUrl, int contacts, int rounds, Memory* memory)
 {
     const std::vector<std::string> named = databaseFor(folder, serverUrl, contacts);
-    const std::string host = (QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/wrenlo-host")).toStdString();
+    const std::string host
+        = (QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/wrenlo-host")).toStdString();
     const std::string errFile = (folder + QStringLiteral("/stderr.txt")).toStdString();
     auto hostCommand = [&](std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), host);
@@ -118,19 +122,22 @@ bool compareQuery(const QString& folder, const QString& serverUrl, int contacts,
                     "DROP DATABASE IF EXISTS " + QUrl(QString::fromStdString(named[1])).path().mid(1).toStdString()},
                    "/dev/null", errFile);
     });
-    if (runProcess(hostCommand({"init-db", "--contacts", std::to_string(contacts)}), "/dev/null", errFile).status != 0) {
+    if (runProcess(hostCommand({"init-db", "--contacts", std::to_string(contacts)}), "/dev/null", errFile).status
+        != 0) {
         std::fprintf(stderr, "bench_query: init-db --contacts %d failed (see %s)\n", contacts, errFile.c_str());
         return false;
     }
-    const std::vector<std::string> script =
-        named.empty() ? std::vector<std::string>{"python3", WRENLO_QUERY_SCRIPT, DLPObjectContext::defaultDemoDatabasePath().toStdString()}
-                      : std::vector<std::string>{"psql", "-X", "-A", "-t", "-q", "-d", named[1], "-f", WRENLO_QUERY_SQL};
+    const std::vector<std::string> script = named.empty()
+        ? std::vector<std::string>{"python3", WRENLO_QUERY_SCRIPT,
+                                   DLPObjectContext::defaultDemoDatabasePath().toStdString()}
+        : std::vector<std::string>{"psql", "-X", "-A", "-t", "-q", "-d", named[1], "-f", WRENLO_QUERY_SQL};
     const QString oursOut = folder + QStringLiteral("/ours.jsonl"), limitOut = folder + QStringLiteral("/limit.jsonl");
 
     std::vector<double> oursRss, limitRss;
     bool failed = false;
     auto ours = [&] {
-        const ProcessRun run = runProcess(hostCommand({"query", "Contact", "--keys", "name,phones"}), oursOut.toStdString(), errFile);
+        const ProcessRun run
+            = runProcess(hostCommand({"query", "Contact", "--keys", "name,phones"}), oursOut.toStdString(), errFile);
         failed = failed || run.status != 0;
         oursRss.push_back(double(run.maxRssKiB));
     };
@@ -148,22 +155,25 @@ bool compareQuery(const QString& folder, const QString& serverUrl, int contacts,
         while (!file.atEnd())
             lines += file.readLine().isEmpty() ? 0 : 1;
     if (failed || oursDigest.isEmpty() || oursDigest != limitDigest) {
-        std::fprintf(stderr, "bench_query: at %d contacts the outputs differ (%s, %s) or a process failed; compare %s and %s\n",
-                     contacts, oursDigest.constData(), limitDigest.constData(), qPrintable(oursOut), qPrintable(limitOut));
+        std::fprintf(
+            stderr, "bench_query: at %d contacts the outputs differ (%s, %s) or a process failed; compare %s and %s\n",
+            contacts, oursDigest.constData(), limitDigest.constData(), qPrintable(oursOut), qPrintable(limitOut));
         return false;
     }
     oursRss.clear();
     limitRss.clear();
-    const bool met = wrenlo::bench::compareInterleaved(QStringLiteral("query Contact --keys name,phones, %L1 contacts, %2")
-                                                           .arg(lines)
-                                                           .arg(named.empty() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
-                                                           .toStdString(),
-                                                       rounds, ours, limit, 1.5);
+    const bool met = wrenlo::bench::compareInterleaved(
+        QStringLiteral("query Contact --keys name,phones, %L1 contacts, %2")
+            .arg(lines)
+            .arg(named.empty() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
+            .toStdString(),
+        rounds, ours, limit, 1.5);
     memory->ours = wrenlo::bench::spreadOf(oursRss);
     memory->limit = wrenlo::bench::spreadOf(limitRss);
-    std::printf("  peak memory (max RSS): query %.1f MiB [%.1f..%.1f], %s %.1f MiB [%.1f..%.1f]; output identical (%s)\n",
-                mib(memory->ours.median), mib(memory->ours.min), mib(memory->ours.max), script[0].c_str(), mib(memory->limit.median),
-                mib(memory->limit.min), mib(memory->limit.max), oursDigest.left(12).constData());
+    std::printf(
+        "  peak memory (max RSS): query %.1f MiB [%.1f..%.1f], %s %.1f MiB [%.1f..%.1f]; output identical (%s)\n",
+        mib(memory->ours.median), mib(memory->ours.min), mib(memory->ours.max), script[0].c_str(),
+        mib(memory->limit.median), mib(memory->limit.min), mib(memory->limit.max), oursDigest.left(12).constData());
     std::fflush(stdout);
     return met && !failed;
 }

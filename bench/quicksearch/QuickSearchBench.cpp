@@ -27,7 +27,8 @@
 
 namespace {
 
-struct Stats {
+struct Stats
+{
     double median, low, high, p90;
 };
 
@@ -73,15 +74,18 @@ int main(int argc, char** argv)
     QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
     plain.setDatabaseName(path);
     plain.open();
-    QSqlQuery(plain).exec(QStringLiteral("CREATE INDEX IF NOT EXISTS bench_last_name_nocase ON dl_contact (last_name COLLATE NOCASE)"));
+    QSqlQuery(plain).exec(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS bench_last_name_nocase ON dl_contact (last_name COLLATE NOCASE)"));
     QSqlQuery like(plain);
     like.prepare(QStringLiteral("SELECT id, first_name, last_name FROM dl_contact WHERE last_name LIKE ?"));
     // The same query stopped at the number of rows the quick search shows.
     QSqlQuery likeLimited(plain);
-    likeLimited.prepare(QStringLiteral("SELECT id, first_name, last_name FROM dl_contact WHERE last_name LIKE ? LIMIT %1")
-                            .arg(DLQuickSearchView::ResultLimit + 1));
+    likeLimited.prepare(
+        QStringLiteral("SELECT id, first_name, last_name FROM dl_contact WHERE last_name LIKE ? LIMIT %1")
+            .arg(DLQuickSearchView::ResultLimit + 1));
     QSqlQuery plan(plain);
-    plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT id, first_name, last_name FROM dl_contact WHERE last_name LIKE ?"));
+    plan.prepare(
+        QStringLiteral("EXPLAIN QUERY PLAN SELECT id, first_name, last_name FROM dl_contact WHERE last_name LIKE ?"));
     plan.addBindValue(QStringLiteral("mil%"));
     plan.exec();
     while (plan.next())
@@ -155,8 +159,8 @@ int main(int argc, char** argv)
         }
     }
     const qint64 samples = qint64(ours.size());
-    std::printf("  prefixes %s, %d rounds, %lld samples each\n", qPrintable(prefixes.join(QStringLiteral(", "))), rounds,
-                static_cast<long long>(samples));
+    std::printf("  prefixes %s, %d rounds, %lld samples each\n", qPrintable(prefixes.join(QStringLiteral(", "))),
+                rounds, static_cast<long long>(samples));
     const Stats a = stats(ours), b = stats(peer);
     print("keystroke to shown results (quick search)", a);
     print("plain SQL LIKE prefix on an indexed column", b);

@@ -39,7 +39,8 @@
 namespace {
 
 // WRENLO_BENCH_SCALE (a fraction) shrinks the database for a quick look.
-const double kScale = qEnvironmentVariableIsSet("WRENLO_BENCH_SCALE") ? qEnvironmentVariable("WRENLO_BENCH_SCALE").toDouble() : 1.0;
+const double kScale
+    = qEnvironmentVariableIsSet("WRENLO_BENCH_SCALE") ? qEnvironmentVariable("WRENLO_BENCH_SCALE").toDouble() : 1.0;
 const int kContacts = int(10000 * kScale);
 const int kNotes = int(50000 * kScale);
 constexpr int kRounds = 7;
@@ -76,7 +77,13 @@ public:
 QString peerPage(DLPObjectContext& context)
 {
     const QList<QVariantMap> rows = DLReportData::smsNoteRows(context);
-    struct Contact { qint64 id; QString name; QString items; int count = 0; };
+    struct Contact
+    {
+        qint64 id;
+        QString name;
+        QString items;
+        int count = 0;
+    };
     std::vector<Contact> contacts;
     QHash<QDate, int> perDay;
     const QLocale locale;
@@ -88,30 +95,36 @@ QString peerPage(DLPObjectContext& context)
         ++perDay[date.date()];
         Contact& c = contacts.back();
         ++c.count;
-        c.items += QStringLiteral("<li><span class=\"when\">") + locale.toString(date.date(), QLocale::ShortFormat) + ' '
-                   + locale.toString(date.time(), QLocale::ShortFormat) + QStringLiteral("</span> ")
-                   + row.value("text").toString().toHtmlEscaped() + QStringLiteral("</li>\n");
+        c.items += QStringLiteral("<li><span class=\"when\">") + locale.toString(date.date(), QLocale::ShortFormat)
+            + ' ' + locale.toString(date.time(), QLocale::ShortFormat) + QStringLiteral("</span> ")
+            + row.value("text").toString().toHtmlEscaped() + QStringLiteral("</li>\n");
     }
-    std::stable_sort(contacts.begin(), contacts.end(),
-                     [](const Contact& a, const Contact& b) { return QString::localeAwareCompare(a.name, b.name) < 0; });
+    std::stable_sort(contacts.begin(), contacts.end(), [](const Contact& a, const Contact& b) {
+        return QString::localeAwareCompare(a.name, b.name) < 0;
+    });
     QList<QDate> days = perDay.keys();
     std::sort(days.begin(), days.end(), std::greater<>());
-    QString out = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Messages sent</title>\n"
-                                 "<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n<h1>Messages sent</h1>\n");
+    QString out = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Messages sent</title>\n"
+        "<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n<h1>Messages sent</h1>\n");
     const QDateTime now = QDateTime::currentDateTime();
     out += QStringLiteral("<p class=\"summary\">%1 messages as of %2 %3</p>\n")
-               .arg(rows.size()).arg(locale.toString(now.date(), QLocale::ShortFormat), locale.toString(now.time(), QLocale::ShortFormat));
+               .arg(rows.size())
+               .arg(locale.toString(now.date(), QLocale::ShortFormat),
+                    locale.toString(now.time(), QLocale::ShortFormat));
     out += QStringLiteral("<nav><a href=\"index?days=1\">Counts per day only</a></nav>\n");
-    out += QStringLiteral("<h2>Per day</h2>\n<table class=\"days\">\n<thead><tr><th>Day</th><th class=\"count\">Messages</th></tr></thead>\n<tbody>\n");
+    out += QStringLiteral("<h2>Per day</h2>\n<table class=\"days\">\n<thead><tr><th>Day</th><th "
+                          "class=\"count\">Messages</th></tr></thead>\n<tbody>\n");
     for (const QDate& day : days)
         out += QStringLiteral("<tr><td>") + locale.dayName(day.dayOfWeek()) + QStringLiteral(", ")
-               + locale.toString(day, QLocale::ShortFormat) + QStringLiteral("</td><td class=\"count\">")
-               + QString::number(perDay.value(day)) + QStringLiteral("</td></tr>\n");
+            + locale.toString(day, QLocale::ShortFormat) + QStringLiteral("</td><td class=\"count\">")
+            + QString::number(perDay.value(day)) + QStringLiteral("</td></tr>\n");
     out += QStringLiteral("</tbody>\n</table>\n<h2>Per contact</h2>\n");
     for (const Contact& c : contacts)
-        out += QStringLiteral("<section class=\"contact\">\n<h3><a href=\"crm://ShowObject/Contact/") + QString::number(c.id)
-               + QStringLiteral("\">") + c.name.toHtmlEscaped() + QStringLiteral("</a> <span class=\"count\">")
-               + QString::number(c.count) + QStringLiteral("</span></h3>\n<ul>\n") + c.items + QStringLiteral("</ul>\n</section>\n");
+        out += QStringLiteral("<section class=\"contact\">\n<h3><a href=\"crm://ShowObject/Contact/")
+            + QString::number(c.id) + QStringLiteral("\">") + c.name.toHtmlEscaped()
+            + QStringLiteral("</a> <span class=\"count\">") + QString::number(c.count)
+            + QStringLiteral("</span></h3>\n<ul>\n") + c.items + QStringLiteral("</ul>\n</section>\n");
     out += QStringLiteral("</body>\n</html>\n");
     return out;
 }
@@ -167,8 +180,10 @@ int main(int argc, char** argv)
             GWNote* note = contacts.at(i % kContacts)->createAndAddToNotes();
             note->setTitle("SMS");
             note->setCategory(sms);
-            note->setPlainTextRepresentation(QStringLiteral("Hi %1, your order %2 is ready for pick-up at Main Street 5. Reply STOP to opt out.")
-                                                 .arg(QLatin1String(first[i % 8])).arg(i));
+            note->setPlainTextRepresentation(
+                QStringLiteral("Hi %1, your order %2 is ready for pick-up at Main Street 5. Reply STOP to opt out.")
+                    .arg(QLatin1String(first[i % 8]))
+                    .arg(i));
             note->setValueForKey(base.addSecs(qint64(i) * 97), "creationDate");
         }
         context->saveChanges();
@@ -215,12 +230,14 @@ int main(int argc, char** argv)
     qsizetype mergedSize = 0, peerSize = 0;
 
     for (int round = 0; round < kRounds; ++round) {
-        {   // The report as a user chooses it.
+        { // The report as a user chooses it.
             const int before = reportLoads;
             QElapsedTimer t;
             t.start();
             controller.page()->load(QUrl("about:blank"));
-            waitUntil([&] { return controller.page()->url().toString() == "about:blank" && !controller.page()->isLoading(); });
+            waitUntil([&] {
+                return controller.page()->url().toString() == "about:blank" && !controller.page()->isLoading();
+            });
             t.restart();
             controller.loadReportWithUniqueURLName("messagessent");
             if (!waitUntil([&] { return reportLoads > before; })) {
@@ -230,10 +247,10 @@ int main(int argc, char** argv)
             chosen.ms.push_back(t.nsecsElapsed() / 1e6);
             mergedSize = controller.mergedString().size();
         }
-        {   // The merge on its own, as the view's queue runs it.
+        { // The merge on its own, as the view's queue runs it.
             QString result;
-            KRTMergeOperation op(controller.mergeObjectForURL(QUrl("krwreport://messagessent/"), wrapper.get()), templateText,
-                                 [&](const QString& merged) { result = merged; });
+            KRTMergeOperation op(controller.mergeObjectForURL(QUrl("krwreport://messagessent/"), wrapper.get()),
+                                 templateText, [&](const QString& merged) { result = merged; });
             QElapsedTimer t;
             t.start();
             QThread* worker = QThread::create([&] { op.start(); });
@@ -243,9 +260,10 @@ int main(int argc, char** argv)
             delete worker;
             waitUntil([&] { return !result.isNull(); });
         }
-        {   // The peer, made and loaded.
+        { // The peer, made and loaded.
             peerPageObject->load(QUrl("about:blank"));
-            waitUntil([&] { return peerPageObject->url().toString() == "about:blank" && !peerPageObject->isLoading(); });
+            waitUntil(
+                [&] { return peerPageObject->url().toString() == "about:blank" && !peerPageObject->isLoading(); });
             const int before = peerLoads;
             QElapsedTimer t;
             t.start();
@@ -262,8 +280,9 @@ int main(int argc, char** argv)
                     peerLoaded.ms.back(), peerMade.ms.back());
     }
 
-    std::printf("\nMessages sent report, %d contacts, %d SMS notes, %d interleaved rounds (page %lld / peer %lld characters)\n",
-                kContacts, kNotes, kRounds, qlonglong(mergedSize), qlonglong(peerSize));
+    std::printf(
+        "\nMessages sent report, %d contacts, %d SMS notes, %d interleaved rounds (page %lld / peer %lld characters)\n",
+        kContacts, kNotes, kRounds, qlonglong(mergedSize), qlonglong(peerSize));
     chosen.print();
     peerLoaded.print();
     std::printf("  ratio choose->loaded / peer loaded:          %.2f\n", chosen.median() / peerLoaded.median());

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int kContacts = 50000;
-constexpr int kSelectedEvery = 5;   // 10,000 selected
+constexpr int kSelectedEvery = 5; // 10,000 selected
 constexpr int kRounds = 7;
 const QStringList kMobileLabels{QStringLiteral("mobile"), QStringLiteral("iPhone"), QStringLiteral("Mobile 2")};
 
@@ -45,7 +45,8 @@ bool runBackend(const QString& backend, const QString& database)
     KRTDefaults::sharedDefaults()->setLabelTokens(kMobileLabels);
 
     QList<qint64> ids;
-    for (const QVariantMap& row : context->executeRawSQL(QStringLiteral("SELECT id FROM dl_contact WHERE trashed = 0 ORDER BY id")))
+    for (const QVariantMap& row :
+         context->executeRawSQL(QStringLiteral("SELECT id FROM dl_contact WHERE trashed = 0 ORDER BY id")))
         ids << row.value(QStringLiteral("id")).toLongLong();
     QList<qint64> selected;
     for (qsizetype i = 0; i < ids.size(); i += kSelectedEvery)
@@ -68,7 +69,8 @@ bool runBackend(const QString& backend, const QString& database)
     for (qint64 id : selected)
         keys += (keys.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
     keys = postgres ? QLatin1Char('{') + keys + QLatin1Char('}') : QLatin1Char('[') + keys + QLatin1Char(']');
-    const QString inList = postgres ? QStringLiteral("c.id = ANY(CAST(? AS BIGINT[]))") : QStringLiteral("c.id IN (SELECT value FROM json_each(?))");
+    const QString inList = postgres ? QStringLiteral("c.id = ANY(CAST(? AS BIGINT[]))")
+                                    : QStringLiteral("c.id IN (SELECT value FROM json_each(?))");
     int limitFound = 0;
     auto limit = [&] {
         QSqlQuery query(plain);
@@ -76,7 +78,8 @@ bool runBackend(const QString& backend, const QString& database)
         query.prepare(QStringLiteral("SELECT c.id, c.first_name, c.last_name, p.phone_number, l.name FROM dl_contact c "
                                      "LEFT JOIN dl_phone p ON p.contact_id = c.id AND p.trashed = 0 "
                                      "LEFT JOIN dl_label l ON l.id = p.label_id "
-                                     "WHERE %1 AND c.trashed = 0 ORDER BY c.id, p.position, p.id").arg(inList));
+                                     "WHERE %1 AND c.trashed = 0 ORDER BY c.id, p.position, p.id")
+                          .arg(inList));
         query.addBindValue(keys);
         if (!query.exec())
             std::fprintf(stderr, "the join failed: %s\n", qPrintable(query.lastError().text()));

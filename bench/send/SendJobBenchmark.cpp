@@ -40,7 +40,8 @@ QString program(const QString& name)
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/") + name;
 }
 
-int runProgram(const QString& name, const QStringList& arguments, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+int runProgram(const QString& name, const QStringList& arguments,
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -55,16 +56,19 @@ int runProgram(const QString& name, const QStringList& arguments, const QProcess
 // A database with `count` contacts "Bulk" with a mobile number, set up for Twilio.
 bool prepareDatabase(const QString& database, int count)
 {
-    if (runProgram(QStringLiteral("wrenlo-host"), {QStringLiteral("init-db"), QStringLiteral("--database"), database}) != 0)
+    if (runProgram(QStringLiteral("wrenlo-host"), {QStringLiteral("init-db"), QStringLiteral("--database"), database})
+        != 0)
         return false;
-    const QList<QStringList> settings = {
-        {QStringLiteral("KRTSelectedService"), QStringLiteral("\"twilio\"")},
-        {QStringLiteral("KRTLabelTokens"), QStringLiteral("[\"bulk mobile\"]")},
-        {QStringLiteral("KRWrenloValues"),
-         QStringLiteral(R"({"twilio":{"sid":"AC0123","secret":"bench-secret","fromNumber":"+15005550006"}})")}};
+    const QList<QStringList> settings
+        = {{QStringLiteral("KRTSelectedService"), QStringLiteral("\"twilio\"")},
+           {QStringLiteral("KRTLabelTokens"), QStringLiteral("[\"bulk mobile\"]")},
+           {QStringLiteral("KRWrenloValues"),
+            QStringLiteral(R"({"twilio":{"sid":"AC0123","secret":"bench-secret","fromNumber":"+15005550006"}})")}};
     for (const QStringList& s : settings)
-        if (runProgram(QStringLiteral("wrenlo-host"), {QStringLiteral("defaults"), QStringLiteral("write"), s[0], s[1],
-                                                      QStringLiteral("--database"), database}) != 0)
+        if (runProgram(QStringLiteral("wrenlo-host"),
+                       {QStringLiteral("defaults"), QStringLiteral("write"), s[0], s[1], QStringLiteral("--database"),
+                        database})
+            != 0)
             return false;
     auto context = DLPObjectContext::open(database);
     DLPObject* label = context->createObjectForEntityNamed(QStringLiteral("Label"));
@@ -94,7 +98,7 @@ QProcessEnvironment environmentFor(const GatewayServer& gateway)
 
 struct Figures
 {
-    std::vector<double> rates;   // messages per second, one per round
+    std::vector<double> rates; // messages per second, one per round
     double median() const
     {
         std::vector<double> sorted = rates;
@@ -135,9 +139,12 @@ void throughputAgainstPlainLoop(int messages, int rounds)
     auto sendJob = [&] {
         gateway.clearRecords();
         return runProgram(QStringLiteral("wrenlo-send"),
-                          {QStringLiteral("--database"), database, QStringLiteral("--to"), QStringLiteral("lastName = 'Bulk'"),
-                           QStringLiteral("--text"), kText, QStringLiteral("--rate"), QStringLiteral("0"),
-                           QStringLiteral("--concurrency"), QStringLiteral("4")}, env) == 0;
+                          {QStringLiteral("--database"), database, QStringLiteral("--to"),
+                           QStringLiteral("lastName = 'Bulk'"), QStringLiteral("--text"), kText,
+                           QStringLiteral("--rate"), QStringLiteral("0"), QStringLiteral("--concurrency"),
+                           QStringLiteral("4")},
+                          env)
+            == 0;
     };
     auto plainLoop = [&] {
         gateway.clearRecords();
@@ -146,9 +153,11 @@ void throughputAgainstPlainLoop(int messages, int rounds)
         client.setBasicAuthentication(QStringLiteral("AC0123"), QStringLiteral("bench-secret"));
         const QString url = gateway.url() + QStringLiteral("/2010-04-01/Accounts/AC0123/Messages.json");
         for (int i = 0; i < messages; ++i) {
-            const DLHTTPResponse r = client.postForm(url, {{QStringLiteral("To"), QStringLiteral("+4179%1").arg(i, 7, 10, QLatin1Char('0'))},
-                                                          {QStringLiteral("From"), QStringLiteral("+15005550006")},
-                                                          {QStringLiteral("Body"), QStringLiteral("Hello C%1, your order is ready for pick-up today.").arg(i)}});
+            const DLHTTPResponse r = client.postForm(
+                url,
+                {{QStringLiteral("To"), QStringLiteral("+4179%1").arg(i, 7, 10, QLatin1Char('0'))},
+                 {QStringLiteral("From"), QStringLiteral("+15005550006")},
+                 {QStringLiteral("Body"), QStringLiteral("Hello C%1, your order is ready for pick-up today.").arg(i)}});
             if (r.failed())
                 return false;
         }
@@ -187,16 +196,24 @@ void rateAgainstSlowGateway(int rounds)
     Figures ours, single;
     auto send = [&](const QString& qualifier, const QString& rate, const QString& concurrency) {
         return runProgram(QStringLiteral("wrenlo-send"),
-                          {QStringLiteral("--database"), database, QStringLiteral("--to"), qualifier, QStringLiteral("--text"),
-                           kText, QStringLiteral("--rate"), rate, QStringLiteral("--concurrency"), concurrency}, env) == 0;
+                          {QStringLiteral("--database"), database, QStringLiteral("--to"), qualifier,
+                           QStringLiteral("--text"), kText, QStringLiteral("--rate"), rate,
+                           QStringLiteral("--concurrency"), concurrency},
+                          env)
+            == 0;
     };
     for (int round = 0; round < rounds; ++round) {
-        ours.rates.push_back(timed([&] { return send(QStringLiteral("lastName = 'Bulk'"), QStringLiteral("50"), QStringLiteral("8")); }, messages));
-        single.rates.push_back(timed([&] {
-            return send(QStringLiteral("lastName = 'Bulk' AND firstName IN ('C0','C1','C2','C3','C4','C5','C6','C7','C8','C9',"
-                                       "'C10','C11','C12','C13','C14','C15','C16','C17','C18','C19')"),
-                        QStringLiteral("0"), QStringLiteral("1"));
-        }, oneByOne));
+        ours.rates.push_back(
+            timed([&] { return send(QStringLiteral("lastName = 'Bulk'"), QStringLiteral("50"), QStringLiteral("8")); },
+                  messages));
+        single.rates.push_back(timed(
+            [&] {
+                return send(QStringLiteral(
+                                "lastName = 'Bulk' AND firstName IN ('C0','C1','C2','C3','C4','C5','C6','C7','C8','C9',"
+                                "'C10','C11','C12','C13','C14','C15','C16','C17','C18','C19')"),
+                            QStringLiteral("0"), QStringLiteral("1"));
+            },
+            oneByOne));
     }
     std::printf("Gateway answering after 100 ms, rate set to 50/s (whole process, %d messages):\n", messages);
     print("wrenlo-send, rate 50, 8 in flight", ours);
@@ -222,9 +239,12 @@ void workersOnPostgres(int rounds)
     }
     const QProcessEnvironment env = environmentFor(gateway);
     auto shareAmong = [&](int workers) {
-        if (runProgram(QStringLiteral("wrenlo-send"), {QStringLiteral("--database"), database, QStringLiteral("--to"),
-                                                      QStringLiteral("lastName = 'Bulk'"), QStringLiteral("--text"), kText,
-                                                      QStringLiteral("--workers")}, env) != 0)
+        if (runProgram(QStringLiteral("wrenlo-send"),
+                       {QStringLiteral("--database"), database, QStringLiteral("--to"),
+                        QStringLiteral("lastName = 'Bulk'"), QStringLiteral("--text"), kText,
+                        QStringLiteral("--workers")},
+                       env)
+            != 0)
             return 0.0;
         QElapsedTimer clock;
         clock.start();
@@ -235,7 +255,8 @@ void workersOnPostgres(int rounds)
             p->setStandardErrorFile(QProcess::nullDevice());
             p->start(program(QStringLiteral("wrenlo-send")),
                      {QStringLiteral("--database"), database, QStringLiteral("worker"), QStringLiteral("--until-idle"),
-                      QStringLiteral("--rate"), QStringLiteral("0"), QStringLiteral("--concurrency"), QStringLiteral("1")});
+                      QStringLiteral("--rate"), QStringLiteral("0"), QStringLiteral("--concurrency"),
+                      QStringLiteral("1")});
             processes.push_back(std::move(p));
         }
         for (auto& p : processes)

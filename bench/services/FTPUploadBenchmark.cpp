@@ -83,8 +83,9 @@ int main(int argc, char** argv)
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(WRENLO_FTP_SERVER_SCRIPT), QStringLiteral("--root"), remote.path(), QStringLiteral("--user"),
-                  QStringLiteral("bench"), QStringLiteral("--password"), QStringLiteral("bench-password")});
+                 {QStringLiteral(WRENLO_FTP_SERVER_SCRIPT), QStringLiteral("--root"), remote.path(),
+                  QStringLiteral("--user"), QStringLiteral("bench"), QStringLiteral("--password"),
+                  QStringLiteral("bench-password")});
     int port = 0;
     while (port == 0 && server.waitForReadyRead(15000)) {
         const QByteArray line = server.readLine().trimmed();

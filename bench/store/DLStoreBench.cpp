@@ -40,7 +40,8 @@ QString databaseFor(const std::string& backend, const char* purpose)
 {
     if (backend == "sqlite")
         return tempDir()->filePath(QString::fromLatin1(purpose) + QStringLiteral(".sqlite"));
-    const QString url = wrenlo::bench::freshPostgresDatabase(QStringLiteral("bench_%1_").arg(QString::fromLatin1(purpose)));
+    const QString url
+        = wrenlo::bench::freshPostgresDatabase(QStringLiteral("bench_%1_").arg(QString::fromLatin1(purpose)));
     if (url.isEmpty())
         throw std::runtime_error("no PostgreSQL database could be made for the benchmark");
     return url;
@@ -112,7 +113,8 @@ void FirstMobilePhone_Store(benchmark::State& state, const std::string& backend,
         c.reset();
         state.ResumeTiming();
     }
-    state.counters["contacts/s"] = benchmark::Counter(double(kContacts) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["contacts/s"]
+        = benchmark::Counter(double(kContacts) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["found"] = double(found);
     state.counters["queries"] = double(queries);
 }
@@ -147,7 +149,8 @@ void FirstMobilePhone_RawJoin(benchmark::State& state, const std::string& backen
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench-join"));
-    state.counters["contacts/s"] = benchmark::Counter(double(kContacts) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["contacts/s"]
+        = benchmark::Counter(double(kContacts) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["found"] = double(found);
 }
 
@@ -156,7 +159,8 @@ void SaveNotes_OneSaveChangesEach(benchmark::State& state, const std::string& ba
     const QString database = databaseFor(backend, "notes_store");
     {
         auto setup = DLPObjectContext::open(database);
-        setup->createObjectForEntityNamed(QStringLiteral("Contact"))->setValueForKey(QStringLiteral("Miller"), QStringLiteral("lastName"));
+        setup->createObjectForEntityNamed(QStringLiteral("Contact"))
+            ->setValueForKey(QStringLiteral("Miller"), QStringLiteral("lastName"));
         setup->saveChanges();
     }
     auto c = DLPObjectContext::open(database);
@@ -169,7 +173,8 @@ void SaveNotes_OneSaveChangesEach(benchmark::State& state, const std::string& ba
             c->saveChanges();
         }
     }
-    state.counters["notes/s"] = benchmark::Counter(double(kNotes) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["notes/s"]
+        = benchmark::Counter(double(kNotes) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void SaveNotes_PreparedInsertCommit(benchmark::State& state, const std::string& backend)
@@ -186,7 +191,8 @@ void SaveNotes_PreparedInsertCommit(benchmark::State& state, const std::string& 
     QSqlDatabase db = wrenlo::bench::plainConnection(database, QStringLiteral("bench-notes"), true);
     {
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO dl_note (title, plain_text_representation, creation_date, contact_id) VALUES (?, ?, ?, ?)"));
+        insert.prepare(QStringLiteral(
+            "INSERT INTO dl_note (title, plain_text_representation, creation_date, contact_id) VALUES (?, ?, ?, ?)"));
         for (auto _ : state) {
             for (int i = 0; i < kNotes; ++i) {
                 db.transaction();
@@ -202,7 +208,8 @@ void SaveNotes_PreparedInsertCommit(benchmark::State& state, const std::string& 
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench-notes"));
-    state.counters["notes/s"] = benchmark::Counter(double(kNotes) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["notes/s"]
+        = benchmark::Counter(double(kNotes) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Keeps each run's time per iteration so the ratios can be printed at the end.
@@ -228,16 +235,25 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariable("WRENLO_TEST_PG_URL").isEmpty())
         backends.push_back("postgres");
     for (const std::string& backend : backends) {
-        benchmark::RegisterBenchmark(("FirstMobilePhone/StorePrefetch/" + backend).c_str(), FirstMobilePhone_Store, backend, false)
-            ->Unit(benchmark::kMillisecond)->MinTime(2.0);
-        benchmark::RegisterBenchmark(("FirstMobilePhone/StoreFetchAndPrefetch/" + backend).c_str(), FirstMobilePhone_Store, backend, true)
-            ->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        benchmark::RegisterBenchmark(("FirstMobilePhone/StorePrefetch/" + backend).c_str(), FirstMobilePhone_Store,
+                                     backend, false)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+        benchmark::RegisterBenchmark(("FirstMobilePhone/StoreFetchAndPrefetch/" + backend).c_str(),
+                                     FirstMobilePhone_Store, backend, true)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
         benchmark::RegisterBenchmark(("FirstMobilePhone/RawJoin/" + backend).c_str(), FirstMobilePhone_RawJoin, backend)
-            ->Unit(benchmark::kMillisecond)->MinTime(2.0);
-        benchmark::RegisterBenchmark(("SaveNotes/OneSaveChangesEach/" + backend).c_str(), SaveNotes_OneSaveChangesEach, backend)
-            ->Unit(benchmark::kMillisecond)->Iterations(3);
-        benchmark::RegisterBenchmark(("SaveNotes/PreparedInsertCommit/" + backend).c_str(), SaveNotes_PreparedInsertCommit, backend)
-            ->Unit(benchmark::kMillisecond)->Iterations(3);
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+        benchmark::RegisterBenchmark(("SaveNotes/OneSaveChangesEach/" + backend).c_str(), SaveNotes_OneSaveChangesEach,
+                                     backend)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("SaveNotes/PreparedInsertCommit/" + backend).c_str(),
+                                     SaveNotes_PreparedInsertCommit, backend)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -59,7 +59,8 @@ inline bool compareInterleaved(const std::string& name, int rounds, const std::f
     }
     const Spread o = spreadOf(oursMs), l = spreadOf(limitMs), r = spreadOf(ratios);
     const bool met = r.median <= goal;
-    std::printf("%-58s ours %9.2f ms [%.2f..%.2f]  limit %9.2f ms [%.2f..%.2f]  ratio %.2f (min %.2f, max %.2f)  goal <= %.2f: %s\n",
+    std::printf("%-58s ours %9.2f ms [%.2f..%.2f]  limit %9.2f ms [%.2f..%.2f]  ratio %.2f (min %.2f, max %.2f)  goal "
+                "<= %.2f: %s\n",
                 name.c_str(), o.median, o.min, o.max, l.median, l.min, l.max, r.median, r.min, r.max, goal,
                 met ? "met" : "MISSED");
     std::fflush(stdout);

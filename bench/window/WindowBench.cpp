@@ -41,11 +41,13 @@ constexpr qint64 kDemoContacts = 54;
 
 QString databaseWith(qint64 contacts)
 {
-    const QString folder = qEnvironmentVariable("WRENLO_BENCH_DATA", QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data"));
+    const QString folder = qEnvironmentVariable(
+        "WRENLO_BENCH_DATA", QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data"));
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("window-%1.sqlite").arg(contacts));
     if (QFile::exists(path)) {
-        if (DLPObjectContext::open(path)->resultCountForEntityNamed(QStringLiteral("Contact")) == contacts + kDemoContacts)
+        if (DLPObjectContext::open(path)->resultCountForEntityNamed(QStringLiteral("Contact"))
+            == contacts + kDemoContacts)
             return path;
         for (const char* suffix : {"", "-wal", "-shm"})
             QFile::remove(path + QString::fromLatin1(suffix));
@@ -78,8 +80,8 @@ QString postgresDatabaseWith(qint64 contacts)
 int run = 0;
 
 // Figures beside a goal's: `ours` and `limit` alternately, `prepare(side)` (0: ours) untimed before each.
-void timedBesideLimit(const QString& name, int rounds, const std::function<void()>& ours, const std::function<void()>& limit,
-                      const std::function<void(int)>& prepare)
+void timedBesideLimit(const QString& name, int rounds, const std::function<void()>& ours,
+                      const std::function<void()>& limit, const std::function<void(int)>& prepare)
 {
     std::vector<double> oursMs, ratios;
     for (int round = 0; round < rounds; ++round) {
@@ -95,8 +97,8 @@ void timedBesideLimit(const QString& name, int rounds, const std::function<void(
         ratios.push_back(ms[1] > 0 ? ms[0] / ms[1] : 0);
     }
     const auto o = wrenlo::bench::spreadOf(oursMs), r = wrenlo::bench::spreadOf(ratios);
-    std::printf("%-58s ours %9.2f ms [%.2f..%.2f]  ratio to the limit %.2f (min %.2f, max %.2f)\n", qPrintable(name), o.median,
-                o.min, o.max, r.median, r.min, r.max);
+    std::printf("%-58s ours %9.2f ms [%.2f..%.2f]  ratio to the limit %.2f (min %.2f, max %.2f)\n", qPrintable(name),
+                o.median, o.min, o.max, r.median, r.min, r.max);
     std::fflush(stdout);
 }
 
@@ -130,7 +132,8 @@ bool firstPaint(const QString& path, qint64 contacts, int rounds)
     std::unique_ptr<QSqlQueryModel> model;
     auto limit = [&] {
         const QString name = QStringLiteral("bare-%1").arg(++run);
-        QSqlDatabase db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
         if (postgres) {
             const QUrl url(path);
             db.setHostName(url.host());
@@ -143,11 +146,14 @@ bool firstPaint(const QString& path, qint64 contacts, int rounds)
         db.open();
         model = std::make_unique<QSqlQueryModel>();
         // The names as the window makes them: first, middle and last, else the organization's.
-        model->setQuery(QStringLiteral("SELECT COALESCE(NULLIF(RTRIM(COALESCE(NULLIF(TRIM(c.first_name), '') || ' ', '') || "
-                                       "COALESCE(NULLIF(TRIM(c.middle_name), '') || ' ', '') || COALESCE(TRIM(c.last_name), '')), ''), "
-                                       "o.name, '') FROM dl_contact c LEFT JOIN dl_organization o ON o.id = c.organization_id "
-                                       "AND o.trashed = 0 WHERE c.trashed = 0 ORDER BY c.sort_name, c.id")
-                            + (postgres ? QStringLiteral(" LIMIT 256") : QString()), db);
+        model->setQuery(
+            QStringLiteral(
+                "SELECT COALESCE(NULLIF(RTRIM(COALESCE(NULLIF(TRIM(c.first_name), '') || ' ', '') || "
+                "COALESCE(NULLIF(TRIM(c.middle_name), '') || ' ', '') || COALESCE(TRIM(c.last_name), '')), ''), "
+                "o.name, '') FROM dl_contact c LEFT JOIN dl_organization o ON o.id = c.organization_id "
+                "AND o.trashed = 0 WHERE c.trashed = 0 ORDER BY c.sort_name, c.id")
+                + (postgres ? QStringLiteral(" LIMIT 256") : QString()),
+            db);
         view = std::make_unique<QListView>();
         view->setUniformItemSizes(true);
         view->setModel(model.get());
@@ -162,7 +168,8 @@ bool firstPaint(const QString& path, qint64 contacts, int rounds)
         QCoreApplication::processEvents();
     };
     const bool met = wrenlo::bench::compareInterleaved(
-        QStringLiteral("window first paint, %L1 contacts%2").arg(contacts).arg(where).toStdString(), rounds, ours, limit, 3.0, [&] {
+        QStringLiteral("window first paint, %L1 contacts%2").arg(contacts).arg(where).toStdString(), rounds, ours,
+        limit, 3.0, [&] {
             clear();
             loginShown();
         });
@@ -178,14 +185,15 @@ bool firstPaint(const QString& path, qint64 contacts, int rounds)
             longestTurn = std::max(longestTurn, double(turn.nsecsElapsed()) / 1e6);
         }
     };
-    timedBesideLimit(QStringLiteral("  painted and counted, %L1%2").arg(contacts).arg(where), rounds, counted, limit, [&](int side) {
-        clear();
-        if (side == 0)
-            loginShown();
-    });
+    timedBesideLimit(QStringLiteral("  painted and counted, %L1%2").arg(contacts).arg(where), rounds, counted, limit,
+                     [&](int side) {
+                         clear();
+                         if (side == 0)
+                             loginShown();
+                     });
     std::printf("  the longest turn of the event loop while counting: %.2f ms\n", longestTurn);
-    timedBesideLimit(QStringLiteral("  from the host's start, login window included, %L1%2").arg(contacts).arg(where), rounds, fromStart, limit,
-                     [&](int) { clear(); });
+    timedBesideLimit(QStringLiteral("  from the host's start, login window included, %L1%2").arg(contacts).arg(where),
+                     rounds, fromStart, limit, [&](int) { clear(); });
     host.reset();
     view.reset();
     model.reset();
@@ -222,9 +230,10 @@ void ctrlClicks(qint64 contacts)
         }
     }
     const auto e = wrenlo::bench::spreadOf(ends), h = wrenlo::bench::spreadOf(homes);
-    std::printf("End, %s contacts: %.2f ms [%.2f..%.2f] (first %.2f), Home %.2f ms [%.2f..%.2f], on the last contact: %s\n",
-                qPrintable(QStringLiteral("%L1").arg(contacts)), e.median, e.min, e.max, ends.front(), h.median, h.min, h.max,
-                lastReached ? "yes" : "no");
+    std::printf(
+        "End, %s contacts: %.2f ms [%.2f..%.2f] (first %.2f), Home %.2f ms [%.2f..%.2f], on the last contact: %s\n",
+        qPrintable(QStringLiteral("%L1").arg(contacts)), e.median, e.min, e.max, ends.front(), h.median, h.min, h.max,
+        lastReached ? "yes" : "no");
     std::vector<double> firstTen, lastTen, firstPainted, lastPainted;
     for (int click = 0; click < 1000; ++click) {
         const QModelIndex index = controller->contactListModel()->index(int((qint64(click) * 7919 + 13) % rows));
@@ -253,8 +262,9 @@ void ctrlClicks(qint64 contacts)
                 "ratio %.2f, %d selected\n",
                 qPrintable(QStringLiteral("%L1").arg(contacts)), a.median, a.min, a.max, b.median, b.min, b.max,
                 a.median > 0 ? b.median / a.median : 0, controller->selectedContactCount());
-    std::printf("  with the repaint: clicks 1-10 %.3f ms [%.3f..%.3f], clicks 991-1000 %.3f ms [%.3f..%.3f], ratio %.2f\n",
-                pa.median, pa.min, pa.max, pb.median, pb.min, pb.max, pa.median > 0 ? pb.median / pa.median : 0);
+    std::printf(
+        "  with the repaint: clicks 1-10 %.3f ms [%.3f..%.3f], clicks 991-1000 %.3f ms [%.3f..%.3f], ratio %.2f\n",
+        pa.median, pa.min, pa.max, pb.median, pb.min, pb.max, pa.median > 0 ? pb.median / pa.median : 0);
     std::fflush(stdout);
 }
 

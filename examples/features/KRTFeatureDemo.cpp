@@ -21,13 +21,14 @@ const char* const kEditorProperty = "featureEditor";
 KRTFeatureDemo::KRTFeatureDemo()
 {
     KRTFeature::initializeWithConnectorMapForeignAppName(
-        QStringLiteral("com.wrenlo.FeatureDemo"), QStringLiteral(":/bundles/com.wrenlo.FeatureDemo/Resources/KRTFeatureDemoFeatures.json"));
+        QStringLiteral("com.wrenlo.FeatureDemo"),
+        QStringLiteral(":/bundles/com.wrenlo.FeatureDemo/Resources/KRTFeatureDemoFeatures.json"));
 }
 
 void KRTFeatureDemo::registerPluginBundle()
 {
-    DLBundle::registerBundle(QStringLiteral("com.wrenlo.FeatureDemo"), QStringLiteral(":/bundles/com.wrenlo.FeatureDemo"),
-                             {QStringLiteral("KRTFeatureDemo*")});
+    DLBundle::registerBundle(QStringLiteral("com.wrenlo.FeatureDemo"),
+                             QStringLiteral(":/bundles/com.wrenlo.FeatureDemo"), {QStringLiteral("KRTFeatureDemo*")});
 }
 
 QString KRTFeatureDemo::text(const QString& key) const
@@ -77,8 +78,8 @@ void KRTFeatureDemo::useFeature(const QString& identifier)
     const KRTFeature* feature = KRTFeature::featureForID(identifier);
     TKAlertRequest request;
     request.messageText = text(QStringLiteral("Feature.") + identifier);
-    request.informativeText = text(QStringLiteral("Alert.FeatureUsed")).arg(text(QStringLiteral("Feature.") + identifier),
-                                                                             feature->featureDescription());
+    request.informativeText = text(QStringLiteral("Alert.FeatureUsed"))
+                                  .arg(text(QStringLiteral("Feature.") + identifier), feature->featureDescription());
     request.parent = KRTHelper::activeMainWindow();
     TKAlert::run(request);
 }

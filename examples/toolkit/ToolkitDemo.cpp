@@ -89,9 +89,8 @@ int main(int argc, char** argv)
         KRTSheetController* sheet = KRTSheetController::sheetControllerWithMainView(text);
         sheet->addButtonWithTitle(QStringLiteral("Send"), 10);
         sheet->addButtonWithTitle(QStringLiteral("Cancel"), 11);
-        sheet->runSheetInWindow(&window, [status](qint64 tag) {
-            status->setText(QStringLiteral("Sheet answered %1").arg(tag));
-        });
+        sheet->runSheetInWindow(
+            &window, [status](qint64 tag) { status->setText(QStringLiteral("Sheet answered %1").arg(tag)); });
     });
 
     TKPopover popover;

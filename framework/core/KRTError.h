@@ -10,8 +10,11 @@ class KRTError
 public:
     KRTError() = default;
     KRTError(QString domain, qint64 code, QString localizedDescription, QVariantMap userInfo = {})
-        : m_domain(std::move(domain)), m_code(code),
-          m_localizedDescription(std::move(localizedDescription)), m_userInfo(std::move(userInfo)) {}
+        : m_domain(std::move(domain))
+        , m_code(code)
+        , m_localizedDescription(std::move(localizedDescription))
+        , m_userInfo(std::move(userInfo))
+    { }
 
     const QString& domain() const { return m_domain; }
     qint64 code() const { return m_code; }

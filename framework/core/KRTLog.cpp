@@ -7,8 +7,7 @@ Q_LOGGING_CATEGORY(lcWrenlo, "wrenlo")
 QString KRTLogFormatLine(const char* file, int line, const QString& message)
 {
     const QString fileName = QFileInfo(QString::fromUtf8(file ? file : "")).fileName();
-    return QStringLiteral("<%1 %2:(%3)> %4")
-        .arg(QStringLiteral("Wrenlo"), fileName, QString::number(line), message);
+    return QStringLiteral("<%1 %2:(%3)> %4").arg(QStringLiteral("Wrenlo"), fileName, QString::number(line), message);
 }
 
 void KRTLogLine(const char* file, int line, const QString& message)

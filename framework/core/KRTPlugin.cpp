@@ -192,8 +192,8 @@ void KRTPlugin::windowDidBecomeMain(QObject* windowController)
     KRTPlugin* plugin = sharedPlugin();
     if (windowController && windowController->inherits("DLLoginController")) {
         // Also at start-up: observers accept a sign-off with nothing to undo.
-        DLNotificationCenter::defaultCenter()->postNotificationName(
-            QString::fromLatin1(KRTUserSignedOffNotification), plugin);
+        DLNotificationCenter::defaultCenter()->postNotificationName(QString::fromLatin1(KRTUserSignedOffNotification),
+                                                                    plugin);
         g_signedIn = false;
         return;
     }
@@ -205,8 +205,8 @@ void KRTPlugin::windowDidBecomeMain(QObject* windowController)
             plugin->hostHasFinishedLaunching();
         g_launched = true;
     }
-    DLNotificationCenter::defaultCenter()->postNotificationName(
-        QString::fromLatin1(KRTUserSignedInNotification), plugin);
+    DLNotificationCenter::defaultCenter()->postNotificationName(QString::fromLatin1(KRTUserSignedInNotification),
+                                                                plugin);
 }
 
 void KRTPlugin::resetProcessStateForTesting()
@@ -287,7 +287,7 @@ void KRTPlugin::handleUpdateResponse(const DLHTTPResponse& response, const QStri
         if (list.isUndefined() || list.isNull())
             continue;
         message += QStringLiteral("\n\n") + KRTHelper::KRFlocalizeString(QStringLiteral("Update.Changes"))
-                   + QStringLiteral("\n\n") + bulletLines(list);
+            + QStringLiteral("\n\n") + bulletLines(list);
         break;
     }
     TKAlertRequest request;
@@ -327,7 +327,8 @@ void KRTPlugin::handleUpgradeResponse(const DLHTTPResponse& response, const QStr
     // The host is asked first; the system only when the host is new enough.
     if (!versionStringIsHigherThanOrEqualTo(hostVersion(), versionField(document, QStringLiteral("min-version-host"))))
         return;
-    if (!versionStringIsHigherThanOrEqualTo(m_currentOSXVersion, versionField(document, QStringLiteral("min-version-osx"))))
+    if (!versionStringIsHigherThanOrEqualTo(m_currentOSXVersion,
+                                            versionField(document, QStringLiteral("min-version-osx"))))
         return;
     if (!upgradeReminderPresenter()) {
         KRT_LOG(QStringLiteral("Version %1 is available, but no upgrade reminder is installed.").arg(latest));
@@ -384,7 +385,7 @@ bool KRTPlugin::isWebURL(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && !url.isRelative() && !url.host().isEmpty()
-           && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
 void KRTPlugin::setTimerScheduler(TimerScheduler scheduler)
@@ -458,8 +459,8 @@ QString KRTPlugin::versionFromSystemText(const QString& text)
 QString KRTPlugin::getCurrentOSXVersion() const
 {
     // The first system text that carries a dotted release number.
-    const QStringList candidates = {QSysInfo::prettyProductName(), osReleaseVersionId(),
-                                    QSysInfo::productVersion(), QSysInfo::kernelVersion()};
+    const QStringList candidates
+        = {QSysInfo::prettyProductName(), osReleaseVersionId(), QSysInfo::productVersion(), QSysInfo::kernelVersion()};
     for (const QString& text : candidates) {
         const QString version = versionFromSystemText(text);
         if (!version.isEmpty())

@@ -39,7 +39,7 @@ public:
     static void reportErrorWithLcalizableMessage(const QString& key);
     static void handleException(const std::exception& exception);
     static void handleError(const KRTError& error);
-    static void checkError(const KRTError* error);   // nothing when given none
+    static void checkError(const KRTError* error); // nothing when given none
 
     // This instance's context (the static objectContext() reads the shared plug-in's).
     DLPObjectContext* pluginObjectContext() const { return m_objectContext.data(); }
@@ -78,9 +78,9 @@ public:
     // Seams for the one-shot re-check timer (tests drive a manual clock) and for the
     // upgrade reminder sheet, which lives with the dialogs (the reminder installs itself).
     using TimerScheduler = std::function<void(int seconds, QObject* context, std::function<void()> fire)>;
-    static void setTimerScheduler(TimerScheduler scheduler);   // empty: QTimer
-    using UpgradeReminderPresenter =
-        std::function<void(const QVariantMap& document, std::function<void(qint64 result)> completion)>;
+    static void setTimerScheduler(TimerScheduler scheduler); // empty: QTimer
+    using UpgradeReminderPresenter
+        = std::function<void(const QVariantMap& document, std::function<void(qint64 result)> completion)>;
     static void setUpgradeReminderPresenter(UpgradeReminderPresenter presenter);
 
     // Version strings: dotted decimal components, optionally "b" and a beta number.

@@ -12,9 +12,8 @@ KRTPluginSession* KRTPluginSession::sharedPluginSession()
 
 KRTPluginSession::KRTPluginSession()
 {
-    DLNotificationCenter::defaultCenter()->addObserver(
-        this, QString::fromLatin1(KRTUserSignedOffNotification), nullptr,
-        [this](const DLNotification&) { clear(); });
+    DLNotificationCenter::defaultCenter()->addObserver(this, QString::fromLatin1(KRTUserSignedOffNotification), nullptr,
+                                                       [this](const DLNotification&) { clear(); });
 }
 
 void KRTPluginSession::prune()

@@ -20,7 +20,7 @@ class KRTPluginSession : public QObject
 public:
     static KRTPluginSession* sharedPluginSession();
 
-    void registerSessionObject(QObject* object);   // a second registration changes nothing
+    void registerSessionObject(QObject* object); // a second registration changes nothing
     void unregisterSessionObject(QObject* object);
     QList<QObject*> sessionObjects() const;
     // While not empty: take any member, dispose() it if it is a KRTPluginSessionObject, remove it.

@@ -16,7 +16,8 @@ GWCategory* krtCreateCategoryIfNeccessaryWithName(DLPObject* receiver, const QSt
     if (!found.isEmpty())
         return qobject_cast<GWCategory*>(found.first());
 
-    auto* category = qobject_cast<GWCategory*>(context->createObjectForEntityNamed(QStringLiteral("Category"), true, true));
+    auto* category
+        = qobject_cast<GWCategory*>(context->createObjectForEntityNamed(QStringLiteral("Category"), true, true));
     if (!category)
         return nullptr;
     category->setName(name);

@@ -58,7 +58,8 @@ void krtSetPrefix(DLPObject* object, const QString& prefix, const QString& role,
 {
     if (!object)
         return;
-    krtSetNameWithoutNotifying(object, krtStringByReplacingOldPrefixInString(object, krtCurrentName(object), prefix, role, pluginID));
+    krtSetNameWithoutNotifying(
+        object, krtStringByReplacingOldPrefixInString(object, krtCurrentName(object), prefix, role, pluginID));
     krtCreateOrUpdatePrefixConnectorMapWithPrefix(object, prefix, role, pluginID);
 }
 

@@ -18,13 +18,13 @@ public:
     enum Kind { OAuth2Credential, OAuth1Token };
 
     Kind kind = OAuth2Credential;
-    QString accessToken;      // OAuth 2 access token, or the OAuth 1 token
-    QString tokenSecret;      // OAuth 1 only
-    QString refreshToken;     // OAuth 2 only
-    QString tokenType;        // "Bearer", ...
+    QString accessToken;  // OAuth 2 access token, or the OAuth 1 token
+    QString tokenSecret;  // OAuth 1 only
+    QString refreshToken; // OAuth 2 only
+    QString tokenType;    // "Bearer", ...
     QString scope;
-    QDateTime expirationDate; // invalid: none known
-    QVariantMap additionalParameters;   // what the service answered besides (strings, numbers)
+    QDateTime expirationDate;         // invalid: none known
+    QVariantMap additionalParameters; // what the service answered besides (strings, numbers)
 
     // Empty when there is nothing to keep (no token).
     QByteArray encoded() const;

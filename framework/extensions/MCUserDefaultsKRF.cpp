@@ -4,8 +4,8 @@
 
 #include <QVariantMap>
 
-QVariantMap krtDatabaseUserDefaultRegistration(const QString& key, const QString& type,
-                                               const QVariant& defaultValue, bool global)
+QVariantMap krtDatabaseUserDefaultRegistration(const QString& key, const QString& type, const QVariant& defaultValue,
+                                               bool global)
 {
     QVariantMap entry;
     entry.insert(QStringLiteral("Key"), key);

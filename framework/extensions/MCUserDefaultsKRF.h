@@ -10,5 +10,5 @@ class MCUserDefaults;
 void krtRegisterDatabaseUserDefaultWithKey(MCUserDefaults* defaults, const QString& key, const QString& type,
                                            const QVariant& defaultValue, bool global);
 // The registration entry itself.
-QVariantMap krtDatabaseUserDefaultRegistration(const QString& key, const QString& type,
-                                               const QVariant& defaultValue, bool global);
+QVariantMap krtDatabaseUserDefaultRegistration(const QString& key, const QString& type, const QVariant& defaultValue,
+                                               bool global);

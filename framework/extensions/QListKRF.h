@@ -6,8 +6,7 @@
 #include <utility>
 
 // Appends unless the object is none (a null pointer, an invalid variant).
-template <typename T>
-void krtConditionallyAddObject(QList<T*>& list, T* object)
+template <typename T> void krtConditionallyAddObject(QList<T*>& list, T* object)
 {
     if (object)
         list.append(object);
@@ -20,15 +19,13 @@ inline void krtConditionallyAddObject(QVariantList& list, const QVariant& object
 }
 
 // In place: first with last, second with second-to-last, and so on.
-template <typename T>
-void krtReverse(QList<T>& list)
+template <typename T> void krtReverse(QList<T>& list)
 {
     for (qsizetype front = 0, back = list.size() - 1; front < back; ++front, --back)
         list.swapItemsAt(front, back);
 }
 
-template <typename T>
-QList<T> reversedArray(const QList<T>& list)
+template <typename T> QList<T> reversedArray(const QList<T>& list)
 {
     QList<T> copy = list;
     krtReverse(copy);

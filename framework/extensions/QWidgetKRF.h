@@ -26,8 +26,7 @@ void krtLocalizeWithTable(QAction* receiver, const QString& table = {}, DLBundle
 
 // A view built from a compiled layout (a Designer form) and localized from the bundle:
 // what a view controller does when it loads its layout by its own name.
-template <typename Form>
-QWidget* krtViewFromLayout(Form& form, DLBundle* bundle, const QString& table = {})
+template <typename Form> QWidget* krtViewFromLayout(Form& form, DLBundle* bundle, const QString& table = {})
 {
     auto* view = new QWidget;
     form.setupUi(view);

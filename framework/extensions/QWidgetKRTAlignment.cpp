@@ -23,8 +23,8 @@ TKConstraintLayout* krtConstraintLayout(QWidget* receiver)
 void alignView(QWidget* receiver, QWidget* view, QWidget* withView, int attribute)
 {
     if (TKConstraintLayout* layout = krtConstraintLayout(receiver))
-        layout->addConstraint(TKLayoutConstraint::constraint(view, attribute, TKLayoutConstraint::Equal, withView,
-                                                             attribute, 1.0, 0.0));
+        layout->addConstraint(
+            TKLayoutConstraint::constraint(view, attribute, TKLayoutConstraint::Equal, withView, attribute, 1.0, 0.0));
 }
 
 void alignViews(QWidget* receiver, const QList<QWidget*>& views, int attribute)

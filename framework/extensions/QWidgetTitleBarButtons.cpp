@@ -12,7 +12,10 @@ constexpr int kRightInset = 8;
 class CornerPin : public QObject
 {
 public:
-    CornerPin(QWidget* window, QWidget* view) : QObject(view), m_window(window), m_view(view)
+    CornerPin(QWidget* window, QWidget* view)
+        : QObject(view)
+        , m_window(window)
+        , m_view(view)
     {
         window->installEventFilter(this);
         place();

@@ -12,7 +12,19 @@ void showAt(TKPopover* popover, QWidget* view, TKPopover::Edge edge)
 
 } // namespace
 
-void krtShowBeneathView(TKPopover* popover, QWidget* view) { showAt(popover, view, TKPopover::BottomEdge); }
-void krtShowAboveView(TKPopover* popover, QWidget* view) { showAt(popover, view, TKPopover::TopEdge); }
-void krtShowLeftToView(TKPopover* popover, QWidget* view) { showAt(popover, view, TKPopover::LeftEdge); }
-void krtShowRightToView(TKPopover* popover, QWidget* view) { showAt(popover, view, TKPopover::RightEdge); }
+void krtShowBeneathView(TKPopover* popover, QWidget* view)
+{
+    showAt(popover, view, TKPopover::BottomEdge);
+}
+void krtShowAboveView(TKPopover* popover, QWidget* view)
+{
+    showAt(popover, view, TKPopover::TopEdge);
+}
+void krtShowLeftToView(TKPopover* popover, QWidget* view)
+{
+    showAt(popover, view, TKPopover::LeftEdge);
+}
+void krtShowRightToView(TKPopover* popover, QWidget* view)
+{
+    showAt(popover, view, TKPopover::RightEdge);
+}

@@ -11,7 +11,9 @@
 
 KRTMCUserDefaultsCachedDictionary::KRTMCUserDefaultsCachedDictionary(const QString& key, bool serializeObjects,
                                                                      QObject* parent)
-    : QObject(parent), m_key(key), m_serializeObjects(serializeObjects)
+    : QObject(parent)
+    , m_key(key)
+    , m_serializeObjects(serializeObjects)
 {
     startTimer();
     KRTPluginSession::sharedPluginSession()->registerSessionObject(this);
@@ -69,7 +71,10 @@ QVariantMap& KRTMCUserDefaultsCachedDictionary::cache()
     return *m_cache;
 }
 
-QVariant KRTMCUserDefaultsCachedDictionary::objectForKey(const QString& key) { return cache().value(key); }
+QVariant KRTMCUserDefaultsCachedDictionary::objectForKey(const QString& key)
+{
+    return cache().value(key);
+}
 
 QVariant KRTMCUserDefaultsCachedDictionary::objectForKey(const QString& key, const QVariant& defaultValue)
 {
@@ -77,7 +82,10 @@ QVariant KRTMCUserDefaultsCachedDictionary::objectForKey(const QString& key, con
     return value.isValid() ? value : defaultValue;
 }
 
-QVariantList KRTMCUserDefaultsCachedDictionary::allValues() { return cache().values(); }
+QVariantList KRTMCUserDefaultsCachedDictionary::allValues()
+{
+    return cache().values();
+}
 
 void KRTMCUserDefaultsCachedDictionary::setObject(const QVariant& value, const QString& key)
 {

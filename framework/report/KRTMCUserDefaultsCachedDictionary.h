@@ -22,7 +22,7 @@ class KRTMCUserDefaultsCachedDictionary : public QObject, public KRTPluginSessio
 {
     Q_OBJECT
 public:
-    static constexpr int kClearCacheInterval = 10000;   // milliseconds
+    static constexpr int kClearCacheInterval = 10000; // milliseconds
 
     explicit KRTMCUserDefaultsCachedDictionary(const QString& key, bool serializeObjects = false,
                                                QObject* parent = nullptr);
@@ -34,7 +34,7 @@ public:
     QVariant objectForKey(const QString& key);
     QVariant objectForKey(const QString& key, const QVariant& defaultValue);
     QVariantList allValues();
-    void setObject(const QVariant& value, const QString& key);   // none removes the key
+    void setObject(const QVariant& value, const QString& key); // none removes the key
     void save();
     void clearCache();
     void dispose() override;

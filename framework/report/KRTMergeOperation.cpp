@@ -32,10 +32,11 @@ QString describe(const std::exception_ptr& failure)
 } // namespace
 
 KRTMergeOperation::KRTMergeOperation(QVariantMap mergeObject, QString templateString, FinishedBlock finishedBlock)
-    : m_mergeObject(std::move(mergeObject)), m_templateString(std::move(templateString)),
-      m_finishedBlock(std::move(finishedBlock)), m_cancelled(std::make_shared<std::atomic<bool>>(false))
-{
-}
+    : m_mergeObject(std::move(mergeObject))
+    , m_templateString(std::move(templateString))
+    , m_finishedBlock(std::move(finishedBlock))
+    , m_cancelled(std::make_shared<std::atomic<bool>>(false))
+{ }
 
 KRTMergeOperation::~KRTMergeOperation() = default;
 
@@ -81,11 +82,14 @@ void KRTMergeOperation::start()
         mergeObject.insert(QStringLiteral("globals"), QVariant::fromValue<QObject*>(&globals));
         const QString merged = engine->execute(mergeObject, nullptr);
         if (!m_cancelled->load() && m_finishedBlock && target) {
-            QMetaObject::invokeMethod(target.data(), [finished = m_finishedBlock, cancelled = m_cancelled, merged] {
-                // A navigation after the merge ended still overtakes it.
-                if (!cancelled->load())
-                    finished(merged);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                target.data(),
+                [finished = m_finishedBlock, cancelled = m_cancelled, merged] {
+                    // A navigation after the merge ended still overtakes it.
+                    if (!cancelled->load())
+                        finished(merged);
+                },
+                Qt::QueuedConnection);
         }
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
@@ -94,15 +98,18 @@ void KRTMergeOperation::start()
         if (!m_cancelled->load()) {
             KRT_LOG(QStringLiteral("caught exception: %1").arg(description));
             if (target) {
-                QMetaObject::invokeMethod(target.data(), [failure] {
-                    try {
-                        std::rethrow_exception(failure);
-                    } catch (const std::exception& e) {
-                        KRTPlugin::handleException(e);
-                    } catch (...) {
-                        KRTPlugin::handleException(std::runtime_error("unknown exception"));
-                    }
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    target.data(),
+                    [failure] {
+                        try {
+                            std::rethrow_exception(failure);
+                        } catch (const std::exception& e) {
+                            KRTPlugin::handleException(e);
+                        } catch (...) {
+                            KRTPlugin::handleException(std::runtime_error("unknown exception"));
+                        }
+                    },
+                    Qt::QueuedConnection);
             }
         }
     }
@@ -117,6 +124,12 @@ void KRTMergeOperation::cancel()
         engine->abort();
 }
 
-bool KRTMergeOperation::isCancelled() const { return m_cancelled->load(); }
+bool KRTMergeOperation::isCancelled() const
+{
+    return m_cancelled->load();
+}
 
-bool KRTMergeOperation::isFinished() const { return m_finished.load(); }
+bool KRTMergeOperation::isFinished() const
+{
+    return m_finished.load();
+}

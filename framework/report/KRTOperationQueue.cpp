@@ -36,7 +36,10 @@ void KRTOperationQueue::cancelAllOperations()
     prune();
 }
 
-void KRTOperationQueue::waitUntilAllOperationsAreFinished() { m_pool.waitForDone(); }
+void KRTOperationQueue::waitUntilAllOperationsAreFinished()
+{
+    m_pool.waitForDone();
+}
 
 int KRTOperationQueue::operationCount() const
 {

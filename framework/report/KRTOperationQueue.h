@@ -19,7 +19,7 @@ public:
     void addOperation(std::shared_ptr<KRTMergeOperation> operation);
     void cancelAllOperations();
     void waitUntilAllOperationsAreFinished();
-    int operationCount() const;   // queued or running
+    int operationCount() const; // queued or running
 
 private:
     void prune();

@@ -8,7 +8,10 @@
 #include "KRTReportDefaults.h"
 #include "KRTReportViewController.h"
 
-KRTReportBridge::KRTReportBridge(KRTReportViewController* controller) : QObject(controller), m_controller(controller) {}
+KRTReportBridge::KRTReportBridge(KRTReportViewController* controller)
+    : QObject(controller)
+    , m_controller(controller)
+{ }
 
 void KRTReportBridge::async(const QString& url, const QVariantMap& queryAdditions, int callbackId)
 {
@@ -32,7 +35,10 @@ void KRTReportBridge::setDefault(const QString& key, const QVariant& value, bool
         defaults->setValue(remove ? QVariant() : value, key);
 }
 
-void KRTReportBridge::reportScriptError(const QString& message) { m_controller->reportErrorWithMessage(message); }
+void KRTReportBridge::reportScriptError(const QString& message)
+{
+    m_controller->reportErrorWithMessage(message);
+}
 
 std::optional<QJsonValue> KRTReportBridge::krtJSValueRefFromObject(const QVariant& value)
 {
@@ -62,7 +68,7 @@ std::optional<QJsonValue> KRTReportBridge::krtJSValueRefFromObject(const QVarian
         return QJsonValue(array);
     }
     default:
-        return std::nullopt;   // dictionaries, dates, null and the rest have no script form
+        return std::nullopt; // dictionaries, dates, null and the rest have no script form
     }
 }
 
@@ -75,7 +81,8 @@ QString KRTReportBridge::defaultsSnapshot(const QVariantMap& data, const QVarian
                 object.insert(it.key(), *value);
         return object;
     };
-    const QJsonObject snapshot{{QStringLiteral("data"), convert(data)}, {QStringLiteral("fallback"), convert(fallback)}};
+    const QJsonObject snapshot{{QStringLiteral("data"), convert(data)},
+                               {QStringLiteral("fallback"), convert(fallback)}};
     QString text = QString::fromUtf8(QJsonDocument(snapshot).toJson(QJsonDocument::Compact));
     // Inside a script: "</script>" and line separators must not end or break it.
     text.replace(QLatin1String("</"), QLatin1String("<\\/"));

@@ -7,16 +7,21 @@
 #include "MCUserDefaultsKRF.h"
 
 KRTReportDefaults::KRTReportDefaults(DLReportWrapper* reportWrapper, MCUserDefaults* defaults)
-    : m_mcUserDefaultsKey(QStringLiteral("KRFReportDefaults_") + (reportWrapper ? reportWrapper->uniqueURLName() : QString())),
-      m_mcDefs(defaults ? defaults : KRTHelper::mcUserDefaults())
+    : m_mcUserDefaultsKey(QStringLiteral("KRFReportDefaults_")
+                          + (reportWrapper ? reportWrapper->uniqueURLName() : QString()))
+    , m_mcDefs(defaults ? defaults : KRTHelper::mcUserDefaults())
 {
     if (!m_mcDefs)
         return;
-    krtRegisterDatabaseUserDefaultWithKey(m_mcDefs, m_mcUserDefaultsKey, QStringLiteral("Dictionary"), QVariantMap(), false);
+    krtRegisterDatabaseUserDefaultWithKey(m_mcDefs, m_mcUserDefaultsKey, QStringLiteral("Dictionary"), QVariantMap(),
+                                          false);
     m_data = m_mcDefs->dictionaryForKey(m_mcUserDefaultsKey);
 }
 
-void KRTReportDefaults::registerDefaultValues(const QVariantMap& values) { m_defaultValues = values; }
+void KRTReportDefaults::registerDefaultValues(const QVariantMap& values)
+{
+    m_defaultValues = values;
+}
 
 QVariant KRTReportDefaults::valueForKey(const QString& key) const
 {

@@ -3,9 +3,9 @@
 #include "KRTReportViewController.h"
 
 KRTReportPage::KRTReportPage(QWebEngineProfile* profile, KRTReportViewController* controller, QObject* parent)
-    : QWebEnginePage(profile, parent), m_controller(controller)
-{
-}
+    : QWebEnginePage(profile, parent)
+    , m_controller(controller)
+{ }
 
 bool KRTReportPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {

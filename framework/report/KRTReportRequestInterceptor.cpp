@@ -8,14 +8,14 @@ bool KRTReportRequestInterceptor::allowsRequest(const QUrl& requestURL, const QU
                                                 bool mainFrameNavigation)
 {
     if (mainFrameNavigation)
-        return true;   // a followed link: the view's navigation policy decides
+        return true; // a followed link: the view's navigation policy decides
     const QString scheme = requestURL.scheme();
     if (scheme == QLatin1String(KRTReportViewController::kReportScheme) || scheme == QLatin1String("data")
         || scheme == QLatin1String("blob") || scheme == QLatin1String("about"))
         return true;
     // Pages the user went to outside the reports (a web link) load as they like.
     return firstPartyURL.scheme() != QLatin1String(KRTReportViewController::kReportScheme)
-           && scheme != QLatin1String("file");
+        && scheme != QLatin1String("file");
 }
 
 void KRTReportRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info)

@@ -11,9 +11,9 @@
 #include "KRTReportViewController.h"
 
 KRTReportSchemeHandler::KRTReportSchemeHandler(KRTReportViewController* controller)
-    : QWebEngineUrlSchemeHandler(controller), m_controller(controller)
-{
-}
+    : QWebEngineUrlSchemeHandler(controller)
+    , m_controller(controller)
+{ }
 
 void KRTReportSchemeHandler::setRenderedPage(const QUrl& url, const QString& html)
 {

@@ -85,7 +85,8 @@ QString bridgeScriptSource()
 } // namespace
 
 KRTReportViewController::KRTReportViewController(QObject* parent)
-    : QObject(parent), m_operationQueue(std::make_unique<KRTOperationQueue>())
+    : QObject(parent)
+    , m_operationQueue(std::make_unique<KRTOperationQueue>())
 {
     Q_INIT_RESOURCE(KRTReportBridge);
 }
@@ -101,9 +102,18 @@ KRTReportViewController::~KRTReportViewController()
     m_page = nullptr;
 }
 
-void KRTReportViewController::setWebView(QWebEngineView* webView) { m_webView = webView; }
-void KRTReportViewController::setProgressIndicator(QProgressBar* indicator) { m_progressIndicator = indicator; }
-void KRTReportViewController::setReportPopupButton(QComboBox* popup) { m_reportPopupButton = popup; }
+void KRTReportViewController::setWebView(QWebEngineView* webView)
+{
+    m_webView = webView;
+}
+void KRTReportViewController::setProgressIndicator(QProgressBar* indicator)
+{
+    m_progressIndicator = indicator;
+}
+void KRTReportViewController::setReportPopupButton(QComboBox* popup)
+{
+    m_reportPopupButton = popup;
+}
 
 void KRTReportViewController::setHistoryControl(QAbstractButton* back, QAbstractButton* forward)
 {
@@ -151,9 +161,11 @@ void KRTReportViewController::awakeFromNib()
         disconnect(connection);
     m_historyConnections.clear();
     if (m_backButton)
-        m_historyConnections << connect(m_backButton, &QAbstractButton::clicked, this, [this] { historyControllClicked(0); });
+        m_historyConnections << connect(m_backButton, &QAbstractButton::clicked, this,
+                                        [this] { historyControllClicked(0); });
     if (m_forwardButton)
-        m_historyConnections << connect(m_forwardButton, &QAbstractButton::clicked, this, [this] { historyControllClicked(1); });
+        m_historyConnections << connect(m_forwardButton, &QAbstractButton::clicked, this,
+                                        [this] { historyControllClicked(1); });
     updateHistoryControl();
     if (m_progressIndicator)
         m_progressIndicator->hide();
@@ -166,7 +178,10 @@ DLPObjectContext* KRTReportViewController::objectContext()
     return m_objectContext;
 }
 
-void KRTReportViewController::setObjectContext(DLPObjectContext* context) { m_objectContext = context; }
+void KRTReportViewController::setObjectContext(DLPObjectContext* context)
+{
+    m_objectContext = context;
+}
 
 QString KRTReportViewController::localized(const QString& key, const QString& english) const
 {
@@ -202,8 +217,8 @@ void KRTReportViewController::setReportWrappers(const QList<DLReportWrapper*>& w
             if (title.isEmpty())
                 title = wrapper->displayName();
             m_reportPopupButton->addItem(title, wrapper->uniqueURLName());
-            m_reportPopupButton->setItemData(m_reportPopupButton->count() - 1, qulonglong(qHash(wrapper->uniqueURLName())),
-                                             Qt::UserRole + 1);
+            m_reportPopupButton->setItemData(m_reportPopupButton->count() - 1,
+                                             qulonglong(qHash(wrapper->uniqueURLName())), Qt::UserRole + 1);
         }
     }
     if (!m_autoLoadIdentifier.isEmpty() && !wrappers.isEmpty()) {
@@ -366,7 +381,7 @@ QString KRTReportViewController::containedFilePath(const QString& folder, const 
     if (relative.isEmpty() || relative.contains(QChar(0)) || QDir::isAbsolutePath(relative))
         return refuse(QStringLiteral("The page \"%1\" is not in the report's folder.").arg(relative));
     const QFileInfo candidate(root + QLatin1Char('/') + relative);
-    const QString resolved = candidate.canonicalFilePath();   // links and ".." followed
+    const QString resolved = candidate.canonicalFilePath(); // links and ".." followed
     if (resolved.isEmpty()) {
         // Name the escape when the lexical path already leaves the folder.
         const QString lexical = QDir::cleanPath(candidate.absoluteFilePath());
@@ -529,11 +544,11 @@ void KRTReportViewController::loadReportURL(const QUrl& url)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         templateString = QString::fromUtf8(file.readAll());
-    auto operation = std::make_shared<KRTMergeOperation>(
-        mergeObjectForURL(url, wrapper), templateString, [this, url](const QString& merged) {
-            m_mergedString = merged;
-            showRenderedPage(url, merged, true);
-        });
+    auto operation = std::make_shared<KRTMergeOperation>(mergeObjectForURL(url, wrapper), templateString,
+                                                         [this, url](const QString& merged) {
+                                                             m_mergedString = merged;
+                                                             showRenderedPage(url, merged, true);
+                                                         });
     operation->setDeliveryContext(this);
     m_operationQueue->addOperation(operation);
 }
@@ -593,9 +608,15 @@ void KRTReportViewController::installBridge(bool install)
 // ---------------------------------------------------------------------------------------
 // History
 
-bool KRTReportViewController::canGoBack() const { return m_historyIndex > 0; }
+bool KRTReportViewController::canGoBack() const
+{
+    return m_historyIndex > 0;
+}
 
-bool KRTReportViewController::canGoForward() const { return m_historyIndex + 1 < m_history.size(); }
+bool KRTReportViewController::canGoForward() const
+{
+    return m_historyIndex + 1 < m_history.size();
+}
 
 void KRTReportViewController::goBack()
 {
@@ -634,9 +655,10 @@ void KRTReportViewController::updateHistoryControl()
 // ---------------------------------------------------------------------------------------
 // Host objects
 
-void KRTReportViewController::showObjectForEntityNamed(const QString& entityName, const QVariant& primaryKey, bool editing)
+void KRTReportViewController::showObjectForEntityNamed(const QString& entityName, const QVariant& primaryKey,
+                                                       bool editing)
 {
-    Q_UNUSED(editing);   // the host's window selects; it has no editor to open
+    Q_UNUSED(editing); // the host's window selects; it has no editor to open
     DLWindowController* controller = KRTHelper::activeMainWindowController();
     if (QWidget* window = controller ? controller->window() : nullptr) {
         window->raise();
@@ -745,9 +767,13 @@ void KRTReportViewController::openInBrowser()
     DLWorkspace::openURL(url.toString());
 }
 
-void KRTReportViewController::prepareLoadingReportWrapper(DLReportWrapper*) {}
+void KRTReportViewController::prepareLoadingReportWrapper(DLReportWrapper*)
+{ }
 
-void KRTReportViewController::reportError(const KRTError& error) { KRTPlugin::handleError(error); }
+void KRTReportViewController::reportError(const KRTError& error)
+{
+    KRTPlugin::handleError(error);
+}
 
 void KRTReportViewController::reportErrorWithMessage(const QString& message)
 {
@@ -775,13 +801,18 @@ void KRTReportViewController::ProgressDidFinish()
 
 void KRTReportViewController::runJavaScriptAlertPanel(const QString& message)
 {
-    TKAlert::run({1, QStringLiteral("Wrenlo"), message, {localized(QStringLiteral("OK"), QStringLiteral("OK"))},
+    TKAlert::run({1,
+                  QStringLiteral("Wrenlo"),
+                  message,
+                  {localized(QStringLiteral("OK"), QStringLiteral("OK"))},
                   m_webView ? m_webView->window() : nullptr});
 }
 
 bool KRTReportViewController::runJavaScriptConfirmPanel(const QString& message)
 {
-    const int answer = TKAlert::run({1, QStringLiteral("Wrenlo"), message,
+    const int answer = TKAlert::run({1,
+                                     QStringLiteral("Wrenlo"),
+                                     message,
                                      {localized(QStringLiteral("OK"), QStringLiteral("OK")),
                                       localized(QStringLiteral("Sheet.Cancel"), QStringLiteral("Cancel"))},
                                      m_webView ? m_webView->window() : nullptr});
@@ -792,7 +823,8 @@ void KRTReportViewController::addConsoleMessage(int level, const QString& messag
 {
     if (level != QWebEnginePage::ErrorMessageLevel)
         return;
-    KRT_LOG(QStringLiteral("JavaScript console.error: %1").arg(QStringLiteral("%1 (%2:%3)").arg(message, source).arg(line)));
+    KRT_LOG(QStringLiteral("JavaScript console.error: %1")
+                .arg(QStringLiteral("%1 (%2:%3)").arg(message, source).arg(line)));
 }
 
 void KRTReportViewController::mergeForScript(const QString& urlText, const QVariantMap& queryAdditions,

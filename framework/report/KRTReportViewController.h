@@ -102,8 +102,8 @@ public:
     void showObjectForEntityNamed(const QString& entityName, const QVariant& primaryKey, bool editing);
 
     void reload();
-    void print();                       // the print panel, as a sheet on the view's window
-    void print(QPrinter* printer);      // straight to a printer (a PDF file printer, too)
+    void print();                  // the print panel, as a sheet on the view's window
+    void print(QPrinter* printer); // straight to a printer (a PDF file printer, too)
     void printToPdf(const QString& path);
     // A page that is printing must live until its printing ends.
     bool isPrinting() const { return m_printJobs > 0; }

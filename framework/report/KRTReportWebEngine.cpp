@@ -42,7 +42,7 @@ void KRTReportWebEngine::prepareProcess()
 
 QWebEngineProfile* KRTReportWebEngine::createReportProfile(QObject* parent)
 {
-    auto* profile = new QWebEngineProfile(parent);   // no storage name: off the record
+    auto* profile = new QWebEngineProfile(parent); // no storage name: off the record
     QWebEngineSettings* settings = profile->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);

@@ -72,7 +72,8 @@ QString KRTReportWindowController::text(const QString& key) const
 }
 
 KRTReportWindowController::KRTReportWindowController(DLWindowController* mainWindow, const QStringList& reportFolders)
-    : m_mainWindow(mainWindow), m_window(new QWidget(nullptr, Qt::Window))
+    : m_mainWindow(mainWindow)
+    , m_window(new QWidget(nullptr, Qt::Window))
 {
     m_window->setObjectName(QStringLiteral("KRTReportWindow"));
     m_window->setAttribute(Qt::WA_DeleteOnClose);
@@ -103,7 +104,8 @@ KRTReportWindowController::KRTReportWindowController(DLWindowController* mainWin
         return b;
     };
     QToolButton* back = button(QStringLiteral("backButton"), text(QStringLiteral("Report.Back")), QStyle::SP_ArrowBack);
-    QToolButton* forward = button(QStringLiteral("forwardButton"), text(QStringLiteral("Report.Forward")), QStyle::SP_ArrowForward);
+    QToolButton* forward
+        = button(QStringLiteral("forwardButton"), text(QStringLiteral("Report.Forward")), QStyle::SP_ArrowForward);
     row->addSpacing(12);
     row->addWidget(new QLabel(text(QStringLiteral("Report.Report")), bar));
     auto* popup = new QComboBox(bar);
@@ -111,8 +113,10 @@ KRTReportWindowController::KRTReportWindowController(DLWindowController* mainWin
     popup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(popup);
     row->addSpacing(12);
-    QToolButton* reload = button(QStringLiteral("reloadButton"), text(QStringLiteral("Report.Reload")), QStyle::SP_BrowserReload);
-    QToolButton* print = button(QStringLiteral("printButton"), text(QStringLiteral("Report.Print")), QStyle::SP_CustomBase);
+    QToolButton* reload
+        = button(QStringLiteral("reloadButton"), text(QStringLiteral("Report.Reload")), QStyle::SP_BrowserReload);
+    QToolButton* print
+        = button(QStringLiteral("printButton"), text(QStringLiteral("Report.Print")), QStyle::SP_CustomBase);
     QToolButton* browser = button(QStringLiteral("openInBrowserButton"), text(QStringLiteral("Report.OpenInBrowser")),
                                   QStyle::SP_CustomBase);
     row->addStretch(1);
@@ -142,7 +146,8 @@ KRTReportWindowController::KRTReportWindowController(DLWindowController* mainWin
     connect(reload, &QToolButton::clicked, m_controller, &KRTReportViewController::reload);
     connect(print, &QToolButton::clicked, m_controller, qOverload<>(&KRTReportViewController::print));
     connect(browser, &QToolButton::clicked, m_controller, &KRTReportViewController::openInBrowser);
-    connect(m_controller, &KRTReportViewController::currentReportWrapperChanged, this, &KRTReportWindowController::updateTitle);
+    connect(m_controller, &KRTReportViewController::currentReportWrapperChanged, this,
+            &KRTReportWindowController::updateTitle);
     m_controller->setAutoLoadIdentifier(QStringLiteral("HostReports"));
     setReportFolders(reportFolders);
 }
@@ -164,7 +169,7 @@ bool KRTReportWindowController::eventFilter(QObject* watched, QEvent* event)
 KRTReportWindowController::~KRTReportWindowController()
 {
     delete m_window;
-    delete m_controller;   // before the wrappers its merges read
+    delete m_controller; // before the wrappers its merges read
     m_controller = nullptr;
 }
 
@@ -174,8 +179,9 @@ void KRTReportWindowController::setReportFolders(const QStringList& reportFolder
     QList<DLReportWrapper*> list;
     for (const QString& folder : reportFolders) {
         // Wrappers already shown stay: the controller keeps them by name.
-        auto known = std::find_if(m_wrappers.begin(), m_wrappers.end(),
-                                  [&](const std::unique_ptr<DLReportWrapper>& w) { return w && w->originalPath() == folder; });
+        auto known = std::find_if(m_wrappers.begin(), m_wrappers.end(), [&](const std::unique_ptr<DLReportWrapper>& w) {
+            return w && w->originalPath() == folder;
+        });
         if (known != m_wrappers.end()) {
             list << known->get();
             wrappers.push_back(std::move(*known));
@@ -197,8 +203,8 @@ void KRTReportWindowController::updateTitle()
 {
     if (!m_window)
         return;
-    const QString name = m_controller->currentReportWrapper() ? m_controller->currentReportWrapper()->displayName()
-                                                              : QString();
+    const QString name
+        = m_controller->currentReportWrapper() ? m_controller->currentReportWrapper()->displayName() : QString();
     m_window->setWindowTitle(name.isEmpty() ? text(QStringLiteral("Menu.Reports"))
                                             : text(QStringLiteral("Report.WindowTitle")).arg(name));
 }

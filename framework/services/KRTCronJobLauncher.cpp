@@ -22,7 +22,8 @@ KRTCronJobLauncher* KRTCronJobLauncher::sharedCronJobLauncher()
 }
 
 KRTCronJobLauncher::KRTCronJobLauncher(KRTCronTimerSource* timerSource, QObject* parent)
-    : QObject(parent), m_timerSource(timerSource)
+    : QObject(parent)
+    , m_timerSource(timerSource)
 {
     if (!m_timerSource) {
         m_ownTimerSource = std::make_unique<KRTCronRunLoopTimerSource>();
@@ -131,7 +132,8 @@ void KRTCronJobLauncher::startJobWithTimer(int timer)
     // The destructor waits for every job, so the launcher outlives the handler's post;
     // a post still queued when the launcher goes is dropped with it.
     job->initWithCompletionBlock([this, raw, generation] {
-        QMetaObject::invokeMethod(this, [this, raw, generation] { jobDidFinish(raw, generation); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, raw, generation] { jobDidFinish(raw, generation); }, Qt::QueuedConnection);
     });
     m_active.append(ActiveJob{jobClass, job});
     m_queue.start([job] { job->start(); });

@@ -28,14 +28,11 @@ public:
     // Without a timer source the launcher uses the main event loop's timers. The source
     // is not owned and must outlive the launcher.
     explicit KRTCronJobLauncher(KRTCronTimerSource* timerSource = nullptr, QObject* parent = nullptr);
-    ~KRTCronJobLauncher() override;   // stops all jobs first
+    ~KRTCronJobLauncher() override; // stops all jobs first
 
-    template <class Job>
-    void registerJobWithClass() { registerJobWithClass(KRTCronJobClass::of<Job>()); }
-    template <class Job>
-    void unregisterJobWithClass() { unregisterJobWithClass(KRTCronJobClass::of<Job>()); }
-    template <class Job>
-    void setJobEnabled(bool enabled) { setJobEnabled(enabled, KRTCronJobClass::of<Job>()); }
+    template <class Job> void registerJobWithClass() { registerJobWithClass(KRTCronJobClass::of<Job>()); }
+    template <class Job> void unregisterJobWithClass() { unregisterJobWithClass(KRTCronJobClass::of<Job>()); }
+    template <class Job> void setJobEnabled(bool enabled) { setJobEnabled(enabled, KRTCronJobClass::of<Job>()); }
 
     // A class already registered changes nothing; otherwise it is scheduled with its
     // initial delay, signed in or not.
@@ -61,7 +58,7 @@ public:
     bool isJobRegistered(const KRTCronJobClass* jobClass) const { return m_registered.contains(jobClass); }
     int pendingTimerCount() const { return int(m_timers.size()); }
     int pendingTimerCount(const KRTCronJobClass* jobClass) const;
-    int activeJobCount(const KRTCronJobClass* jobClass) const;   // queued or running
+    int activeJobCount(const KRTCronJobClass* jobClass) const; // queued or running
     int maxConcurrentJobs() const { return m_queue.maxThreadCount(); }
 
     // Waits until the queued and running jobs have finished and their completions ran on
@@ -75,11 +72,13 @@ signals:
     void jobFinished(const QString& className);
 
 private:
-    struct PendingTimer {
+    struct PendingTimer
+    {
         const KRTCronJobClass* jobClass;
         double delay;
     };
-    struct ActiveJob {
+    struct ActiveJob
+    {
         const KRTCronJobClass* jobClass;
         std::shared_ptr<KRTAbstractCronJob> job;
     };

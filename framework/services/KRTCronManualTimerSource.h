@@ -20,7 +20,8 @@ public:
     double nextFireTime() const;
 
 private:
-    struct Timer {
+    struct Timer
+    {
         double due;
         Handler handler;
     };

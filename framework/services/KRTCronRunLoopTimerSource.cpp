@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 
-KRTCronRunLoopTimerSource::KRTCronRunLoopTimerSource(QObject* parent) : QObject(parent) {}
+KRTCronRunLoopTimerSource::KRTCronRunLoopTimerSource(QObject* parent)
+    : QObject(parent)
+{ }
 
 KRTCronRunLoopTimerSource::~KRTCronRunLoopTimerSource()
 {

@@ -35,8 +35,12 @@ void retire(QSocketNotifier*& notifier)
 } // namespace
 
 KRTFTPService::KRTFTPService(const QString& userName, const QString& password, const QUrl& baseURL, QObject* parent)
-    : QObject(parent), m_userName(userName), m_password(password), m_baseURL(baseURL),
-      m_caFile(DLHTTPClient::defaultCAFile()), m_timer(new QTimer(this))
+    : QObject(parent)
+    , m_userName(userName)
+    , m_password(password)
+    , m_baseURL(baseURL)
+    , m_caFile(DLHTTPClient::defaultCAFile())
+    , m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] { driveTransfer(CURL_SOCKET_TIMEOUT, 0); });
@@ -293,8 +297,7 @@ void KRTFTPService::watchSocket(int socket, int what)
         }
         if (!notifier) {
             notifier = new QSocketNotifier(socket, type, this);
-            connect(notifier, &QSocketNotifier::activated, this,
-                    [this, socket, mask] { driveTransfer(socket, mask); });
+            connect(notifier, &QSocketNotifier::activated, this, [this, socket, mask] { driveTransfer(socket, mask); });
         }
         notifier->setEnabled(true);
     };
@@ -340,7 +343,8 @@ void KRTFTPService::collectFinishedTransfer()
         long reply = 0;
         curl_easy_getinfo(m_networkStream, CURLINFO_RESPONSE_CODE, &reply);
         const QString detail = QString::fromUtf8(m_curlError).trimmed();
-        const QString text = errorTextWithoutPassword(detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail);
+        const QString text
+            = errorTextWithoutPassword(detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail);
         QVariantMap info{{QStringLiteral("curlCode"), int(code)}};
         if (reply > 0)
             info.insert(QStringLiteral("ftpReplyCode"), qint64(reply));

@@ -84,8 +84,8 @@ private:
     QString m_caFile;
     int m_timeoutSeconds = DefaultTimeoutSeconds;
 
-    void* m_multi = nullptr;          // CURLM*: the network stream's event source
-    void* m_networkStream = nullptr;  // CURL*: the running transfer
+    void* m_multi = nullptr;         // CURLM*: the network stream's event source
+    void* m_networkStream = nullptr; // CURL*: the running transfer
     QFile m_fileStream;
     QTimer* const m_timer;
     QHash<int, SocketWatch*> m_sockets;
@@ -100,7 +100,7 @@ private:
     Completion m_completion;
     bool m_busy = false;
     bool m_insideCurl = false;
-    std::optional<std::optional<KRTError>> m_deferredStop;   // a stop asked for from inside a callback
-    QString m_failure;                                        // our own reason for an aborted transfer
+    std::optional<std::optional<KRTError>> m_deferredStop; // a stop asked for from inside a callback
+    QString m_failure;                                     // our own reason for an aborted transfer
     char m_curlError[256] = {};
 };

@@ -25,7 +25,7 @@ const QString kFeaturePermission = QStringLiteral("FeaturePermission");
 struct FeatureRegistry
 {
     QString appName;
-    std::map<QString, std::unique_ptr<KRTFeature>> features;   // ordered by identifier
+    std::map<QString, std::unique_ptr<KRTFeature>> features; // ordered by identifier
 };
 
 FeatureRegistry& registry()
@@ -50,8 +50,9 @@ void KRTFeature::initializeWithConnectorMapForeignAppName(const QString& appName
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (!document.isObject()) {
-        KRT_LOG_WARNING(QStringLiteral("The feature configuration %1 is not a JSON object (%2); no features are offered.")
-                            .arg(configFile, error.errorString()));
+        KRT_LOG_WARNING(
+            QStringLiteral("The feature configuration %1 is not a JSON object (%2); no features are offered.")
+                .arg(configFile, error.errorString()));
         return;
     }
     const QJsonObject object = document.object();
@@ -118,9 +119,9 @@ bool KRTFeature::currentUserHasAnyFeatureWithIDs(const QStringList& identifiers)
 }
 
 KRTFeature::KRTFeature(const QString& identifier, const QVariantMap& defaults)
-    : m_identifier(identifier), m_featureDescription(defaults.value(QStringLiteral("description")).toString())
-{
-}
+    : m_identifier(identifier)
+    , m_featureDescription(defaults.value(QStringLiteral("description")).toString())
+{ }
 
 DLPObjectContext* KRTFeature::context()
 {

@@ -24,7 +24,7 @@ public:
     static void initializeWithConnectorMapForeignAppName(const QString& appName, const QString& configFile);
     static QString connectorMapForeignAppName();
 
-    static QList<KRTFeature*> allFeatures();   // by identifier
+    static QList<KRTFeature*> allFeatures(); // by identifier
     static KRTFeature* featureForID(const QString& identifier);
     static bool existsFeatureWithID(const QString& identifier);
 

@@ -29,7 +29,9 @@ constexpr int kActiveColumnIndex = 1;
 
 } // namespace
 
-KRTFeatureEditor::KRTFeatureEditor(QObject* parent) : KRTDialogController(parent) {}
+KRTFeatureEditor::KRTFeatureEditor(QObject* parent)
+    : KRTDialogController(parent)
+{ }
 
 KRTFeatureEditor* KRTFeatureEditor::featureEditor()
 {
@@ -63,7 +65,8 @@ void KRTFeatureEditor::windowDidLoad()
     KRTDialogController::windowDidLoad();
     m_users = {QPointer<GWUser>()};
     if (DLPObjectContext* context = KRTHelper::objectContext()) {
-        const auto active = context->optionsCache()->valueForKey(QStringLiteral("activeUsers")).value<QList<DLPObject*>>();
+        const auto active
+            = context->optionsCache()->valueForKey(QStringLiteral("activeUsers")).value<QList<DLPObject*>>();
         for (DLPObject* object : active)
             if (auto* user = qobject_cast<GWUser*>(object))
                 m_users << user;
@@ -111,8 +114,8 @@ void KRTFeatureEditor::windowDidLoad()
 void KRTFeatureEditor::featureSelectionDidChange()
 {
     const QModelIndexList rows = m_featureTableView->selectionModel()->selectedRows();
-    m_selectedFeature = rows.isEmpty() ? nullptr
-                                       : static_cast<KRTFeature*>(rows.last().data(Qt::UserRole).value<void*>());
+    m_selectedFeature
+        = rows.isEmpty() ? nullptr : static_cast<KRTFeature*>(rows.last().data(Qt::UserRole).value<void*>());
     reloadUserTable();
 }
 
@@ -197,6 +200,6 @@ void KRTFeatureEditor::userItemChanged(QTableWidgetItem* item)
     const int row = item->row();
     const bool checked = item->checkState() == Qt::Checked;
     // Reloading replaces the item; it must not be touched afterwards.
-    QMetaObject::invokeMethod(this, [this, row, checked] { setUserTableValue(checked, row, kActiveColumn); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, row, checked] { setUserTableValue(checked, row, kActiveColumn); }, Qt::QueuedConnection);
 }

@@ -6,8 +6,7 @@
 
 KRTToxController::KRTToxController(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 void KRTToxController::awakeFromNib()
 {

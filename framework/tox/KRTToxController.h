@@ -6,13 +6,13 @@
 #include <QObject>
 #include <QPointer>
 
-
 class KRTToxTextView;
 class KRTToxTokenPoolView;
 
 // Wires one token editor and one pool view to one pool: setting the pool here sets it on
 // both views, and a double click in the pool view inserts that token into the editor.
-class KRTToxController : public QObject, public KRTToxTokenPoolViewDelegate {
+class KRTToxController : public QObject, public KRTToxTokenPoolViewDelegate
+{
     Q_OBJECT
 
 public:

@@ -239,8 +239,7 @@ std::shared_ptr<KRTToxTokenCell> KRTToxTextView::cellAt(const QPoint& viewportPo
         const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
         if (!line.isValid())
             continue;
-        const QRectF rect(block.layout()->position()
-                              + QPointF(line.cursorToX(at - block.position()), line.y()),
+        const QRectF rect(block.layout()->position() + QPointF(line.cursorToX(at - block.position()), line.y()),
                           QSizeF(cell->cellSize().width(), line.height()));
         if (!rect.contains(point))
             continue;

@@ -16,7 +16,8 @@ class KRTToxTokenObjectHandler;
 
 // A text editor that shows every merge token as a chip while its text is read and
 // written in encoded form: each chip becomes prefix, identifier and postfix of the pool.
-class KRTToxTextView : public QTextEdit, public KRTToxTokenCellDelegate {
+class KRTToxTextView : public QTextEdit, public KRTToxTokenCellDelegate
+{
     Q_OBJECT
     Q_PROPERTY(QString encodedString READ encodedString WRITE setEncodedString NOTIFY encodedStringChanged)
 

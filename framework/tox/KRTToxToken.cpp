@@ -30,8 +30,7 @@ std::shared_ptr<KRTToxToken> KRTToxToken::tokenWithIdentifier(const QString& ide
     return std::make_shared<KRTToxToken>(identifier);
 }
 
-std::shared_ptr<KRTToxToken> KRTToxToken::tokenWithIdentifier(const QString& identifier,
-                                                              const QString& displayString)
+std::shared_ptr<KRTToxToken> KRTToxToken::tokenWithIdentifier(const QString& identifier, const QString& displayString)
 {
     return std::make_shared<KRTToxToken>(identifier, displayString);
 }
@@ -69,8 +68,8 @@ QRegularExpression KRTToxToken::tokenIdentifierRegularExpression()
 void KRTToxToken::setTokenIdentifierRegularExpression(const std::optional<QRegularExpression>& expression)
 {
     if (expression && !expression->isValid())
-        qFatal("Token identifier expression '%s' does not compile: %s",
-               qPrintable(expression->pattern()), qPrintable(expression->errorString()));
+        qFatal("Token identifier expression '%s' does not compile: %s", qPrintable(expression->pattern()),
+               qPrintable(expression->errorString()));
     identifierExpression() = expression;
 }
 

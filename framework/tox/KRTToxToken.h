@@ -8,14 +8,14 @@
 
 // One merge field: a machine identifier and the text its chip shows.
 // Tokens have no value equality; the same token is the same object.
-class KRTToxToken {
+class KRTToxToken
+{
 public:
     explicit KRTToxToken(const QString& identifier);
     KRTToxToken(const QString& identifier, const QString& displayString);
 
     static std::shared_ptr<KRTToxToken> tokenWithIdentifier(const QString& identifier);
-    static std::shared_ptr<KRTToxToken> tokenWithIdentifier(const QString& identifier,
-                                                            const QString& displayString);
+    static std::shared_ptr<KRTToxToken> tokenWithIdentifier(const QString& identifier, const QString& displayString);
 
     KRTToxToken(const KRTToxToken&) = delete;
     KRTToxToken& operator=(const KRTToxToken&) = delete;

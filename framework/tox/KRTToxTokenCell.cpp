@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-
 namespace {
 
 KRTToxTokenCell::Clock& cellClock()

@@ -19,9 +19,10 @@ class QWidget;
 
 // The chip of one token inside a token editor's text. A chip is one U+FFFC whose
 // character format carries its cell (property CellProperty, object type ObjectType).
-class KRTToxTokenCell {
+class KRTToxTokenCell
+{
 public:
-    static constexpr int ObjectType = 0x1000 + 0x544f;    // QTextFormat::UserObject + "TO"
+    static constexpr int ObjectType = 0x1000 + 0x544f;     // QTextFormat::UserObject + "TO"
     static constexpr int CellProperty = 0x100000 + 0x544f; // QTextFormat::UserProperty + "TO"
 
     explicit KRTToxTokenCell(const std::shared_ptr<KRTToxToken>& token, const QFont& font = QFont());

@@ -4,7 +4,8 @@ class KRTToxTokenCell;
 
 // Asked by a chip about double clicks. Implementing the question is optional: a delegate
 // that does not answer respondsToTokenCellProcessDoubleClick() is never asked.
-class KRTToxTokenCellDelegate {
+class KRTToxTokenCellDelegate
+{
 public:
     virtual ~KRTToxTokenCellDelegate() = default;
     virtual bool respondsToTokenCellProcessDoubleClick() const { return false; }

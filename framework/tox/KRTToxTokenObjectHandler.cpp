@@ -6,8 +6,7 @@
 
 KRTToxTokenObjectHandler::KRTToxTokenObjectHandler(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 std::shared_ptr<KRTToxTokenCell> KRTToxTokenObjectHandler::cellOfFormat(const QTextFormat& format)
 {

@@ -9,7 +9,8 @@ class KRTToxTokenCell;
 class QTextFormat;
 
 // Lays out and paints the chips of one document; each chip's format carries its cell.
-class KRTToxTokenObjectHandler : public QObject, public QTextObjectInterface {
+class KRTToxTokenObjectHandler : public QObject, public QTextObjectInterface
+{
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 

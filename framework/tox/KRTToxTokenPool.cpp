@@ -2,8 +2,7 @@
 
 KRTToxTokenPool::KRTToxTokenPool(const TokenMap& tokenMap)
     : m_tokenMap(tokenMap)
-{
-}
+{ }
 
 const QHash<QString, std::shared_ptr<KRTToxToken>>& KRTToxTokenPool::tokensByIdentitifer() const
 {
@@ -37,9 +36,9 @@ const QRegularExpression& KRTToxTokenPool::searchExpression() const
         || m_searchPostfix != m_tokenPostfix) {
         m_searchPrefix = m_tokenPrefix;
         m_searchPostfix = m_tokenPostfix;
-        m_searchExpression = QRegularExpression(QStringLiteral("%1(.+?)%2")
-                                                    .arg(QRegularExpression::escape(m_tokenPrefix),
-                                                         QRegularExpression::escape(m_tokenPostfix)));
+        m_searchExpression = QRegularExpression(
+            QStringLiteral("%1(.+?)%2")
+                .arg(QRegularExpression::escape(m_tokenPrefix), QRegularExpression::escape(m_tokenPostfix)));
         if (!m_searchExpression.isValid())
             qFatal("Token search expression does not compile: %s", qPrintable(m_searchExpression.errorString()));
     }

@@ -14,7 +14,8 @@
 
 // The tokens one editor offers, and the delimiters that mark a token in stored text.
 // Hands out exactly one token object per identifier.
-class KRTToxTokenPool {
+class KRTToxTokenPool
+{
 public:
     using TokenMap = QMap<QString, QString>;
     // Receives the text between the delimiters; none leaves that token unchanged.

@@ -33,9 +33,8 @@ void KRTToxTokenPoolView::setTokenPool(KRTToxTokenPool* tokenPool)
     if (!tokenPool)
         return;
     QList<std::shared_ptr<KRTToxToken>> tokens = tokenPool->tokens();
-    std::stable_sort(tokens.begin(), tokens.end(), [](const auto& a, const auto& b) {
-        return a->displayString() < b->displayString();
-    });
+    std::stable_sort(tokens.begin(), tokens.end(),
+                     [](const auto& a, const auto& b) { return a->displayString() < b->displayString(); });
     qreal widest = 0;
     const QFontMetricsF metrics(font());
     for (const std::shared_ptr<KRTToxToken>& token : std::as_const(tokens)) {
@@ -46,7 +45,7 @@ void KRTToxTokenPoolView::setTokenPool(KRTToxTokenPool* tokenPool)
     // A chip cannot wrap: the list is never narrower than its widest chip, so no chip is cut
     // off behind a horizontal scroll bar.
     const int needed = qCeil(widest + 2 * document()->documentMargin()) + 2 * frameWidth()
-                       + verticalScrollBar()->sizeHint().width() + cursorWidth();
+        + verticalScrollBar()->sizeHint().width() + cursorWidth();
     setMinimumWidth(qMax(minimumWidth(), needed));
     // The list starts at its first token, not scrolled to where the last one went in.
     QTextCursor start = textCursor();

@@ -6,7 +6,8 @@ class KRTToxTokenPoolViewDelegate;
 
 // The read-only list of every token of a pool, one chip each, sorted by display string.
 // Double-clicking a chip hands it to the delegate.
-class KRTToxTokenPoolView : public KRTToxTextView {
+class KRTToxTokenPoolView : public KRTToxTextView
+{
     Q_OBJECT
 
 public:

@@ -4,7 +4,8 @@ class KRTToxTokenCell;
 class KRTToxTokenPoolView;
 
 // Told about double clicks on the chips of a token pool view.
-class KRTToxTokenPoolViewDelegate {
+class KRTToxTokenPoolViewDelegate
+{
 public:
     virtual ~KRTToxTokenPoolViewDelegate() = default;
     // True when the double click was handled.

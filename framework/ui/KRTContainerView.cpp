@@ -13,7 +13,8 @@
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
 
-struct KRTContainerView::Transition {
+struct KRTContainerView::Transition
+{
     QPointer<QWidget> view;
     Completion completion;
     TKLayoutConstraintPtr width;
@@ -23,8 +24,7 @@ struct KRTContainerView::Transition {
 KRTContainerView::KRTContainerView(QWidget* parent)
     : QWidget(parent)
     , m_layout(new TKConstraintLayout(this))
-{
-}
+{ }
 
 KRTContainerView::~KRTContainerView() = default;
 
@@ -33,7 +33,7 @@ void KRTContainerView::removeContentView()
     if (!m_contentView)
         return;
     QWidget* old = m_contentView;
-    m_layout->removeWidget(old);   // takes its edge constraints along
+    m_layout->removeWidget(old); // takes its edge constraints along
     m_edgeConstraints.clear();
     old->hide();
 }

@@ -22,8 +22,7 @@ public:
     using KRTContainerView::KRTContainerView;
 
     // One tab per identifier, in list order, named and titled after the class.
-    template <class Tab>
-    static void registerTabViewForEntities(const QStringList& tabViewIdentifiers)
+    template <class Tab> static void registerTabViewForEntities(const QStringList& tabViewIdentifiers)
     {
         static_assert(std::is_base_of_v<KRTCustomTabView, Tab>, "a tab class derives from KRTCustomTabView");
         qRegisterMetaType<Tab*>();

@@ -4,9 +4,12 @@
 #include <QTimer>
 #include <QVariant>
 
-KRTDialogController::KRTDialogController(QObject* parent) : QObject(parent) { }
+KRTDialogController::KRTDialogController(QObject* parent)
+    : QObject(parent)
+{ }
 
-KRTDialogController::KRTDialogController(QDialog* window, QObject* parent) : QObject(parent)
+KRTDialogController::KRTDialogController(QDialog* window, QObject* parent)
+    : QObject(parent)
 {
     if (window) {
         adoptWindow(window);
@@ -175,9 +178,9 @@ void KRTDialogController::windowWillClose()
     }
     if (m_mode == ModalBlockingMode) {
         if (dialog && dialog->isVisible())
-            dialog->done(int(m_result));   // stops the modal loop
+            dialog->done(int(m_result)); // stops the modal loop
     } else if (m_mode % 2 != 0) {
-        m_modalSession = false;             // ends the session
+        m_modalSession = false; // ends the session
         if (dialog && dialog->isVisible())
             dialog->done(int(m_result));
     } else if (dialog && dialog->isVisible()) {
@@ -187,7 +190,7 @@ void KRTDialogController::windowWillClose()
 
     const QPointer<KRTDialogController> guard(this);
     if (m_completion) {
-        Completion completion = m_completion;   // the completion stays stored
+        Completion completion = m_completion; // the completion stays stored
         completion(m_result);
     }
     if (!guard)
@@ -197,11 +200,14 @@ void KRTDialogController::windowWillClose()
         return;
 
     const quint64 generation = m_runGeneration;
-    QMetaObject::invokeMethod(this, [this, generation] {
-        if (generation != m_runGeneration || !m_closed)
-            return;   // shown again meanwhile
-        KRTPluginSession::sharedPluginSession()->unregisterSessionObject(this);
-        if (m_releasedWhenClosed)
-            deleteLater();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation != m_runGeneration || !m_closed)
+                return; // shown again meanwhile
+            KRTPluginSession::sharedPluginSession()->unregisterSessionObject(this);
+            if (m_releasedWhenClosed)
+                deleteLater();
+        },
+        Qt::QueuedConnection);
 }

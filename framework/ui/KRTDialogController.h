@@ -44,7 +44,7 @@ public:
     void closeWithTagOfSenderAsResult(QObject* sender);
     static qint64 tagOfSender(const QObject* sender);
 
-    void dispose() override;   // at sign-off: closes with 0
+    void dispose() override; // at sign-off: closes with 0
 
     virtual bool shouldSetFirstResponderToNilOnWindowWillClose() const { return true; }
 

@@ -4,7 +4,8 @@
 
 #include <QPainter>
 
-KRTHorizontalLineSeparatorView::KRTHorizontalLineSeparatorView(QWidget* parent) : QFrame(parent)
+KRTHorizontalLineSeparatorView::KRTHorizontalLineSeparatorView(QWidget* parent)
+    : QFrame(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

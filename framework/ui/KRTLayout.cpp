@@ -8,9 +8,12 @@ namespace {
 using C = TKLayoutConstraint;
 }
 
-KRTLayout::KRTLayout(QWidget* container) : KRTLayout(container, {}) {}
+KRTLayout::KRTLayout(QWidget* container)
+    : KRTLayout(container, {})
+{ }
 
-KRTLayout::KRTLayout(QWidget* container, const QList<QWidget*>& views) : m_container(container)
+KRTLayout::KRTLayout(QWidget* container, const QList<QWidget*>& views)
+    : m_container(container)
 {
     constraintLayoutOf(container);
     setViews(views);

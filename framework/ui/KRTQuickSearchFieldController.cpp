@@ -11,9 +11,11 @@
 namespace {
 const char* const kDidSelect = "quickSearchFieldController(KRTQuickSearchFieldController*,DLPObject*)";
 const char* const kDidCancel = "quickSearchFieldControllerDidCancelSearch(KRTQuickSearchFieldController*)";
-}
+} // namespace
 
-KRTQuickSearchFieldController::KRTQuickSearchFieldController(QObject* parent) : TKViewController(parent) {}
+KRTQuickSearchFieldController::KRTQuickSearchFieldController(QObject* parent)
+    : TKViewController(parent)
+{ }
 
 KRTQuickSearchFieldController::~KRTQuickSearchFieldController()
 {

@@ -7,7 +7,7 @@
 namespace {
 constexpr double kGreyLevel = 0.646;
 constexpr double kLabelMiddleStop = 0.52;
-}
+} // namespace
 
 QRectF KRTSeparatorLabel::lineRect(const QRectF& bounds)
 {
@@ -41,7 +41,8 @@ void KRTSeparatorLabel::drawRect(QPainter& painter) const
     const QRectF line = lineRect(bounds);
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(textRect(bounds, font()).translated(0.0, -1.0), int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, text());
+    painter.drawText(textRect(bounds, font()).translated(0.0, -1.0),
+                     int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, text());
     const QLinearGradient gradient = lineGradient(line, kLabelMiddleStop);
     painter.fillRect(QRectF(line.x(), bounds.y(), line.width(), 1.0), gradient);
     painter.fillRect(QRectF(line.x(), bounds.y() + bounds.height() - 1.0, line.width(), 1.0), gradient);

@@ -29,8 +29,7 @@ public:
     explicit Window(KRTSheetController* controller)
         : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
         , m_controller(controller)
-    {
-    }
+    { }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -149,7 +148,8 @@ QPushButton* KRTSheetController::addButtonWithTitle(const QString& title, qint64
     return addButtonWithTitle(title, tag, nullptr, nullptr);
 }
 
-QPushButton* KRTSheetController::addButtonWithTitle(const QString& title, qint64 tag, QObject* target, const char* action)
+QPushButton* KRTSheetController::addButtonWithTitle(const QString& title, qint64 tag, QObject* target,
+                                                    const char* action)
 {
     QPushButton* button = makeButton(title, tag);
     if (target && action)
@@ -196,7 +196,8 @@ void KRTSheetController::initializeLayout()
         if (m_useFixSizeForMainView) {
             const QSize size = m_mainView->size();
             constraints << C::constraint(m_mainView, C::Width, C::Equal, nullptr, C::NotAnAttribute, 1.0, size.width());
-            constraints << C::constraint(m_mainView, C::Height, C::Equal, nullptr, C::NotAnAttribute, 1.0, size.height());
+            constraints << C::constraint(m_mainView, C::Height, C::Equal, nullptr, C::NotAnAttribute, 1.0,
+                                         size.height());
         }
         const QVariantMap metrics{{QStringLiteral("insetLeft"), m_insetLeft},
                                   {QStringLiteral("insetRight"), m_insetRight},
@@ -205,9 +206,11 @@ void KRTSheetController::initializeLayout()
         QHash<QString, QWidget*> views{{QStringLiteral("m"), m_mainView}};
         if (!list.isEmpty())
             views.insert(QStringLiteral("b"), list.first());
-        constraints << TKVisualFormat::constraints(QStringLiteral("H:|-(insetLeft)-[m]-(insetRight)-|"), metrics, views, content);
-        constraints << TKVisualFormat::constraints(list.isEmpty() ? QStringLiteral("V:|-(insetTop)-[m]-(insetBottom)-|")
-                                                                  : QStringLiteral("V:|-(insetTop)-[m]-(insetBottom)-[b]"),
+        constraints << TKVisualFormat::constraints(QStringLiteral("H:|-(insetLeft)-[m]-(insetRight)-|"), metrics, views,
+                                                   content);
+        constraints << TKVisualFormat::constraints(list.isEmpty()
+                                                       ? QStringLiteral("V:|-(insetTop)-[m]-(insetBottom)-|")
+                                                       : QStringLiteral("V:|-(insetTop)-[m]-(insetBottom)-[b]"),
                                                    metrics, views, content);
     } else {
         KRT_LOG(QStringLiteral("A sheet is laid out without a main view."));
@@ -249,7 +252,8 @@ void KRTSheetController::endSheet()
     // Ends the sheet and orders the window out.
     if (m_window && m_window->isVisible())
         m_window->hide();
-    QMetaObject::invokeMethod(this, [this] { setSelfReference(nullptr); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { setSelfReference(nullptr); }, Qt::QueuedConnection);
 }
 
 void KRTSheetController::setSelfReference(KRTSheetController* reference)

@@ -79,7 +79,7 @@ private:
     class Window;
     QPushButton* makeButton(const QString& title, qint64 tag);
 
-    QPointer<Window> m_window;   // the parent window may take it down first
+    QPointer<Window> m_window; // the parent window may take it down first
     QPointer<TKConstraintLayout> m_layout;
     QList<QPointer<QPushButton>> m_buttons;
     bool m_layoutInitialized = false;

@@ -8,7 +8,10 @@ namespace {
 using C = TKLayoutConstraint;
 }
 
-KRTStackView::KRTStackView(QWidget* parent) : QWidget(parent), m_layout(new TKConstraintLayout(this)) {}
+KRTStackView::KRTStackView(QWidget* parent)
+    : QWidget(parent)
+    , m_layout(new TKConstraintLayout(this))
+{ }
 
 KRTStackView::~KRTStackView()
 {
@@ -38,12 +41,14 @@ void KRTStackView::take(QWidget* view)
 void KRTStackView::addSides(QWidget* view, bool centered)
 {
     if (centered) {
-        m_layout->addConstraints({C::constraint(view, C::Left, C::GreaterThanOrEqual, this, C::Left, 1.0, m_leadingMargin),
-                                  C::constraint(this, C::Right, C::GreaterThanOrEqual, view, C::Right, 1.0, m_trailingMargin),
-                                  C::constraint(this, C::CenterX, C::Equal, view, C::CenterX, 1.0, 0.0)});
+        m_layout->addConstraints(
+            {C::constraint(view, C::Left, C::GreaterThanOrEqual, this, C::Left, 1.0, m_leadingMargin),
+             C::constraint(this, C::Right, C::GreaterThanOrEqual, view, C::Right, 1.0, m_trailingMargin),
+             C::constraint(this, C::CenterX, C::Equal, view, C::CenterX, 1.0, 0.0)});
     } else {
-        m_layout->addConstraints({C::constraint(view, C::Leading, C::Equal, this, C::Leading, 1.0, m_leadingMargin),
-                                  C::constraint(this, C::Trailing, C::Equal, view, C::Trailing, 1.0, m_trailingMargin)});
+        m_layout->addConstraints(
+            {C::constraint(view, C::Leading, C::Equal, this, C::Leading, 1.0, m_leadingMargin),
+             C::constraint(this, C::Trailing, C::Equal, view, C::Trailing, 1.0, m_trailingMargin)});
     }
 }
 

@@ -55,7 +55,8 @@ protected:
     void willRemoveSubview(QWidget* view);
 
 private:
-    struct Glue {
+    struct Glue
+    {
         QWidget* upper;
         QWidget* lower;
         TKLayoutConstraintPtr constraint;

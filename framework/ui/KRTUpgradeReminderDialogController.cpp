@@ -36,8 +36,7 @@ QString stringValue(const QVariant& value)
 
 KRTUpgradeReminderDialogController::KRTUpgradeReminderDialogController(QObject* parent)
     : KRTDialogController(parent)
-{
-}
+{ }
 
 KRTUpgradeReminderDialogController::~KRTUpgradeReminderDialogController() = default;
 
@@ -121,7 +120,8 @@ void KRTUpgradeReminderDialogController::confirmationAction(QObject* sender)
 QPixmap KRTUpgradeReminderDialogController::hostApplicationIcon()
 {
     const DLBundle* bundle = DLBundle::mainBundle();
-    const QString path = bundle ? bundle->pathForResource(QStringLiteral("DLAppIcon"), QStringLiteral("png")) : QString();
+    const QString path
+        = bundle ? bundle->pathForResource(QStringLiteral("DLAppIcon"), QStringLiteral("png")) : QString();
     return path.isEmpty() ? QPixmap() : QPixmap(path);
 }
 
@@ -135,10 +135,10 @@ void KRTUpgradeReminderDialogController::installAsUpgradeReminder()
     });
 }
 
-#define KRT_OUTLET(name) \
-    decltype(Ui::KRFUpgradeReminderDialogController::name) KRTUpgradeReminderDialogController::name() const \
-    { \
-        return m_ui ? m_ui->name : nullptr; \
+#define KRT_OUTLET(name)                                                                                               \
+    decltype(Ui::KRFUpgradeReminderDialogController::name) KRTUpgradeReminderDialogController::name() const            \
+    {                                                                                                                  \
+        return m_ui ? m_ui->name : nullptr;                                                                            \
     }
 KRT_OUTLET(imageView)
 KRT_OUTLET(titleLabel)

@@ -11,7 +11,10 @@
 class KRTUserDefaultsTableViewController::Model : public QAbstractTableModel
 {
 public:
-    explicit Model(KRTUserDefaultsTableViewController* owner) : QAbstractTableModel(owner), m_owner(owner) {}
+    explicit Model(KRTUserDefaultsTableViewController* owner)
+        : QAbstractTableModel(owner)
+        , m_owner(owner)
+    { }
 
     int rowCount(const QModelIndex& parent) const override
     {
@@ -46,9 +49,9 @@ private:
 };
 
 KRTUserDefaultsTableViewController::KRTUserDefaultsTableViewController(QObject* parent)
-    : TKViewController(parent), m_model(new Model(this))
-{
-}
+    : TKViewController(parent)
+    , m_model(new Model(this))
+{ }
 
 KRTUserDefaultsTableViewController::~KRTUserDefaultsTableViewController() = default;
 
@@ -132,7 +135,7 @@ void KRTUserDefaultsTableViewController::tableViewSetObjectValue(const QVariant&
         bool ok = false;
         const double number = value.toString().trimmed().toDouble(&ok);
         if (!ok)
-            return;   // a list of numbers keeps only numbers
+            return; // a list of numbers keeps only numbers
         entry = number;
     } else {
         entry = value.toString();
@@ -201,7 +204,7 @@ void KRTUserDefaultsTableViewController::add()
         return;
     endEditingCells();
     if (QWidget* editor = openEditor(table); editor && editor->isVisible())
-        return;   // the edit in progress did not end
+        return; // the edit in progress did not end
     table->clearSelection();
     QVariant value = m_defaultInsertValue;
     if (!value.isValid())

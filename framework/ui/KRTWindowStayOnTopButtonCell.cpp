@@ -34,7 +34,8 @@ QPainterPath uprightPin(double needle)
 
 } // namespace
 
-KRTWindowStayOnTopButtonCell::KRTWindowStayOnTopButtonCell(QWidget* parent) : QAbstractButton(parent)
+KRTWindowStayOnTopButtonCell::KRTWindowStayOnTopButtonCell(QWidget* parent)
+    : QAbstractButton(parent)
 {
     setCheckable(true);
     setFixedSize(GlyphSize, GlyphSize);

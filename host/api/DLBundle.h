@@ -21,9 +21,9 @@ public:
     static DLBundle* registerBundle(const QString& identifier, const QString& resourceRoot,
                                     const QStringList& classNames = {});
     static DLBundle* bundleWithIdentifier(const QString& identifier);
-    static DLBundle* bundleForClass(const QString& className);   // nullptr when unknown
-    static DLBundle* bundleForObject(const QObject* object);     // walks the class hierarchy
-    static DLBundle* mainBundle();                               // the host application's
+    static DLBundle* bundleForClass(const QString& className); // nullptr when unknown
+    static DLBundle* bundleForObject(const QObject* object);   // walks the class hierarchy
+    static DLBundle* mainBundle();                             // the host application's
 
     QString bundleIdentifier() const;
     QVariantMap infoDictionary() const;

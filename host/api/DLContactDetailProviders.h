@@ -15,7 +15,7 @@ class DLContactDetailProviders
 public:
     using Provider = std::function<QWidget*(GWContact* contact, QWidget* parent)>;
 
-    static int add(Provider provider);   // an id for remove()
+    static int add(Provider provider); // an id for remove()
     static void remove(int id);
     static QList<Provider> providers();
 };

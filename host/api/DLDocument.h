@@ -20,7 +20,11 @@ public:
     virtual DLPObjectContext* objectContext() const { return nullptr; }
     // Shows these objects selected in the window (the database window: its contacts among
     // them); false when the window shows none of them.
-    virtual bool selectObjects(const QList<DLPObject*>& objects) { Q_UNUSED(objects); return false; }
+    virtual bool selectObjects(const QList<DLPObject*>& objects)
+    {
+        Q_UNUSED(objects);
+        return false;
+    }
 
 protected:
     // Posts DLWindowDidBecomeMainNotification (object: this controller) whenever the window
@@ -50,11 +54,11 @@ class DLApplication : public QObject
 {
     Q_OBJECT
 public:
-    static DLApplication* instance();   // nullptr outside the host process
+    static DLApplication* instance(); // nullptr outside the host process
     virtual QList<DLDocument*> documents() const = 0;
     // The first document whose class is, or derives from, the class named (e.g. "DLDocument").
     DLDocument* mcFirstDocumentWithKindOfClass(const QString& className) const;
-    QString versionString() const;      // the host's "CFBundleShortVersionString"
+    QString versionString() const; // the host's "CFBundleShortVersionString"
 protected:
     DLApplication();
     ~DLApplication() override;
@@ -63,5 +67,5 @@ protected:
 // Opening URLs in the browser or mail program; tests install a recorder.
 namespace DLWorkspace {
 bool openURL(const QString& url);
-void setURLOpener(std::function<bool(const QString&)> opener);   // empty: the desktop's
-}
+void setURLOpener(std::function<bool(const QString&)> opener); // empty: the desktop's
+} // namespace DLWorkspace

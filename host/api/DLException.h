@@ -9,7 +9,10 @@ class DLException : public std::exception
 {
 public:
     DLException(QString name, QString reason)
-        : m_name(std::move(name)), m_reason(std::move(reason)), m_what(m_reason.toUtf8()) {}
+        : m_name(std::move(name))
+        , m_reason(std::move(reason))
+        , m_what(m_reason.toUtf8())
+    { }
 
     const QString& name() const noexcept { return m_name; }
     const QString& reason() const noexcept { return m_reason; }
@@ -26,19 +29,25 @@ private:
 class DLStoreError : public DLException
 {
 public:
-    explicit DLStoreError(QString reason) : DLException(QStringLiteral("DLStoreError"), std::move(reason)) {}
+    explicit DLStoreError(QString reason)
+        : DLException(QStringLiteral("DLStoreError"), std::move(reason))
+    { }
 };
 
 // A qualifier that does not parse, names an unknown entity or key, or lacks a binding.
 class DLQualifierError : public DLException
 {
 public:
-    explicit DLQualifierError(QString reason) : DLException(QStringLiteral("DLQualifierError"), std::move(reason)) {}
+    explicit DLQualifierError(QString reason)
+        : DLException(QStringLiteral("DLQualifierError"), std::move(reason))
+    { }
 };
 
 // A merge template that does not parse, or a merge that was aborted.
 class DLMergeError : public DLException
 {
 public:
-    explicit DLMergeError(QString reason) : DLException(QStringLiteral("DLMergeError"), std::move(reason)) {}
+    explicit DLMergeError(QString reason)
+        : DLException(QStringLiteral("DLMergeError"), std::move(reason))
+    { }
 };

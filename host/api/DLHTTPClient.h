@@ -13,9 +13,9 @@ class QObject;
 // (nothing usable came back: refused, timed out, TLS failure, refused scheme, ...).
 struct DLHTTPResponse
 {
-    long statusCode = 0;   // HTTP status of the reply; 0 when none arrived
-    QByteArray body;       // the reply's body as received
-    QString errorText;     // empty unless the request itself failed
+    long statusCode = 0; // HTTP status of the reply; 0 when none arrived
+    QByteArray body;     // the reply's body as received
+    QString errorText;   // empty unless the request itself failed
 
     bool failed() const { return !errorText.isEmpty(); }
     // A reply arrived and its status is 2xx.
@@ -45,13 +45,13 @@ public:
     void setBasicAuthentication(const QString& user, const QString& password);
     void clearAuthentication();
 
-    void setConnectTimeout(int milliseconds);   // default 10 s
-    void setTimeout(int milliseconds);          // the whole request, default 30 s
+    void setConnectTimeout(int milliseconds); // default 10 s
+    void setTimeout(int milliseconds);        // the whole request, default 30 s
     // An extra CA certificate file trusted besides the system's; default: defaultCAFile().
     void setCAFile(const QString& path);
     QString caFile() const;
     // A longer reply body fails the request (a transport error) instead of filling memory.
-    void setMaximumReplySize(qsizetype bytes);   // default 1 MB
+    void setMaximumReplySize(qsizetype bytes); // default 1 MB
     // Whether get() follows redirects (up to five, within http and https); default yes.
     // Sends turn it off: a redirect could carry credentials or a message elsewhere.
     void setFollowsRedirects(bool follows);

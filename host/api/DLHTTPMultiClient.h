@@ -14,10 +14,10 @@
 struct DLHTTPRequest
 {
     QString url;
-    bool post = false;           // a form POST of `body`; else a GET
-    QByteArray body;             // DLHTTPClient::encodedForm(...)
+    bool post = false; // a form POST of `body`; else a GET
+    QByteArray body;   // DLHTTPClient::encodedForm(...)
     QList<QPair<QByteArray, QByteArray>> headers;
-    bool authenticate = false;   // HTTP Basic with user and password
+    bool authenticate = false; // HTTP Basic with user and password
     QString user;
     QString password;
     int connectTimeoutMs = DLHTTPClient::DefaultConnectTimeoutMs;
@@ -32,7 +32,7 @@ struct DLHTTPMultiResponse : DLHTTPResponse
     // A failure to reach the server at all (refused, unresolved, connect time-out).
     bool connectFailed = false;
     bool timedOut = false;
-    QByteArray retryAfter;   // the reply's Retry-After header, as sent
+    QByteArray retryAfter; // the reply's Retry-After header, as sent
 };
 
 // Many requests at once on libcurl's multi interface, on a thread of its own: HTTP/2
@@ -52,8 +52,8 @@ public:
     DLHTTPMultiClient(const DLHTTPMultiClient&) = delete;
     DLHTTPMultiClient& operator=(const DLHTTPMultiClient&) = delete;
 
-    void setCompletion(Completion completion);   // before the first submit
-    void setCAFile(const QString& path);         // default: DLHTTPClient::defaultCAFile()
+    void setCompletion(Completion completion); // before the first submit
+    void setCAFile(const QString& path);       // default: DLHTTPClient::defaultCAFile()
 
     // Starts the request at once; answers its id (never 0).
     quint64 submit(const DLHTTPRequest& request);

@@ -11,11 +11,11 @@
 // One tab that the host shows on the object views of a tab-view identifier.
 struct DLObjectTabRegistration
 {
-    QString tabViewIdentifier;   // "ContactTabView"
-    QString tabIdentifier;       // unique within the identifier; registering it again replaces it
-    QString title;               // empty: the view's window title
-    QString viewClassName;       // a QWidget subclass with a Q_INVOKABLE constructor, registered
-                                 // as a pointer meta type (qRegisterMetaType<Class*>())
+    QString tabViewIdentifier; // "ContactTabView"
+    QString tabIdentifier;     // unique within the identifier; registering it again replaces it
+    QString title;             // empty: the view's window title
+    QString viewClassName;     // a QWidget subclass with a Q_INVOKABLE constructor, registered
+                               // as a pointer meta type (qRegisterMetaType<Class*>())
 };
 
 // The host's object tab view: the tabs registered for its identifier, in the order of

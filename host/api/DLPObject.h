@@ -25,23 +25,23 @@ public:
 
     DLPObjectContext* objectContext() const;
     QString entityName() const;
-    QVariant primaryKeyValue() const;   // qint64 once the object has a row; invalid before its first save
-    virtual QString name() const;       // the object's display name
+    QVariant primaryKeyValue() const; // qint64 once the object has a row; invalid before its first save
+    virtual QString name() const;     // the object's display name
     virtual void setName(const QString& name);
 
-    QVariant valueForKey(const QString& key) const;        // attributes, relationships, computed keys
-    QVariant valueForKeyPath(const QString& keyPath) const; // dotted, across to-one relationships
+    QVariant valueForKey(const QString& key) const;                 // attributes, relationships, computed keys
+    QVariant valueForKeyPath(const QString& keyPath) const;         // dotted, across to-one relationships
     void setValueForKey(const QVariant& value, const QString& key); // attributes and to-one relationships
 
-    DLPObject* objectForKey(const QString& key) const;          // to-one, or nullptr
-    QList<DLPObject*> objectsForKey(const QString& key) const;  // to-many, in order
+    DLPObject* objectForKey(const QString& key) const;         // to-one, or nullptr
+    QList<DLPObject*> objectsForKey(const QString& key) const; // to-many, in order
 
     // Connector maps attached to this object (entity "ConnectorMap"), and a new one on it.
     QList<DLPObject*> connectorMaps() const;
     DLPObject* createAndAddToConnectorMaps();
 
     bool isDeleted() const;
-    bool hasChanges() const;   // inserted, changed or deleted and not yet saved
+    bool hasChanges() const; // inserted, changed or deleted and not yet saved
 
 protected:
     DLPObject(DLPObjectContext* context, const QString& entityName);
@@ -59,7 +59,7 @@ private:
     QVector<QVariant> m_values;
     QHash<int, QPointer<DLPObject>> m_toOneObjects;
     QHash<int, QVariant> m_originalValues;
-    QList<QPair<const void*, QList<DLPObject*>>> m_toManyCache;   // by relationship; an entity has few
+    QList<QPair<const void*, QList<DLPObject*>>> m_toManyCache; // by relationship; an entity has few
     bool m_pendingInsert = false;
     bool m_deleted = false;
     bool m_skipTrash = false;

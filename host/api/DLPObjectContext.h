@@ -43,7 +43,7 @@ public:
 
     ~DLPObjectContext() override;
 
-    QString databaseName() const;     // the path or URL it was opened with (never with a password)
+    QString databaseName() const; // the path or URL it was opened with (never with a password)
     // Opens another context on the same database as the same user. A context belongs to the
     // thread that opened it, so background readers call the returned function on their own
     // thread. The function keeps the connection's password to itself.
@@ -118,7 +118,7 @@ public:
     // Diagnostics: the number of SQL statements this context has run.
     qint64 queryCount() const;
 
-    GWUser* user() const;              // the signed-in user, or nullptr
+    GWUser* user() const; // the signed-in user, or nullptr
     MCUserDefaults* userDefaults() const;
     DLPOptionsCache* optionsCache() const;
 
@@ -126,6 +126,6 @@ private:
     DLPObjectContext();
     friend class DLPObject;
     friend struct DLPObjectContextPrivate;
-    friend class DLContactGenerator;   // bulk inserts beside the object graph
+    friend class DLContactGenerator; // bulk inserts beside the object graph
     std::unique_ptr<DLPObjectContextPrivate> d;
 };

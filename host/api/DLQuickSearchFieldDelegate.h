@@ -13,7 +13,11 @@ public:
     // The user changed the text.
     virtual void controlTextDidChange(DLQuickSearchField* field) { Q_UNUSED(field); }
     // The field is about to lose the keyboard; the answer is whether it may.
-    virtual bool controlTextShouldEndEditing(DLQuickSearchField* field) { Q_UNUSED(field); return true; }
+    virtual bool controlTextShouldEndEditing(DLQuickSearchField* field)
+    {
+        Q_UNUSED(field);
+        return true;
+    }
     // A key command: "moveDown:", "moveUp:", "insertNewline:", "cancelOperation:". True
     // when the delegate handled it; otherwise the field does.
     virtual bool controlDoCommandBySelector(DLQuickSearchField* field, const QString& command)

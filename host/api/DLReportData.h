@@ -27,7 +27,7 @@ public:
     using Opener = std::function<std::unique_ptr<DLPObjectContext>()>;
     explicit DLReportData(QObject* parent = nullptr);
 
-    void setOpener(Opener opener);   // main thread; reads already running keep theirs
+    void setOpener(Opener opener); // main thread; reads already running keep theirs
 
     QVariantMap sms() const;
 

@@ -34,7 +34,7 @@ public:
     QString uniqueURLName() const;
     QString displayName() const;
     QVariantMap infoDictionary() const;
-    QString originalPath() const;   // the folder, absolute, without a trailing "/"
+    QString originalPath() const; // the folder, absolute, without a trailing "/"
     QString webViewInitialAction() const;
     QString webViewFilenameForAction(const QString& action) const;
 

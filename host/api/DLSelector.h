@@ -17,7 +17,7 @@ bool performAction(QObject* target, const QString& actionString, const QVariant&
 // A menu item's action: methods taking a QVariantMap get `argument`, methods taking an
 // object get `sender`.
 bool performAction(QObject* target, const QString& actionString, const QVariantMap& argument, QObject* sender);
-}
+} // namespace DLSelector
 
 // The host's action argument key listing the selected objects (QVariantList of DLPObject*).
 inline constexpr const char* kMCMenuManagerObjectsKey = "kMCMenuManagerObjectsKey";

@@ -14,7 +14,7 @@ class GWContact : public DLPObject
 {
     Q_OBJECT
 public:
-    QString name() const override;   // "First Middle Last", falling back to the organization's name
+    QString name() const override; // "First Middle Last", falling back to the organization's name
     // Splits at the last space: the words before it become firstName, the last one lastName.
     void setName(const QString& name) override;
     // "Dear Ms Miller" from prefix and last name; without either, "Dear Ann" from the first
@@ -23,9 +23,9 @@ public:
     QString firstName() const;
     QString lastName() const;
     GWOrganization* organization() const;
-    QList<GWPhone*> phones() const;  // in the contact's own order
-    QList<GWNote*> notes() const;    // oldest first
-    GWNote* createAndAddToNotes();   // inserted, attached to this contact, creationDate now
+    QList<GWPhone*> phones() const; // in the contact's own order
+    QList<GWNote*> notes() const;   // oldest first
+    GWNote* createAndAddToNotes();  // inserted, attached to this contact, creationDate now
 
 protected:
     using DLPObject::DLPObject;

@@ -19,11 +19,12 @@ class GWUser : public DLPObject
 {
     Q_OBJECT
 public:
-    QString name() const override;   // the own contact's name, else the login
+    QString name() const override; // the own contact's name, else the login
     QString login() const;
     bool isActive() const;
     bool isAdministrator() const;
     GWContact* contact() const;
+
 protected:
     using DLPObject::DLPObject;
     friend class DLPObjectContext;
@@ -40,8 +41,28 @@ protected:
 };
 
 // Entity "Timeblock": subject (its name). Groups, opportunities, projects, tasks: name.
-class GWTimeblock : public DLPObject { Q_OBJECT protected: using DLPObject::DLPObject; friend class DLPObjectContext; };
-class GWGroup : public DLPObject { Q_OBJECT protected: using DLPObject::DLPObject; friend class DLPObjectContext; };
-class GWOpportunity : public DLPObject { Q_OBJECT protected: using DLPObject::DLPObject; friend class DLPObjectContext; };
-class GWProject : public DLPObject { Q_OBJECT protected: using DLPObject::DLPObject; friend class DLPObjectContext; };
-class GWTask : public DLPObject { Q_OBJECT protected: using DLPObject::DLPObject; friend class DLPObjectContext; };
+class GWTimeblock : public DLPObject
+{
+    Q_OBJECT protected : using DLPObject::DLPObject;
+    friend class DLPObjectContext;
+};
+class GWGroup : public DLPObject
+{
+    Q_OBJECT protected : using DLPObject::DLPObject;
+    friend class DLPObjectContext;
+};
+class GWOpportunity : public DLPObject
+{
+    Q_OBJECT protected : using DLPObject::DLPObject;
+    friend class DLPObjectContext;
+};
+class GWProject : public DLPObject
+{
+    Q_OBJECT protected : using DLPObject::DLPObject;
+    friend class DLPObjectContext;
+};
+class GWTask : public DLPObject
+{
+    Q_OBJECT protected : using DLPObject::DLPObject;
+    friend class DLPObjectContext;
+};

@@ -13,7 +13,7 @@ class GWNote : public DLPObject
 {
     Q_OBJECT
 public:
-    QString name() const override;   // the title
+    QString name() const override; // the title
     QString title() const;
     void setTitle(const QString& title);
     QString plainTextRepresentation() const;

@@ -11,7 +11,7 @@ struct MCMenuItemAction
 {
     QString displayString;
     QString itemDescription;
-    QString actionString;            // "__Wrenlo_SendSMSAction:"
+    QString actionString;             // "__Wrenlo_SendSMSAction:"
     QStringList applicableClassnames; // {"GWContact"}
     QPointer<QObject> commandObject;  // receives the action
     bool multipleObjectTypesPerAction = false;

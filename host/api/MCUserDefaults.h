@@ -20,19 +20,19 @@ class MCUserDefaults : public QObject
 {
     Q_OBJECT
 public:
-    void registerUserDefaultsAtPath(const QString& path);   // a plist: array of registration entries
+    void registerUserDefaultsAtPath(const QString& path); // a plist: array of registration entries
     void registerUserDefaultFromConfig(const QVariantMap& config);
     bool isRegisteredKey(const QString& key) const;
 
     QVariant objectForKey(const QString& key);
     QVariantMap dictionaryForKey(const QString& key);
     QVariantList arrayForKey(const QString& key);
-    QString stringForKey(const QString& key);          // null QString when absent
+    QString stringForKey(const QString& key); // null QString when absent
     qint64 integerForKey(const QString& key);
     bool boolForKey(const QString& key);
     QByteArray dataForKey(const QString& key);
 
-    void setObject(const QVariant& value, const QString& key);   // setObject:forKey:
+    void setObject(const QVariant& value, const QString& key); // setObject:forKey:
     void setDictionary(const QVariantMap& value, const QString& key);
     void setArray(const QVariantList& value, const QString& key);
     void setString(const QString& value, const QString& key);
@@ -58,5 +58,5 @@ private:
 
     DLPObjectContext* m_context;
     QHash<QString, QVariantMap> m_registrations;
-    QHash<QString, QVariant> m_cache;   // an invalid value: known to be absent
+    QHash<QString, QVariant> m_cache; // an invalid value: known to be absent
 };

@@ -171,7 +171,7 @@ DLBundle* DLBundle::bundleWithIdentifier(const QString& identifier)
     QMutexLocker lock(&registry.mutex);
     if (DLBundle* bundle = registry.find(identifier))
         return bundle;
-    registry.scanned = false;   // resources of a plug-in loaded since the last scan
+    registry.scanned = false; // resources of a plug-in loaded since the last scan
     registry.scanEmbedded();
     return registry.find(identifier);
 }

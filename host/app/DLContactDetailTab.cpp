@@ -12,7 +12,8 @@ Q_LOGGING_CATEGORY(lcDetailTab, "wrenlo.host.window")
 
 DLContactDetailTab::DLContactDetailTab(const QString& title, const QStringList& headers, const QString& listName,
                                        QWidget* parent)
-    : QWidget(parent), m_list(new QTreeWidget(this))
+    : QWidget(parent)
+    , m_list(new QTreeWidget(this))
 {
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);

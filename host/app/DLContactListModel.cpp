@@ -44,7 +44,8 @@ QString likePattern(const QString& text)
 } // namespace
 
 DLContactListModel::DLContactListModel(DLPObjectContext* context, QObject* parent)
-    : QAbstractListModel(parent), m_context(context)
+    : QAbstractListModel(parent)
+    , m_context(context)
 {
     reload();
 }
@@ -115,7 +116,8 @@ void DLContactListModel::fetchMore(const QModelIndex& parent)
         }
         // The model is destroyed only after this thread ends, so `self` is still good here.
         QMetaObject::invokeMethod(
-            qApp, [self, generation, count] {
+            qApp,
+            [self, generation, count] {
                 if (self)
                     self->countArrived(generation, count);
             },
@@ -164,7 +166,7 @@ void DLContactListModel::setCount(int count)
         beginInsertRows({}, m_count, count - 1);
         m_count = count;
         endInsertRows();
-    } else if (count < m_count) {   // contacts trashed since the first page was read
+    } else if (count < m_count) { // contacts trashed since the first page was read
         beginRemoveRows({}, count, m_count - 1);
         m_count = count;
         endRemoveRows();
@@ -209,13 +211,17 @@ const QList<DLContactListModel::Row>& DLContactListModel::page(int index) const
             const qint64 limit = fromEnd ? qMin<qint64>(pageSize, m_count - start) : pageSize;
             const qint64 offset = fromEnd ? m_count - start - limit : start;
             // The keys of the page come from the index alone; only its rows are read.
-            const QList<QVariantMap> found = limit <= 0 ? QList<QVariantMap>() : m_context->executeRawSQL(
-                QStringLiteral("SELECT c.id, c.first_name, c.middle_name, c.last_name, o.name AS organization_name "
-                               "FROM (SELECT id, sort_name FROM dl_contact WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?) p "
-                               "JOIN dl_contact c ON c.id = p.id "
-                               "LEFT JOIN dl_organization o ON o.id = c.organization_id AND o.trashed = 0 "
-                               "ORDER BY p.sort_name, p.id").arg(filterCondition(), fromEnd ? kReverseOrder : kOrder),
-                filterValues() + QVariantList{limit, offset});
+            const QList<QVariantMap> found = limit <= 0
+                ? QList<QVariantMap>()
+                : m_context->executeRawSQL(
+                    QStringLiteral(
+                        "SELECT c.id, c.first_name, c.middle_name, c.last_name, o.name AS organization_name "
+                        "FROM (SELECT id, sort_name FROM dl_contact WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?) p "
+                        "JOIN dl_contact c ON c.id = p.id "
+                        "LEFT JOIN dl_organization o ON o.id = c.organization_id AND o.trashed = 0 "
+                        "ORDER BY p.sort_name, p.id")
+                        .arg(filterCondition(), fromEnd ? kReverseOrder : kOrder),
+                    filterValues() + QVariantList{limit, offset});
             rows.reserve(found.size());
             for (const QVariantMap& row : found)
                 rows << Row{row.value(QStringLiteral("id")).toLongLong(), contactName(row)};
@@ -271,7 +277,8 @@ QList<qint64> DLContactListModel::contactIdsInRows(const QList<QPair<int, int>>&
                 break;
             try {
                 const QList<QVariantMap> found = m_context->executeRawSQL(
-                    QStringLiteral("SELECT id FROM dl_contact WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?").arg(filterCondition(), kOrder),
+                    QStringLiteral("SELECT id FROM dl_contact WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?")
+                        .arg(filterCondition(), kOrder),
                     filterValues() + QVariantList{last - row + 1, row});
                 for (const QVariantMap& r : found)
                     ids << r.value(QStringLiteral("id")).toLongLong();
@@ -299,10 +306,11 @@ QList<int> DLContactListModel::rowsOfContactIds(const QList<qint64>& ids) const
                 if (own.isEmpty())
                     continue;
                 const QVariant sortName = own.first().value(QStringLiteral("sort_name"));
-                const QList<QVariantMap> before = m_context->executeRawSQL(
-                    QStringLiteral("SELECT COUNT(*) AS n FROM dl_contact WHERE %1 AND (sort_name < ? OR (sort_name = ? AND id < ?))")
-                        .arg(filterCondition()),
-                    filterValues() + QVariantList{sortName, sortName, ids[i]});
+                const QList<QVariantMap> before
+                    = m_context->executeRawSQL(QStringLiteral("SELECT COUNT(*) AS n FROM dl_contact WHERE %1 AND "
+                                                              "(sort_name < ? OR (sort_name = ? AND id < ?))")
+                                                   .arg(filterCondition()),
+                                               filterValues() + QVariantList{sortName, sortName, ids[i]});
                 rows[i] = before.isEmpty() ? -1 : before.first().value(QStringLiteral("n")).toInt();
             }
         } else {
@@ -310,7 +318,8 @@ QList<int> DLContactListModel::rowsOfContactIds(const QList<qint64>& ids) const
             for (int i = 0; i < ids.size(); ++i)
                 wanted.insert(ids[i], i);
             const QList<QVariantMap> all = m_context->executeRawSQL(
-                QStringLiteral("SELECT id FROM dl_contact WHERE %1 ORDER BY %2").arg(filterCondition(), kOrder), filterValues());
+                QStringLiteral("SELECT id FROM dl_contact WHERE %1 ORDER BY %2").arg(filterCondition(), kOrder),
+                filterValues());
             for (int row = 0; row < all.size(); ++row) {
                 auto it = wanted.constFind(all[row].value(QStringLiteral("id")).toLongLong());
                 if (it != wanted.constEnd())

@@ -85,6 +85,6 @@ private:
     quint64 m_generation = 0;
     QString m_searchText;
     mutable QHash<int, QList<Row>> m_pages;
-    mutable QList<int> m_pageOrder;   // least recently read first
+    mutable QList<int> m_pageOrder; // least recently read first
     mutable int m_pagesRead = 0;
 };

@@ -12,7 +12,8 @@
 #include "DLContactListModel.h"
 #include "DLRowSelectionModel.h"
 
-DLContactListView::DLContactListView(QWidget* parent) : QAbstractItemView(parent)
+DLContactListView::DLContactListView(QWidget* parent)
+    : QAbstractItemView(parent)
 {
     setVerticalScrollMode(ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -115,9 +116,15 @@ void DLContactListView::scrollTo(const QModelIndex& index, ScrollHint hint)
         else if (top + h > value + height)
             value = top + h - height;
         break;
-    case PositionAtTop: value = top; break;
-    case PositionAtBottom: value = top + h - height; break;
-    case PositionAtCenter: value = top - (height - h) / 2; break;
+    case PositionAtTop:
+        value = top;
+        break;
+    case PositionAtBottom:
+        value = top + h - height;
+        break;
+    case PositionAtCenter:
+        value = top - (height - h) / 2;
+        break;
     }
     bar->setValue(value);
 }
@@ -175,12 +182,22 @@ QModelIndex DLContactListView::moveCursor(CursorAction cursorAction, Qt::Keyboar
     int to = row;
     switch (cursorAction) {
     case MoveUp:
-    case MovePrevious: to = row < 0 ? 0 : row - 1; break;
+    case MovePrevious:
+        to = row < 0 ? 0 : row - 1;
+        break;
     case MoveDown:
-    case MoveNext: to = row + 1; break;
-    case MovePageUp: to = row - page; break;
-    case MovePageDown: to = row < 0 ? page : row + page; break;
-    case MoveHome: to = 0; break;
+    case MoveNext:
+        to = row + 1;
+        break;
+    case MovePageUp:
+        to = row - page;
+        break;
+    case MovePageDown:
+        to = row < 0 ? page : row + page;
+        break;
+    case MoveHome:
+        to = 0;
+        break;
     case MoveEnd:
         // Past the rows counted so far there may be more: the list counts them at once.
         if (auto* contacts = qobject_cast<DLContactListModel*>(model())) {
@@ -193,7 +210,8 @@ QModelIndex DLContactListView::moveCursor(CursorAction cursorAction, Qt::Keyboar
         }
         return model()->index(rowCount() - 1, 0, rootIndex());
     case MoveLeft:
-    case MoveRight: return current;
+    case MoveRight:
+        return current;
     }
     return model()->index(std::clamp(to, 0, rows - 1), 0, rootIndex());
 }
@@ -226,8 +244,8 @@ void DLContactListView::setSelection(const QRect& rect, QItemSelectionModel::Sel
         selectionModel()->select(QItemSelection(), command);
         return;
     }
-    selectionModel()->select(QItemSelection(model()->index(int(top), 0, rootIndex()), model()->index(int(bottom), 0, rootIndex())),
-                             command);
+    selectionModel()->select(
+        QItemSelection(model()->index(int(top), 0, rootIndex()), model()->index(int(bottom), 0, rootIndex())), command);
 }
 
 QRegion DLContactListView::visualRegionForSelection(const QItemSelection& selection) const
@@ -237,12 +255,14 @@ QRegion DLContactListView::visualRegionForSelection(const QItemSelection& select
     for (const QItemSelectionRange& range : selection) {
         const int top = std::max(range.top(), first), bottom = std::min(range.bottom(), last);
         if (top <= bottom)
-            region += visualRect(model()->index(top, 0, rootIndex())).united(visualRect(model()->index(bottom, 0, rootIndex())));
+            region += visualRect(model()->index(top, 0, rootIndex()))
+                          .united(visualRect(model()->index(bottom, 0, rootIndex())));
     }
     return region;
 }
 
-QItemSelectionModel::SelectionFlags DLContactListView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+QItemSelectionModel::SelectionFlags DLContactListView::selectionCommand(const QModelIndex& index,
+                                                                        const QEvent* event) const
 {
     // Qt's view decides a Ctrl-press's toggle by asking QItemSelectionModel's own ranges, which
     // this selection leaves empty: the press selects or deselects by what the row shows here.
@@ -342,9 +362,8 @@ bool DLContactListView::viewportEvent(QEvent* event)
     case QEvent::HoverMove:
     case QEvent::HoverEnter:
     case QEvent::HoverLeave: {
-        const int row = event->type() == QEvent::HoverLeave
-                            ? -1
-                            : rowAt(int(static_cast<QHoverEvent*>(event)->position().y()));
+        const int row
+            = event->type() == QEvent::HoverLeave ? -1 : rowAt(int(static_cast<QHoverEvent*>(event)->position().y()));
         if (row != m_hoverRow) {
             const int was = m_hoverRow;
             m_hoverRow = row;

@@ -10,9 +10,10 @@
 #include <algorithm>
 
 DLContactNotesTabView::DLContactNotesTabView(QWidget* parent)
-    : DLContactDetailTab(windowText("MainWindow.Notes"),
-                         {windowText("MainWindow.NoteDate"), windowText("MainWindow.NoteTitle"), windowText("MainWindow.NoteText")},
-                         QStringLiteral("noteList"), parent)
+    : DLContactDetailTab(
+        windowText("MainWindow.Notes"),
+        {windowText("MainWindow.NoteDate"), windowText("MainWindow.NoteTitle"), windowText("MainWindow.NoteText")},
+        QStringLiteral("noteList"), parent)
 {
     list()->setWordWrap(true);
     list()->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -32,8 +33,8 @@ void DLContactNotesTabView::setModel(DLPObject* model)
         for (GWNote* note : notes) {
             const QString body = note->plainTextRepresentation();
             auto* item = new QTreeWidgetItem(
-                list(), {note->creationDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                         note->title(), body});
+                list(),
+                {note->creationDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), note->title(), body});
             item->setToolTip(2, body);
         }
     } catch (const DLException& e) {

@@ -7,10 +7,10 @@
 #include <QTreeWidget>
 
 DLContactPhonesTabView::DLContactPhonesTabView(QWidget* parent)
-    : DLContactDetailTab(windowText("MainWindow.Phones"), {windowText("MainWindow.PhoneLabel"), windowText("MainWindow.PhoneNumber")},
+    : DLContactDetailTab(windowText("MainWindow.Phones"),
+                         {windowText("MainWindow.PhoneLabel"), windowText("MainWindow.PhoneNumber")},
                          QStringLiteral("phoneList"), parent)
-{
-}
+{ }
 
 void DLContactPhonesTabView::setModel(DLPObject* model)
 {

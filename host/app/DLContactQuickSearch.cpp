@@ -6,8 +6,11 @@
 #include "TKPopover.h"
 
 DLContactQuickSearch::DLContactQuickSearch(DLPObjectContext* context, Chosen chosen, QObject* parent)
-    : QObject(parent), m_field(new DLQuickSearchField), m_view(new DLQuickSearchView), m_popover(new TKPopover(this)),
-      m_chosen(std::move(chosen))
+    : QObject(parent)
+    , m_field(new DLQuickSearchField)
+    , m_view(new DLQuickSearchView)
+    , m_popover(new TKPopover(this))
+    , m_chosen(std::move(chosen))
 {
     m_field->setObjectContext(context);
     m_field->setDelegate(this);
@@ -78,7 +81,7 @@ void DLContactQuickSearch::didDoubleClickTable(QObject*)
 void DLContactQuickSearch::choose()
 {
     if (!m_popover->isShown() && m_field && !m_field->text().trimmed().isEmpty()) {
-        show();   // closed by a click elsewhere: Return brings the results back first
+        show(); // closed by a click elsewhere: Return brings the results back first
         return;
     }
     auto* contact = qobject_cast<GWContact*>(m_view->selectedObjectForDetailView());

@@ -16,7 +16,8 @@
 Q_LOGGING_CATEGORY(lcHost, "wrenlo.host")
 
 DLHostApplication::DLHostApplication()
-    : m_pluginLoader(std::make_unique<DLPluginLoader>()), m_loginController(std::make_unique<DLLoginController>())
+    : m_pluginLoader(std::make_unique<DLPluginLoader>())
+    , m_loginController(std::make_unique<DLLoginController>())
 {
     connect(m_loginController.get(), &DLLoginController::signInRequested, this,
             [this](const QString& database, const QString& user) { signIn(database, user); });
@@ -44,9 +45,8 @@ DLHostApplication* DLHostApplication::hostInstance()
 
 int DLHostApplication::loadPlugins(const QStringList& directories)
 {
-    return m_pluginLoader->loadPluginsFromDirectories(directories.isEmpty()
-                                                          ? DLPluginLoader::defaultPluginDirectories()
-                                                          : directories);
+    return m_pluginLoader->loadPluginsFromDirectories(directories.isEmpty() ? DLPluginLoader::defaultPluginDirectories()
+                                                                            : directories);
 }
 
 DLPluginLoader* DLHostApplication::pluginLoader() const
@@ -104,8 +104,12 @@ DLDatabaseDocument* DLHostApplication::signIn(const QString& database, const QSt
         const QString reason = m_loginController->withoutSecrets(e.reason());
         qCWarning(lcHost).noquote() << "Sign-in failed:" << reason;
         m_loginController->setStatusText(reason);
-        TKAlert::run({2, DLLocalizeString(this, QStringLiteral("Login.SignInFailed")), reason, {},
-                      m_loginController->window(), {}});
+        TKAlert::run({2,
+                      DLLocalizeString(this, QStringLiteral("Login.SignInFailed")),
+                      reason,
+                      {},
+                      m_loginController->window(),
+                      {}});
         return nullptr;
     }
     DLDatabaseDocument* opened = document.release();

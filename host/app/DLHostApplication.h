@@ -51,5 +51,5 @@ private:
 
     std::unique_ptr<DLPluginLoader> m_pluginLoader;
     std::unique_ptr<DLLoginController> m_loginController;
-    QList<DLDatabaseDocument*> m_documents;   // front first; owned
+    QList<DLDatabaseDocument*> m_documents; // front first; owned
 };

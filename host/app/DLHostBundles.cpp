@@ -5,8 +5,7 @@ namespace {
 const bool kHostBundlesRegistered = [] {
     DLBundle::registerBundle(QStringLiteral("com.wrenlo.host"), QStringLiteral(":/bundles/com.wrenlo.host"),
                              {QStringLiteral("DL*"), QStringLiteral("GW*"), QStringLiteral("MC*")});
-    DLBundle::registerBundle(QStringLiteral("com.crmhost.DLViews"),
-                             QStringLiteral(":/bundles/com.crmhost.DLViews"));
+    DLBundle::registerBundle(QStringLiteral("com.crmhost.DLViews"), QStringLiteral(":/bundles/com.crmhost.DLViews"));
     return true;
 }();
 } // namespace

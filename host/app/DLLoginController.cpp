@@ -37,7 +37,8 @@ QString demoPath()
 
 } // namespace
 
-DLLoginController::DLLoginController() : m_window(new QWidget)
+DLLoginController::DLLoginController()
+    : m_window(new QWidget)
 {
     m_window->setObjectName(QStringLiteral("DLLoginWindow"));
     m_window->setWindowTitle(DLLocalizeString(this, QStringLiteral("Login.Title")));
@@ -105,7 +106,8 @@ DLLoginController::DLLoginController() : m_window(new QWidget)
     auto* buttons = new QDialogButtonBox(m_window);
     m_signIn = buttons->addButton(DLLocalizeString(this, QStringLiteral("Login.SignIn")), QDialogButtonBox::AcceptRole);
     m_signIn->setDefault(true);
-    QPushButton* quit = buttons->addButton(DLLocalizeString(this, QStringLiteral("Login.Quit")), QDialogButtonBox::RejectRole);
+    QPushButton* quit
+        = buttons->addButton(DLLocalizeString(this, QStringLiteral("Login.Quit")), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
 
     connect(m_signIn, &QPushButton::clicked, this, &DLLoginController::signIn);
@@ -286,8 +288,9 @@ void DLLoginController::updateEnabledState()
 
 void DLLoginController::chooseSQLiteFile()
 {
-    const QString path = QFileDialog::getOpenFileName(m_window, DLLocalizeString(this, QStringLiteral("Login.ChooseFile")),
-                                                      QFileInfo(m_sqlitePath->text()).absolutePath());
+    const QString path
+        = QFileDialog::getOpenFileName(m_window, DLLocalizeString(this, QStringLiteral("Login.ChooseFile")),
+                                       QFileInfo(m_sqlitePath->text()).absolutePath());
     if (path.isEmpty())
         return;
     m_sqlitePath->setText(path);

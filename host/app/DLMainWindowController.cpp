@@ -59,8 +59,7 @@ QString displayNameForDatabase(const QString& database)
 }
 
 // Plug-in code must not throw through the event loop: what escapes is reported and the host goes on.
-template <typename Call>
-bool runGuarded(QWidget* window, const QString& what, Call call)
+template <typename Call> bool runGuarded(QWidget* window, const QString& what, Call call)
 {
     QString reason;
     try {
@@ -74,15 +73,21 @@ bool runGuarded(QWidget* window, const QString& what, Call call)
         reason = QStringLiteral("unknown exception");
     }
     qCWarning(lcMainWindow).noquote() << what << "failed:" << reason;
-    TKAlert::run({2, DLLocalizeString(QStringLiteral("DLMainWindowController"), QStringLiteral("MainWindow.PluginFailed")),
-                  reason, {}, window, {}});
+    TKAlert::run({2,
+                  DLLocalizeString(QStringLiteral("DLMainWindowController"), QStringLiteral("MainWindow.PluginFailed")),
+                  reason,
+                  {},
+                  window,
+                  {}});
     return false;
 }
 
 } // namespace
 
 DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, const QList<DLPluginInterface*>& plugins)
-    : m_document(document), m_plugins(plugins), m_window(new QMainWindow)
+    : m_document(document)
+    , m_plugins(plugins)
+    , m_window(new QMainWindow)
 {
     m_window->setObjectName(QStringLiteral("DLMainWindow"));
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -99,7 +104,8 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     auto* side = new QWidget(splitter);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
-    m_quickSearch = new DLContactQuickSearch(objectContext(), [this](GWContact* contact) { showContact(contact); }, this);
+    m_quickSearch = new DLContactQuickSearch(
+        objectContext(), [this](GWContact* contact) { showContact(contact); }, this);
     sideLayout->addWidget(m_quickSearch->field());
     m_contactList = new DLContactListView(side);
     sideLayout->addWidget(m_contactList, 1);
@@ -258,7 +264,8 @@ void DLMainWindowController::selectContactsWithIds(const QList<qint64>& ids)
     }
     m_contactList->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (!rows.isEmpty()) {
-        m_contactList->selectionModel()->setCurrentIndex(m_contactModel->index(rows.first()), QItemSelectionModel::NoUpdate);
+        m_contactList->selectionModel()->setCurrentIndex(m_contactModel->index(rows.first()),
+                                                         QItemSelectionModel::NoUpdate);
         m_contactList->scrollTo(m_contactModel->index(rows.first()));
     }
 }
@@ -397,8 +404,8 @@ QMenu* DLMainWindowController::buildContactsContextMenu()
     auto* menu = new QMenu(m_contactList);
     menu->setObjectName(QStringLiteral("contactsContextMenu"));
     const bool hasSelection = selectedContactCount() > 0;
-    const QList<MCMenuItemAction> actions =
-        MCMenuManager::defaultManager()->actionsForClassName(QString::fromLatin1(kContactClassName));
+    const QList<MCMenuItemAction> actions
+        = MCMenuManager::defaultManager()->actionsForClassName(QString::fromLatin1(kContactClassName));
     for (const MCMenuItemAction& entry : actions) {
         QAction* action = menu->addAction(entry.displayString);
         action->setToolTip(entry.itemDescription);
@@ -477,8 +484,9 @@ void DLMainWindowController::refreshDetails()
     const int count = selectedContactCount();
     const QList<GWContact*> selected = count == 1 ? selectedContacts() : QList<GWContact*>();
     if (selected.size() != 1) {
-        m_detailTitle->setText(count == 0 ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
-                                          : DLLocalizeString(this, QStringLiteral("MainWindow.ManySelected")).arg(count));
+        m_detailTitle->setText(count == 0
+                                   ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
+                                   : DLLocalizeString(this, QStringLiteral("MainWindow.ManySelected")).arg(count));
         m_detailTabs->setModel(nullptr);
         return;
     }

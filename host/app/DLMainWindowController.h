@@ -46,7 +46,7 @@ public:
     // Selects exactly these contacts (those in the list) and scrolls to the first of them.
     void selectContacts(const QList<GWContact*>& contacts);
     void selectContactsWithIds(const QList<qint64>& ids);
-    bool selectObjects(const QList<DLPObject*>& objects) override;   // the contacts among them
+    bool selectObjects(const QList<DLPObject*>& objects) override; // the contacts among them
 
     QMenu* reportsMenu() const;
 

@@ -11,8 +11,8 @@ struct Observation
 {
     QPointer<QObject> observer;
     QString name;
-    const QObject* sender = nullptr;   // compared by identity only
-    QPointer<QObject> senderGuard;     // a destroyed sender matches nothing any more
+    const QObject* sender = nullptr; // compared by identity only
+    QPointer<QObject> senderGuard;   // a destroyed sender matches nothing any more
     DLNotificationCenter::Handler handler;
     bool removed = false;
 };

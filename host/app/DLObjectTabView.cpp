@@ -59,7 +59,8 @@ QList<DLObjectTabRegistration> DLObjectTabView::registeredTabs(const QString& ta
 }
 
 DLObjectTabView::DLObjectTabView(const QString& tabViewIdentifier, QWidget* parent)
-    : QTabWidget(parent), m_identifier(tabViewIdentifier)
+    : QTabWidget(parent)
+    , m_identifier(tabViewIdentifier)
 {
     setObjectName(QStringLiteral("objectTabView"));
     setDocumentMode(true);

@@ -12,7 +12,9 @@
 
 Q_LOGGING_CATEGORY(lcPlugins, "wrenlo.host.plugins")
 
-DLPluginLoader::DLPluginLoader(QObject* parent) : QObject(parent) {}
+DLPluginLoader::DLPluginLoader(QObject* parent)
+    : QObject(parent)
+{ }
 
 // Modules stay loaded for the life of the process: their principals and menu items may
 // still be referenced by host objects during shutdown.
@@ -50,8 +52,8 @@ int DLPluginLoader::loadPluginsFromDirectories(const QStringList& directories)
             const bool already = std::any_of(m_loaded.cbegin(), m_loaded.cend(),
                                              [&](const Loaded& l) { return l.fileName == file.fileName(); });
             if (already) {
-                qCInfo(lcPlugins).noquote() << "Plug-in" << file.absoluteFilePath()
-                                            << "is already loaded. It will not be loaded again.";
+                qCInfo(lcPlugins).noquote()
+                    << "Plug-in" << file.absoluteFilePath() << "is already loaded. It will not be loaded again.";
                 continue;
             }
             if (loadPlugin(file.absoluteFilePath()))
@@ -66,9 +68,10 @@ bool DLPluginLoader::loadPlugin(const QString& path)
     auto* loader = new QPluginLoader(path, this);
     QObject* root = nullptr;
     try {
-        root = loader->instance();   // creates the plug-in's principal
+        root = loader->instance(); // creates the plug-in's principal
     } catch (const std::exception& e) {
-        reportFailure(path, QStringLiteral("its principal could not be created (%1)").arg(QString::fromLocal8Bit(e.what())));
+        reportFailure(path,
+                      QStringLiteral("its principal could not be created (%1)").arg(QString::fromLocal8Bit(e.what())));
         delete loader;
         return false;
     }
@@ -79,7 +82,8 @@ bool DLPluginLoader::loadPlugin(const QString& path)
     }
     auto* plugin = qobject_cast<DLPluginInterface*>(root);
     if (!plugin) {
-        reportFailure(path, QStringLiteral("it does not offer the interface %1").arg(QLatin1String(DLPluginInterface_iid)));
+        reportFailure(path,
+                      QStringLiteral("it does not offer the interface %1").arg(QLatin1String(DLPluginInterface_iid)));
         loader->unload();
         delete loader;
         return false;
@@ -95,7 +99,8 @@ void DLPluginLoader::reportFailure(const QString& path, const QString& reason)
     if (m_reportedPaths.contains(canonical))
         return;
     m_reportedPaths << canonical;
-    const QString report = QStringLiteral("Plug-in %1 failed to load: %2. It will not be loaded.").arg(canonical, reason);
+    const QString report
+        = QStringLiteral("Plug-in %1 failed to load: %2. It will not be loaded.").arg(canonical, reason);
     m_reports << report;
     qCWarning(lcPlugins).noquote() << report;
     emit pluginFailed(canonical, report);

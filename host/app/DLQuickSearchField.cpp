@@ -7,7 +7,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-DLQuickSearchField::DLQuickSearchField(QWidget* parent) : QLineEdit(parent)
+DLQuickSearchField::DLQuickSearchField(QWidget* parent)
+    : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("quickSearchField"));
     m_cell = new DLQuickSearchFieldCell(this);
@@ -36,12 +37,17 @@ void DLQuickSearchField::setObjectContext(DLPObjectContext* context)
 QString DLQuickSearchField::commandForKey(int key)
 {
     switch (key) {
-    case Qt::Key_Down: return QStringLiteral("moveDown:");
-    case Qt::Key_Up: return QStringLiteral("moveUp:");
+    case Qt::Key_Down:
+        return QStringLiteral("moveDown:");
+    case Qt::Key_Up:
+        return QStringLiteral("moveUp:");
     case Qt::Key_Return:
-    case Qt::Key_Enter: return QStringLiteral("insertNewline:");
-    case Qt::Key_Escape: return QStringLiteral("cancelOperation:");
-    default: return {};
+    case Qt::Key_Enter:
+        return QStringLiteral("insertNewline:");
+    case Qt::Key_Escape:
+        return QStringLiteral("cancelOperation:");
+    default:
+        return {};
     }
 }
 

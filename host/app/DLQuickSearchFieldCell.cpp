@@ -25,9 +25,11 @@ QIcon magnifier(const QColor& colour)
 
 } // namespace
 
-DLQuickSearchFieldCell::DLQuickSearchFieldCell(DLQuickSearchField* field) : QObject(field)
+DLQuickSearchFieldCell::DLQuickSearchFieldCell(DLQuickSearchField* field)
+    : QObject(field)
 {
-    field->setPlaceholderText(DLLocalizeString(QStringLiteral("DLQuickSearchView"), QStringLiteral("QuickSearch.Placeholder")));
+    field->setPlaceholderText(
+        DLLocalizeString(QStringLiteral("DLQuickSearchView"), QStringLiteral("QuickSearch.Placeholder")));
     field->setToolTip(DLLocalizeString(QStringLiteral("DLQuickSearchView"), QStringLiteral("QuickSearch.Help")));
     field->setClearButtonEnabled(true);
     QColor colour = field->palette().color(QPalette::PlaceholderText);

@@ -63,15 +63,18 @@ public:
         painter->setFont(option.font);
         painter->setPen(secondary);
         const QFontMetrics metrics(option.font);
-        painter->drawText(QRect(area.left(), area.top() + lineHeight, area.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                          metrics.elidedText(index.data(DLQuickSearchQueryResults::SubtitleRole).toString(), Qt::ElideRight, area.width()));
+        painter->drawText(QRect(area.left(), area.top() + lineHeight, area.width(), lineHeight),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(index.data(DLQuickSearchQueryResults::SubtitleRole).toString(),
+                                             Qt::ElideRight, area.width()));
         painter->restore();
     }
 };
 
 } // namespace
 
-DLQuickSearchView::DLQuickSearchView(QWidget* parent) : QWidget(parent)
+DLQuickSearchView::DLQuickSearchView(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("quickSearchView"));
     auto* layout = new QVBoxLayout(this);

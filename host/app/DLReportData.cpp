@@ -8,7 +8,9 @@
 
 #include "DLPObjectContext.h"
 
-DLReportData::DLReportData(QObject* parent) : QObject(parent) {}
+DLReportData::DLReportData(QObject* parent)
+    : QObject(parent)
+{ }
 
 void DLReportData::setOpener(Opener opener)
 {
@@ -44,17 +46,17 @@ QList<QVariantMap> DLReportData::smsNoteRows(DLPObjectContext& context)
     auto column = [](const char* entity, const char* key) {
         return DLPObjectContext::sqlColumnName(QLatin1String(entity), QLatin1String(key));
     };
-    const QString sql =
-        QStringLiteral("SELECT n.id AS id, c.id AS contact_id, n.%1 AS creation_date, n.%2 AS text, "
-                       "c.%3 AS first_name, c.%4 AS middle_name, c.%5 AS last_name, o.%6 AS organization "
-                       "FROM %7 n JOIN %8 k ON k.id = n.%9 JOIN %10 c ON c.id = n.%11 AND c.trashed = 0 "
-                       "LEFT JOIN %12 o ON o.id = c.%13 "
-                       "WHERE n.trashed = 0 AND k.%14 = ? ORDER BY c.id, n.%1 DESC, n.id DESC")
-            .arg(column("Note", "creationDate"), column("Note", "plainTextRepresentation"),
-                 column("Contact", "firstName"), column("Contact", "middleName"), column("Contact", "lastName"),
-                 column("Organization", "name"), table("Note"), table("Category"), column("Note", "category"),
-                 table("Contact"), column("Note", "contact"))
-            .arg(table("Organization"), column("Contact", "organization"), column("Category", "name"));
+    const QString sql
+        = QStringLiteral("SELECT n.id AS id, c.id AS contact_id, n.%1 AS creation_date, n.%2 AS text, "
+                         "c.%3 AS first_name, c.%4 AS middle_name, c.%5 AS last_name, o.%6 AS organization "
+                         "FROM %7 n JOIN %8 k ON k.id = n.%9 JOIN %10 c ON c.id = n.%11 AND c.trashed = 0 "
+                         "LEFT JOIN %12 o ON o.id = c.%13 "
+                         "WHERE n.trashed = 0 AND k.%14 = ? ORDER BY c.id, n.%1 DESC, n.id DESC")
+              .arg(column("Note", "creationDate"), column("Note", "plainTextRepresentation"),
+                   column("Contact", "firstName"), column("Contact", "middleName"), column("Contact", "lastName"),
+                   column("Organization", "name"), table("Note"), table("Category"), column("Note", "category"),
+                   table("Contact"), column("Note", "contact"))
+              .arg(table("Organization"), column("Contact", "organization"), column("Category", "name"));
     QList<QVariantMap> rows = context.executeRawSQL(sql, {QStringLiteral("SMS")});
     for (QVariantMap& row : rows) {
         row.insert(QStringLiteral("contactName"),
@@ -74,7 +76,12 @@ QVariantMap DLReportData::sms() const
     std::unique_ptr<DLPObjectContext> context = open();
     if (!context)
         return {};
-    struct Contact { qint64 id; QString name; QVariantList messages; };
+    struct Contact
+    {
+        qint64 id;
+        QString name;
+        QVariantList messages;
+    };
     std::vector<Contact> contacts;
     QHash<QDate, qint64> perDay;
     const QList<QVariantMap> rows = smsNoteRows(*context);
@@ -84,8 +91,8 @@ QVariantMap DLReportData::sms() const
             contacts.push_back({id, row.value(QStringLiteral("contactName")).toString(), {}});
         const QVariant date = row.value(QStringLiteral("creationDate"));
         ++perDay[date.toDateTime().date()];
-        contacts.back().messages.append(QVariantMap{{QStringLiteral("date"), date},
-                                                    {QStringLiteral("text"), row.value(QStringLiteral("text"))}});
+        contacts.back().messages.append(
+            QVariantMap{{QStringLiteral("date"), date}, {QStringLiteral("text"), row.value(QStringLiteral("text"))}});
     }
     std::stable_sort(contacts.begin(), contacts.end(), [](const Contact& a, const Contact& b) {
         return QString::localeAwareCompare(a.name, b.name) < 0;

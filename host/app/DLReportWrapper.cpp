@@ -27,10 +27,11 @@ std::unique_ptr<DLReportWrapper> DLReportWrapper::reportAtPath(const QString& fo
 }
 
 DLReportWrapper::DLReportWrapper(const QString& folder, const QVariantMap& info, QObject* parent)
-    : QObject(parent), m_folder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())), m_info(info),
-      m_data(new DLReportData(this))
-{
-}
+    : QObject(parent)
+    , m_folder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
+    , m_info(info)
+    , m_data(new DLReportData(this))
+{ }
 
 DLReportWrapper::~DLReportWrapper() = default;
 
@@ -47,9 +48,15 @@ QString DLReportWrapper::displayName() const
     return name.isEmpty() ? QFileInfo(m_folder).completeBaseName() : name;
 }
 
-QVariantMap DLReportWrapper::infoDictionary() const { return m_info; }
+QVariantMap DLReportWrapper::infoDictionary() const
+{
+    return m_info;
+}
 
-QString DLReportWrapper::originalPath() const { return m_folder; }
+QString DLReportWrapper::originalPath() const
+{
+    return m_folder;
+}
 
 QString DLReportWrapper::webViewInitialAction() const
 {

@@ -21,9 +21,15 @@ DLReportsMenu::Presenter& presenterSlot()
 
 } // namespace
 
-void DLReportsMenu::setPresenter(Presenter presenter) { presenterSlot() = std::move(presenter); }
+void DLReportsMenu::setPresenter(Presenter presenter)
+{
+    presenterSlot() = std::move(presenter);
+}
 
-bool DLReportsMenu::hasPresenter() { return bool(presenterSlot()); }
+bool DLReportsMenu::hasPresenter()
+{
+    return bool(presenterSlot());
+}
 
 QString DLReportsMenu::userReportsFolder()
 {
@@ -61,13 +67,18 @@ QStringList DLReportsMenu::reportFolders()
 }
 
 DLReportsMenu::DLReportsMenu(QMenu* menu, DLWindowController* mainWindow)
-    : QObject(menu), m_menu(menu), m_mainWindow(mainWindow)
+    : QObject(menu)
+    , m_menu(menu)
+    , m_mainWindow(mainWindow)
 {
     connect(menu, &QMenu::aboutToShow, this, &DLReportsMenu::rebuild);
     rebuild();
 }
 
-QMenu* DLReportsMenu::menu() const { return m_menu; }
+QMenu* DLReportsMenu::menu() const
+{
+    return m_menu;
+}
 
 void DLReportsMenu::rebuild()
 {
@@ -86,7 +97,8 @@ void DLReportsMenu::rebuild()
         connect(item, &QAction::triggered, this, [this, name = report->uniqueURLName()] { present(name); });
     }
     if (m_menu->isEmpty()) {
-        QAction* none = m_menu->addAction(DLLocalizeString(QStringLiteral("DLReportsMenu"), QStringLiteral("Reports.None")));
+        QAction* none
+            = m_menu->addAction(DLLocalizeString(QStringLiteral("DLReportsMenu"), QStringLiteral("Reports.None")));
         none->setEnabled(false);
     }
 }

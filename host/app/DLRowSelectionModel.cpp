@@ -105,7 +105,7 @@ void DLRowSelectionModel::Runs::shift(int row, int delta)
             moved.emplace(a, b);
         else if (a >= row)
             moved.emplace(a + delta, b + delta);
-        else if (delta > 0) {   // an insertion inside a run splits it
+        else if (delta > 0) { // an insertion inside a run splits it
             moved.emplace(a, row - 1);
             moved.emplace(row + delta, b + delta);
         } else {
@@ -150,10 +150,17 @@ bool DLRowSelectionModel::isRowSelected(int row) const
         if (row < a || row > b)
             continue;
         switch (m_currentOp) {
-        case Op::Select: selected = true; break;
-        case Op::Deselect: selected = false; break;
-        case Op::Toggle: selected = !selected; break;
-        case Op::None: break;
+        case Op::Select:
+            selected = true;
+            break;
+        case Op::Deselect:
+            selected = false;
+            break;
+        case Op::Toggle:
+            selected = !selected;
+            break;
+        case Op::None:
+            break;
         }
         break;
     }
@@ -168,10 +175,17 @@ DLRowSelectionModel::Runs DLRowSelectionModel::effectiveWithin(int first, int la
     for (const auto& [a, b] : m_current) {
         const int from = std::max(a, first), to = std::min(b, last);
         switch (m_currentOp) {
-        case Op::Select: out.add(from, to); break;
-        case Op::Deselect: out.remove(from, to); break;
-        case Op::Toggle: out.toggle(from, to); break;
-        case Op::None: break;
+        case Op::Select:
+            out.add(from, to);
+            break;
+        case Op::Deselect:
+            out.remove(from, to);
+            break;
+        case Op::Toggle:
+            out.toggle(from, to);
+            break;
+        case Op::None:
+            break;
         }
     }
     return out;
@@ -181,10 +195,17 @@ void DLRowSelectionModel::commitCurrent()
 {
     for (const auto& [a, b] : m_current) {
         switch (m_currentOp) {
-        case Op::Select: m_committed.add(a, b); break;
-        case Op::Deselect: m_committed.remove(a, b); break;
-        case Op::Toggle: m_committed.toggle(a, b); break;
-        case Op::None: break;
+        case Op::Select:
+            m_committed.add(a, b);
+            break;
+        case Op::Deselect:
+            m_committed.remove(a, b);
+            break;
+        case Op::Toggle:
+            m_committed.toggle(a, b);
+            break;
+        case Op::None:
+            break;
         }
     }
     m_current.clear();

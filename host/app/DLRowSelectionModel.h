@@ -23,7 +23,7 @@ public:
 
     void select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override;
     void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override;
-    void clearSelection();   // not virtual in QItemSelectionModel: call it on this class
+    void clearSelection(); // not virtual in QItemSelectionModel: call it on this class
     void clear() override;
     void reset() override;
 

@@ -38,7 +38,8 @@ QString methodNameForAction(const QString& actionString)
 {
     QString name = actionString.section(QLatin1Char(':'), 0, 0);
     // C++ reserves "__x" and "_X"; such names drop their leading underscores.
-    while (name.startsWith(QLatin1String("__")) || (name.size() > 1 && name.at(0) == QLatin1Char('_') && name.at(1).isUpper()))
+    while (name.startsWith(QLatin1String("__"))
+           || (name.size() > 1 && name.at(0) == QLatin1Char('_') && name.at(1).isUpper()))
         name.remove(0, 1);
     return name;
 }

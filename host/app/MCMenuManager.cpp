@@ -18,7 +18,8 @@ QList<MCMenuItemAction>& registeredActions()
 bool appliesTo(const MCMenuItemAction& action, const QString& className)
 {
     for (const QString& name : action.applicableClassnames) {
-        if (name == className || (name.endsWith(QLatin1Char('*')) && className.startsWith(QStringView(name).chopped(1))))
+        if (name == className
+            || (name.endsWith(QLatin1Char('*')) && className.startsWith(QStringView(name).chopped(1))))
             return true;
     }
     return false;
@@ -46,9 +47,9 @@ MCMenuManager* MCMenuManager::defaultManager()
 }
 
 void MCMenuManager::registerMenuItemActionWithDisplayString(const QString& displayString, const QString& actionString,
-                                                           const QStringList& applicableClassnames,
-                                                           QObject* commandClass, bool multipleObjectTypesPerAction,
-                                                           bool alwaysValidates)
+                                                            const QStringList& applicableClassnames,
+                                                            QObject* commandClass, bool multipleObjectTypesPerAction,
+                                                            bool alwaysValidates)
 {
     MCMenuItemAction action;
     action.displayString = displayString;

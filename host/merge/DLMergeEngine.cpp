@@ -206,9 +206,10 @@ class Merger
 {
 public:
     Merger(const QVariantMap& root, const std::atomic<bool>& aborted, bool escapesHTML)
-        : m_root(root), m_aborted(aborted), m_escapesHTML(escapesHTML)
-    {
-    }
+        : m_root(root)
+        , m_aborted(aborted)
+        , m_escapesHTML(escapesHTML)
+    { }
 
     void render(const DLMergeNode& parent, QString& out)
     {
@@ -317,7 +318,9 @@ private:
 
 } // namespace
 
-DLMergeEngine::DLMergeEngine(const DLMergeTemplate& parsedTemplate) : m_template(parsedTemplate) {}
+DLMergeEngine::DLMergeEngine(const DLMergeTemplate& parsedTemplate)
+    : m_template(parsedTemplate)
+{ }
 
 DLMergeEngine::~DLMergeEngine() = default;
 
@@ -335,13 +338,25 @@ QString DLMergeEngine::execute(const QVariantMap& mergeObject, QObject* sender)
     return out;
 }
 
-void DLMergeEngine::abort() { m_aborted.store(true, std::memory_order_relaxed); }
+void DLMergeEngine::abort()
+{
+    m_aborted.store(true, std::memory_order_relaxed);
+}
 
-bool DLMergeEngine::isAborted() const { return m_aborted.load(std::memory_order_relaxed); }
+bool DLMergeEngine::isAborted() const
+{
+    return m_aborted.load(std::memory_order_relaxed);
+}
 
-const DLMergeTemplate& DLMergeEngine::mergeTemplate() const { return m_template; }
+const DLMergeTemplate& DLMergeEngine::mergeTemplate() const
+{
+    return m_template;
+}
 
-QDateTime DLRightNow() { return QDateTime::currentDateTime(); }
+QDateTime DLRightNow()
+{
+    return QDateTime::currentDateTime();
+}
 
 QVariant DLDeferredRightNow()
 {
@@ -351,9 +366,14 @@ QVariant DLDeferredRightNow()
 
 DLMergeDeferredValue::DLMergeDeferredValue(std::function<QVariant()> make)
     : m_make(std::make_shared<const std::function<QVariant()>>(std::move(make)))
+{ }
+
+QVariant DLMergeDeferredValue::make() const
 {
+    return m_make && *m_make ? (*m_make)() : QVariant();
 }
 
-QVariant DLMergeDeferredValue::make() const { return m_make && *m_make ? (*m_make)() : QVariant(); }
-
-const void* DLMergeDeferredValue::identity() const { return m_make.get(); }
+const void* DLMergeDeferredValue::identity() const
+{
+    return m_make.get();
+}

@@ -8,11 +8,22 @@
 #include <QCoreApplication>
 #include <QSysInfo>
 
-DLMergeGlobals::DLMergeGlobals(QObject* parent) : QObject(parent) {}
+DLMergeGlobals::DLMergeGlobals(QObject* parent)
+    : QObject(parent)
+{ }
 
-void DLMergeGlobals::setMergeEngine(DLMergeEngine* engine) { m_engine = engine; }
-DLMergeEngine* DLMergeGlobals::mergeEngine() const { return m_engine; }
-void DLMergeGlobals::setObjectContext(DLPObjectContext* context) { m_context = context; }
+void DLMergeGlobals::setMergeEngine(DLMergeEngine* engine)
+{
+    m_engine = engine;
+}
+DLMergeEngine* DLMergeGlobals::mergeEngine() const
+{
+    return m_engine;
+}
+void DLMergeGlobals::setObjectContext(DLPObjectContext* context)
+{
+    m_context = context;
+}
 
 QDateTime DLMergeGlobals::rightNow() const
 {
@@ -38,6 +49,15 @@ QString DLMergeGlobals::userName() const
     return account;
 }
 
-QString DLMergeGlobals::computerName() const { return QSysInfo::machineHostName(); }
-QString DLMergeGlobals::applicationName() const { return QCoreApplication::applicationName(); }
-QString DLMergeGlobals::applicationVersion() const { return QCoreApplication::applicationVersion(); }
+QString DLMergeGlobals::computerName() const
+{
+    return QSysInfo::machineHostName();
+}
+QString DLMergeGlobals::applicationName() const
+{
+    return QCoreApplication::applicationName();
+}
+QString DLMergeGlobals::applicationVersion() const
+{
+    return QCoreApplication::applicationVersion();
+}

@@ -11,9 +11,9 @@ struct DLMergeNode
     enum Kind { Root, Text, Field, Section, InvertedSection };
 
     Kind kind = Root;
-    QString text;               // Text: the literal; Field and sections: the key path as written
-    QList<QString> path;        // key path components; empty for "." (the current item)
-    QList<QByteArray> path8;    // the same in UTF-8, for QObject properties
-    bool raw = false;           // Field written with "&": never escaped
+    QString text;            // Text: the literal; Field and sections: the key path as written
+    QList<QString> path;     // key path components; empty for "." (the current item)
+    QList<QByteArray> path8; // the same in UTF-8, for QObject properties
+    bool raw = false;        // Field written with "&": never escaped
     std::vector<DLMergeNode> children;
 };

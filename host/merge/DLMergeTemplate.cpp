@@ -29,7 +29,10 @@ Position positionOf(const QString& text, qsizetype offset)
 {
     const Position p = positionOf(text, offset);
     throw DLMergeError(QStringLiteral("Merge template error at offset %1 (line %2, column %3): %4")
-                           .arg(p.offset).arg(p.line).arg(p.column).arg(what));
+                           .arg(p.offset)
+                           .arg(p.line)
+                           .arg(p.column)
+                           .arg(what));
 }
 
 // "." is the current item; otherwise dotted components, none of them empty.
@@ -61,9 +64,9 @@ struct OpenSection
 } // namespace
 
 DLMergeTemplate::DLMergeTemplate()
-    : m_start(QStringLiteral("<$")), m_end(QStringLiteral("$>"))
-{
-}
+    : m_start(QStringLiteral("<$"))
+    , m_end(QStringLiteral("$>"))
+{ }
 
 DLMergeTemplate::~DLMergeTemplate() = default;
 DLMergeTemplate::DLMergeTemplate(const DLMergeTemplate&) = default;
@@ -77,13 +80,31 @@ void DLMergeTemplate::setDelimiters(const QString& start, const QString& end)
     m_end = end;
 }
 
-void DLMergeTemplate::setEscapesHTML(bool escapes) { m_escapesHTML = escapes; }
-bool DLMergeTemplate::escapesHTML() const { return m_escapesHTML; }
+void DLMergeTemplate::setEscapesHTML(bool escapes)
+{
+    m_escapesHTML = escapes;
+}
+bool DLMergeTemplate::escapesHTML() const
+{
+    return m_escapesHTML;
+}
 
-QString DLMergeTemplate::startDelimiter() const { return m_start; }
-QString DLMergeTemplate::endDelimiter() const { return m_end; }
-bool DLMergeTemplate::isParsed() const { return m_root != nullptr; }
-QString DLMergeTemplate::templateString() const { return m_text; }
+QString DLMergeTemplate::startDelimiter() const
+{
+    return m_start;
+}
+QString DLMergeTemplate::endDelimiter() const
+{
+    return m_end;
+}
+bool DLMergeTemplate::isParsed() const
+{
+    return m_root != nullptr;
+}
+QString DLMergeTemplate::templateString() const
+{
+    return m_text;
+}
 
 void DLMergeTemplate::parse(const QString& text)
 {
@@ -99,7 +120,7 @@ void DLMergeTemplate::parse(const QString& text)
             return;
         auto& children = stack.back().node.children;
         if (!children.empty() && children.back().kind == DLMergeNode::Text) {
-            children.back().text += literal;   // after a comment, two literals meet
+            children.back().text += literal; // after a comment, two literals meet
             return;
         }
         DLMergeNode node;
@@ -120,11 +141,13 @@ void DLMergeTemplate::parse(const QString& text)
         const qsizetype inner = open + m_start.size();
         const qsizetype close = text.indexOf(m_end, inner);
         if (close < 0)
-            fail(text, open, QStringLiteral("the field opened with \"%1\" is not closed with \"%2\"").arg(m_start, m_end));
+            fail(text, open,
+                 QStringLiteral("the field opened with \"%1\" is not closed with \"%2\"").arg(m_start, m_end));
         const QString raw = text.mid(inner, close - inner);
         // A start delimiter inside means the first field lacks its end.
         if (raw.contains(m_start))
-            fail(text, open, QStringLiteral("the field opened with \"%1\" is not closed with \"%2\"").arg(m_start, m_end));
+            fail(text, open,
+                 QStringLiteral("the field opened with \"%1\" is not closed with \"%2\"").arg(m_start, m_end));
         pos = close + m_end.size();
 
         QString content = raw.trimmed();
@@ -150,8 +173,8 @@ void DLMergeTemplate::parse(const QString& text)
             if (stack.size() == 1)
                 fail(text, open, QStringLiteral("\"%1\" closes a section that is not open").arg(name));
             if (stack.back().node.text != node.text)
-                fail(text, open, QStringLiteral("\"%1\" closes a section but \"%2\" is open")
-                                     .arg(name, stack.back().node.text));
+                fail(text, open,
+                     QStringLiteral("\"%1\" closes a section but \"%2\" is open").arg(name, stack.back().node.text));
             DLMergeNode finished = std::move(stack.back().node);
             stack.pop_back();
             stack.back().node.children.push_back(std::move(finished));

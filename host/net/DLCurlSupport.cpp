@@ -12,8 +12,8 @@ namespace {
 // Where the system keeps its hashed CA certificates; trusted next to an extra CA file.
 QString systemCAPath()
 {
-    static const QString path = QDir(QStringLiteral("/etc/ssl/certs")).exists()
-        ? QStringLiteral("/etc/ssl/certs") : QString();
+    static const QString path
+        = QDir(QStringLiteral("/etc/ssl/certs")).exists() ? QStringLiteral("/etc/ssl/certs") : QString();
     return path;
 }
 

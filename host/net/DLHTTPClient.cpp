@@ -43,7 +43,6 @@ QString sizeText(qsizetype bytes)
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 
-
 } // namespace
 
 struct DLHTTPClient::Private
@@ -62,7 +61,8 @@ struct DLHTTPClient::Private
     DLHTTPResponse perform(const QString& url, bool post, const QByteArray& form);
 };
 
-DLHTTPClient::DLHTTPClient() : d(std::make_unique<Private>())
+DLHTTPClient::DLHTTPClient()
+    : d(std::make_unique<Private>())
 {
     DLCurlGlobalInit();
     d->handle = curl_easy_init();
@@ -88,12 +88,30 @@ void DLHTTPClient::clearAuthentication()
     d->authenticate = false;
 }
 
-void DLHTTPClient::setConnectTimeout(int milliseconds) { d->connectTimeoutMs = milliseconds; }
-void DLHTTPClient::setTimeout(int milliseconds) { d->timeoutMs = milliseconds; }
-void DLHTTPClient::setCAFile(const QString& path) { d->caFile = path; }
-void DLHTTPClient::setMaximumReplySize(qsizetype bytes) { d->maximumReplySize = qMax<qsizetype>(0, bytes); }
-void DLHTTPClient::setFollowsRedirects(bool follows) { d->followsRedirects = follows; }
-QString DLHTTPClient::caFile() const { return d->caFile; }
+void DLHTTPClient::setConnectTimeout(int milliseconds)
+{
+    d->connectTimeoutMs = milliseconds;
+}
+void DLHTTPClient::setTimeout(int milliseconds)
+{
+    d->timeoutMs = milliseconds;
+}
+void DLHTTPClient::setCAFile(const QString& path)
+{
+    d->caFile = path;
+}
+void DLHTTPClient::setMaximumReplySize(qsizetype bytes)
+{
+    d->maximumReplySize = qMax<qsizetype>(0, bytes);
+}
+void DLHTTPClient::setFollowsRedirects(bool follows)
+{
+    d->followsRedirects = follows;
+}
+QString DLHTTPClient::caFile() const
+{
+    return d->caFile;
+}
 
 void DLHTTPClient::setHeader(const QByteArray& name, const QByteArray& value)
 {
@@ -181,8 +199,8 @@ DLHTTPResponse DLHTTPClient::Private::perform(const QString& url, bool post, con
             response.errorText = QStringLiteral("The server's reply is larger than %1; the request was stopped.")
                                      .arg(sizeText(maximumReplySize));
         else
-            response.errorText = errorBuffer[0] ? QString::fromUtf8(errorBuffer)
-                                                : QString::fromUtf8(curl_easy_strerror(code));
+            response.errorText
+                = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
         response.body.clear();
         qCWarning(lcDLHTTP).noquote() << (post ? "POST" : "GET") << DLHTTPClient::redactedURL(url)
                                       << "failed:" << response.errorText;
@@ -253,11 +271,14 @@ void DLHTTPClient::getAsync(const QString& url, int timeoutSeconds, QObject* rec
         if (!app)
             return;
         // Posted to the application object so a receiver deleted meanwhile is seen on the main thread.
-        QMetaObject::invokeMethod(app, [=]() {
-            if (hasReceiver && !guard)
-                return;
-            if (completion)
-                completion(response);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app,
+            [=]() {
+                if (hasReceiver && !guard)
+                    return;
+                if (completion)
+                    completion(response);
+            },
+            Qt::QueuedConnection);
     });
 }

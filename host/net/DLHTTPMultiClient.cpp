@@ -35,7 +35,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
     const size_t bytes = size * count;
     if (transfer->response.body.size() + qint64(bytes) > DLHTTPMultiClient::MaximumReplySize) {
         transfer->tooLarge = true;
-        return 0;   // curl ends the transfer with a write error
+        return 0; // curl ends the transfer with a write error
     }
     transfer->response.body.append(data, qsizetype(bytes));
     return bytes;
@@ -178,7 +178,8 @@ void DLHTTPMultiClient::Private::loop()
     running.clear();
 }
 
-DLHTTPMultiClient::DLHTTPMultiClient(int maxConnections) : d(std::make_unique<Private>())
+DLHTTPMultiClient::DLHTTPMultiClient(int maxConnections)
+    : d(std::make_unique<Private>())
 {
     DLCurlGlobalInit();
     d->multi = curl_multi_init();

@@ -35,21 +35,27 @@ quint64 mix(quint64 x)
 
 const QStringList& firstNames()
 {
-    static const QStringList names = QStringLiteral(
-        "Ada Alan Alma Anton Beatrix Bruno Carla Cyril Dana Dario Edith Elias Fiona Frank Gemma Gideon Hana Henrik "
-        "Ida Igor Jana Jasper Kira Kurt Lena Luca Maja Milan Nadia Nils Olga Oskar Paula Pavel Rita Rolf Sara Tomas "
-        "Una Viktor Wanda Yusuf Zoe").split(QLatin1Char(' '));
+    static const QStringList names = QStringLiteral("Ada Alan Alma Anton Beatrix Bruno Carla Cyril Dana Dario Edith "
+                                                    "Elias Fiona Frank Gemma Gideon Hana Henrik "
+                                                    "Ida Igor Jana Jasper Kira Kurt Lena Luca Maja Milan Nadia Nils "
+                                                    "Olga Oskar Paula Pavel Rita Rolf Sara Tomas "
+                                                    "Una Viktor Wanda Yusuf Zoe")
+                                         .split(QLatin1Char(' '));
     return names;
 }
 
 // Last names from a stem and an ending: a few thousand of them, spread over the alphabet.
 QString lastName(quint64 h)
 {
-    static const QStringList stems = QStringLiteral(
-        "Ab Bar Bec Bren Cal Dal Dor Eck Fal Fen Gar Gol Hal Hen Ing Jar Kal Kes Lam Lind Mar Mor Nor Ost Pal "
-        "Pet Quin Ram Ros Sal Sten Tal Tor Ul Van Wal Wes Yar Zel").split(QLatin1Char(' '));
-    static const QStringList endings = QStringLiteral(
-        "ack an berg by dell er ett ford gren ham holm ing ke ley lund man mer ner ov ridge sen son ton vik wood").split(QLatin1Char(' '));
+    static const QStringList stems
+        = QStringLiteral(
+              "Ab Bar Bec Bren Cal Dal Dor Eck Fal Fen Gar Gol Hal Hen Ing Jar Kal Kes Lam Lind Mar Mor Nor Ost Pal "
+              "Pet Quin Ram Ros Sal Sten Tal Tor Ul Van Wal Wes Yar Zel")
+              .split(QLatin1Char(' '));
+    static const QStringList endings
+        = QStringLiteral(
+              "ack an berg by dell er ett ford gren ham holm ing ke ley lund man mer ner ov ridge sen son ton vik wood")
+              .split(QLatin1Char(' '));
     return stems[int(h % stems.size())] + endings[int((h / stems.size()) % endings.size())];
 }
 
@@ -58,9 +64,11 @@ class BulkInsert
 {
 public:
     BulkInsert(QSqlDatabase db, const QString& table, const QStringList& columns, int rowsPerStatement)
-        : m_db(std::move(db)), m_table(table), m_columns(columns), m_rowsPerStatement(rowsPerStatement)
-    {
-    }
+        : m_db(std::move(db))
+        , m_table(table)
+        , m_columns(columns)
+        , m_rowsPerStatement(rowsPerStatement)
+    { }
 
     void add(std::initializer_list<QVariant> values)
     {
@@ -83,13 +91,15 @@ public:
             if (rows != m_rowsPerStatement || !m_fullPrepared) {
                 query = QSqlQuery(m_db);
                 if (!query.prepare(statement(rows)))
-                    throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(query.lastError().text()));
+                    throw DLStoreError(
+                        QStringLiteral("The database refused a statement: %1").arg(query.lastError().text()));
                 m_fullPrepared = m_fullPrepared || rows == m_rowsPerStatement;
             }
             for (size_t i = 0; i < rows * width; ++i)
                 query.bindValue(int(i), m_rows[start + i]);
             if (!query.exec())
-                throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(query.lastError().text()));
+                throw DLStoreError(
+                    QStringLiteral("The database refused a statement: %1").arg(query.lastError().text()));
             start += rows * width;
         }
         m_rows.erase(m_rows.begin(), m_rows.begin() + qsizetype(start));
@@ -105,7 +115,8 @@ private:
         QStringList values;
         for (int i = 0; i < rows; ++i)
             values << row;
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(m_table, m_columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(m_table, m_columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     }
 
     QSqlDatabase m_db;
@@ -134,7 +145,7 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
         return;
     // The phone labels, made through the store when the database lacks them.
     const QStringList labelNames{QStringLiteral("mobile"), QStringLiteral("iPhone"), QStringLiteral("Mobile 2"),
-                                 QStringLiteral("home"), QStringLiteral("work"), QStringLiteral("main")};
+                                 QStringLiteral("home"),   QStringLiteral("work"),   QStringLiteral("main")};
     QHash<QString, qint64> labels;
     for (DLPObject* label : context.objectsForEntityNamed(QStringLiteral("Label"), QStringLiteral("typeCode = 0")))
         if (!labels.contains(label->name()))
@@ -163,7 +174,8 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
     QSqlDatabase db = context.d->db;
     const int rows = rowsPerStatement(context);
     if (!db.transaction())
-        throw DLStoreError(QStringLiteral("The database %1 could not start a transaction: %2").arg(context.databaseName(), db.lastError().text()));
+        throw DLStoreError(QStringLiteral("The database %1 could not start a transaction: %2")
+                               .arg(context.databaseName(), db.lastError().text()));
     try {
         const qint64 firstOrganization = nextId(db, QStringLiteral("dl_organization"));
         const qint64 firstContact = nextId(db, QStringLiteral("dl_contact"));
@@ -173,29 +185,38 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
         // The list's index is made again afterwards: filled in name order, not row by row at random.
         QSqlQuery dropIndex(db);
         if (!dropIndex.exec(QStringLiteral("DROP INDEX dl_contact_sort")))
-            throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(dropIndex.lastError().text()));
+            throw DLStoreError(
+                QStringLiteral("The database refused a statement: %1").arg(dropIndex.lastError().text()));
 
         const qint64 organizations = qMax<qint64>(1, count / 25);
-        BulkInsert orgInsert(db, QStringLiteral("dl_organization"), {QStringLiteral("id"), QStringLiteral("name")}, rows);
+        BulkInsert orgInsert(db, QStringLiteral("dl_organization"), {QStringLiteral("id"), QStringLiteral("name")},
+                             rows);
         for (qint64 i = 0; i < organizations; ++i) {
             const quint64 h = mix(quint64(i) ^ 0x5eed);
-            orgInsert.add({firstOrganization + i, QStringLiteral("%1 %2 %3").arg(lastName(h), lastName(h >> 20),
-                QStringList{QStringLiteral("Ltd"), QStringLiteral("& Co"), QStringLiteral("Group"), QStringLiteral("Works")}[int((h >> 40) % 4)])});
+            orgInsert.add({firstOrganization + i,
+                           QStringLiteral("%1 %2 %3")
+                               .arg(lastName(h), lastName(h >> 20),
+                                    QStringList{QStringLiteral("Ltd"), QStringLiteral("& Co"), QStringLiteral("Group"),
+                                                QStringLiteral("Works")}[int((h >> 40) % 4)])});
             if (orgInsert.full())
                 orgInsert.flush(true);
         }
         orgInsert.flush(true);
 
         BulkInsert contactInsert(db, QStringLiteral("dl_contact"),
-                                 {QStringLiteral("id"), QStringLiteral("prefix"), QStringLiteral("first_name"), QStringLiteral("last_name"),
-                                  QStringLiteral("job_title"), QStringLiteral("birthday"), QStringLiteral("organization_id"),
-                                  QStringLiteral("sort_name")}, rows);
+                                 {QStringLiteral("id"), QStringLiteral("prefix"), QStringLiteral("first_name"),
+                                  QStringLiteral("last_name"), QStringLiteral("job_title"), QStringLiteral("birthday"),
+                                  QStringLiteral("organization_id"), QStringLiteral("sort_name")},
+                                 rows);
         BulkInsert phoneInsert(db, QStringLiteral("dl_phone"),
                                {QStringLiteral("id"), QStringLiteral("phone_number"), QStringLiteral("position"),
-                                QStringLiteral("label_id"), QStringLiteral("contact_id")}, rows);
+                                QStringLiteral("label_id"), QStringLiteral("contact_id")},
+                               rows);
         BulkInsert noteInsert(db, QStringLiteral("dl_note"),
-                              {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("plain_text_representation"),
-                               QStringLiteral("creation_date"), QStringLiteral("contact_id")}, rows);
+                              {QStringLiteral("id"), QStringLiteral("title"),
+                               QStringLiteral("plain_text_representation"), QStringLiteral("creation_date"),
+                               QStringLiteral("contact_id")},
+                              rows);
         const QStringList prefixes{QStringLiteral("Ms"), QStringLiteral("Mr"), QStringLiteral("Dr"), QString()};
         const QDateTime noteBase(QDate(2026, 1, 5), QTime(9, 30), Qt::UTC);
         const QVariant none;
@@ -206,11 +227,12 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
             const QDate birthday(1950 + int((h >> 8) % 55), 1 + int((h >> 16) % 12), 1 + int((h >> 24) % 28));
             const QString& first = firstNames()[int((h >> 32) % firstNames().size())];
             const QString last = lastName(h >> 40);
-            contactInsert.add({id, prefix.isEmpty() ? none : QVariant(prefix), first, last,
-                               (h >> 5) % 9 == 0 ? QVariant(QStringLiteral("Buyer")) : none,
-                               DLQualifier::toStorage(birthday, DLStoreColumn::Date),
-                               (h >> 12) % 10 == 0 ? none : QVariant(firstOrganization + qint64((h >> 20) % quint64(organizations))),
-                               DLStoreSchema::contactSortName(last, first + QLatin1Char(' ') + last)});
+            contactInsert.add(
+                {id, prefix.isEmpty() ? none : QVariant(prefix), first, last,
+                 (h >> 5) % 9 == 0 ? QVariant(QStringLiteral("Buyer")) : none,
+                 DLQualifier::toStorage(birthday, DLStoreColumn::Date),
+                 (h >> 12) % 10 == 0 ? none : QVariant(firstOrganization + qint64((h >> 20) % quint64(organizations))),
+                 DLStoreSchema::contactSortName(last, first + QLatin1Char(' ') + last)});
 
             // Two or three phones; one contact in eight has none labelled for mobiles, and
             // one in four lists a landline before the mobile number.
@@ -227,7 +249,8 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
             }
             if (i % 5 == 0) {
                 noteInsert.add({noteId++, QStringLiteral("Call notes"), QStringLiteral("Asked for the new price list."),
-                                DLQualifier::toStorage(noteBase.addSecs(qint64(h % 31536000)), DLStoreColumn::DateTime), id});
+                                DLQualifier::toStorage(noteBase.addSecs(qint64(h % 31536000)), DLStoreColumn::DateTime),
+                                id});
             }
             // Contacts before the rows that refer to them.
             if (contactInsert.full()) {
@@ -243,21 +266,25 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
         noteInsert.flush(true);
         QSqlQuery createIndex(db);
         if (!createIndex.exec(DLStoreSchema::contactSortIndexStatement()))
-            throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(createIndex.lastError().text()));
+            throw DLStoreError(
+                QStringLiteral("The database refused a statement: %1").arg(createIndex.lastError().text()));
         if (context.isPostgres()) {
             // Rows with their own keys leave the identity sequences behind.
             for (const char* table : {"dl_organization", "dl_contact", "dl_phone", "dl_note"}) {
                 QSqlQuery query(db);
-                if (!query.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), (SELECT MAX(id) FROM %1))")
-                                    .arg(QLatin1String(table))))
-                    throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(query.lastError().text()));
+                if (!query.exec(
+                        QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), (SELECT MAX(id) FROM %1))")
+                            .arg(QLatin1String(table))))
+                    throw DLStoreError(
+                        QStringLiteral("The database refused a statement: %1").arg(query.lastError().text()));
             }
         }
         if (!db.commit())
             throw DLStoreError(db.lastError().text());
     } catch (const DLStoreError& error) {
         db.rollback();
-        throw DLStoreError(QStringLiteral("The generated contacts could not be added to %1: %2").arg(context.databaseName(), error.reason()));
+        throw DLStoreError(QStringLiteral("The generated contacts could not be added to %1: %2")
+                               .arg(context.databaseName(), error.reason()));
     }
     if (progress && count % 10000 != 0)
         progress(count, count);

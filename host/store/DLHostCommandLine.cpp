@@ -26,8 +26,8 @@
 namespace {
 
 const QStringList kCommands{QStringLiteral("init-db"), QStringLiteral("defaults"), QStringLiteral("query")};
-const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--user"), QStringLiteral("--where"),
-                                QStringLiteral("--keys"), QStringLiteral("--scope"), QStringLiteral("--contacts")};
+const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--user"),  QStringLiteral("--where"),
+                                QStringLiteral("--keys"),     QStringLiteral("--scope"), QStringLiteral("--contacts")};
 
 struct Invocation
 {
@@ -40,7 +40,8 @@ Invocation parse(QStringList arguments)
 {
     Invocation inv;
     // The program name comes first when the caller passes the whole command line.
-    if (!arguments.isEmpty() && !kCommands.contains(arguments.first()) && !arguments.first().startsWith(QLatin1String("--")))
+    if (!arguments.isEmpty() && !kCommands.contains(arguments.first())
+        && !arguments.first().startsWith(QLatin1String("--")))
         arguments.removeFirst();
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
@@ -198,7 +199,8 @@ std::unique_ptr<DLPObjectContext> openContext(const Invocation& inv)
 {
     const QString database = inv.options.value(QStringLiteral("--database"));
     const QString user = inv.options.value(QStringLiteral("--user"));
-    return database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(user) : DLPObjectContext::openExisting(database, user);
+    return database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(user)
+                              : DLPObjectContext::openExisting(database, user);
 }
 
 // A PostgreSQL server answers for a database that is not there yet: it is made through the
@@ -251,7 +253,8 @@ bool createPostgresDatabase(const QString& database, QTextStream& err)
                 QSqlQuery create(db);
                 created = create.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(quoted));
                 if (!created)
-                    err << "wrenlo-host: the database " << name << " cannot be created: " << create.lastError().text() << "\n";
+                    err << "wrenlo-host: the database " << name << " cannot be created: " << create.lastError().text()
+                        << "\n";
             }
         }
         db.close();
@@ -286,7 +289,8 @@ int initDatabase(const Invocation& inv, QTextStream& out, QTextStream& err)
     }
     const bool empty = context->resultCountForEntityNamed(QStringLiteral("Contact")) == 0;
     if (!empty && existed) {
-        err << "wrenlo-host: the database " << context->databaseName() << " already holds contacts; nothing was added.\n";
+        err << "wrenlo-host: the database " << context->databaseName()
+            << " already holds contacts; nothing was added.\n";
         return 1;
     }
     // A new demo database was filled as it was opened; it gets the generated contacts all the same.
@@ -314,13 +318,18 @@ int initDatabase(const Invocation& inv, QTextStream& out, QTextStream& err)
 QString valueTypeOfJson(const QJsonValue& value)
 {
     switch (value.type()) {
-    case QJsonValue::Object: return QStringLiteral("Dictionary");
-    case QJsonValue::Array: return QStringLiteral("Array");
-    case QJsonValue::String: return QStringLiteral("String");
-    case QJsonValue::Bool: return QStringLiteral("Boolean");
+    case QJsonValue::Object:
+        return QStringLiteral("Dictionary");
+    case QJsonValue::Array:
+        return QStringLiteral("Array");
+    case QJsonValue::String:
+        return QStringLiteral("String");
+    case QJsonValue::Bool:
+        return QStringLiteral("Boolean");
     case QJsonValue::Double:
         return value.toDouble() == double(value.toInteger()) ? QStringLiteral("Integer") : QString();
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -329,7 +338,8 @@ int defaults(const Invocation& inv, QTextStream& out, QTextStream& err)
     const QString action = inv.positional.value(1);
     const QString key = inv.positional.value(2);
     const QString scope = inv.options.value(QStringLiteral("--scope"), QStringLiteral("Global"));
-    if (!QStringList{QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("delete")}.contains(action) || key.isEmpty()
+    if (!QStringList{QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("delete")}.contains(action)
+        || key.isEmpty()
         || (action == QLatin1String("write") ? inv.positional.size() != 4 : inv.positional.size() != 3)) {
         err << "usage: wrenlo-host defaults read|write|delete KEY [JSON] [--scope Global|Host]\n";
         return 2;
@@ -341,11 +351,14 @@ int defaults(const Invocation& inv, QTextStream& out, QTextStream& err)
     auto context = openContext(inv);
     MCUserDefaults* defs = context->userDefaults();
     auto registerAs = [&](const QString& type) {
-        defs->registerUserDefaultFromConfig({{QStringLiteral("Key"), key}, {QStringLiteral("StorageType"), QStringLiteral("Database")},
-                                             {QStringLiteral("Scope"), scope}, {QStringLiteral("ValueType"), type}});
+        defs->registerUserDefaultFromConfig({{QStringLiteral("Key"), key},
+                                             {QStringLiteral("StorageType"), QStringLiteral("Database")},
+                                             {QStringLiteral("Scope"), scope},
+                                             {QStringLiteral("ValueType"), type}});
     };
-    const qint64 owner = scope == QLatin1String("Global") ? 0
-                         : (context->user() ? context->user()->primaryKeyValue().toLongLong() : -1);
+    const qint64 owner = scope == QLatin1String("Global")
+        ? 0
+        : (context->user() ? context->user()->primaryKeyValue().toLongLong() : -1);
     const QList<QVariantMap> rows = context->executeRawSQL(
         QStringLiteral("SELECT value_type FROM dl_defaults WHERE key = ? AND owner = ?"), {key, owner});
     const QString storedType = rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("value_type")).toString();
@@ -387,7 +400,9 @@ int defaults(const Invocation& inv, QTextStream& out, QTextStream& err)
         out << jsonText(jsonValue(defs->objectForKey(key))) << "\n";
     } else {
         defs->removeObjectForKey(key);
-        if (!context->executeRawSQL(QStringLiteral("SELECT 1 FROM dl_defaults WHERE key = ? AND owner = ?"), {key, owner}).isEmpty()) {
+        if (!context
+                 ->executeRawSQL(QStringLiteral("SELECT 1 FROM dl_defaults WHERE key = ? AND owner = ?"), {key, owner})
+                 .isEmpty()) {
             err << "wrenlo-host: the database refused to delete the value for " << key << "\n";
             return 1;
         }
@@ -404,8 +419,8 @@ int query(const Invocation& inv, QTextStream& out, QTextStream& err)
     }
     const DLStoreEntity* entity = DLStoreSchema::shared().entity(entityName);
     if (!entity) {
-        err << "wrenlo-host: there is no entity named " << entityName << " (known: "
-            << DLStoreSchema::shared().entityNames().join(QStringLiteral(", ")) << ")\n";
+        err << "wrenlo-host: there is no entity named " << entityName
+            << " (known: " << DLStoreSchema::shared().entityNames().join(QStringLiteral(", ")) << ")\n";
         return 2;
     }
     QStringList keys = inv.options.value(QStringLiteral("--keys")).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -426,7 +441,7 @@ int query(const Invocation& inv, QTextStream& out, QTextStream& err)
     }
     // A contact's name falls back to its organization's: loaded for the contacts without a name of their own.
     const bool namesNeedOrganization = entityName == QLatin1String("Contact") && keys.contains(QStringLiteral("name"))
-                                       && !prefetched.contains(QStringLiteral("organization"));
+        && !prefetched.contains(QStringLiteral("organization"));
     QStringList keyTexts;
     for (const QString& key : std::as_const(keys))
         keyTexts << jsonText(key) + QLatin1Char(':');
@@ -436,31 +451,31 @@ int query(const Invocation& inv, QTextStream& out, QTextStream& err)
     // Written as read: memory stays that of one batch however many objects match.
     context->enumerateObjectsForEntityNamed(entityName, inv.options.value(QStringLiteral("--where")), {}, kQueryBatch,
                                             [&](const QList<DLPObject*>& objects) {
-        for (const QString& path : std::as_const(prefetched))
-            context->prefetchKeyPath(objects, path);
-        if (namesNeedOrganization) {
-            QList<DLPObject*> unnamed;
-            for (DLPObject* object : objects)
-                if (hasNoPersonName(object))
-                    unnamed << object;
-            context->prefetchKeyPath(unnamed, QStringLiteral("organization"));
-        }
-        for (DLPObject* object : objects) {
-            line.clear();
-            line += QLatin1Char('{');
-            for (qsizetype i = 0; i < keys.size(); ++i) {
-                if (i)
-                    line += QLatin1Char(',');
-                line += keyTexts.at(i);
-                appendJson(line, object->valueForKeyPath(keys.at(i)));
-            }
-            line += QLatin1String("}\n");
-            out << line;
-        }
-        out.flush();
-        context->releaseObjects();
-        return true;
-    });
+                                                for (const QString& path : std::as_const(prefetched))
+                                                    context->prefetchKeyPath(objects, path);
+                                                if (namesNeedOrganization) {
+                                                    QList<DLPObject*> unnamed;
+                                                    for (DLPObject* object : objects)
+                                                        if (hasNoPersonName(object))
+                                                            unnamed << object;
+                                                    context->prefetchKeyPath(unnamed, QStringLiteral("organization"));
+                                                }
+                                                for (DLPObject* object : objects) {
+                                                    line.clear();
+                                                    line += QLatin1Char('{');
+                                                    for (qsizetype i = 0; i < keys.size(); ++i) {
+                                                        if (i)
+                                                            line += QLatin1Char(',');
+                                                        line += keyTexts.at(i);
+                                                        appendJson(line, object->valueForKeyPath(keys.at(i)));
+                                                    }
+                                                    line += QLatin1String("}\n");
+                                                    out << line;
+                                                }
+                                                out.flush();
+                                                context->releaseObjects();
+                                                return true;
+                                            });
     return 0;
 }
 
@@ -475,19 +490,23 @@ QString DLHostCommandLineHelp(const QString& command)
     if (command == QLatin1String("init-db"))
         return QStringLiteral("usage: wrenlo-host init-db [--database DB] [--contacts N]\n"
                               "Makes the database when it is not there and fills it with the demo data.\n"
-                              "  --contacts N    also generate N contacts (for trying large sends)\n") + common;
+                              "  --contacts N    also generate N contacts (for trying large sends)\n")
+            + common;
     if (command == QLatin1String("defaults"))
-        return QStringLiteral("usage: wrenlo-host defaults read|write|delete KEY [JSON] [--scope Global|Host] [--database DB]\n"
-                              "Reads, writes or deletes a database default (a setting shared by the database's users).\n"
-                              "  read KEY        prints the value as JSON\n"
-                              "  write KEY JSON  stores the JSON value (object, array, string, integer or boolean)\n"
-                              "  delete KEY      removes the value\n"
-                              "  --scope         Global (default) or Host\n") + common;
+        return QStringLiteral(
+                   "usage: wrenlo-host defaults read|write|delete KEY [JSON] [--scope Global|Host] [--database DB]\n"
+                   "Reads, writes or deletes a database default (a setting shared by the database's users).\n"
+                   "  read KEY        prints the value as JSON\n"
+                   "  write KEY JSON  stores the JSON value (object, array, string, integer or boolean)\n"
+                   "  delete KEY      removes the value\n"
+                   "  --scope         Global (default) or Host\n")
+            + common;
     if (command == QLatin1String("query"))
         return QStringLiteral("usage: wrenlo-host query ENTITY [--where QUALIFIER] [--keys KEY,...] [--database DB]\n"
                               "Prints the matching objects, one JSON object a line.\n"
                               "  --where         a qualifier, e.g. \"lastName LIKE 'M*'\" (default: every object)\n"
-                              "  --keys          the key paths to print (default: id, name and the attributes)\n") + common;
+                              "  --keys          the key paths to print (default: id, name and the attributes)\n")
+            + common;
     return QStringLiteral("usage: wrenlo-host [--database DB] [--user LOGIN]\n"
                           "       wrenlo-host init-db | defaults | query ... (wrenlo-host COMMAND --help)\n"
                           "Without a command: the login and database windows (needs a display); --database and\n"
@@ -495,7 +514,8 @@ QString DLHostCommandLineHelp(const QString& command)
                           "Commands:\n"
                           "  init-db         make a database filled with demo data\n"
                           "  defaults        read, write or delete a database default\n"
-                          "  query           print the objects that match a qualifier\n") + common;
+                          "  query           print the objects that match a qualifier\n")
+        + common;
 }
 
 bool DLAsksForHelp(const QStringList& arguments)
@@ -537,7 +557,8 @@ int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextSt
         else if (command == QLatin1String("query"))
             status = query(inv, out, err);
         else
-            err << "usage: wrenlo-host init-db [--contacts N] | defaults read|write|delete KEY [JSON] | query ENTITY [--where Q] [--keys k,...]\n"
+            err << "usage: wrenlo-host init-db [--contacts N] | defaults read|write|delete KEY [JSON] | query ENTITY "
+                   "[--where Q] [--keys k,...]\n"
                    "       options: --database PATH-OR-URL, --user LOGIN\n";
     } catch (const DLException& error) {
         err << "wrenlo-host: " << TKTerminalStream::escaped(error.reason()) << "\n";

@@ -10,7 +10,8 @@
 #include "GWEntities.h"
 
 // The context sets the entity description right after; rows are made by the thousand.
-DLPObject::DLPObject(DLPObjectContext* context, const QString& entityName) : m_context(context)
+DLPObject::DLPObject(DLPObjectContext* context, const QString& entityName)
+    : m_context(context)
 {
     Q_UNUSED(entityName);
 }
@@ -120,7 +121,7 @@ void DLPObject::setValueForKey(const QVariant& value, const QString& key)
     }
     const int index = m_entity->indexOfKey(key);
     if (index < 0) {
-        if (key == QLatin1String("name")) {   // a computed name splits, or names another key
+        if (key == QLatin1String("name")) { // a computed name splits, or names another key
             setName(value.toString());
             return;
         }
@@ -152,12 +153,24 @@ void DLPObject::setValueForKey(const QVariant& value, const QString& key)
         m_values[index] = column.type == DLStoreColumn::Text ? QVariant(QString()) : QVariant();
     } else {
         switch (column.type) {
-        case DLStoreColumn::Text: m_values[index] = value.toString(); break;
-        case DLStoreColumn::Integer: m_values[index] = value.toLongLong(); break;
-        case DLStoreColumn::Real: m_values[index] = value.toDouble(); break;
-        case DLStoreColumn::Bool: m_values[index] = value.toBool(); break;
-        case DLStoreColumn::Date: m_values[index] = value.toDate(); break;
-        case DLStoreColumn::DateTime: m_values[index] = value.toDateTime(); break;
+        case DLStoreColumn::Text:
+            m_values[index] = value.toString();
+            break;
+        case DLStoreColumn::Integer:
+            m_values[index] = value.toLongLong();
+            break;
+        case DLStoreColumn::Real:
+            m_values[index] = value.toDouble();
+            break;
+        case DLStoreColumn::Bool:
+            m_values[index] = value.toBool();
+            break;
+        case DLStoreColumn::Date:
+            m_values[index] = value.toDate();
+            break;
+        case DLStoreColumn::DateTime:
+            m_values[index] = value.toDateTime();
+            break;
         }
     }
     d->markUpdated(this);
@@ -187,10 +200,12 @@ QList<DLPObject*> DLPObject::connectorMaps() const
         result = d->fetch(maps, {}, QStringLiteral("t0.owner_entity_name = ? AND t0.owner_id = ?"),
                           {entityName(), m_primaryKey});
         // Maps moved to another owner in memory no longer count.
-        result.erase(std::remove_if(result.begin(), result.end(), [&](DLPObject* map) {
-                         return !d->pointsTo(map, ownerColumn, this)
-                                || map->m_values.at(ownerEntityColumn).toString() != entityName();
-                     }), result.end());
+        result.erase(std::remove_if(result.begin(), result.end(),
+                                    [&](DLPObject* map) {
+                                        return !d->pointsTo(map, ownerColumn, this)
+                                            || map->m_values.at(ownerEntityColumn).toString() != entityName();
+                                    }),
+                     result.end());
     }
     auto addPending = [&](const QList<DLPObject*>& list) {
         for (DLPObject* map : list)
@@ -217,5 +232,6 @@ bool DLPObject::isDeleted() const
 
 bool DLPObject::hasChanges() const
 {
-    return m_pendingInsert || !m_originalValues.isEmpty() || m_context->d->deleted.contains(const_cast<DLPObject*>(this));
+    return m_pendingInsert || !m_originalValues.isEmpty()
+        || m_context->d->deleted.contains(const_cast<DLPObject*>(this));
 }

@@ -138,7 +138,7 @@ private:
     DLPObjectContextPrivate& m_d;
     sqlite3_stmt* m_statement = nullptr;
     QSqlQuery* m_query = nullptr;
-    int m_step = SQLITE_DONE;   // the step the next call to next() answers
+    int m_step = SQLITE_DONE; // the step the next call to next() answers
     bool m_stepped = false;
     PGresult* m_result = nullptr;
     int m_row = -1;
@@ -374,7 +374,8 @@ bool DLStoreRows::readFromPostgres(const QString& sql, const QVariantList& value
         PostgresParams next;
         if (PQtransactionStatus(connection) == PQTRANS_IDLE && postgresStatement(ahead.sql, ahead.values, &next))
             ahead.sent = PQsendQueryParams(connection, next.sql.constData(), int(ahead.values.size()), nullptr,
-                                           next.params.data(), nullptr, nullptr, 0) == 1;
+                                           next.params.data(), nullptr, nullptr, 0)
+                == 1;
     }
     return true;
 }
@@ -519,7 +520,8 @@ sqlite3_stmt* DLPObjectContextPrivate::sqliteStatement(const QString& sql)
     // One statement per text, as the Qt driver takes them.
     if (tail && !QByteArray(tail).trimmed().isEmpty()) {
         sqlite3_finalize(statement);
-        throw DLStoreError(QStringLiteral("The database refused a statement: Unable to execute multiple statements at a time"));
+        throw DLStoreError(
+            QStringLiteral("The database refused a statement: Unable to execute multiple statements at a time"));
     }
     sqliteStatements.insert(sql, statement);
     return statement;
@@ -541,8 +543,8 @@ bool DLPObjectContextPrivate::transaction(Step step, QString* error)
     }
     // As the Qt driver runs them, but prepared once: a sender commits once per message.
     static const char* const texts[] = {"BEGIN", "COMMIT", "ROLLBACK"};
-    static const char* const failures[] = {"Unable to begin transaction", "Unable to commit transaction",
-                                           "Unable to rollback transaction"};
+    static const char* const failures[]
+        = {"Unable to begin transaction", "Unable to commit transaction", "Unable to rollback transaction"};
     sqlite3_stmt* statement = sqliteStatement(QString::fromLatin1(texts[step]));
     ++queryCount;
     const int result = sqlite3_step(statement);
@@ -614,12 +616,18 @@ const DLStoreEntity& DLPObjectContextPrivate::entity(const QString& name) const
 DLPObjectContextPrivate::Factory DLPObjectContextPrivate::factoryFor(const QString& entityName)
 {
     static const QHash<QString, Factory> factories{
-        {QStringLiteral("Contact"), &make<GWContact>},           {QStringLiteral("Phone"), &make<GWPhone>},
-        {QStringLiteral("Label"), &make<GWLabel>},               {QStringLiteral("Note"), &make<GWNote>},
-        {QStringLiteral("Category"), &make<GWCategory>},         {QStringLiteral("Organization"), &make<GWOrganization>},
-        {QStringLiteral("User"), &make<GWUser>},                 {QStringLiteral("ConnectorMap"), &make<GWConnectorMap>},
-        {QStringLiteral("Timeblock"), &make<GWTimeblock>},       {QStringLiteral("Group"), &make<GWGroup>},
-        {QStringLiteral("Opportunity"), &make<GWOpportunity>},   {QStringLiteral("Project"), &make<GWProject>},
+        {QStringLiteral("Contact"), &make<GWContact>},
+        {QStringLiteral("Phone"), &make<GWPhone>},
+        {QStringLiteral("Label"), &make<GWLabel>},
+        {QStringLiteral("Note"), &make<GWNote>},
+        {QStringLiteral("Category"), &make<GWCategory>},
+        {QStringLiteral("Organization"), &make<GWOrganization>},
+        {QStringLiteral("User"), &make<GWUser>},
+        {QStringLiteral("ConnectorMap"), &make<GWConnectorMap>},
+        {QStringLiteral("Timeblock"), &make<GWTimeblock>},
+        {QStringLiteral("Group"), &make<GWGroup>},
+        {QStringLiteral("Opportunity"), &make<GWOpportunity>},
+        {QStringLiteral("Project"), &make<GWProject>},
         {QStringLiteral("Task"), &make<GWTask>},
     };
     return factories.value(entityName, &make<DLPObject>);
@@ -640,7 +648,8 @@ DLPObject* DLPObjectContextPrivate::instantiate(const DLStoreEntity& e, bool wit
     return object;
 }
 
-DLPObject* DLPObjectContextPrivate::materialize(const DLStoreEntity& e, DLStoreRows& rows, QHash<qint64, DLPObject*>& map)
+DLPObject* DLPObjectContextPrivate::materialize(const DLStoreEntity& e, DLStoreRows& rows,
+                                                QHash<qint64, DLPObject*>& map)
 {
     const qint64 id = rows.integer(0);
     DLPObject* object = map.value(id);
@@ -677,7 +686,7 @@ QString DLPObjectContextPrivate::excludedIds(const DLStoreEntity& e) const
 }
 
 QString DLPObjectContextPrivate::fetchStatement(const DLStoreEntity& e, const QString& joins, const QString& where,
-                                               const QString& orderBy, bool trashedFlagIsNoIndexKey, int limit) const
+                                                const QString& orderBy, bool trashedFlagIsNoIndexKey, int limit) const
 {
     // "+column" is the same value, but no index key: SQLite, which has no statistics to
     // tell that nearly every row is out of the trash, would otherwise walk an index
@@ -729,7 +738,7 @@ bool DLPObjectContextPrivate::pointsTo(const DLPObject* object, int column, cons
         return it->data() == owner;
     const QVariant& key = object->m_values.at(column);
     return owner->m_primaryKey.isValid() && key.isValid() && !key.isNull()
-           && key.toLongLong() == owner->m_primaryKey.toLongLong();
+        && key.toLongLong() == owner->m_primaryKey.toLongLong();
 }
 
 const QList<DLPObject*>* DLPObjectContextPrivate::cachedToMany(const DLPObject* owner, const DLStoreToMany& rel)
@@ -818,9 +827,12 @@ void DLPObjectContextPrivate::openSchema()
             version = query.value(0).toInt();
     }
     if (version > DLStoreSchema::currentVersion) {
-        throw DLStoreError(QStringLiteral("The database %1 was written by a newer version of the host (schema %2; this host "
-                                          "knows schema %3). It is left unchanged.")
-                               .arg(databaseName).arg(version).arg(DLStoreSchema::currentVersion));
+        throw DLStoreError(
+            QStringLiteral("The database %1 was written by a newer version of the host (schema %2; this host "
+                           "knows schema %3). It is left unchanged.")
+                .arg(databaseName)
+                .arg(version)
+                .arg(DLStoreSchema::currentVersion));
     }
     if (!postgres) {
         // Only now: the journal mode is kept in the file, and a refused database stays untouched.
@@ -830,7 +842,8 @@ void DLPObjectContextPrivate::openSchema()
     if (version == DLStoreSchema::currentVersion)
         return;
     if (!db.transaction())
-        throw DLStoreError(QStringLiteral("The database %1 could not start a transaction: %2").arg(databaseName, db.lastError().text()));
+        throw DLStoreError(QStringLiteral("The database %1 could not start a transaction: %2")
+                               .arg(databaseName, db.lastError().text()));
     try {
         if (!hasVersionTable) {
             runPlain(QStringLiteral("CREATE TABLE dl_schema (version INTEGER NOT NULL)"));
@@ -846,7 +859,9 @@ void DLPObjectContextPrivate::openSchema()
     } catch (const DLStoreError& error) {
         db.rollback();
         throw DLStoreError(QStringLiteral("The database %1 could not be brought to schema %2: %3")
-                               .arg(databaseName).arg(DLStoreSchema::currentVersion).arg(error.reason()));
+                               .arg(databaseName)
+                               .arg(DLStoreSchema::currentVersion)
+                               .arg(error.reason()));
     }
 }
 
@@ -856,7 +871,8 @@ void DLPObjectContextPrivate::resolveUser(const QString& login)
     if (login.isEmpty())
         users = q->objectsForEntityNamed(QStringLiteral("User"), QStringLiteral("active = 1"));
     else
-        users = q->objectsForEntityNamed(QStringLiteral("User"), QStringLiteral("login = $login"), {{QStringLiteral("login"), login}});
+        users = q->objectsForEntityNamed(QStringLiteral("User"), QStringLiteral("login = $login"),
+                                         {{QStringLiteral("login"), login}});
     if (!users.isEmpty())
         user = qobject_cast<GWUser*>(users.first());
     else if (!login.isEmpty())
@@ -866,7 +882,8 @@ void DLPObjectContextPrivate::resolveUser(const QString& login)
 // ---------------------------------------------------------------------------------------
 // Context
 
-DLPObjectContext::DLPObjectContext() : d(std::make_unique<DLPObjectContextPrivate>())
+DLPObjectContext::DLPObjectContext()
+    : d(std::make_unique<DLPObjectContextPrivate>())
 {
     d->q = this;
 }
@@ -937,14 +954,15 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     d->connectionName = QStringLiteral("dlstore-%1").arg(connectionCounter.fetchAndAddRelaxed(1) + 1);
     const bool postgres = isPostgresURL(database);
     d->postgres = postgres;
-    bool fillWithDemoData = false;   // the demo database is made on first use
+    bool fillWithDemoData = false; // the demo database is made on first use
     bool created = false;
     if (postgres) {
         const QUrl url(database);
         if (!url.isValid() || url.host().isEmpty() || (url.port() != -1 && (url.port() < 1 || url.port() > 65535))) {
             throw DLStoreError(QStringLiteral("The database URL %1 is not valid: %2")
-                                   .arg(displayName(database), url.isValid() ? QStringLiteral("it names no server")
-                                                                             : QStringLiteral("it does not parse (host and port)")));
+                                   .arg(displayName(database),
+                                        url.isValid() ? QStringLiteral("it names no server")
+                                                      : QStringLiteral("it does not parse (host and port)")));
         }
         d->databaseName = url.toString(QUrl::RemovePassword);
         d->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->connectionName);
@@ -957,14 +975,17 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     } else {
         d->databaseName = database;
         const QFileInfo info(database);
-        fillWithDemoData = !info.exists() && info.absoluteFilePath() == QFileInfo(defaultDemoDatabasePath()).absoluteFilePath();
+        fillWithDemoData
+            = !info.exists() && info.absoluteFilePath() == QFileInfo(defaultDemoDatabasePath()).absoluteFilePath();
         if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
             throw DLStoreError(QStringLiteral("The folder of the database %1 cannot be created.").arg(database));
         if (!info.exists()) {
             // Made here, for its owner only; SQLite gives its side files the same mode.
-            const int fd = ::open(QFile::encodeName(database).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+            const int fd
+                = ::open(QFile::encodeName(database).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
             if (fd < 0)
-                throw DLStoreError(QStringLiteral("The database %1 cannot be created: %2").arg(database, QString::fromLocal8Bit(strerror(errno))));
+                throw DLStoreError(QStringLiteral("The database %1 cannot be created: %2")
+                                       .arg(database, QString::fromLocal8Bit(strerror(errno))));
             ::close(fd);
             created = true;
         }
@@ -972,7 +993,8 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
         d->db.setDatabaseName(database);
     }
     if (!d->db.open())
-        throw DLStoreError(QStringLiteral("The database %1 cannot be opened: %2").arg(d->databaseName, d->db.lastError().text()));
+        throw DLStoreError(
+            QStringLiteral("The database %1 cannot be opened: %2").arg(d->databaseName, d->db.lastError().text()));
     const QVariant handle = d->db.driver()->handle();
     if (!postgres && handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         d->sqlite = *static_cast<sqlite3* const*>(handle.constData());
@@ -1081,7 +1103,8 @@ void DLPObjectContext::enumerateObjectsForEntityNamed(const QString& entityName,
     qint64 after = std::numeric_limits<qint64>::min();
     // On PostgreSQL the next batch is asked for while `batch` uses this one; nothing of it
     // is left on the connection afterwards.
-    struct Settle {
+    struct Settle
+    {
         DLPObjectContextPrivate* d;
         ~Settle()
         {
@@ -1090,7 +1113,8 @@ void DLPObjectContext::enumerateObjectsForEntityNamed(const QString& entityName,
         }
     } settle{d.get()};
     for (;;) {
-        const QList<DLPObject*> objects = d->fetch(e, compiled.joins, where, compiled.values + QVariantList{after}, order);
+        const QList<DLPObject*> objects
+            = d->fetch(e, compiled.joins, where, compiled.values + QVariantList{after}, order);
         if (objects.isEmpty())
             return;
         after = objects.last()->m_primaryKey.toLongLong();
@@ -1249,7 +1273,7 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
     QString failure;
     if (!d->transaction(DLPObjectContextPrivate::Begin, &failure))
         throw DLStoreError(QStringLiteral("The changes could not be saved: %1").arg(failure));
-    QHash<DLPObject*, qint64> assigned;   // keys of this save; kept only when it commits
+    QHash<DLPObject*, qint64> assigned; // keys of this save; kept only when it commits
     auto keyOf = [&](DLPObject* target) -> QVariant {
         if (!target)
             return {};
@@ -1298,7 +1322,7 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
         for (const auto& [object, i] : std::as_const(fixups)) {
             const DLStoreEntity& e = *object->m_entity;
             d->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(e.table, e.columns[i].column),
-                   {columnValue(object, i, nullptr), assigned.value(object)});
+                    {columnValue(object, i, nullptr), assigned.value(object)});
         }
         for (DLPObject* object : std::as_const(d->updated)) {
             if (object->m_deleted || object->m_originalValues.isEmpty())
@@ -1313,7 +1337,8 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
                 values << columnValue(object, i, nullptr);
             }
             values << object->m_primaryKey;
-            d->exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(e.table, sets.join(QStringLiteral(", "))), values);
+            d->exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(e.table, sets.join(QStringLiteral(", "))),
+                    values);
         }
         for (DLPObject* object : std::as_const(d->deleted)) {
             const DLStoreEntity& e = *object->m_entity;
@@ -1328,7 +1353,8 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
             throw DLStoreError(failure);
     } catch (const DLException& error) {
         d->rollback();
-        throw DLStoreError(QStringLiteral("The changes could not be saved and are still pending: %1").arg(error.reason()));
+        throw DLStoreError(
+            QStringLiteral("The changes could not be saved and are still pending: %1").arg(error.reason()));
     } catch (...) {
         d->rollback();
         throw;
@@ -1413,8 +1439,8 @@ void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const Q
             for (const QString& part : rel->orderBy.split(QStringLiteral(", ")))
                 order += QStringLiteral(", t0.") + part;
             for (int start = 0; start < ids.size(); start += kBatchSize) {
-                const auto [condition, values] =
-                    d->keyList(QStringLiteral("t0.") + target.columns[inverse].column, ids.mid(start, kBatchSize));
+                const auto [condition, values]
+                    = d->keyList(QStringLiteral("t0.") + target.columns[inverse].column, ids.mid(start, kBatchSize));
                 const QList<DLPObject*> found = d->fetch(target, {}, condition, values, order);
                 // The rows come grouped by owner.
                 for (qsizetype i = 0; i < found.size();) {
@@ -1429,10 +1455,11 @@ void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const Q
                 if (!rest.isEmpty())
                     next += found;
             }
-            for (DLPObject* owner : std::as_const(owners))   // those without any row
+            for (DLPObject* owner : std::as_const(owners)) // those without any row
                 owner->m_toManyCache.append(qMakePair(static_cast<const void*>(rel), QList<DLPObject*>()));
         } else {
-            throw DLQualifierError(QStringLiteral("Entity %1 has no relationship \"%2\" (key path \"%3\").").arg(e.name, key, keyPath));
+            throw DLQualifierError(
+                QStringLiteral("Entity %1 has no relationship \"%2\" (key path \"%3\").").arg(e.name, key, keyPath));
         }
         if (!rest.isEmpty())
             prefetchKeyPath(next, rest);
@@ -1452,7 +1479,8 @@ Rows runRawSQL(DLPObjectContextPrivate& d, const QString& statement, const QVari
         return {};
     }
     QSqlQuery& query = d.run(statement, boundValues);
-    struct Finish {
+    struct Finish
+    {
         QSqlQuery& query;
         ~Finish() { query.finish(); }
     } finish{query};

@@ -28,7 +28,7 @@ struct DLPObjectContextPrivate
     DLPObjectContext* q = nullptr;
     QString connectionName;
     QString databaseName;
-    QString openedWith;   // as given to open(), password and all; never shown
+    QString openedWith; // as given to open(), password and all; never shown
     QString userLogin;
     QSqlDatabase db;
     bool postgres = false;
@@ -36,11 +36,11 @@ struct DLPObjectContextPrivate
 
     std::vector<std::unique_ptr<DLPObject>> owned;
     QHash<const DLStoreEntity*, QHash<qint64, DLPObject*>> identity;
-    QList<DLPObject*> inserted;   // creation order
+    QList<DLPObject*> inserted; // creation order
     QList<DLPObject*> updated;
     QSet<DLPObject*> updatedSet;
     QList<DLPObject*> deleted;
-    QHash<QString, QSqlQuery> statements;   // prepared once per text
+    QHash<QString, QSqlQuery> statements; // prepared once per text
     // SQLite: the connection's own handle, through which the store reads its objects' rows
     // (UTF-8 text straight into the values, no row cache), with statements prepared once per text.
     sqlite3* sqlite = nullptr;
@@ -69,12 +69,14 @@ struct DLPObjectContextPrivate
     QSqlQuery& run(const QString& sql, const QVariantList& values);
     void runPlain(const QString& sql);
 
-    const DLStoreEntity& entity(const QString& name) const;   // throws DLQualifierError when unknown
+    const DLStoreEntity& entity(const QString& name) const; // throws DLQualifierError when unknown
     // withValues: every column an empty value; else room for them, appended in column order.
     DLPObject* instantiate(const DLStoreEntity& entity, bool withValues = true);
     using Factory = DLPObject* (*)(DLPObjectContext*, const QString&);
-    template <typename T>
-    static DLPObject* make(DLPObjectContext* context, const QString& entityName) { return new T(context, entityName); }
+    template <typename T> static DLPObject* make(DLPObjectContext* context, const QString& entityName)
+    {
+        return new T(context, entityName);
+    }
     static Factory factoryFor(const QString& entityName);
     QHash<const DLStoreEntity*, Factory> factories;
     DLPObject* materialize(const DLStoreEntity& entity, DLStoreRows& rows, QHash<qint64, DLPObject*>& map);

@@ -3,7 +3,9 @@
 #include "DLPObject.h"
 #include "DLPObjectContext.h"
 
-DLPOptionsCache::DLPOptionsCache(DLPObjectContext* context) : m_context(context) {}
+DLPOptionsCache::DLPOptionsCache(DLPObjectContext* context)
+    : m_context(context)
+{ }
 
 QVariantMap DLPOptionsCache::extraFieldsNames(const QString& entityName) const
 {
@@ -32,7 +34,8 @@ QVariantMap DLPOptionsCache::organizationExtraFieldsNames() const
 QVariant DLPOptionsCache::valueForKey(const QString& key) const
 {
     if (key == QLatin1String("activeUsers"))
-        return QVariant::fromValue(m_context->objectsForEntityNamed(QStringLiteral("User"), QStringLiteral("active = 1")));
+        return QVariant::fromValue(
+            m_context->objectsForEntityNamed(QStringLiteral("User"), QStringLiteral("active = 1")));
     if (key == QLatin1String("contactExtraFieldsNames"))
         return contactExtraFieldsNames();
     if (key == QLatin1String("organizationExtraFieldsNames"))
@@ -42,7 +45,8 @@ QVariant DLPOptionsCache::valueForKey(const QString& key) const
 
 void DLPOptionsCache::setExtraFieldName(const QString& entityName, const QString& field, const QString& name)
 {
-    m_context->executeRawSQL(QStringLiteral("DELETE FROM dl_extra_field_name WHERE entity = ? AND field = ?"), {entityName, field});
+    m_context->executeRawSQL(QStringLiteral("DELETE FROM dl_extra_field_name WHERE entity = ? AND field = ?"),
+                             {entityName, field});
     m_context->executeRawSQL(QStringLiteral("INSERT INTO dl_extra_field_name (entity, field, name) VALUES (?, ?, ?)"),
                              {entityName, field, name});
     m_extraNames.remove(entityName);

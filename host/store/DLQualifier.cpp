@@ -43,9 +43,12 @@ class Compiler
 {
 public:
     Compiler(const DLStoreEntity& entity, const QString& text, const QVariantMap& bindings)
-        : m_entity(entity), m_text(text), m_bindings(bindings),
-          // Messages quote the start of a long qualifier; the position tells the rest.
-          m_shown(text.size() > 80 ? text.left(80) + QChar(0x2026) : text)
+        : m_entity(entity)
+        , m_text(text)
+        , m_bindings(bindings)
+        ,
+        // Messages quote the start of a long qualifier; the position tells the rest.
+        m_shown(text.size() > 80 ? text.left(80) + QChar(0x2026) : text)
     {
         tokenize();
     }
@@ -53,7 +56,7 @@ public:
     DLCompiledQualifier run()
     {
         DLCompiledQualifier out;
-        if (m_tokens.size() == 1)   // only End: an empty qualifier
+        if (m_tokens.size() == 1) // only End: an empty qualifier
             return out;
         out.where = parseOr();
         if (peek().kind != Tok::End)
@@ -66,8 +69,8 @@ public:
 private:
     [[noreturn]] void fail(int position, const QString& what) const
     {
-        throw DLQualifierError(QStringLiteral("Qualifier \"%1\" does not parse at position %2: %3.")
-                                   .arg(m_shown).arg(position).arg(what));
+        throw DLQualifierError(
+            QStringLiteral("Qualifier \"%1\" does not parse at position %2: %3.").arg(m_shown).arg(position).arg(what));
     }
 
     void tokenize()
@@ -76,18 +79,25 @@ private:
         const int n = m_text.size();
         while (i < n) {
             const QChar c = m_text.at(i);
-            if (c.isSpace()) { ++i; continue; }
+            if (c.isSpace()) {
+                ++i;
+                continue;
+            }
             Token t;
             t.position = i;
             if (c.isLetter() || c == QLatin1Char('_')) {
                 int j = i;
-                while (j < n && (m_text.at(j).isLetterOrNumber() || m_text.at(j) == QLatin1Char('_')
-                                 || (m_text.at(j) == QLatin1Char('.') && j + 1 < n && (m_text.at(j + 1).isLetter() || m_text.at(j + 1) == QLatin1Char('_')))))
+                while (j < n
+                       && (m_text.at(j).isLetterOrNumber() || m_text.at(j) == QLatin1Char('_')
+                           || (m_text.at(j) == QLatin1Char('.') && j + 1 < n
+                               && (m_text.at(j + 1).isLetter() || m_text.at(j + 1) == QLatin1Char('_')))))
                     ++j;
                 t.kind = Tok::Ident;
                 t.text = m_text.mid(i, j - i);
                 i = j;
-            } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < n && m_text.at(i + 1).isDigit())) {
+            } else if (c.isDigit()
+                       || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < n
+                           && m_text.at(i + 1).isDigit())) {
                 int j = i + 1;
                 while (j < n && (m_text.at(j).isDigit() || m_text.at(j) == QLatin1Char('.')))
                     ++j;
@@ -100,8 +110,16 @@ private:
                 bool closed = false;
                 while (j < n) {
                     const QChar d = m_text.at(j);
-                    if (d == QLatin1Char('\\') && j + 1 < n) { s += m_text.at(j + 1); j += 2; continue; }
-                    if (d == c) { closed = true; ++j; break; }
+                    if (d == QLatin1Char('\\') && j + 1 < n) {
+                        s += m_text.at(j + 1);
+                        j += 2;
+                        continue;
+                    }
+                    if (d == c) {
+                        closed = true;
+                        ++j;
+                        break;
+                    }
                     s += d;
                     ++j;
                 }
@@ -130,7 +148,7 @@ private:
                 static const QStringList ops{QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<>"),
                                              QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("=<"),
                                              QStringLiteral("=>"), QStringLiteral("&&"), QStringLiteral("||"),
-                                             QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"),
+                                             QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
                                              QStringLiteral("!")};
                 bool matched = false;
                 for (const QString& op : ops) {
@@ -144,12 +162,23 @@ private:
                 }
                 if (!matched) {
                     switch (c.unicode()) {
-                    case '(': t.kind = Tok::LParen; break;
-                    case ')': t.kind = Tok::RParen; break;
-                    case '{': t.kind = Tok::LBrace; break;
-                    case '}': t.kind = Tok::RBrace; break;
-                    case ',': t.kind = Tok::Comma; break;
-                    default: fail(i, QStringLiteral("unexpected character '%1'").arg(c));
+                    case '(':
+                        t.kind = Tok::LParen;
+                        break;
+                    case ')':
+                        t.kind = Tok::RParen;
+                        break;
+                    case '{':
+                        t.kind = Tok::LBrace;
+                        break;
+                    case '}':
+                        t.kind = Tok::RBrace;
+                        break;
+                    case ',':
+                        t.kind = Tok::Comma;
+                        break;
+                    default:
+                        fail(i, QStringLiteral("unexpected character '%1'").arg(c));
                     }
                     t.text = c;
                     ++i;
@@ -185,7 +214,8 @@ private:
         QStringList parts{parseAnd()};
         while (acceptWord("OR", "||"))
             parts << parseAnd();
-        return parts.size() == 1 ? parts.first() : QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        return parts.size() == 1 ? parts.first()
+                                 : QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
 
     QString parseAnd()
@@ -193,7 +223,8 @@ private:
         QStringList parts{parseNot()};
         while (acceptWord("AND", "&&"))
             parts << parseNot();
-        return parts.size() == 1 ? parts.first() : QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        return parts.size() == 1 ? parts.first()
+                                 : QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     }
 
     QString parseNot()
@@ -207,7 +238,8 @@ private:
             return parsePrimary();
         // A comparison with an empty key is unknown in SQL; under NOT it counts as false.
         const QString inner = parsePrimary();
-        return (nots % 2 ? QStringLiteral("NOT COALESCE(") : QStringLiteral("COALESCE(")) + inner + QStringLiteral(", FALSE)");
+        return (nots % 2 ? QStringLiteral("NOT COALESCE(") : QStringLiteral("COALESCE(")) + inner
+            + QStringLiteral(", FALSE)");
     }
 
     QString parsePrimary()
@@ -242,10 +274,11 @@ private:
 
     static bool isReserved(const Token& t)
     {
-        static const QStringList words{QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("not"),
-                                       QStringLiteral("in"), QStringLiteral("like"), QStringLiteral("nil"),
+        static const QStringList words{QStringLiteral("and"),  QStringLiteral("or"),
+                                       QStringLiteral("not"),  QStringLiteral("in"),
+                                       QStringLiteral("like"), QStringLiteral("nil"),
                                        QStringLiteral("null"), QStringLiteral("caseinsensitivelike"),
-                                       QStringLiteral("any"), QStringLiteral("beginswith")};
+                                       QStringLiteral("any"),  QStringLiteral("beginswith")};
         return words.contains(t.text.toLower());
     }
 
@@ -268,8 +301,9 @@ private:
                 return column;
             }
             if (!column.isToOne()) {
-                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": key \"%2\" of %3 is not a to-one relationship.")
-                                           .arg(m_shown, parts[i], entity->name));
+                throw DLQualifierError(
+                    QStringLiteral("Qualifier \"%1\": key \"%2\" of %3 is not a to-one relationship.")
+                        .arg(m_shown, parts[i], entity->name));
             }
             path += QLatin1Char('.') + parts[i];
             const DLStoreEntity* target = DLStoreSchema::shared().entity(column.target);
@@ -277,7 +311,8 @@ private:
             if (next.isEmpty()) {
                 next = QStringLiteral("t%1").arg(m_aliases.size() + 1);
                 m_aliases.insert(path, next);
-                m_joins << QStringLiteral("LEFT JOIN %1 %2 ON %2.id = %3.%4").arg(target->table, next, alias, column.column);
+                m_joins << QStringLiteral("LEFT JOIN %1 %2 ON %2.id = %3.%4")
+                               .arg(target->table, next, alias, column.column);
             }
             alias = next;
             entity = target;
@@ -309,7 +344,8 @@ private:
         case Tok::Variable: {
             auto it = m_bindings.constFind(t.text);
             if (it == m_bindings.constEnd())
-                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": the variable $%2 has no binding.").arg(m_shown, t.text));
+                throw DLQualifierError(
+                    QStringLiteral("Qualifier \"%1\": the variable $%2 has no binding.").arg(m_shown, t.text));
             if (it->metaType().id() == QMetaType::QStringList)
                 return QVariant(QVariantList(it->toList()));
             if (it->metaType() == QMetaType::fromType<QList<DLPObject*>>()) {
@@ -334,7 +370,10 @@ private:
                     if (item.metaType().id() == QMetaType::QVariantList)
                         fail(itemToken.position, QStringLiteral("a list cannot hold a list"));
                     list << item;
-                    if (peek().kind == Tok::Comma) { take(); continue; }
+                    if (peek().kind == Tok::Comma) {
+                        take();
+                        continue;
+                    }
                     break;
                 }
             }
@@ -363,9 +402,11 @@ private:
             return {};
         if (auto* object = value.value<DLPObject*>()) {
             if (!column.isToOne())
-                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": key \"%2\" is compared with an object but is not a relationship.").arg(m_shown, key));
+                throw DLQualifierError(
+                    QStringLiteral("Qualifier \"%1\": key \"%2\" is compared with an object but is not a relationship.")
+                        .arg(m_shown, key));
             if (!object->primaryKeyValue().isValid())
-                return qint64(-1);   // an unsaved object matches no stored row
+                return qint64(-1); // an unsaved object matches no stored row
             return object->primaryKeyValue();
         }
         switch (column.type) {
@@ -405,10 +446,14 @@ private:
     {
         QString out;
         for (const QChar c : pattern) {
-            if (c == QLatin1Char('*')) out += QLatin1Char('%');
-            else if (c == QLatin1Char('?')) out += QLatin1Char('_');
-            else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) out += QLatin1Char('\\') + QString(c);
-            else out += c;
+            if (c == QLatin1Char('*'))
+                out += QLatin1Char('%');
+            else if (c == QLatin1Char('?'))
+                out += QLatin1Char('_');
+            else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+                out += QLatin1Char('\\') + QString(c);
+            else
+                out += c;
         }
         return out;
     }
@@ -448,8 +493,9 @@ private:
         const int index = entity.indexOfKey(key);
         if (last) {
             if (index < 0 || entity.columns[index].isToOne() || entity.columns[index].type != DLStoreColumn::Text)
-                throw DLQualifierError(QStringLiteral("Qualifier \"%1\": BEGINSWITH needs a text key, and %2 has no text key \"%3\".")
-                                           .arg(m_text, entity.name, key));
+                throw DLQualifierError(
+                    QStringLiteral("Qualifier \"%1\": BEGINSWITH needs a text key, and %2 has no text key \"%3\".")
+                        .arg(m_text, entity.name, key));
             const QString ref = alias + QLatin1Char('.') + entity.columns[index].column;
             const QString expr = digits ? DLStoreSchema::digitsExpression(ref)
                                         : (insensitive ? QStringLiteral("LOWER(%1)").arg(ref) : ref);
@@ -462,7 +508,8 @@ private:
                 upper.back() = QChar(char16_t(lastChar.unicode() + 1));
                 condition += QStringLiteral(" AND %1 < %2").arg(expr, bind(upper));
             }
-            return QStringLiteral("(%1 AND %2 LIKE %3 ESCAPE '\\')").arg(condition, expr, bind(literalLikePattern(prefix) + QLatin1Char('%')));
+            return QStringLiteral("(%1 AND %2 LIKE %3 ESCAPE '\\')")
+                .arg(condition, expr, bind(literalLikePattern(prefix) + QLatin1Char('%')));
         }
         const QString sub = QStringLiteral("s%1").arg(++m_subqueries);
         if (index >= 0 && entity.columns[index].isToOne()) {
@@ -473,14 +520,16 @@ private:
         }
         if (const DLStoreToMany* rel = entity.toManyForKey(key)) {
             if (!any)
-                fail(keyToken.position, QStringLiteral("\"%1\" crosses a to-many relationship and needs ANY").arg(keyToken.text));
+                fail(keyToken.position,
+                     QStringLiteral("\"%1\" crosses a to-many relationship and needs ANY").arg(keyToken.text));
             const DLStoreEntity& target = *DLStoreSchema::shared().entity(rel->target);
             const DLStoreColumn& inverse = target.columns[target.indexOfKey(rel->inverseKey)];
             return QStringLiteral("%1.id IN (SELECT %3.%2 FROM %4 %3 WHERE %3.trashed = 0 AND %5)")
                 .arg(alias, inverse.column, sub, target.table,
                      prefixCondition(target, sub, parts, i + 1, keyToken, prefix, insensitive, digits, any));
         }
-        throw DLQualifierError(QStringLiteral("Qualifier \"%1\": entity %2 has no relationship \"%3\".").arg(m_text, entity.name, key));
+        throw DLQualifierError(
+            QStringLiteral("Qualifier \"%1\": entity %2 has no relationship \"%3\".").arg(m_text, entity.name, key));
     }
 
     // A LIKE pattern that matches the text itself (no wildcards of its own).
@@ -530,12 +579,17 @@ private:
         }
         if (opToken.kind != Tok::Op || opToken.text == QLatin1String("!") || opToken.text == QLatin1String("&&")
             || opToken.text == QLatin1String("||"))
-            fail(opToken.position, QStringLiteral("a comparison expected after \"%1\", found '%2'").arg(keyToken.text, opToken.text));
+            fail(opToken.position,
+                 QStringLiteral("a comparison expected after \"%1\", found '%2'").arg(keyToken.text, opToken.text));
         QString op = opToken.text;
-        if (op == QLatin1String("==")) op = QStringLiteral("=");
-        else if (op == QLatin1String("<>")) op = QStringLiteral("!=");
-        else if (op == QLatin1String("=<")) op = QStringLiteral("<=");
-        else if (op == QLatin1String("=>")) op = QStringLiteral(">=");
+        if (op == QLatin1String("=="))
+            op = QStringLiteral("=");
+        else if (op == QLatin1String("<>"))
+            op = QStringLiteral("!=");
+        else if (op == QLatin1String("=<"))
+            op = QStringLiteral("<=");
+        else if (op == QLatin1String("=>"))
+            op = QStringLiteral(">=");
         const Token valueToken = peek();
         const QVariant raw = parseValue();
         if (raw.metaType().id() == QMetaType::QVariantList)
@@ -548,7 +602,7 @@ private:
                 return ref + QStringLiteral(" IS NOT NULL");
             fail(valueToken.position, QStringLiteral("nil only compares with = or !="));
         }
-        if (op == QLatin1String("!="))   // an empty key differs from every value
+        if (op == QLatin1String("!=")) // an empty key differs from every value
             return QStringLiteral("(%1 != %2 OR %1 IS NULL)").arg(ref, bind(value));
         return ref + QLatin1Char(' ') + op + QLatin1Char(' ') + bind(value);
     }
@@ -568,7 +622,8 @@ private:
 
 } // namespace
 
-DLCompiledQualifier DLQualifier::compile(const DLStoreEntity& entity, const QString& qualifier, const QVariantMap& bindings)
+DLCompiledQualifier DLQualifier::compile(const DLStoreEntity& entity, const QString& qualifier,
+                                         const QVariantMap& bindings)
 {
     Compiler compiler(entity, qualifier, bindings);
     return compiler.run();

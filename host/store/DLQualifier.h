@@ -14,7 +14,7 @@ struct DLStoreEntity;
 struct DLCompiledQualifier
 {
     QString joins;
-    QString where;    // empty: every row
+    QString where; // empty: every row
     QVariantList values;
 };
 

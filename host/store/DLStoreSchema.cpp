@@ -72,33 +72,39 @@ DLStoreSchema::DLStoreSchema()
     };
 
     DLStoreEntity contact{QStringLiteral("Contact"), {}, QStringLiteral("GWContact"), {}, {}, {}, {}, {}};
-    contact.columns = {attr(QStringLiteral("prefix")), attr(QStringLiteral("firstName")),
+    contact.columns = {attr(QStringLiteral("prefix")),     attr(QStringLiteral("firstName")),
                        attr(QStringLiteral("middleName")), attr(QStringLiteral("lastName")),
-                       attr(QStringLiteral("suffix")), attr(QStringLiteral("nickname")),
-                       attr(QStringLiteral("jobTitle")), attr(QStringLiteral("birthday"), T::Date)};
+                       attr(QStringLiteral("suffix")),     attr(QStringLiteral("nickname")),
+                       attr(QStringLiteral("jobTitle")),   attr(QStringLiteral("birthday"), T::Date)};
     contact.columns += extras();
     contact.columns << toOne(QStringLiteral("organization"), QStringLiteral("Organization"));
-    contact.toMany = {{QStringLiteral("phones"), QStringLiteral("Phone"), QStringLiteral("contact"), QStringLiteral("position, id")},
-                      {QStringLiteral("notes"), QStringLiteral("Note"), QStringLiteral("contact"), QStringLiteral("creation_date, id")}};
+    contact.toMany = {
+        {QStringLiteral("phones"), QStringLiteral("Phone"), QStringLiteral("contact"), QStringLiteral("position, id")},
+        {QStringLiteral("notes"), QStringLiteral("Note"), QStringLiteral("contact"),
+         QStringLiteral("creation_date, id")}};
     add(contact);
 
-    DLStoreEntity org{QStringLiteral("Organization"), {}, QStringLiteral("GWOrganization"), QStringLiteral("name"), {}, {}, {}, {}};
+    DLStoreEntity org{
+        QStringLiteral("Organization"), {}, QStringLiteral("GWOrganization"), QStringLiteral("name"), {}, {}, {}, {}};
     org.columns = {attr(QStringLiteral("name"))};
     org.columns += extras();
-    org.toMany = {{QStringLiteral("contacts"), QStringLiteral("Contact"), QStringLiteral("organization"), QStringLiteral("last_name, first_name, id")}};
+    org.toMany = {{QStringLiteral("contacts"), QStringLiteral("Contact"), QStringLiteral("organization"),
+                   QStringLiteral("last_name, first_name, id")}};
     add(org);
 
     DLStoreEntity label{QStringLiteral("Label"), {}, QStringLiteral("GWLabel"), QStringLiteral("name"), {}, {}, {}, {}};
     label.columns = {attr(QStringLiteral("name")), attr(QStringLiteral("typeCode"), T::Integer)};
     add(label);
 
-    DLStoreEntity phone{QStringLiteral("Phone"), {}, QStringLiteral("GWPhone"), QStringLiteral("phoneNumber"), {}, {}, {}, {}};
+    DLStoreEntity phone{
+        QStringLiteral("Phone"), {}, QStringLiteral("GWPhone"), QStringLiteral("phoneNumber"), {}, {}, {}, {}};
     phone.columns = {attr(QStringLiteral("phoneNumber")), attr(QStringLiteral("position"), T::Integer),
                      toOne(QStringLiteral("label"), QStringLiteral("Label")),
                      toOne(QStringLiteral("contact"), QStringLiteral("Contact"), true)};
     add(phone);
 
-    DLStoreEntity category{QStringLiteral("Category"), {}, QStringLiteral("GWCategory"), QStringLiteral("name"), {}, {}, {}, {}};
+    DLStoreEntity category{
+        QStringLiteral("Category"), {}, QStringLiteral("GWCategory"), QStringLiteral("name"), {}, {}, {}, {}};
     category.columns = {attr(QStringLiteral("name"))};
     for (const char* kind : {"forContact", "forGroup", "forNote", "forOpportunity", "forOrganization", "forProject",
                              "forTask", "forTimeblock"})
@@ -120,20 +126,35 @@ DLStoreSchema::DLStoreSchema()
     add(user);
 
     // The owner of a connector map may be of any entity, so it is two plain columns.
-    DLStoreEntity map{QStringLiteral("ConnectorMap"), {}, QStringLiteral("GWConnectorMap"), QStringLiteral("foreignID"), {}, {}, {}, {}};
-    map.columns = {attr(QStringLiteral("foreignAppName")), attr(QStringLiteral("foreignDatabase")),
-                   attr(QStringLiteral("foreignEntityType")), attr(QStringLiteral("foreignID")),
+    DLStoreEntity map{QStringLiteral("ConnectorMap"),
+                      {},
+                      QStringLiteral("GWConnectorMap"),
+                      QStringLiteral("foreignID"),
+                      {},
+                      {},
+                      {},
+                      {}};
+    map.columns = {attr(QStringLiteral("foreignAppName")),        attr(QStringLiteral("foreignDatabase")),
+                   attr(QStringLiteral("foreignEntityType")),     attr(QStringLiteral("foreignID")),
                    attr(QStringLiteral("contactID"), T::Integer), attr(QStringLiteral("ownerEntityName")),
                    attr(QStringLiteral("ownerID"), T::Integer)};
     add(map);
 
-    DLStoreEntity timeblock{QStringLiteral("Timeblock"), {}, QStringLiteral("GWTimeblock"), QStringLiteral("subject"), {}, {}, {}, {}};
+    DLStoreEntity timeblock{
+        QStringLiteral("Timeblock"), {}, QStringLiteral("GWTimeblock"), QStringLiteral("subject"), {}, {}, {}, {}};
     timeblock.columns = {attr(QStringLiteral("subject")), attr(QStringLiteral("startDate"), T::DateTime),
                          attr(QStringLiteral("endDate"), T::DateTime)};
     add(timeblock);
 
     for (const char* name : {"Group", "Opportunity", "Project", "Task"}) {
-        DLStoreEntity e{QString::fromLatin1(name), {}, QStringLiteral("GW") + QString::fromLatin1(name), QStringLiteral("name"), {}, {}, {}, {}};
+        DLStoreEntity e{QString::fromLatin1(name),
+                        {},
+                        QStringLiteral("GW") + QString::fromLatin1(name),
+                        QStringLiteral("name"),
+                        {},
+                        {},
+                        {},
+                        {}};
         e.columns = {attr(QStringLiteral("name"))};
         add(e);
     }
@@ -146,7 +167,8 @@ DLStoreSchema::DLStoreSchema()
             rel.targetEntity = &m_entities[rel.target];
             rel.inverseColumn = rel.targetEntity->indexOfKey(rel.inverseKey);
             for (const QString& part : rel.orderBy.split(QStringLiteral(", ")))
-                rel.loadOrder += (rel.loadOrder.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("t0.") + part;
+                rel.loadOrder
+                    += (rel.loadOrder.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("t0.") + part;
         }
     }
 }
@@ -181,14 +203,16 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         order.insert(order.indexOf(QStringLiteral("Phone")), QStringLiteral("Contact"));
         for (const QString& name : order) {
             const DLStoreEntity& e = m_entities[name];
-            QStringList cols{QStringLiteral("id ") + idType, QStringLiteral("trashed ") + intType + QStringLiteral(" NOT NULL DEFAULT 0")};
+            QStringList cols{QStringLiteral("id ") + idType,
+                             QStringLiteral("trashed ") + intType + QStringLiteral(" NOT NULL DEFAULT 0")};
             for (const DLStoreColumn& c : e.columns) {
                 if (c.sinceVersion > 1)
                     continue;
                 QString def = c.column + QLatin1Char(' ') + sqlType(c.type, postgres);
                 if (c.isToOne()) {
                     def += QStringLiteral(" REFERENCES ") + m_entities[c.target].table
-                           + (c.cascade ? QStringLiteral("(id) ON DELETE CASCADE") : QStringLiteral("(id) ON DELETE SET NULL"));
+                        + (c.cascade ? QStringLiteral("(id) ON DELETE CASCADE")
+                                     : QStringLiteral("(id) ON DELETE SET NULL"));
                 }
                 if (e.name == QLatin1String("User") && c.key == QLatin1String("login"))
                     def += QStringLiteral(" NOT NULL UNIQUE");
@@ -196,8 +220,10 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
             }
             out << QStringLiteral("CREATE TABLE %1 (%2)").arg(e.table, cols.join(QStringLiteral(", ")));
         }
-        out << QStringLiteral("CREATE TABLE dl_defaults (key TEXT NOT NULL, owner %1 NOT NULL, value_type TEXT NOT NULL, "
-                              "value TEXT, PRIMARY KEY (key, owner))").arg(intType);
+        out << QStringLiteral(
+                   "CREATE TABLE dl_defaults (key TEXT NOT NULL, owner %1 NOT NULL, value_type TEXT NOT NULL, "
+                   "value TEXT, PRIMARY KEY (key, owner))")
+                   .arg(intType);
         out << QStringLiteral("CREATE TABLE dl_extra_field_name (entity TEXT NOT NULL, field TEXT NOT NULL, "
                               "name TEXT NOT NULL, PRIMARY KEY (entity, field))");
     } else if (version == 2) {
@@ -217,14 +243,16 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         out << QStringLiteral("CREATE TABLE dl_send_job (id %1, created_by TEXT, created_at %2 NOT NULL, "
                               "start_at %2, service TEXT NOT NULL, content TEXT NOT NULL, "
                               "state TEXT NOT NULL, stop_reason TEXT, runner TEXT NOT NULL DEFAULT 'local', "
-                              "total %2 NOT NULL DEFAULT 0, finished_at %2, settings TEXT)").arg(idType, bigint)
+                              "total %2 NOT NULL DEFAULT 0, finished_at %2, settings TEXT)")
+                   .arg(idType, bigint)
             << QStringLiteral("CREATE TABLE dl_send_recipient (id %1, job_id %2 NOT NULL REFERENCES dl_send_job(id) "
                               "ON DELETE CASCADE, position %2 NOT NULL, contact_id %2, contact_name TEXT, "
                               "number TEXT, number_sent TEXT, merged_text TEXT NOT NULL, state TEXT NOT NULL, "
                               "provider_message_id TEXT, error_code TEXT, error_message TEXT, skip_reason TEXT, "
                               "attempts %2 NOT NULL DEFAULT 0, in_flight_at %2, finished_at %2, "
                               "delivery_status TEXT, delivery_updated_at %2, lease_owner TEXT, lease_until %2, "
-                              "note_id %2)").arg(idType, bigint)
+                              "note_id %2)")
+                   .arg(idType, bigint)
             << QStringLiteral("CREATE INDEX dl_send_recipient_job ON dl_send_recipient (job_id, state, position)")
             << QStringLiteral("CREATE INDEX dl_send_job_state ON dl_send_job (state, runner)");
     } else if (version == 5) {
@@ -237,34 +265,43 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         // Compared by code point on both databases, as SQLite does, so they list contacts alike.
         out << (postgres ? QStringLiteral("ALTER TABLE dl_contact ADD COLUMN sort_name TEXT COLLATE \"C\"")
                          : QStringLiteral("ALTER TABLE dl_contact ADD COLUMN sort_name TEXT"))
-            << QStringLiteral("UPDATE dl_contact SET sort_name = %1").arg(contactSortNameExpression(QStringLiteral("dl_contact")));
+            << QStringLiteral("UPDATE dl_contact SET sort_name = %1")
+                   .arg(contactSortNameExpression(QStringLiteral("dl_contact")));
         if (postgres) {
             out << QStringLiteral("CREATE FUNCTION dl_contact_sort_name() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                                   "IF TG_OP = 'UPDATE' OR NEW.sort_name IS NULL THEN NEW.sort_name := %1; END IF; "
-                                  "RETURN NEW; END $$").arg(contactSortNameExpression(QStringLiteral("NEW")))
-                << QStringLiteral("CREATE TRIGGER dl_contact_sort BEFORE INSERT OR UPDATE OF first_name, middle_name, last_name, "
-                                  "organization_id ON dl_contact FOR EACH ROW EXECUTE PROCEDURE dl_contact_sort_name()")
-                << QStringLiteral("CREATE FUNCTION dl_organization_sort_name() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                  "UPDATE dl_contact SET organization_id = organization_id WHERE organization_id = NEW.id; "
                                   "RETURN NEW; END $$")
+                       .arg(contactSortNameExpression(QStringLiteral("NEW")))
+                << QStringLiteral(
+                       "CREATE TRIGGER dl_contact_sort BEFORE INSERT OR UPDATE OF first_name, middle_name, last_name, "
+                       "organization_id ON dl_contact FOR EACH ROW EXECUTE PROCEDURE dl_contact_sort_name()")
+                << QStringLiteral(
+                       "CREATE FUNCTION dl_organization_sort_name() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "UPDATE dl_contact SET organization_id = organization_id WHERE organization_id = NEW.id; "
+                       "RETURN NEW; END $$")
                 << QStringLiteral("CREATE TRIGGER dl_organization_sort AFTER UPDATE OF name ON dl_organization "
                                   "FOR EACH ROW EXECUTE PROCEDURE dl_organization_sort_name()");
         } else {
             const QString update = QStringLiteral("UPDATE dl_contact SET sort_name = %1 WHERE id = NEW.id; END")
                                        .arg(contactSortNameExpression(QStringLiteral("dl_contact")));
             out << QStringLiteral("CREATE TRIGGER dl_contact_sort_insert AFTER INSERT ON dl_contact "
-                                  "WHEN NEW.sort_name IS NULL BEGIN ") + update
-                << QStringLiteral("CREATE TRIGGER dl_contact_sort_update AFTER UPDATE OF first_name, middle_name, last_name, "
-                                  "organization_id ON dl_contact BEGIN ") + update
-                << QStringLiteral("CREATE TRIGGER dl_organization_sort AFTER UPDATE OF name ON dl_organization BEGIN "
-                                  "UPDATE dl_contact SET organization_id = organization_id WHERE organization_id = NEW.id; END");
+                                  "WHEN NEW.sort_name IS NULL BEGIN ")
+                    + update
+                << QStringLiteral(
+                       "CREATE TRIGGER dl_contact_sort_update AFTER UPDATE OF first_name, middle_name, last_name, "
+                       "organization_id ON dl_contact BEGIN ")
+                    + update
+                << QStringLiteral(
+                       "CREATE TRIGGER dl_organization_sort AFTER UPDATE OF name ON dl_organization BEGIN "
+                       "UPDATE dl_contact SET organization_id = organization_id WHERE organization_id = NEW.id; END");
         }
         out << QStringLiteral("CREATE INDEX dl_contact_sort ON dl_contact (trashed, sort_name, id)");
     } else if (version == 7) {
         // Numbers whose owner asked for no more text messages (a STOP reply), in E.164,
         // shared by every user of the database.
         out << QStringLiteral("CREATE TABLE dl_opt_out (number TEXT PRIMARY KEY, service TEXT, code %1, "
-                              "message TEXT, recorded_at TEXT NOT NULL, recorded_by TEXT)").arg(intType);
+                              "message TEXT, recorded_at TEXT NOT NULL, recorded_by TEXT)")
+                   .arg(intType);
     } else if (version == 8) {
         // Without the trash flag in front: led by it, the planners read the whole list through
         // this index to find a few contacts by key.
@@ -272,11 +309,13 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
     } else if (version == 9) {
         // The prefix searches of the quick search (BEGINSWITH[c] and [d]) and the way from an
         // organization to its contacts.
-        out << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_first_name_lower ON dl_contact (LOWER(first_name))")
+        out << QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS dl_contact_first_name_lower ON dl_contact (LOWER(first_name))")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_last_name_lower ON dl_contact (LOWER(last_name))")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_contact_organization ON dl_contact (organization_id)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_organization_name_lower ON dl_organization (LOWER(name))")
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_phone_number_digits ON dl_phone (%1)").arg(digitsExpression(QStringLiteral("phone_number")));
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_phone_number_digits ON dl_phone (%1)")
+                   .arg(digitsExpression(QStringLiteral("phone_number")));
     }
     return out;
 }
@@ -285,11 +324,16 @@ QString DLStoreSchema::contactSortNameExpression(const QString& row)
 {
     // GWContact::name() in SQL: the trimmed first, middle and last names, else the organization's.
     const QString r = row + QLatin1Char('.');
-    const QString person = QStringLiteral("RTRIM(COALESCE(NULLIF(TRIM(%1first_name), '') || ' ', '') || "
-                                          "COALESCE(NULLIF(TRIM(%1middle_name), '') || ' ', '') || COALESCE(TRIM(%1last_name), ''))").arg(r);
-    const QString name = QStringLiteral("COALESCE(NULLIF(%1, ''), (SELECT o.name FROM dl_organization o WHERE o.id = %2organization_id), '')")
-                             .arg(person, r);
-    return QStringLiteral("LOWER(CASE WHEN %1last_name IS NULL OR %1last_name = '' THEN %2 ELSE %1last_name END || ' ' || %2)")
+    const QString person
+        = QStringLiteral("RTRIM(COALESCE(NULLIF(TRIM(%1first_name), '') || ' ', '') || "
+                         "COALESCE(NULLIF(TRIM(%1middle_name), '') || ' ', '') || COALESCE(TRIM(%1last_name), ''))")
+              .arg(r);
+    const QString name
+        = QStringLiteral(
+              "COALESCE(NULLIF(%1, ''), (SELECT o.name FROM dl_organization o WHERE o.id = %2organization_id), '')")
+              .arg(person, r);
+    return QStringLiteral(
+               "LOWER(CASE WHEN %1last_name IS NULL OR %1last_name = '' THEN %2 ELSE %1last_name END || ' ' || %2)")
         .arg(r, name);
 }
 

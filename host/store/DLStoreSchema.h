@@ -10,10 +10,10 @@
 struct DLStoreColumn
 {
     enum Type { Text, Integer, Real, Bool, Date, DateTime };
-    QString key;        // "firstName", "organization"
-    QString column;     // "first_name", "organization_id"
+    QString key;    // "firstName", "organization"
+    QString column; // "first_name", "organization_id"
     Type type = Text;
-    QString target;     // to-one: the target entity; empty for attributes
+    QString target;       // to-one: the target entity; empty for attributes
     bool cascade = false; // to-one: deleting the target removes this row too
     const struct DLStoreEntity* targetEntity = nullptr;
     int sinceVersion = 1; // the schema version that added the column to its table
@@ -22,25 +22,25 @@ struct DLStoreColumn
 
 struct DLStoreToMany
 {
-    QString key;         // "phones"
-    QString target;      // "Phone"
-    QString inverseKey;  // "contact" (a to-one of the target)
-    QString orderBy;     // SQL order of the target's columns, "position, id"
+    QString key;        // "phones"
+    QString target;     // "Phone"
+    QString inverseKey; // "contact" (a to-one of the target)
+    QString orderBy;    // SQL order of the target's columns, "position, id"
     const struct DLStoreEntity* targetEntity = nullptr;
-    int inverseColumn = -1;   // the index of inverseKey in the target's columns
-    QString loadOrder{};   // orderBy with the table alias: "t0.position, t0.id"
+    int inverseColumn = -1; // the index of inverseKey in the target's columns
+    QString loadOrder{};    // orderBy with the table alias: "t0.position, t0.id"
 };
 
 struct DLStoreEntity
 {
-    QString name;        // "Contact"
-    QString table;       // "dl_contact"
-    QString className;   // "GWContact"
-    QString nameKey;     // the key name() reads and setName() writes; empty when computed
-    QVector<DLStoreColumn> columns;   // without the primary key "id" and the trash flag
+    QString name;                   // "Contact"
+    QString table;                  // "dl_contact"
+    QString className;              // "GWContact"
+    QString nameKey;                // the key name() reads and setName() writes; empty when computed
+    QVector<DLStoreColumn> columns; // without the primary key "id" and the trash flag
     QVector<DLStoreToMany> toMany;
-    QHash<QString, int> columnIndex;  // key -> index in columns
-    QString selectList;  // "t0.id, t0.first_name, ..." in column order
+    QHash<QString, int> columnIndex; // key -> index in columns
+    QString selectList;              // "t0.id, t0.first_name, ..." in column order
 
     int indexOfKey(const QString& key) const { return columnIndex.value(key, -1); }
     const DLStoreToMany* toManyForKey(const QString& key) const;
@@ -54,7 +54,7 @@ public:
     // The version this host writes; databases of a higher version are refused.
     static constexpr int currentVersion = 9;
 
-    const DLStoreEntity* entity(const QString& name) const;   // nullptr when unknown
+    const DLStoreEntity* entity(const QString& name) const; // nullptr when unknown
     QStringList entityNames() const;
 
     // The migration steps that bring a database of `version - 1` to `version`.
@@ -68,7 +68,7 @@ public:
     // the row named `row` ("NEW", "dl_contact"); contactSortName() is the same in C++.
     static QString contactSortNameExpression(const QString& row);
     static QString contactSortName(const QString& lastName, const QString& name);
-    static QString contactSortIndexStatement();   // the index "dl_contact_sort" the list pages through
+    static QString contactSortIndexStatement(); // the index "dl_contact_sort" the list pages through
 
     // A phone number's digits in SQL, as the quick search's index holds them: the
     // expression of `ref` without spaces, "-", "(", ")", ".", "/" and "+"; digitsOf() is

@@ -9,8 +9,7 @@
 
 namespace {
 
-template <typename T>
-QList<T*> cast(const QList<DLPObject*>& objects)
+template <typename T> QList<T*> cast(const QList<DLPObject*>& objects)
 {
     QList<T*> out;
     out.reserve(objects.size());

@@ -47,14 +47,38 @@ QDateTime GWNote::creationDate() const
     return valueForKey(QStringLiteral("creationDate")).toDateTime();
 }
 
-void GWCategory::setForContact(bool on) { setValueForKey(on, QStringLiteral("forContact")); }
-void GWCategory::setForGroup(bool on) { setValueForKey(on, QStringLiteral("forGroup")); }
-void GWCategory::setForNote(bool on) { setValueForKey(on, QStringLiteral("forNote")); }
-void GWCategory::setForOpportunity(bool on) { setValueForKey(on, QStringLiteral("forOpportunity")); }
-void GWCategory::setForOrganization(bool on) { setValueForKey(on, QStringLiteral("forOrganization")); }
-void GWCategory::setForProject(bool on) { setValueForKey(on, QStringLiteral("forProject")); }
-void GWCategory::setForTask(bool on) { setValueForKey(on, QStringLiteral("forTask")); }
-void GWCategory::setForTimeblock(bool on) { setValueForKey(on, QStringLiteral("forTimeblock")); }
+void GWCategory::setForContact(bool on)
+{
+    setValueForKey(on, QStringLiteral("forContact"));
+}
+void GWCategory::setForGroup(bool on)
+{
+    setValueForKey(on, QStringLiteral("forGroup"));
+}
+void GWCategory::setForNote(bool on)
+{
+    setValueForKey(on, QStringLiteral("forNote"));
+}
+void GWCategory::setForOpportunity(bool on)
+{
+    setValueForKey(on, QStringLiteral("forOpportunity"));
+}
+void GWCategory::setForOrganization(bool on)
+{
+    setValueForKey(on, QStringLiteral("forOrganization"));
+}
+void GWCategory::setForProject(bool on)
+{
+    setValueForKey(on, QStringLiteral("forProject"));
+}
+void GWCategory::setForTask(bool on)
+{
+    setValueForKey(on, QStringLiteral("forTask"));
+}
+void GWCategory::setForTimeblock(bool on)
+{
+    setValueForKey(on, QStringLiteral("forTimeblock"));
+}
 
 bool GWCategory::forNote() const
 {

@@ -14,8 +14,8 @@ Q_LOGGING_CATEGORY(lcDefaults, "wrenlo.host.defaults")
 
 namespace {
 
-const QStringList kValueTypes{QStringLiteral("Dictionary"), QStringLiteral("Array"), QStringLiteral("String"),
-                              QStringLiteral("Integer"), QStringLiteral("Boolean"), QStringLiteral("Data")};
+const QStringList kValueTypes{QStringLiteral("Dictionary"), QStringLiteral("Array"),   QStringLiteral("String"),
+                              QStringLiteral("Integer"),    QStringLiteral("Boolean"), QStringLiteral("Data")};
 
 QString typeNameOf(const QVariant& value)
 {
@@ -50,9 +50,11 @@ QString typeNameOf(const QVariant& value)
 QString encode(const QVariant& value, const QString& type)
 {
     if (type == QLatin1String("Dictionary"))
-        return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(value.toMap())).toJson(QJsonDocument::Compact));
+        return QString::fromUtf8(
+            QJsonDocument(QJsonObject::fromVariantMap(value.toMap())).toJson(QJsonDocument::Compact));
     if (type == QLatin1String("Array"))
-        return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(value.toList())).toJson(QJsonDocument::Compact));
+        return QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromVariantList(value.toList())).toJson(QJsonDocument::Compact));
     if (type == QLatin1String("Integer"))
         return QString::number(value.toLongLong());
     if (type == QLatin1String("Boolean"))
@@ -109,15 +111,18 @@ QVariant defaultFromConfig(const QVariant& given, const QString& type)
 
 } // namespace
 
-MCUserDefaults::MCUserDefaults(DLPObjectContext* context) : m_context(context) {}
+MCUserDefaults::MCUserDefaults(DLPObjectContext* context)
+    : m_context(context)
+{ }
 
 void MCUserDefaults::registerUserDefaultsAtPath(const QString& path)
 {
     QString error;
     const QVariant entries = TKPropertyList::readFile(path, &error);
     if (entries.metaType().id() != QMetaType::QVariantList) {
-        qCWarning(lcDefaults).noquote() << QStringLiteral("The defaults registration %1 cannot be read (%2); its keys stay unregistered.")
-                                               .arg(path, error.isEmpty() ? QStringLiteral("not a list") : error);
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("The defaults registration %1 cannot be read (%2); its keys stay unregistered.")
+                   .arg(path, error.isEmpty() ? QStringLiteral("not a list") : error);
         return;
     }
     for (const QVariant& entry : entries.toList())
@@ -129,11 +134,14 @@ void MCUserDefaults::registerUserDefaultFromConfig(const QVariantMap& config)
     const QString key = config.value(QStringLiteral("Key")).toString();
     const QString type = config.value(QStringLiteral("ValueType")).toString();
     if (key.isEmpty() || !kValueTypes.contains(type)) {
-        qCWarning(lcDefaults).noquote() << QStringLiteral("A defaults registration without a key or with the value type \"%1\" is ignored.").arg(type);
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("A defaults registration without a key or with the value type \"%1\" is ignored.")
+                   .arg(type);
         return;
     }
     QVariantMap registration = config;
-    registration.insert(QStringLiteral("DefaultValue"), defaultFromConfig(config.value(QStringLiteral("DefaultValue")), type));
+    registration.insert(QStringLiteral("DefaultValue"),
+                        defaultFromConfig(config.value(QStringLiteral("DefaultValue")), type));
     m_registrations.insert(key, registration);
     m_cache.remove(key);
 }
@@ -167,10 +175,12 @@ QVariant MCUserDefaults::storedValue(const QString& key)
     if (auto it = m_cache.constFind(key); it != m_cache.constEnd())
         return *it;
     const QList<QVariantMap> rows = m_context->executeRawSQL(
-        QStringLiteral("SELECT value_type, value FROM dl_defaults WHERE key = ? AND owner = ?"), {key, ownerForKey(key)});
+        QStringLiteral("SELECT value_type, value FROM dl_defaults WHERE key = ? AND owner = ?"),
+        {key, ownerForKey(key)});
     QVariant value;
     if (!rows.isEmpty())
-        value = decode(rows.first().value(QStringLiteral("value")).toString(), rows.first().value(QStringLiteral("value_type")).toString());
+        value = decode(rows.first().value(QStringLiteral("value")).toString(),
+                       rows.first().value(QStringLiteral("value_type")).toString());
     m_cache.insert(key, value);
     return value;
 }
@@ -178,14 +188,16 @@ QVariant MCUserDefaults::storedValue(const QString& key)
 QVariant MCUserDefaults::typedValue(const QString& key, const QString& valueType)
 {
     if (!isRegisteredKey(key)) {
-        qCWarning(lcDefaults).noquote() << QStringLiteral("The defaults key \"%1\" is not registered; it reads as empty.").arg(key);
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("The defaults key \"%1\" is not registered; it reads as empty.").arg(key);
         return {};
     }
     QVariant value;
     try {
         value = storedValue(key);
     } catch (const DLException& error) {
-        qCWarning(lcDefaults).noquote() << QStringLiteral("The defaults key \"%1\" cannot be read: %2").arg(key, error.reason());
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("The defaults key \"%1\" cannot be read: %2").arg(key, error.reason());
         return {};
     }
     if (!value.isValid())
@@ -194,8 +206,9 @@ QVariant MCUserDefaults::typedValue(const QString& key, const QString& valueType
         return {};
     const QString actual = typeNameOf(value);
     if (!valueType.isEmpty() && actual != valueType) {
-        qCWarning(lcDefaults).noquote() << QStringLiteral("The defaults key \"%1\" holds a value of type %2, not %3; it reads as empty.")
-                                               .arg(key, actual, valueType);
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("The defaults key \"%1\" holds a value of type %2, not %3; it reads as empty.")
+                   .arg(key, actual, valueType);
         return {};
     }
     return value;
@@ -204,34 +217,59 @@ QVariant MCUserDefaults::typedValue(const QString& key, const QString& valueType
 void MCUserDefaults::store(const QString& key, const QVariant& value, const QString& valueType)
 {
     if (!isRegisteredKey(key)) {
-        qCWarning(lcDefaults).noquote() << QStringLiteral("The defaults key \"%1\" is not registered; the value is not stored.").arg(key);
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("The defaults key \"%1\" is not registered; the value is not stored.").arg(key);
         return;
     }
     const QString registered = valueTypeForKey(key);
     if (valueType != registered) {
-        qCWarning(lcDefaults).noquote() << QStringLiteral("The defaults key \"%1\" takes a value of type %2, not %3; the value is not stored.")
-                                               .arg(key, registered, valueType.isEmpty() ? QStringLiteral("unknown") : valueType);
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("The defaults key \"%1\" takes a value of type %2, not %3; the value is not stored.")
+                   .arg(key, registered, valueType.isEmpty() ? QStringLiteral("unknown") : valueType);
         return;
     }
     try {
         m_context->executeRawSQL(
-            QStringLiteral("INSERT INTO dl_defaults (key, owner, value_type, value) VALUES (?, ?, ?, ?) "
-                           "ON CONFLICT (key, owner) DO UPDATE SET value_type = excluded.value_type, value = excluded.value"),
+            QStringLiteral(
+                "INSERT INTO dl_defaults (key, owner, value_type, value) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT (key, owner) DO UPDATE SET value_type = excluded.value_type, value = excluded.value"),
             {key, ownerForKey(key), valueType, encode(value, valueType)});
         m_cache.insert(key, valueType == QLatin1String("Array") ? QVariant(value.toList()) : value);
     } catch (const DLException& error) {
         m_cache.remove(key);
-        qCWarning(lcDefaults).noquote() << QStringLiteral("The defaults key \"%1\" cannot be written: %2").arg(key, error.reason());
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("The defaults key \"%1\" cannot be written: %2").arg(key, error.reason());
     }
 }
 
-QVariant MCUserDefaults::objectForKey(const QString& key) { return typedValue(key, {}); }
-QVariantMap MCUserDefaults::dictionaryForKey(const QString& key) { return typedValue(key, QStringLiteral("Dictionary")).toMap(); }
-QVariantList MCUserDefaults::arrayForKey(const QString& key) { return typedValue(key, QStringLiteral("Array")).toList(); }
-QString MCUserDefaults::stringForKey(const QString& key) { return typedValue(key, QStringLiteral("String")).toString(); }
-qint64 MCUserDefaults::integerForKey(const QString& key) { return typedValue(key, QStringLiteral("Integer")).toLongLong(); }
-bool MCUserDefaults::boolForKey(const QString& key) { return typedValue(key, QStringLiteral("Boolean")).toBool(); }
-QByteArray MCUserDefaults::dataForKey(const QString& key) { return typedValue(key, QStringLiteral("Data")).toByteArray(); }
+QVariant MCUserDefaults::objectForKey(const QString& key)
+{
+    return typedValue(key, {});
+}
+QVariantMap MCUserDefaults::dictionaryForKey(const QString& key)
+{
+    return typedValue(key, QStringLiteral("Dictionary")).toMap();
+}
+QVariantList MCUserDefaults::arrayForKey(const QString& key)
+{
+    return typedValue(key, QStringLiteral("Array")).toList();
+}
+QString MCUserDefaults::stringForKey(const QString& key)
+{
+    return typedValue(key, QStringLiteral("String")).toString();
+}
+qint64 MCUserDefaults::integerForKey(const QString& key)
+{
+    return typedValue(key, QStringLiteral("Integer")).toLongLong();
+}
+bool MCUserDefaults::boolForKey(const QString& key)
+{
+    return typedValue(key, QStringLiteral("Boolean")).toBool();
+}
+QByteArray MCUserDefaults::dataForKey(const QString& key)
+{
+    return typedValue(key, QStringLiteral("Data")).toByteArray();
+}
 
 void MCUserDefaults::setObject(const QVariant& value, const QString& key)
 {
@@ -242,25 +280,46 @@ void MCUserDefaults::setObject(const QVariant& value, const QString& key)
     store(key, value, typeNameOf(value));
 }
 
-void MCUserDefaults::setDictionary(const QVariantMap& value, const QString& key) { store(key, value, QStringLiteral("Dictionary")); }
-void MCUserDefaults::setArray(const QVariantList& value, const QString& key) { store(key, value, QStringLiteral("Array")); }
-void MCUserDefaults::setString(const QString& value, const QString& key) { store(key, value, QStringLiteral("String")); }
-void MCUserDefaults::setInteger(qint64 value, const QString& key) { store(key, value, QStringLiteral("Integer")); }
-void MCUserDefaults::setBool(bool value, const QString& key) { store(key, value, QStringLiteral("Boolean")); }
-void MCUserDefaults::setData(const QByteArray& value, const QString& key) { store(key, value, QStringLiteral("Data")); }
+void MCUserDefaults::setDictionary(const QVariantMap& value, const QString& key)
+{
+    store(key, value, QStringLiteral("Dictionary"));
+}
+void MCUserDefaults::setArray(const QVariantList& value, const QString& key)
+{
+    store(key, value, QStringLiteral("Array"));
+}
+void MCUserDefaults::setString(const QString& value, const QString& key)
+{
+    store(key, value, QStringLiteral("String"));
+}
+void MCUserDefaults::setInteger(qint64 value, const QString& key)
+{
+    store(key, value, QStringLiteral("Integer"));
+}
+void MCUserDefaults::setBool(bool value, const QString& key)
+{
+    store(key, value, QStringLiteral("Boolean"));
+}
+void MCUserDefaults::setData(const QByteArray& value, const QString& key)
+{
+    store(key, value, QStringLiteral("Data"));
+}
 
 void MCUserDefaults::removeObjectForKey(const QString& key)
 {
     if (!isRegisteredKey(key)) {
-        qCWarning(lcDefaults).noquote() << QStringLiteral("The defaults key \"%1\" is not registered; nothing is removed.").arg(key);
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("The defaults key \"%1\" is not registered; nothing is removed.").arg(key);
         return;
     }
     try {
-        m_context->executeRawSQL(QStringLiteral("DELETE FROM dl_defaults WHERE key = ? AND owner = ?"), {key, ownerForKey(key)});
+        m_context->executeRawSQL(QStringLiteral("DELETE FROM dl_defaults WHERE key = ? AND owner = ?"),
+                                 {key, ownerForKey(key)});
         m_cache.insert(key, QVariant());
     } catch (const DLException& error) {
         m_cache.remove(key);
-        qCWarning(lcDefaults).noquote() << QStringLiteral("The defaults key \"%1\" cannot be removed: %2").arg(key, error.reason());
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("The defaults key \"%1\" cannot be removed: %2").arg(key, error.reason());
     }
 }
 

@@ -83,8 +83,7 @@ GWNote* KRTAbstractSMSService::makeSMSNote(const QString& sms, GWContact* contac
         return nullptr;
     // The category first: creating it saves the context, which must not take the note along.
     // Every note of one send goes under the same category, so it is looked up once.
-    if (!m_smsCategory || m_smsCategory->isDeleted() || m_smsCategory->objectContext() != contact->objectContext())
-    {
+    if (!m_smsCategory || m_smsCategory->isDeleted() || m_smsCategory->objectContext() != contact->objectContext()) {
         // A note that is never inserted stands for the kind the category is for.
         DLPObject* kind = contact->objectContext()->createObjectForEntityNamed(QStringLiteral("Note"), false, false);
         m_smsCategory = krtCreateCategoryIfNeccessaryWithName(kind, QStringLiteral("SMS"));
@@ -118,7 +117,8 @@ QString KRTAbstractSMSService::numberForProvider(const QString& number) const
     return number;
 }
 
-bool KRTAbstractSMSService::requestForMessage(const QString&, const QString&, DLHTTPRequest*, KRTSMSVerdict* refusal) const
+bool KRTAbstractSMSService::requestForMessage(const QString&, const QString&, DLHTTPRequest*,
+                                              KRTSMSVerdict* refusal) const
 {
     refusal->kind = KRTSMSVerdict::Skipped;
     refusal->message = QStringLiteral("This service sends no requests.");
@@ -255,7 +255,8 @@ bool KRTAbstractSMSService::databaseTakesNotes(const QList<GWPhone*>& numbers)
         context->checkTakesChanges();
         return true;
     } catch (const DLException& error) {
-        showErrorAlert(localized(QStringLiteral("Delivery.DatabaseReadOnly")).arg(context->databaseName()), error.reason());
+        showErrorAlert(localized(QStringLiteral("Delivery.DatabaseReadOnly")).arg(context->databaseName()),
+                       error.reason());
         return false;
     }
 }
@@ -285,7 +286,8 @@ void KRTAbstractSMSService::showRequestFailure(const DLHTTPResponse& response, G
                        response.errorText);
         return;
     }
-    QString text = localized(QStringLiteral("Delivery.Refused")).arg(name, phone->phoneNumber()).arg(response.statusCode);
+    QString text
+        = localized(QStringLiteral("Delivery.Refused")).arg(name, phone->phoneNumber()).arg(response.statusCode);
     const QString message = replyMessage(response.body);
     if (!message.isEmpty())
         text += QStringLiteral("\n") + message;

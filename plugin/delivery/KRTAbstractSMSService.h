@@ -25,19 +25,19 @@ struct KRTSendRecipient;
 struct KRTSMSVerdict
 {
     enum Kind {
-        Accepted,    // taken; messageId when the service names one
-        Rejected,    // refused; code and message say why
-        Retry,       // not processed (429, 5xx, no connection): may be sent again after retryAfterMs
-        Uncertain,   // may have arrived (time-out after sending, unreadable reply)
-        NotSent,     // provably never arrived; it stays to be sent
-        Skipped      // not handed over at all; message says why
+        Accepted,  // taken; messageId when the service names one
+        Rejected,  // refused; code and message say why
+        Retry,     // not processed (429, 5xx, no connection): may be sent again after retryAfterMs
+        Uncertain, // may have arrived (time-out after sending, unreadable reply)
+        NotSent,   // provably never arrived; it stays to be sent
+        Skipped    // not handed over at all; message says why
     };
     Kind kind = Rejected;
     QString messageId;
     QString code;
     QString message;
     int retryAfterMs = -1;
-    bool optedOut = false;   // Rejected because the recipient replied STOP: no later send texts them
+    bool optedOut = false; // Rejected because the recipient replied STOP: no later send texts them
 };
 
 // A delivery service: for each phone entry it merges the message for that contact, hands

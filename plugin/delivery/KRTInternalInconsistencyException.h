@@ -7,5 +7,6 @@ class KRTInternalInconsistencyException : public DLException
 {
 public:
     explicit KRTInternalInconsistencyException(QString reason)
-        : DLException(QStringLiteral("NSInternalInconsistencyException"), std::move(reason)) {}
+        : DLException(QStringLiteral("NSInternalInconsistencyException"), std::move(reason))
+    { }
 };

@@ -75,7 +75,8 @@ void KRTMessagerSMSService::sendSMSWithContent(const QString& content, const QLi
                 return;
             }
         } else {
-            KRT_LOG_WARNING(QStringLiteral("The Messages app did not take message %1 of %2.").arg(handled).arg(numbers.size()));
+            KRT_LOG_WARNING(
+                QStringLiteral("The Messages app did not take message %1 of %2.").arg(handled).arg(numbers.size()));
             showErrorAlert(localized(QStringLiteral("Messages.NotSent"))
                                .arg(contact ? contact->name() : QString(), phone->phoneNumber()));
         }

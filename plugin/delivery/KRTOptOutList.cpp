@@ -27,7 +27,8 @@ std::optional<KRTOptOutList::Entry> KRTOptOutList::entry(const QString& e164) co
     if (!m_context || !m_numbers.contains(e164))
         return std::nullopt;
     const QList<QVariantMap> rows = m_context->executeRawSQL(
-        QStringLiteral("SELECT number, service, code, message, recorded_at, recorded_by FROM dl_opt_out WHERE number = ?"),
+        QStringLiteral(
+            "SELECT number, service, code, message, recorded_at, recorded_by FROM dl_opt_out WHERE number = ?"),
         {e164});
     if (rows.isEmpty())
         return std::nullopt;

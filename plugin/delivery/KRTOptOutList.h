@@ -19,8 +19,8 @@ public:
         QString service;
         int code = 0;
         QString message;
-        QDateTime recordedAt;   // UTC
-        QString recordedBy;     // the login that sent when the refusal came
+        QDateTime recordedAt; // UTC
+        QString recordedBy;   // the login that sent when the refusal came
     };
 
     // Reads the list once; later changes through this object keep it current.

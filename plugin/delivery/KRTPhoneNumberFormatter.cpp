@@ -48,9 +48,16 @@ PhoneNumberUtil* util()
 
 QString KRTPhoneNumber::reason() const
 {
-    static const char* const keys[] = {"", "Number.Empty", "Number.NotANumber", "Number.NoRegion",
-                                       "Number.UnknownCountryCode", "Number.TooShort", "Number.TooLong",
-                                       "Number.InvalidLength", "Number.HasExtension", "Number.OptedOut"};
+    static const char* const keys[] = {"",
+                                       "Number.Empty",
+                                       "Number.NotANumber",
+                                       "Number.NoRegion",
+                                       "Number.UnknownCountryCode",
+                                       "Number.TooShort",
+                                       "Number.TooLong",
+                                       "Number.InvalidLength",
+                                       "Number.HasExtension",
+                                       "Number.OptedOut"};
     if (problem == None)
         return {};
     return DLLocalizeString(QStringLiteral("KRTPhoneNumberFormatter"), QString::fromLatin1(keys[problem]));
@@ -108,15 +115,16 @@ KRTPhoneNumber KRTPhoneNumberFormatter::parse(const QString& number, const QStri
     const bool international = trimmed.startsWith(QLatin1Char('+'));
     // "ZZ" is libphonenumber's unknown region: only "+" and a country code will do. With
     // "+" the region plays no part.
-    const std::string regionCode = region.isEmpty() || (plain && international) ? std::string("ZZ")
-                                                                                : region.toUpper().toStdString();
+    const std::string regionCode
+        = region.isEmpty() || (plain && international) ? std::string("ZZ") : region.toUpper().toStdString();
     PhoneNumber parsed;
     switch (util()->Parse((plain ? digits : trimmed).toStdString(), regionCode, &parsed)) {
     case PhoneNumberUtil::NO_PARSING_ERROR:
         break;
     case PhoneNumberUtil::INVALID_COUNTRY_CODE_ERROR:
         // Without "+" the region supplies the country; without a region nothing does.
-        result.problem = !international && region.isEmpty() ? KRTPhoneNumber::NoRegion : KRTPhoneNumber::UnknownCountryCode;
+        result.problem
+            = !international && region.isEmpty() ? KRTPhoneNumber::NoRegion : KRTPhoneNumber::UnknownCountryCode;
         return result;
     case PhoneNumberUtil::TOO_SHORT_AFTER_IDD:
     case PhoneNumberUtil::TOO_SHORT_NSN:

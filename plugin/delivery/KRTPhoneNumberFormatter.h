@@ -8,10 +8,20 @@
 // nothing is guessed, and the stored number is left as it is.
 struct KRTPhoneNumber
 {
-    enum Problem { None, Empty, NotANumber, NoRegion, UnknownCountryCode, TooShort, TooLong, InvalidLength, HasExtension,
-                   OptedOut };   // on the opt-out list: the number is fine, its owner said STOP
+    enum Problem {
+        None,
+        Empty,
+        NotANumber,
+        NoRegion,
+        UnknownCountryCode,
+        TooShort,
+        TooLong,
+        InvalidLength,
+        HasExtension,
+        OptedOut
+    }; // on the opt-out list: the number is fine, its owner said STOP
 
-    QString number;        // as it is sent ("+4917112345678"); empty unless problem is None
+    QString number; // as it is sent ("+4917112345678"); empty unless problem is None
     Problem problem = None;
 
     bool isValid() const { return problem == None; }

@@ -8,8 +8,7 @@ KRTRecipientChecks::KRTRecipientChecks(const QString& service, const QString& re
     : m_service(service)
     , m_region(region)
     , m_optedOut(optedOut)
-{
-}
+{ }
 
 KRTRecipientChecks KRTRecipientChecks::forDatabase(DLPObjectContext* context, const QString& service)
 {
@@ -22,8 +21,8 @@ KRTPhoneNumber KRTRecipientChecks::check(const QString& storedNumber) const
     if (!number.isValid() || m_optedOut.isEmpty())
         return number;
     // The list holds E.164, whatever form the service sends.
-    const KRTPhoneNumber international = m_service == QLatin1String(kServiceTwilio)
-        ? number : KRTPhoneNumberFormatter::e164(storedNumber, m_region);
+    const KRTPhoneNumber international
+        = m_service == QLatin1String(kServiceTwilio) ? number : KRTPhoneNumberFormatter::e164(storedNumber, m_region);
     if (international.isValid() && m_optedOut.contains(international.number))
         number.problem = KRTPhoneNumber::OptedOut;
     return number;

@@ -6,7 +6,8 @@
 
 #include <DLBundle.h>
 
-KRTPhoneNumber KRTRecipientNumber::forService(const QString& service, const QString& storedNumber, const QString& region)
+KRTPhoneNumber KRTRecipientNumber::forService(const QString& service, const QString& storedNumber,
+                                              const QString& region)
 {
     if (service == QLatin1String(kServiceTwilio))
         return KRTPhoneNumberFormatter::e164(storedNumber, region);

@@ -71,8 +71,8 @@ QString KRTTwilioSMSService::messagesURL(const QString& serverURL, const QString
 
 bool KRTTwilioSMSService::prepareForJob(QString* reason)
 {
-    const QVariantMap values = KRTDefaults::sharedDefaults()->connectionValues()
-                                   .value(QString::fromLatin1(kServiceTwilio)).toMap();
+    const QVariantMap values
+        = KRTDefaults::sharedDefaults()->connectionValues().value(QString::fromLatin1(kServiceTwilio)).toMap();
     m_sid = values.value(QStringLiteral("sid")).toString();
     m_secret = values.value(QStringLiteral("secret")).toString();
     m_fromNumber = values.value(QStringLiteral("fromNumber")).toString();
@@ -91,7 +91,8 @@ bool KRTTwilioSMSService::messageStatus(const QString& messageSid, QString* stat
     // ".../Messages.json" becomes ".../Messages/{Sid}.json".
     QString url = m_url;
     url.chop(int(QStringLiteral(".json").size()));
-    url += QLatin1Char('/') + QString::fromLatin1(DLHTTPClient::percentEncoded(messageSid.toUtf8())) + QStringLiteral(".json");
+    url += QLatin1Char('/') + QString::fromLatin1(DLHTTPClient::percentEncoded(messageSid.toUtf8()))
+        + QStringLiteral(".json");
     DLHTTPClient client;
     client.setTimeout(requestTimeout());
     client.setBasicAuthentication(m_sid, m_secret);
@@ -191,17 +192,19 @@ KRTSMSVerdict KRTTwilioSMSService::lookUpMessage(const KRTSendRecipient& recipie
     KRTSMSVerdict verdict;
     verdict.kind = KRTSMSVerdict::Uncertain;
     const QDateTime from = since.isValid() ? since.toUTC() : QDateTime::currentDateTimeUtc().addDays(-1);
-    const QString url = m_url + QStringLiteral("?To=%1&From=%2&DateSent%3E=%3")
-                                    .arg(QString::fromLatin1(DLHTTPClient::percentEncoded(recipient.numberSent.toUtf8())),
-                                         QString::fromLatin1(DLHTTPClient::percentEncoded(m_fromNumber.toUtf8())),
-                                         from.date().toString(Qt::ISODate));
+    const QString url = m_url
+        + QStringLiteral("?To=%1&From=%2&DateSent%3E=%3")
+              .arg(QString::fromLatin1(DLHTTPClient::percentEncoded(recipient.numberSent.toUtf8())),
+                   QString::fromLatin1(DLHTTPClient::percentEncoded(m_fromNumber.toUtf8())),
+                   from.date().toString(Qt::ISODate));
     DLHTTPClient client;
     client.setTimeout(requestTimeout());
     client.setBasicAuthentication(m_sid, m_secret);
     client.setHeader("Accept", "application/json");
     const DLHTTPResponse response = client.get(url);
     if (response.failed() || response.statusCode != 200) {
-        verdict.message = response.failed() ? response.errorText : QStringLiteral("HTTP status %1").arg(response.statusCode);
+        verdict.message
+            = response.failed() ? response.errorText : QStringLiteral("HTTP status %1").arg(response.statusCode);
         return verdict;
     }
     const QJsonDocument page = QJsonDocument::fromJson(response.body);
@@ -214,7 +217,8 @@ KRTSMSVerdict KRTTwilioSMSService::lookUpMessage(const KRTSendRecipient& recipie
     for (const QJsonValue& value : page.object().value(QStringLiteral("messages")).toArray()) {
         const QJsonObject message = value.toObject();
         const QString sid = message.value(QStringLiteral("sid")).toString();
-        const QDateTime created = QDateTime::fromString(message.value(QStringLiteral("date_created")).toString(), Qt::RFC2822Date);
+        const QDateTime created
+            = QDateTime::fromString(message.value(QStringLiteral("date_created")).toString(), Qt::RFC2822Date);
         if (knownIds.contains(sid) || message.value(QStringLiteral("body")).toString() != recipient.mergedText
             || message.value(QStringLiteral("to")).toString() != recipient.numberSent
             || (created.isValid() && created < earliest))
@@ -231,8 +235,8 @@ KRTSMSVerdict KRTTwilioSMSService::lookUpMessage(const KRTSendRecipient& recipie
 void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers)
 {
     setAcceptedCount(0);
-    const QVariantMap values = KRTDefaults::sharedDefaults()->connectionValues()
-                                   .value(QString::fromLatin1(kServiceTwilio)).toMap();
+    const QVariantMap values
+        = KRTDefaults::sharedDefaults()->connectionValues().value(QString::fromLatin1(kServiceTwilio)).toMap();
     const QString sid = values.value(QStringLiteral("sid")).toString();
     const QString secret = values.value(QStringLiteral("secret")).toString();
     const QString fromNumber = values.value(QStringLiteral("fromNumber")).toString();
@@ -281,9 +285,10 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
         GWPhone* phone = sendable.at(i);
         GWContact* contact = phone->contact();
         const QString merged = mergeSMSContent(content, contact);
-        const DLHTTPResponse response = client.postForm(url, {{QStringLiteral("To"), toNumbers.at(i)},
-                                                               {QStringLiteral("From"), fromNumber},
-                                                               {QStringLiteral("Body"), merged}});
+        const DLHTTPResponse response = client.postForm(url,
+                                                        {{QStringLiteral("To"), toNumbers.at(i)},
+                                                         {QStringLiteral("From"), fromNumber},
+                                                         {QStringLiteral("Body"), merged}});
         ++handled;
         if (!response.succeeded()) {
             // The recipient replied STOP: no later send may text them again.

@@ -54,22 +54,22 @@ QString KRTWhateverMobileSMSService::charactersOutsideLatin1(const QString& text
     return outside;
 }
 
-QString KRTWhateverMobileSMSService::requestURL(const QString& serverURL, const QString& user,
-                                                const QString& password, const QString& fromNumber,
-                                                const QString& toNumber, const QString& body)
+QString KRTWhateverMobileSMSService::requestURL(const QString& serverURL, const QString& user, const QString& password,
+                                                const QString& fromNumber, const QString& toNumber, const QString& body)
 {
     QString base = serverURL;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    return base + QStringLiteral("/sendsms?user=%1&password=%2&from=%3&to=%4&body=%5")
-                      .arg(encodedUtf8(user), encodedUtf8(password), encodedUtf8(fromNumber), encodedUtf8(toNumber),
-                           QString::fromLatin1(DLHTTPClient::percentEncoded(body.toLatin1())));
+    return base
+        + QStringLiteral("/sendsms?user=%1&password=%2&from=%3&to=%4&body=%5")
+              .arg(encodedUtf8(user), encodedUtf8(password), encodedUtf8(fromNumber), encodedUtf8(toNumber),
+                   QString::fromLatin1(DLHTTPClient::percentEncoded(body.toLatin1())));
 }
 
 bool KRTWhateverMobileSMSService::prepareForJob(QString*)
 {
-    const QVariantMap values = KRTDefaults::sharedDefaults()->connectionValues()
-                                   .value(QString::fromLatin1(kServiceWhateverMobile)).toMap();
+    const QVariantMap values
+        = KRTDefaults::sharedDefaults()->connectionValues().value(QString::fromLatin1(kServiceWhateverMobile)).toMap();
     m_user = values.value(QStringLiteral("user")).toString();
     m_password = values.value(QStringLiteral("password")).toString();
     m_fromNumber = values.value(QStringLiteral("fromNumber")).toString();
@@ -105,15 +105,16 @@ KRTSMSVerdict KRTWhateverMobileSMSService::verdictForReply(const DLHTTPMultiResp
     }
     verdict.kind = KRTSMSVerdict::Rejected;
     verdict.code = QString::number(response.statusCode);
-    verdict.message = reply.trimmed().isEmpty() ? QStringLiteral("HTTP status %1").arg(response.statusCode) : reply.trimmed();
+    verdict.message
+        = reply.trimmed().isEmpty() ? QStringLiteral("HTTP status %1").arg(response.statusCode) : reply.trimmed();
     return verdict;
 }
 
 void KRTWhateverMobileSMSService::sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers)
 {
     setAcceptedCount(0);
-    const QVariantMap values = KRTDefaults::sharedDefaults()->connectionValues()
-                                   .value(QString::fromLatin1(kServiceWhateverMobile)).toMap();
+    const QVariantMap values
+        = KRTDefaults::sharedDefaults()->connectionValues().value(QString::fromLatin1(kServiceWhateverMobile)).toMap();
     const QString user = values.value(QStringLiteral("user")).toString();
     const QString password = values.value(QStringLiteral("password")).toString();
     const QString fromNumber = values.value(QStringLiteral("fromNumber")).toString();

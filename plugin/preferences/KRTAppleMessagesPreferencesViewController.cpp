@@ -9,8 +9,7 @@
 
 KRTAppleMessagesPreferencesViewController::KRTAppleMessagesPreferencesViewController(QObject* parent)
     : TKViewController(parent)
-{
-}
+{ }
 
 KRTAppleMessagesPreferencesViewController::~KRTAppleMessagesPreferencesViewController() = default;
 

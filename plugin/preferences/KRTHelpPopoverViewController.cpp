@@ -31,7 +31,9 @@ constexpr HelpKeys kHelpKeys[] = {
 } // namespace
 
 KRTHelpPopoverViewController::KRTHelpPopoverViewController(const QString& className, QObject* parent)
-    : TKViewController(parent), m_className(className), m_popover(std::make_unique<TKPopover>())
+    : TKViewController(parent)
+    , m_className(className)
+    , m_popover(std::make_unique<TKPopover>())
 {
     connect(m_popover.get(), &TKPopover::didClose, this, &QObject::deleteLater);
 }

@@ -21,7 +21,9 @@ KRTLabelPreferencesViewController* KRTLabelPreferencesViewController::createPref
     return new KRTLabelPreferencesViewController;
 }
 
-KRTLabelPreferencesViewController::KRTLabelPreferencesViewController(QObject* parent) : TKViewController(parent) { }
+KRTLabelPreferencesViewController::KRTLabelPreferencesViewController(QObject* parent)
+    : TKViewController(parent)
+{ }
 
 KRTLabelPreferencesViewController::~KRTLabelPreferencesViewController() = default;
 
@@ -46,7 +48,8 @@ QStringList KRTLabelPreferencesViewController::labelNames()
     DLPObjectContext* context = KRTPlugin::objectContext();
     if (!context)
         return names;
-    const QList<DLPObject*> labels = context->objectsForEntityNamed(QStringLiteral("Label"), QStringLiteral("typeCode=0"));
+    const QList<DLPObject*> labels
+        = context->objectsForEntityNamed(QStringLiteral("Label"), QStringLiteral("typeCode=0"));
     for (DLPObject* label : labels)
         names << label->valueForKey(QStringLiteral("name")).toString();
     return names;
@@ -67,7 +70,7 @@ void KRTLabelPreferencesViewController::viewDidLoad()
 }
 
 QStringList KRTLabelPreferencesViewController::tokenField(TKTokenField*, const QString& completionsForSubstring, int,
-                                                         int*)
+                                                          int*)
 {
     const QString typed = completionsForSubstring.toLower();
     QStringList completions;
@@ -79,7 +82,7 @@ QStringList KRTLabelPreferencesViewController::tokenField(TKTokenField*, const Q
 }
 
 std::optional<QStringList> KRTLabelPreferencesViewController::tokenField(TKTokenField*,
-                                                                        const QStringList& shouldAddObjects, int)
+                                                                         const QStringList& shouldAddObjects, int)
 {
     // The first decides for all: a pasted list whose first names a label goes in whole,
     // the rest is sorted out when the dialog saves.

@@ -51,7 +51,7 @@ QList<KRTPreferencesPanel> KRTPreferencesDialogController::registeredPanelClasse
 KRTPreferencesDialogController::KRTPreferencesDialogController(const QString& windowNibName, QObject* parent)
     : KRTDialogController(parent)
 {
-    Q_UNUSED(windowNibName)   // the layout is compiled in under this class's name
+    Q_UNUSED(windowNibName) // the layout is compiled in under this class's name
     m_preferencesPanelControllers.fill(nullptr, panelRegistry().size());
 }
 
@@ -97,7 +97,8 @@ void KRTPreferencesDialogController::awakeFromNib()
     m_ui->closeButton->setText(DLLocalizeString(this, QStringLiteral("Sheet.Close")));
 
     connect(m_ui->helpButton, &QToolButton::clicked, this, [this] { openHelpPopover(m_ui->helpButton); });
-    connect(m_ui->closeButton, &QPushButton::clicked, this, [this] { closeWithTagOfSenderAsResult(m_ui->closeButton); });
+    connect(m_ui->closeButton, &QPushButton::clicked, this,
+            [this] { closeWithTagOfSenderAsResult(m_ui->closeButton); });
     // The window's own ways of closing (its close box, Escape) save like the close button.
     window()->installEventFilter(this);
 }
@@ -227,8 +228,8 @@ void KRTPreferencesDialogController::savePanels()
 bool KRTPreferencesDialogController::eventFilter(QObject* watched, QEvent* event)
 {
     if (isWindowLoaded() && watched == window()) {
-        const bool escape = event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        const bool escape
+            = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
         if (event->type() == QEvent::Close || escape) {
             event->ignore();
             closeWithTagOfSenderAsResult(m_ui->closeButton);

@@ -32,8 +32,9 @@ public:
     static void registerPreferencesPanelClass(const KRTPreferencesPanel& panelClass);
     static QList<KRTPreferencesPanel> registeredPanelClasses();
 
-    explicit KRTPreferencesDialogController(
-        const QString& windowNibName = QStringLiteral("KRTPreferencesDialogController"), QObject* parent = nullptr);
+    explicit KRTPreferencesDialogController(const QString& windowNibName
+                                            = QStringLiteral("KRTPreferencesDialogController"),
+                                            QObject* parent = nullptr);
     ~KRTPreferencesDialogController() override;
 
     // A new dialog as a sheet on the active window; what the Preferences command does.

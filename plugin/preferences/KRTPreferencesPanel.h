@@ -15,8 +15,7 @@ struct KRTPreferencesPanel
     std::function<TKViewController*()> createPreferencesPanelController;
 
     // The panel class T, which has both as static members.
-    template <typename T>
-    static KRTPreferencesPanel ofClass()
+    template <typename T> static KRTPreferencesPanel ofClass()
     {
         return {QString::fromLatin1(T::staticMetaObject.className()), &T::preferencesPanelTitle,
                 [] { return static_cast<TKViewController*>(T::createPreferencesPanelController()); }};

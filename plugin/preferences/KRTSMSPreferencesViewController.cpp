@@ -32,7 +32,9 @@ KRTSMSPreferencesViewController* KRTSMSPreferencesViewController::createPreferen
     return new KRTSMSPreferencesViewController;
 }
 
-KRTSMSPreferencesViewController::KRTSMSPreferencesViewController(QObject* parent) : TKViewController(parent) { }
+KRTSMSPreferencesViewController::KRTSMSPreferencesViewController(QObject* parent)
+    : TKViewController(parent)
+{ }
 
 KRTSMSPreferencesViewController::~KRTSMSPreferencesViewController() = default;
 

@@ -32,7 +32,10 @@ const QString kText = QStringLiteral("text");
 class TemplatesTableModel : public QAbstractTableModel
 {
 public:
-    explicit TemplatesTableModel(KRTTemplatesPreferencesViewController* panel) : QAbstractTableModel(panel), m_panel(panel) { }
+    explicit TemplatesTableModel(KRTTemplatesPreferencesViewController* panel)
+        : QAbstractTableModel(panel)
+        , m_panel(panel)
+    { }
 
     int rowCount(const QModelIndex& parent) const override
     {
@@ -97,8 +100,7 @@ KRTTemplatesPreferencesViewController* KRTTemplatesPreferencesViewController::cr
 
 KRTTemplatesPreferencesViewController::KRTTemplatesPreferencesViewController(QObject* parent)
     : TKViewController(parent)
-{
-}
+{ }
 
 KRTTemplatesPreferencesViewController::~KRTTemplatesPreferencesViewController() = default;
 
@@ -106,7 +108,8 @@ QWidget* KRTTemplatesPreferencesViewController::loadView()
 {
     m_ui = std::make_unique<Ui::KRTTemplatesPreferencesViewController>();
     m_model = new TemplatesTableModel(this);
-    QWidget* view = krtViewFromLayout(*m_ui, DLBundle::bundleForClass(QStringLiteral("KRTTemplatesPreferencesViewController")));
+    QWidget* view
+        = krtViewFromLayout(*m_ui, DLBundle::bundleForClass(QStringLiteral("KRTTemplatesPreferencesViewController")));
     m_ui->tableView->setModel(m_model);
     return view;
 }
@@ -240,7 +243,8 @@ void KRTTemplatesPreferencesViewController::addTemplate(QObject*)
 {
     const qsizetype n = m_dataArray.size();
     QVariantList copy = m_dataArray;
-    copy.append(QVariantMap{{kName, DLLocalizeString(this, QStringLiteral("Placeholder.NewLabel"))}, {kText, QString()}});
+    copy.append(
+        QVariantMap{{kName, DLLocalizeString(this, QStringLiteral("Placeholder.NewLabel"))}, {kText, QString()}});
     m_dataArray = copy;
     // The reload drops the selection quietly; the current record is still the one shown.
     reloadData();

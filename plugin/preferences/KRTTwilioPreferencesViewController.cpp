@@ -14,8 +14,7 @@
 
 KRTTwilioPreferencesViewController::KRTTwilioPreferencesViewController(QObject* parent)
     : KRTServiceCredentialsViewController(parent)
-{
-}
+{ }
 
 KRTTwilioPreferencesViewController::~KRTTwilioPreferencesViewController() = default;
 
@@ -46,8 +45,9 @@ void KRTTwilioPreferencesViewController::addSendingFields()
     m_region->addItem(text(QStringLiteral("Region.None")), QString());
     for (const QString& region : KRTPhoneNumberFormatter::supportedRegions()) {
         const QString name = QLocale::territoryToString(QLocale::codeToTerritory(region));
-        m_region->addItem(name.isEmpty() || name == QLatin1String("Unknown") ? region : QStringLiteral("%1 (%2)").arg(name, region),
-                          region);
+        m_region->addItem(
+            name.isEmpty() || name == QLatin1String("Unknown") ? region : QStringLiteral("%1 (%2)").arg(name, region),
+            region);
     }
     m_region->setCurrentIndex(qMax(0, m_region->findData(defaults->phoneRegion())));
     connect(m_region, &QComboBox::activated, this,
@@ -58,8 +58,10 @@ void KRTTwilioPreferencesViewController::addSendingFields()
     m_price->setPlaceholderText(text(QStringLiteral("Placeholder.Price")));
     const QVariantMap price = defaults->pricePerSegment(QString::fromLatin1(kServiceTwilio));
     if (!price.isEmpty())
-        m_price->setText(QStringLiteral("%1 %2").arg(price.value(QStringLiteral("price")).toString(),
-                                                     price.value(QStringLiteral("currency")).toString()).trimmed());
+        m_price->setText(QStringLiteral("%1 %2")
+                             .arg(price.value(QStringLiteral("price")).toString(),
+                                  price.value(QStringLiteral("currency")).toString())
+                             .trimmed());
     connect(m_price, &QLineEdit::editingFinished, this, &KRTTwilioPreferencesViewController::storePrice);
 
     const int row = grid->rowCount();
@@ -80,7 +82,8 @@ void KRTTwilioPreferencesViewController::storePrice()
     // "0.0079 USD", "0,0079 EUR" or just a number; anything else stores no price.
     const QStringList parts = m_price->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     bool ok = false;
-    const double value = parts.isEmpty() ? 0 : QString(parts.first()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    const double value
+        = parts.isEmpty() ? 0 : QString(parts.first()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     KRTDefaults::sharedDefaults()->setPricePerSegment(
         QString::fromLatin1(kServiceTwilio),
         ok && value > 0 ? QVariantMap{{QStringLiteral("price"), value}, {QStringLiteral("currency"), parts.value(1)}}
@@ -110,5 +113,3 @@ QLineEdit* KRTTwilioPreferencesViewController::fromNumberTextField() const
 {
     return m_ui ? m_ui->fromNumberTextField : nullptr;
 }
-
-

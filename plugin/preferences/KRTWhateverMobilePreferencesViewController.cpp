@@ -6,8 +6,7 @@
 
 KRTWhateverMobilePreferencesViewController::KRTWhateverMobilePreferencesViewController(QObject* parent)
     : KRTServiceCredentialsViewController(parent)
-{
-}
+{ }
 
 KRTWhateverMobilePreferencesViewController::~KRTWhateverMobilePreferencesViewController() = default;
 
@@ -47,5 +46,3 @@ QLineEdit* KRTWhateverMobilePreferencesViewController::fromNumberTextField() con
 {
     return m_ui ? m_ui->fromNumberTextField : nullptr;
 }
-
-

@@ -159,8 +159,9 @@ KRTDeliveryStatus::Result KRTDeliveryStatus::refresh(KRTSendJournal* journal, co
             noteId = notes.isEmpty() ? 0 : notes.first().value(QStringLiteral("id")).toLongLong();
         }
         const QString note = noteText(message, status, errorCode, now);
-        if (auto* object = noteId > 0 ? qobject_cast<GWNote*>(context->objectForEntityNamed(QStringLiteral("Note"), noteId))
-                                      : nullptr)
+        if (auto* object = noteId > 0
+                ? qobject_cast<GWNote*>(context->objectForEntityNamed(QStringLiteral("Note"), noteId))
+                : nullptr)
             object->setPlainTextRepresentation(note);
         // The row and its note change together.
         context->saveChanges([&] {

@@ -22,22 +22,22 @@ class KRTDeliveryStatus
 public:
     struct Result
     {
-        int asked = 0;      // requests made
-        int answered = 0;   // statuses read
-        int changed = 0;    // statuses that differ from what the journal had
-        QString failure;    // the first failure to ask, if any
+        int asked = 0;    // requests made
+        int answered = 0; // statuses read
+        int changed = 0;  // statuses that differ from what the journal had
+        QString failure;  // the first failure to ask, if any
     };
 
     // Which messages to ask about: accepted, their status still open.
     struct Query
     {
-        qint64 jobId = 0;        // 0: of every job
-        QDateTime since;         // accepted at or after it (null: whenever)
-        QDateTime now;           // null: the current time
+        qint64 jobId = 0; // 0: of every job
+        QDateTime since;  // accepted at or after it (null: whenever)
+        QDateTime now;    // null: the current time
         // Asks a message again only after a pause that grows with its age (the background's
         // way: a carrier that never reports delivery must not cost a request a minute all day).
         bool spaced = false;
-        std::function<bool()> stopped;   // asked before each request
+        std::function<bool()> stopped; // asked before each request
     };
 
     // Reads the Twilio account from the settings, so only on the main thread.

@@ -32,14 +32,16 @@ void statusesAsked(const QString& database, const KRTDeliveryStatus::Result& res
     static QString lastFailure;
     if (result.failure != lastFailure && !result.failure.isEmpty())
         KRT_LOG_WARNING(QStringLiteral("The delivery status of sent messages could not be asked: %1. "
-                                       "It is asked again later.").arg(result.failure));
+                                       "It is asked again later.")
+                            .arg(result.failure));
     lastFailure = result.failure;
     // The signed-in context reads the notes afresh with its next fetch. Signed off, or in
     // another database, meanwhile: nobody to tell.
     DLPObjectContext* context = KRTPlugin::objectContext();
     if (!result.changed || !context || context->databaseName() != database)
         return;
-    DLNotificationCenter::defaultCenter()->postNotificationName(QString::fromLatin1(KRTDeliveryStatusDidChangeNotification));
+    DLNotificationCenter::defaultCenter()->postNotificationName(
+        QString::fromLatin1(KRTDeliveryStatusDidChangeNotification));
 }
 
 } // namespace
@@ -93,11 +95,13 @@ void KRTDeliveryStatusJob::main()
         query.stopped = [this] { return isCancelled(); };
         result = KRTDeliveryStatus::refresh(&journal, *m_service, query);
     } catch (const DLException& error) {
-        KRT_LOG_WARNING(QStringLiteral("The delivery status of sent messages could not be kept: %1").arg(error.reason()));
+        KRT_LOG_WARNING(
+            QStringLiteral("The delivery status of sent messages could not be kept: %1").arg(error.reason()));
         return;
     }
     if (result.asked == 0)
         return;
-    QMetaObject::invokeMethod(QCoreApplication::instance(),
-                              [database = m_database, result] { statusesAsked(database, result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [database = m_database, result] { statusesAsked(database, result); },
+        Qt::QueuedConnection);
 }

@@ -31,7 +31,8 @@ void KRTOptOutSection::install()
     if (installed)
         return;
     installed = true;
-    DLContactDetailProviders::add([](GWContact* contact, QWidget* parent) -> QWidget* { return forContact(contact, parent); });
+    DLContactDetailProviders::add(
+        [](GWContact* contact, QWidget* parent) -> QWidget* { return forContact(contact, parent); });
 }
 
 KRTOptOutSection* KRTOptOutSection::forContact(GWContact* contact, QWidget* parent)
@@ -52,15 +53,17 @@ KRTOptOutSection* KRTOptOutSection::forContact(GWContact* contact, QWidget* pare
         if (!entry)
             continue;
         numbers << number.number;
-        lines << text("OptOut.Line").arg(phone->phoneNumber(),
-                                         QLocale().toString(entry->recordedAt.toLocalTime(), QLocale::ShortFormat));
+        lines << text("OptOut.Line")
+                     .arg(phone->phoneNumber(),
+                          QLocale().toString(entry->recordedAt.toLocalTime(), QLocale::ShortFormat));
     }
     if (numbers.isEmpty())
         return nullptr;
     return new KRTOptOutSection(contact, numbers, lines.join(QLatin1Char('\n')), parent);
 }
 
-KRTOptOutSection::KRTOptOutSection(GWContact* contact, const QStringList& numbers, const QString& lines, QWidget* parent)
+KRTOptOutSection::KRTOptOutSection(GWContact* contact, const QStringList& numbers, const QString& lines,
+                                   QWidget* parent)
     : QWidget(parent)
     , m_contact(contact)
     , m_numbers(numbers)

@@ -93,7 +93,8 @@ void KRTScheduledSendJob::main()
         return;
     }
     for (qint64 id : due)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [id] { startJob(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [id] { startJob(id); }, Qt::QueuedConnection);
 }
 
 bool KRTScheduledSendJob::startJob(qint64 jobId)
@@ -104,7 +105,8 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
     auto entry = std::make_unique<Running>();
     entry->journal = std::make_unique<KRTSendJournal>(context);
     const std::optional<KRTSendJob> job = entry->journal->job(jobId);
-    std::unique_ptr<KRTAbstractSMSService> service = job ? KRTAbstractSMSService::serviceForIdentifier(job->service) : nullptr;
+    std::unique_ptr<KRTAbstractSMSService> service
+        = job ? KRTAbstractSMSService::serviceForIdentifier(job->service) : nullptr;
     if (!service || job->state != QLatin1String(KRTSendJob::Running))
         return false;
     KRTSendJobs::fileNotesThrough(entry->journal.get(), service.get());
@@ -115,10 +117,12 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
     running().insert(jobId, held);
     QObject::connect(runner, &KRTSendJobRunner::finished, runner, [jobId, held] {
         running().remove(jobId);
-        DLNotificationCenter::defaultCenter()->postNotificationName(QString::fromLatin1(KRTScheduledSendDidChangeNotification));
+        DLNotificationCenter::defaultCenter()->postNotificationName(
+            QString::fromLatin1(KRTScheduledSendDidChangeNotification));
         held->runner->deleteLater();
         // The journal outlives the runner's last step.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [held] { delete held; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [held] { delete held; }, Qt::QueuedConnection);
     });
     if (!runner->start()) {
         KRT_LOG_WARNING(QStringLiteral("Send job %1 could not start: %2").arg(jobId).arg(runner->stopReason()));
@@ -127,6 +131,7 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
         delete held;
         return false;
     }
-    DLNotificationCenter::defaultCenter()->postNotificationName(QString::fromLatin1(KRTScheduledSendDidChangeNotification));
+    DLNotificationCenter::defaultCenter()->postNotificationName(
+        QString::fromLatin1(KRTScheduledSendDidChangeNotification));
     return true;
 }

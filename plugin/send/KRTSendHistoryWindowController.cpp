@@ -130,8 +130,9 @@ void KRTSendHistoryWindowController::addMenuItem(QMenu* pluginsMenu)
             submenu = action->menu();
     if (!submenu || submenu->actions().isEmpty())
         return;
-    auto* item = new QAction(DLLocalizeString(QStringLiteral("KRTSendHistoryWindowController"), QStringLiteral("Menu.SendHistory")),
-                             submenu);
+    auto* item = new QAction(
+        DLLocalizeString(QStringLiteral("KRTSendHistoryWindowController"), QStringLiteral("Menu.SendHistory")),
+        submenu);
     QObject::connect(item, &QAction::triggered, item, [] {
         if (KRTPlugin::objectContext())
             showHistory();
@@ -206,12 +207,13 @@ void KRTSendHistoryWindowController::refresh()
     m_jobs->setRowCount(int(jobs.size()));
     for (int row = 0; row < jobs.size(); ++row) {
         const KRTSendJob& job = jobs.at(row);
-        setRow(m_jobs, row,
-               {QString::number(job.id), timeText(job.createdAt), timeText(job.startAt), job.createdBy, text(job.service),
-                text(QStringLiteral("History.State.") + (isWaitingToStart(job) ? QStringLiteral("waiting") : job.state)),
-                text(QStringLiteral("History.Counts")).arg(job.count(KRTSendRecipient::Accepted)).arg(job.total),
-                job.stopReason},
-               job.id);
+        setRow(
+            m_jobs, row,
+            {QString::number(job.id), timeText(job.createdAt), timeText(job.startAt), job.createdBy, text(job.service),
+             text(QStringLiteral("History.State.") + (isWaitingToStart(job) ? QStringLiteral("waiting") : job.state)),
+             text(QStringLiteral("History.Counts")).arg(job.count(KRTSendRecipient::Accepted)).arg(job.total),
+             job.stopReason},
+            job.id);
     }
     fitColumns(m_jobs);
     selectJob(selected ? selected : (jobs.isEmpty() ? 0 : jobs.first().id));
@@ -242,11 +244,15 @@ void KRTSendHistoryWindowController::showRecipients()
     m_recipients->setRowCount(int(recipients.size()));
     for (int row = 0; row < recipients.size(); ++row) {
         const KRTSendRecipient& r = recipients.at(row);
-        QString detail = !r.errorMessage.isEmpty() ? r.errorMessage : !r.skipReason.isEmpty() ? r.skipReason : r.providerMessageId;
+        QString detail = !r.errorMessage.isEmpty() ? r.errorMessage
+            : !r.skipReason.isEmpty()              ? r.skipReason
+                                                   : r.providerMessageId;
         if (!r.deliveryStatus.isEmpty())
             detail = KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode) + QStringLiteral(" \u00b7 ") + detail;
-        setRow(m_recipients, row,
-               {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + r.state), detail, r.mergedText}, r.id);
+        setRow(
+            m_recipients, row,
+            {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + r.state), detail, r.mergedText},
+            r.id);
     }
     fitColumns(m_recipients);
 }
@@ -260,8 +266,9 @@ void KRTSendHistoryWindowController::updateButtons()
 {
     const std::optional<KRTSendJob> job = selectedJob() && m_journal ? m_journal->job(selectedJob()) : std::nullopt;
     const bool open = job
-        && job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain) + job->count(KRTSendRecipient::Claimed)
-                + job->count(KRTSendRecipient::InFlight) > 0;
+        && job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain)
+                + job->count(KRTSendRecipient::Claimed) + job->count(KRTSendRecipient::InFlight)
+            > 0;
     m_resume->setEnabled(job && !isSending() && job->state != QLatin1String(KRTSendJob::Running)
                          && job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain) > 0);
     m_cancel->setEnabled(job && open);
@@ -288,16 +295,21 @@ void KRTSendHistoryWindowController::resumeSelected()
         auto* runner = new KRTSendJobRunner(m_journal.get(), std::move(service), id,
                                             KRTSendJobRunner::settingsForService(job->service), this);
         connect(runner, &KRTSendJobRunner::progress, this, [this](int handled, int total) {
-            m_status->setText(DLLocalizeString(QStringLiteral("KRTSendSMSWindowController"), QStringLiteral("Wrenlo.sendProgress"))
-                                  .arg(handled).arg(total));
+            m_status->setText(
+                DLLocalizeString(QStringLiteral("KRTSendSMSWindowController"), QStringLiteral("Wrenlo.sendProgress"))
+                    .arg(handled)
+                    .arg(total));
             refresh();
         });
-        connect(runner, &KRTSendJobRunner::finished, this, [this, runner, id] {
-            runner->deleteLater();
-            m_journal->setNoteMaker({});
-            m_status->setText(KRTSendJobs::summary(m_journal.get(), id, 5));
-            refresh();
-        }, Qt::QueuedConnection);
+        connect(
+            runner, &KRTSendJobRunner::finished, this,
+            [this, runner, id] {
+                runner->deleteLater();
+                m_journal->setNoteMaker({});
+                m_status->setText(KRTSendJobs::summary(m_journal.get(), id, 5));
+                refresh();
+            },
+            Qt::QueuedConnection);
         if (!runner->start()) {
             m_journal->settleJob(id, runner->stopReason());
             m_status->setText(runner->stopReason());
@@ -324,7 +336,8 @@ void KRTSendHistoryWindowController::cancelSelected()
             m_runner->cancel();
         } else if (isWaitingToStart(*job)) {
             // The host's cron job and the workers start only running jobs.
-            m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), text(QStringLiteral("History.CancelledBeforeStart")));
+            m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Stopped),
+                                   text(QStringLiteral("History.CancelledBeforeStart")));
         } else if (job->state == QLatin1String(KRTSendJob::Running)) {
             // Another window or the workers send it: they stop before their next request.
             m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled"));
@@ -368,11 +381,14 @@ void KRTSendHistoryWindowController::askDeliveryStatus()
         } catch (const DLException& error) {
             result.failure = error.reason();
         }
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, result] {
-            if (!self)
-                return;
-            self->deliveryStatusAsked(result);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, result] {
+                if (!self)
+                    return;
+                self->deliveryStatusAsked(result);
+            },
+            Qt::QueuedConnection);
     });
 }
 

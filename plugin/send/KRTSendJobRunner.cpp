@@ -52,8 +52,12 @@ KRTSendJobRunner::Settings KRTSendJobRunner::settingsForService(const QString& s
 
 KRTSendJobRunner::KRTSendJobRunner(KRTSendJournal* journal, std::unique_ptr<KRTAbstractSMSService> service,
                                    qint64 jobId, const Settings& settings, QObject* parent)
-    : QObject(parent), m_journal(journal), m_service(std::move(service)), m_jobId(jobId), m_settings(settings),
-      m_owner(KRTSendJournal::processOwner())
+    : QObject(parent)
+    , m_journal(journal)
+    , m_service(std::move(service))
+    , m_jobId(jobId)
+    , m_settings(settings)
+    , m_owner(KRTSendJournal::processOwner())
 {
     m_pumpTimer = new QTimer(this);
     m_pumpTimer->setSingleShot(true);
@@ -89,10 +93,13 @@ bool KRTSendJobRunner::start()
         QPointer<KRTSendJobRunner> self(this);
         m_client->setCompletion([self](quint64 id, const DLHTTPMultiResponse& response) {
             // Back to the journal's thread.
-            QMetaObject::invokeMethod(self.data(), [self, id, response] {
-                if (self)
-                    self->completed(id, response);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, id, response] {
+                    if (self)
+                        self->completed(id, response);
+                },
+                Qt::QueuedConnection);
         });
     }
     m_running = true;
@@ -356,8 +363,8 @@ void KRTSendJobRunner::recordOptOut(const QString& numberSent, const KRTSMSVerdi
 {
     try {
         const std::optional<KRTSendJob> job = m_journal->job(m_jobId);
-        KRTOptOutList(m_journal->context()).record(numberSent, job ? job->service : QString(), verdict.code.toInt(),
-                                                   verdict.message);
+        KRTOptOutList(m_journal->context())
+            .record(numberSent, job ? job->service : QString(), verdict.code.toInt(), verdict.message);
     } catch (const DLException& error) {
         KRT_LOG_WARNING(QStringLiteral("The opt-out of a recipient could not be recorded: %1").arg(error.reason()));
     }
@@ -382,12 +389,14 @@ void KRTSendJobRunner::finishIfDone()
             const bool stoppedHere = m_stopping && m_stopReason != QLatin1String("stopped");
             if (stoppedHere)
                 m_journal->setJobState(m_jobId, QString::fromLatin1(KRTSendJob::Stopped), m_stopReason);
-            else if (job && job->state == QLatin1String(KRTSendJob::Running) && job->count(KRTSendRecipient::Pending) == 0
-                     && job->count(KRTSendRecipient::Claimed) == 0 && job->count(KRTSendRecipient::InFlight) == 0)
+            else if (job && job->state == QLatin1String(KRTSendJob::Running)
+                     && job->count(KRTSendRecipient::Pending) == 0 && job->count(KRTSendRecipient::Claimed) == 0
+                     && job->count(KRTSendRecipient::InFlight) == 0)
                 m_journal->settleJob(m_jobId);
         } else {
             // A job stopped elsewhere keeps the reason it was given there.
-            m_journal->settleJob(m_jobId, m_stopping && m_stopReason != QLatin1String("stopped") ? m_stopReason : QString());
+            m_journal->settleJob(m_jobId,
+                                 m_stopping && m_stopReason != QLatin1String("stopped") ? m_stopReason : QString());
         }
     } catch (const DLException& error) {
         KRT_LOG_WARNING(QStringLiteral("The send journal could not be written: %1").arg(error.reason()));

@@ -26,15 +26,15 @@ class KRTSendJobRunner : public QObject
 public:
     struct Settings
     {
-        double messagesPerSecond = 0;   // 0: no limit
+        double messagesPerSecond = 0; // 0: no limit
         int concurrency = 1;
-        int maxAttempts = 5;            // per recipient, for 429, 5xx and failed connects
-        int backoffBaseMs = 500;        // doubles per attempt; Retry-After when longer
+        int maxAttempts = 5;     // per recipient, for 429, 5xx and failed connects
+        int backoffBaseMs = 500; // doubles per attempt; Retry-After when longer
         int requestTimeoutMs = 30000;
         int claimBatch = 200;
         int leaseSeconds = 120;
-        bool worker = false;            // one of several workers: leaves the job running for the others
-                                        // (and claims smaller batches, so the others get their share)
+        bool worker = false; // one of several workers: leaves the job running for the others
+                             // (and claims smaller batches, so the others get their share)
     };
 
     // The service and message settings a job runs with: stored per service, then `overrides`.
@@ -53,7 +53,7 @@ public:
     bool isRunning() const { return m_running; }
 
     qint64 jobId() const { return m_jobId; }
-    int handled() const { return m_handled; }   // recipients with an outcome, of this job
+    int handled() const { return m_handled; } // recipients with an outcome, of this job
     int total() const { return m_total; }
     int acceptedThisRun() const { return m_acceptedThisRun; }
     QString stopReason() const { return m_stopReason; }
@@ -95,12 +95,12 @@ private:
     Settings m_settings;
     QString m_owner;
     std::unique_ptr<DLHTTPMultiClient> m_client;
-    QList<KRTSendRecipient> m_queue;        // claimed, not yet sent
-    QList<Active> m_ready;                  // retries whose wait is over
-    QHash<quint64, Active> m_inFlight;      // by request id
-    int m_waiting = 0;                      // retries still waiting
-    quint64 m_localKey = quint64(1) << 62;  // keys of deliveries without the network
-    QList<KRTSendOutcome> m_outcomes;       // not yet committed
+    QList<KRTSendRecipient> m_queue;       // claimed, not yet sent
+    QList<Active> m_ready;                 // retries whose wait is over
+    QHash<quint64, Active> m_inFlight;     // by request id
+    int m_waiting = 0;                     // retries still waiting
+    quint64 m_localKey = quint64(1) << 62; // keys of deliveries without the network
+    QList<KRTSendOutcome> m_outcomes;      // not yet committed
     bool m_running = false;
     bool m_stopping = false;
     bool m_claimedAll = false;

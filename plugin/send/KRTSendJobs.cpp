@@ -45,7 +45,9 @@ class NumberChecks
 {
 public:
     NumberChecks(const KRTRecipientChecks& checks, std::vector<QString> stored)
-        : m_checks(checks), m_stored(std::move(stored)), m_numbers(m_stored.size())
+        : m_checks(checks)
+        , m_stored(std::move(stored))
+        , m_numbers(m_stored.size())
     {
         if (m_stored.size() < kNumbersPerWorker)
             return;

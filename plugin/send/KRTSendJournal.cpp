@@ -60,7 +60,9 @@ bool KRTSendRecipient::isOpen() const
         || state == QLatin1String(Uncertain);
 }
 
-KRTSendJournal::KRTSendJournal(DLPObjectContext* context) : m_context(context) {}
+KRTSendJournal::KRTSendJournal(DLPObjectContext* context)
+    : m_context(context)
+{ }
 
 void KRTSendJournal::setNoteMaker(NoteMaker maker)
 {
@@ -74,8 +76,8 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipien
     if (job.state.isEmpty())
         job.state = QString::fromLatin1(KRTSendJob::Running);
     job.total = recipients.size();
-    const QString settings = QString::fromUtf8(
-        QJsonDocument(QJsonObject::fromVariantMap(job.settings)).toJson(QJsonDocument::Compact));
+    const QString settings
+        = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(job.settings)).toJson(QJsonDocument::Compact));
     m_context->saveChanges([&] {
         const QList<QVariantMap> rows = m_context->executeRawSQL(
             QStringLiteral("INSERT INTO dl_send_job (created_by, created_at, start_at, service, content, state, "
@@ -94,7 +96,7 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipien
                 {job.id, position++, r.contactId ? QVariant(r.contactId) : QVariant(QMetaType(QMetaType::LongLong)),
                  text(r.contactName), text(r.number), text(r.numberSent), r.mergedText, r.state, text(r.skipReason),
                  r.state == QLatin1String(KRTSendRecipient::Skipped) ? QVariant(nowMillis())
-                                                                      : QVariant(QMetaType(QMetaType::LongLong))});
+                                                                     : QVariant(QMetaType(QMetaType::LongLong))});
         }
     });
     return job;
@@ -114,7 +116,8 @@ KRTSendJob KRTSendJournal::jobFromRow(const QVariantMap& row) const
     job.runner = row.value(QStringLiteral("runner")).toString();
     job.total = row.value(QStringLiteral("total")).toLongLong();
     job.finishedAt = fromMillis(row.value(QStringLiteral("finished_at")));
-    job.settings = QJsonDocument::fromJson(row.value(QStringLiteral("settings")).toString().toUtf8()).object().toVariantMap();
+    job.settings
+        = QJsonDocument::fromJson(row.value(QStringLiteral("settings")).toString().toUtf8()).object().toVariantMap();
     return job;
 }
 
@@ -155,12 +158,14 @@ void KRTSendJournal::fillCounts(QList<KRTSendJob>& jobs) const
     // Only keys read from the database go into the text.
     const QList<QVariantMap> rows = m_context->executeRawSQL(
         QStringLiteral("SELECT job_id, state, COUNT(*) AS n FROM dl_send_recipient WHERE job_id IN (%1) "
-                       "GROUP BY job_id, state").arg(idList(ids)));
+                       "GROUP BY job_id, state")
+            .arg(idList(ids)));
     for (const QVariantMap& row : rows) {
         const qint64 id = row.value(QStringLiteral("job_id")).toLongLong();
         for (KRTSendJob& job : jobs)
             if (job.id == id)
-                job.counts.insert(row.value(QStringLiteral("state")).toString(), row.value(QStringLiteral("n")).toInt());
+                job.counts.insert(row.value(QStringLiteral("state")).toString(),
+                                  row.value(QStringLiteral("n")).toInt());
     }
 }
 
@@ -176,8 +181,8 @@ QList<KRTSendJob> KRTSendJournal::jobs(int limit) const
 
 std::optional<KRTSendJob> KRTSendJournal::job(qint64 id) const
 {
-    const QList<QVariantMap> rows =
-        m_context->executeRawSQL(QStringLiteral("SELECT %1 FROM dl_send_job WHERE id = ?").arg(kJobColumns), {id});
+    const QList<QVariantMap> rows
+        = m_context->executeRawSQL(QStringLiteral("SELECT %1 FROM dl_send_job WHERE id = ?").arg(kJobColumns), {id});
     if (rows.isEmpty())
         return std::nullopt;
     QList<KRTSendJob> list{jobFromRow(rows.first())};
@@ -204,7 +209,8 @@ QList<KRTSendRecipient> KRTSendJournal::recipients(qint64 jobId, const QStringLi
     return list;
 }
 
-QList<KRTSendRecipient> KRTSendJournal::claim(qint64 jobId, const QString& owner, int limit, const QDateTime& leaseUntil)
+QList<KRTSendRecipient> KRTSendJournal::claim(qint64 jobId, const QString& owner, int limit,
+                                              const QDateTime& leaseUntil)
 {
     QList<KRTSendRecipient> claimed;
     m_context->saveChanges([&] {
@@ -225,11 +231,13 @@ QList<KRTSendRecipient> KRTSendJournal::claim(qint64 jobId, const QString& owner
         // SQLite takes the write lock with the UPDATE; the state test keeps a row from being taken twice.
         // The keys are one bound list, so the statement is prepared once per sender.
         const bool postgres = m_context->isPostgres();
-        const QString keys = postgres ? QStringLiteral("{%1}").arg(idList(ids)) : QStringLiteral("[%1]").arg(idList(ids));
+        const QString keys
+            = postgres ? QStringLiteral("{%1}").arg(idList(ids)) : QStringLiteral("[%1]").arg(idList(ids));
         const QList<QVariantList> rows = m_context->executeRawSQLValues(
             QStringLiteral("UPDATE dl_send_recipient SET state = 'claimed', lease_owner = ?, lease_until = ? "
                            "WHERE %1 AND state = 'pending' RETURNING %2")
-                .arg(postgres ? QStringLiteral("id = ANY(CAST(? AS BIGINT[]))") : QStringLiteral("id IN (SELECT value FROM json_each(?))"),
+                .arg(postgres ? QStringLiteral("id = ANY(CAST(? AS BIGINT[]))")
+                              : QStringLiteral("id IN (SELECT value FROM json_each(?))"),
                      kRecipientColumns),
             {owner, millis(leaseUntil), keys});
         for (const QVariantList& row : rows)
@@ -242,7 +250,8 @@ QList<KRTSendRecipient> KRTSendJournal::claim(qint64 jobId, const QString& owner
 
 void KRTSendJournal::setJobStartAt(qint64 jobId, const QDateTime& startAt)
 {
-    m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_job SET start_at = ? WHERE id = ?"), {millis(startAt), jobId});
+    m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_job SET start_at = ? WHERE id = ?"),
+                             {millis(startAt), jobId});
 }
 
 qint64 KRTSendJournal::nextWorkerJob(const QDateTime& now) const
@@ -267,7 +276,8 @@ void KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<q
                     notes << note;
     }
     // A step that fails leaves no note behind for a later save to write.
-    struct DropNotes {
+    struct DropNotes
+    {
         DLPObjectContext* context;
         QList<DLPObject*>* notes;
         bool committed = false;
@@ -349,14 +359,17 @@ int KRTSendJournal::recoverAbandoned(qint64 jobId)
         }
         // The state test again: a row its holder finished meanwhile keeps its outcome.
         if (!back.isEmpty())
-            m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'pending', lease_owner = NULL, "
-                                                    "lease_until = NULL WHERE id IN (%1) AND state = 'claimed'")
-                                         .arg(idList(back)));
+            m_context->executeRawSQL(
+                QStringLiteral("UPDATE dl_send_recipient SET state = 'pending', lease_owner = NULL, "
+                               "lease_until = NULL WHERE id IN (%1) AND state = 'claimed'")
+                    .arg(idList(back)));
         if (!uncertain.isEmpty())
-            m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'uncertain', lease_owner = NULL, "
-                                                    "lease_until = NULL, error_message = ? WHERE id IN (%1) "
-                                                    "AND state = 'in_flight'").arg(idList(uncertain)),
-                                     {QStringLiteral("The sender stopped while this message was on its way.")});
+            m_context->executeRawSQL(
+                QStringLiteral("UPDATE dl_send_recipient SET state = 'uncertain', lease_owner = NULL, "
+                               "lease_until = NULL, error_message = ? WHERE id IN (%1) "
+                               "AND state = 'in_flight'")
+                    .arg(idList(uncertain)),
+                {QStringLiteral("The sender stopped while this message was on its way.")});
         changed = int(back.size() + uncertain.size());
     });
     return changed;
@@ -368,7 +381,8 @@ void KRTSendJournal::setJobState(qint64 jobId, const QString& state, const QStri
     m_context->saveChanges([&] {
         m_context->executeRawSQL(
             QStringLiteral("UPDATE dl_send_job SET state = ?, stop_reason = ?, finished_at = ? WHERE id = ?"),
-            {state, text(stopReason), finished ? QVariant(nowMillis()) : QVariant(QMetaType(QMetaType::LongLong)), jobId});
+            {state, text(stopReason), finished ? QVariant(nowMillis()) : QVariant(QMetaType(QMetaType::LongLong)),
+             jobId});
     });
 }
 

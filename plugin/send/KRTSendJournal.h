@@ -29,16 +29,16 @@ struct KRTSendJob
     qint64 id = 0;
     QString createdBy;
     QDateTime createdAt;
-    QDateTime startAt;      // null: at once
-    QString service;        // the service identifier
-    QString content;        // the message as written, merge fields still encoded
+    QDateTime startAt; // null: at once
+    QString service;   // the service identifier
+    QString content;   // the message as written, merge fields still encoded
     QString state;
     QString stopReason;
     QString runner = QString::fromLatin1(Local);
     qint64 total = 0;
     QDateTime finishedAt;
-    QVariantMap settings;   // rate, concurrency, sender, ... as the job was started
-    QHash<QString, int> counts;   // recipients per state (filled by the readers)
+    QVariantMap settings;       // rate, concurrency, sender, ... as the job was started
+    QHash<QString, int> counts; // recipients per state (filled by the readers)
 
     int count(const char* recipientState) const { return counts.value(QString::fromLatin1(recipientState)); }
 };
@@ -47,20 +47,20 @@ struct KRTSendJob
 struct KRTSendRecipient
 {
     static constexpr const char* Pending = "pending";
-    static constexpr const char* Claimed = "claimed";      // taken by a sender, not yet sent
-    static constexpr const char* InFlight = "in_flight";   // committed before its request goes out
+    static constexpr const char* Claimed = "claimed";    // taken by a sender, not yet sent
+    static constexpr const char* InFlight = "in_flight"; // committed before its request goes out
     static constexpr const char* Accepted = "accepted";
     static constexpr const char* Rejected = "rejected";
     static constexpr const char* Skipped = "skipped";
-    static constexpr const char* Uncertain = "uncertain";  // may or may not have gone out
+    static constexpr const char* Uncertain = "uncertain"; // may or may not have gone out
 
     qint64 id = 0;
     qint64 jobId = 0;
     int position = 0;
     qint64 contactId = 0;
     QString contactName;
-    QString number;          // as stored in the host
-    QString numberSent;      // as handed to the provider
+    QString number;     // as stored in the host
+    QString numberSent; // as handed to the provider
     QString mergedText;
     QString state = QString::fromLatin1(Pending);
     QString providerMessageId;
@@ -75,14 +75,14 @@ struct KRTSendRecipient
     QString leaseOwner;
     QDateTime leaseUntil;
 
-    bool isOpen() const;   // pending, claimed, in flight or uncertain
+    bool isOpen() const; // pending, claimed, in flight or uncertain
 };
 
 // What became of one request.
 struct KRTSendOutcome
 {
     qint64 recipientId = 0;
-    QString state;           // accepted, rejected, skipped, uncertain or pending (not sent after all)
+    QString state; // accepted, rejected, skipped, uncertain or pending (not sent after all)
     QString numberSent;
     QString messageId;
     QString errorCode;
@@ -110,7 +110,7 @@ public:
     // The job and all its recipients with their merged texts, in one transaction.
     KRTSendJob createJob(KRTSendJob job, const QList<KRTSendRecipient>& recipients);
 
-    QList<KRTSendJob> jobs(int limit = 50) const;   // newest first
+    QList<KRTSendJob> jobs(int limit = 50) const; // newest first
     std::optional<KRTSendJob> job(qint64 id) const;
     // In position order; all states when `states` is empty.
     QList<KRTSendRecipient> recipients(qint64 jobId, const QStringList& states = {}) const;

@@ -38,7 +38,7 @@ constexpr qsizetype kAheadFrom = 200;
 struct MarkedContent
 {
     QString text;
-    QStringList fields;   // identifiers, by marker index
+    QStringList fields; // identifiers, by marker index
 };
 
 MarkedContent markFields(const QString& content)
@@ -156,8 +156,7 @@ public:
         , m_rows(rows)
         , m_count(count)
         , m_chunks((count + kChunk - 1) / kChunk)
-    {
-    }
+    { }
 
     static constexpr qsizetype kChunk = 512;
 
@@ -235,8 +234,7 @@ KRTSendPreview::KRTSendPreview(const QString& service, const QString& region)
     , m_region(region)
     , m_checks(service, region, {})
     , m_fieldNames(poolFieldName)
-{
-}
+{ }
 
 KRTSendPreview KRTSendPreview::fromSettings(DLPObjectContext* context)
 {
@@ -260,7 +258,8 @@ QList<KRTPreviewRow> KRTSendPreview::rows(const QString& content, const QList<GW
     // the numbers of merged chunks while this thread merges the next.
     std::vector<std::thread> workers;
     if (builder.chunks() > 1) {
-        const int count = int(qMin<qsizetype>(qBound(1, QThread::idealThreadCount() - 1, kMaxWorkers), builder.chunks()));
+        const int count
+            = int(qMin<qsizetype>(qBound(1, QThread::idealThreadCount() - 1, kMaxWorkers), builder.chunks()));
         for (int i = 0; i < count; ++i)
             workers.emplace_back([&builder] { builder.work(); });
     }

@@ -20,11 +20,11 @@ class GWContact;
 struct KRTPreviewRow
 {
     QPointer<GWContact> contact;
-    QString storedNumber;        // as the CRM has it; empty when the contact has no mobile number
-    KRTPhoneNumber number;       // as it is sent, or why it cannot be
-    QString text;                // the merged message
+    QString storedNumber;  // as the CRM has it; empty when the contact has no mobile number
+    KRTPhoneNumber number; // as it is sent, or why it cannot be
+    QString text;          // the merged message
     KRTSMSSegmentCount count;
-    QStringList emptyFields;     // merge fields that came out empty, by their display names
+    QStringList emptyFields; // merge fields that came out empty, by their display names
 
     // The contact's name as it is now; read when shown, as most rows of a long list never are.
     QString name() const;
@@ -38,13 +38,13 @@ struct KRTPreviewRow
 struct KRTPreviewTotals
 {
     int recipients = 0;
-    int messages = 0;            // recipients who will be sent a message
-    int segments = 0;            // of those messages
+    int messages = 0; // recipients who will be sent a message
+    int segments = 0; // of those messages
     int withWarnings = 0;
     bool hasPrice = false;
     double cost = 0;
     QString currency;
-    KRTSMSSegmentCount longest;  // the worst case among the messages
+    KRTSMSSegmentCount longest; // the worst case among the messages
 };
 
 // The preview of a send: every recipient's number as the service sends it, the merged
@@ -58,7 +58,10 @@ public:
     // Service, region, opt-outs and price from the settings of the signed-in database.
     static KRTSendPreview fromSettings(DLPObjectContext* context);
 
-    void setOptedOutNumbers(const QSet<QString>& numbers) { m_checks = KRTRecipientChecks(m_service, m_region, numbers); }
+    void setOptedOutNumbers(const QSet<QString>& numbers)
+    {
+        m_checks = KRTRecipientChecks(m_service, m_region, numbers);
+    }
     // {"price": number, "currency": text}; empty: no cost is estimated.
     void setPricePerSegment(const QVariantMap& price) { m_price = price; }
     // Display names of merge fields ("contact.firstName" -> "First Name"); default: the merge-key pool's.

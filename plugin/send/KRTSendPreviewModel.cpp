@@ -67,7 +67,7 @@ QVariant KRTSendPreviewModel::headerData(int section, Qt::Orientation orientatio
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const keys[] = {"Preview.Column.Name", "Preview.Column.Number", "Preview.Column.Warnings",
+    static const char* const keys[] = {"Preview.Column.Name",     "Preview.Column.Number",   "Preview.Column.Warnings",
                                        "Preview.Column.Encoding", "Preview.Column.Segments", "Preview.Column.Message"};
     if (section < 0 || section >= ColumnCount)
         return {};

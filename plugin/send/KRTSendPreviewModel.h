@@ -31,5 +31,5 @@ private:
         QString name;
         QStringList warnings;
     };
-    mutable QHash<int, Shown> m_shown;   // by row, made when first shown
+    mutable QHash<int, Shown> m_shown; // by row, made when first shown
 };

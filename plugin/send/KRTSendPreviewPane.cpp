@@ -85,8 +85,8 @@ void KRTSendPreviewPane::showError(const QString& reason)
 
 QString KRTSendPreviewPane::totalsText(const KRTPreviewTotals& totals)
 {
-    QString line = text("Preview.Totals").arg(counted("Preview.Messages", totals.messages),
-                                              counted("Preview.Segments", totals.segments));
+    QString line = text("Preview.Totals")
+                       .arg(counted("Preview.Messages", totals.messages), counted("Preview.Segments", totals.segments));
     if (totals.hasPrice) {
         // Prices per segment are fractions of a cent: up to four places, at least two.
         QString cost = QString::number(totals.cost, 'f', 4);

@@ -24,14 +24,17 @@ QString oneLine(QString value)
 
 QString KRTSendPreviewReport::table(const QList<KRTPreviewRow>& rows, const KRTPreviewTotals& totals)
 {
-    const QStringList header = {text("Preview.Column.Name"), text("Preview.Column.Number"),
-                                text("Preview.Column.Encoding"), text("Preview.Column.Segments"),
-                                text("Preview.Column.Warnings"), text("Preview.Column.Message")};
+    const QStringList header
+        = {text("Preview.Column.Name"),     text("Preview.Column.Number"),   text("Preview.Column.Encoding"),
+           text("Preview.Column.Segments"), text("Preview.Column.Warnings"), text("Preview.Column.Message")};
     QList<QStringList> lines{header};
     for (const KRTPreviewRow& row : rows)
-        lines << QStringList{oneLine(row.name()), row.willBeSent() ? row.number.number : row.storedNumber,
-                             row.count.encodingName(), QString::number(row.count.segments),
-                             row.warnings().join(QStringLiteral("; ")), oneLine(row.text)};
+        lines << QStringList{oneLine(row.name()),
+                             row.willBeSent() ? row.number.number : row.storedNumber,
+                             row.count.encodingName(),
+                             QString::number(row.count.segments),
+                             row.warnings().join(QStringLiteral("; ")),
+                             oneLine(row.text)};
     // Every column but the message is padded to its widest cell.
     QList<qsizetype> widths(header.size() - 1, 0);
     for (const QStringList& line : lines)

@@ -259,9 +259,9 @@ void KRTSendSMSWindowController::awakeFromNib()
     const QList<GWContact*> recipients = contacts();
     if (recipients.size() == 1) {
         GWPhone* phone = findPhoneForContact(recipients.first());
-        m_ui->currentLinkedObjectLabel->setText(text(QStringLiteral("CurrentObjectRecipient"))
-                                                    .arg(recipients.first()->name(),
-                                                         phone ? phone->phoneNumber() : QString()));
+        m_ui->currentLinkedObjectLabel->setText(
+            text(QStringLiteral("CurrentObjectRecipient"))
+                .arg(recipients.first()->name(), phone ? phone->phoneNumber() : QString()));
     } else {
         m_ui->currentLinkedObjectLabel->setText(
             text(QStringLiteral("CurrentObjectRecipients")).arg(qulonglong(recipients.size())));
@@ -456,7 +456,8 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     m_jobId = job.id;
     // A large job can go to the `wrenlo-send worker` processes (setting "KRTSendWorkersFrom",
     // a number of recipients; 0 or absent: the window always sends itself).
-    const qint64 workersFrom = journal()->context()->userDefaults()->integerForKey(QStringLiteral("KRTSendWorkersFrom"));
+    const qint64 workersFrom
+        = journal()->context()->userDefaults()->integerForKey(QStringLiteral("KRTSendWorkersFrom"));
     if (workersFrom > 0 && job.total >= workersFrom) {
         journal()->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
         TKAlertRequest request;
@@ -553,7 +554,8 @@ void KRTSendSMSWindowController::jobFinished()
     }
     // Who got it and who did not; Resume sends to those still pending.
     m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId, 8));
-    const bool pending = !journal()->recipients(m_jobId, {QStringLiteral("pending"), QStringLiteral("uncertain")}).isEmpty();
+    const bool pending
+        = !journal()->recipients(m_jobId, {QStringLiteral("pending"), QStringLiteral("uncertain")}).isEmpty();
     m_ui->sendButton->setText(text(QString::fromLatin1(pending ? "Wrenlo.resumeButton" : "Wrenlo.sendButton")));
     setEditing(true);
     m_ui->sendButton->setEnabled(pending);

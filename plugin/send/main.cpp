@@ -53,34 +53,34 @@ int usage(bool asked = false)
 {
     TKTerminalStream out(asked ? stdout : stderr);
     out << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
-             "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
-             "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
-             "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
-             "                   | worker [--until-idle]\n"
-             "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
-             "  --user       login to sign in as (default: the first active user)\n"
-             "  --to         contacts matching a qualifier, e.g. \"lastName = 'Miller'\"\n"
-             "  --contact    a contact's id; may be repeated\n"
-             "  --text       the message; merge fields are written <$contact.firstName$>\n"
-             "  --template   a stored template, by name\n"
-             "  --yes        send to the others when some contacts have no mobile number\n"
-             "  --dry-run    write the job and its merged texts to the send journal, send nothing, and print\n"
-             "               every recipient's number as sent, text, encoding, segments and warnings\n"
-             "  --json       with --dry-run: one JSON object per recipient, then the totals\n"
-             "  --rate       messages per second at most (0: no limit; default: the service's setting)\n"
-             "  --concurrency  requests on their way at once (default: the service's setting)\n"
-             "  --workers    leave the sending to `wrenlo-send worker` processes (PostgreSQL)\n"
-             "  --at         send later: the job waits until TIME (ISO 8601, local time unless it names\n"
-             "               a zone, e.g. 2026-12-19T09:00) for `wrenlo-send worker` or the host\n"
-             "  cancel JOB   stops a job that has not started yet\n"
-             "  jobs         the send journal's jobs, newest first\n"
-             "  show JOB     a job and each recipient's state\n"
-             "  resume JOB   looks up uncertain messages where the service can, then sends the pending\n"
-             "  status [JOB] asks Twilio how the job's accepted messages (all jobs' without JOB) are delivered\n"
-             "  worker       sends the pending recipients of jobs handed to the workers, and follows\n"
-             "               the delivery of Twilio messages for a day after they went out\n"
-             "  --help       this help\n"
-             "Exits 0 only when every number was accepted.\n";
+           "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
+           "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
+           "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
+           "                   | worker [--until-idle]\n"
+           "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
+           "  --user       login to sign in as (default: the first active user)\n"
+           "  --to         contacts matching a qualifier, e.g. \"lastName = 'Miller'\"\n"
+           "  --contact    a contact's id; may be repeated\n"
+           "  --text       the message; merge fields are written <$contact.firstName$>\n"
+           "  --template   a stored template, by name\n"
+           "  --yes        send to the others when some contacts have no mobile number\n"
+           "  --dry-run    write the job and its merged texts to the send journal, send nothing, and print\n"
+           "               every recipient's number as sent, text, encoding, segments and warnings\n"
+           "  --json       with --dry-run: one JSON object per recipient, then the totals\n"
+           "  --rate       messages per second at most (0: no limit; default: the service's setting)\n"
+           "  --concurrency  requests on their way at once (default: the service's setting)\n"
+           "  --workers    leave the sending to `wrenlo-send worker` processes (PostgreSQL)\n"
+           "  --at         send later: the job waits until TIME (ISO 8601, local time unless it names\n"
+           "               a zone, e.g. 2026-12-19T09:00) for `wrenlo-send worker` or the host\n"
+           "  cancel JOB   stops a job that has not started yet\n"
+           "  jobs         the send journal's jobs, newest first\n"
+           "  show JOB     a job and each recipient's state\n"
+           "  resume JOB   looks up uncertain messages where the service can, then sends the pending\n"
+           "  status [JOB] asks Twilio how the job's accepted messages (all jobs' without JOB) are delivered\n"
+           "  worker       sends the pending recipients of jobs handed to the workers, and follows\n"
+           "               the delivery of Twilio messages for a day after they went out\n"
+           "  --help       this help\n"
+           "Exits 0 only when every number was accepted.\n";
     out.flush();
     return asked ? kAllSent : kUsage;
 }
@@ -101,7 +101,7 @@ struct Options
     std::optional<double> rate;
     std::optional<int> concurrency;
     QDateTime startAt;
-    QString command;   // "", "jobs", "show", "resume", "worker"
+    QString command; // "", "jobs", "show", "resume", "worker"
     qint64 job = 0;
 };
 
@@ -114,16 +114,19 @@ bool parse(QStringList args, Options* options)
             options->json = true;
             continue;
         }
-        if (option == QLatin1String("--yes") || option == QLatin1String("--dry-run") || option == QLatin1String("--workers")
-            || option == QLatin1String("--until-idle")) {
-            (option == QLatin1String("--yes") ? options->yes
-             : option == QLatin1String("--dry-run") ? options->dryRun
-             : option == QLatin1String("--workers") ? options->workers : options->untilIdle) = true;
+        if (option == QLatin1String("--yes") || option == QLatin1String("--dry-run")
+            || option == QLatin1String("--workers") || option == QLatin1String("--until-idle")) {
+            (option == QLatin1String("--yes")           ? options->yes
+                 : option == QLatin1String("--dry-run") ? options->dryRun
+                 : option == QLatin1String("--workers") ? options->workers
+                                                        : options->untilIdle)
+                = true;
             continue;
         }
         if (options->command.isEmpty() && !option.startsWith(QLatin1String("--"))) {
             options->command = option;
-            if (option == QLatin1String("show") || option == QLatin1String("resume") || option == QLatin1String("cancel")) {
+            if (option == QLatin1String("show") || option == QLatin1String("resume")
+                || option == QLatin1String("cancel")) {
                 bool ok = false;
                 options->job = args.isEmpty() ? 0 : args.takeFirst().toLongLong(&ok);
                 if (!ok || options->job <= 0)
@@ -190,7 +193,9 @@ bool parse(QStringList args, Options* options)
 class SendWindowController : public DLWindowController
 {
 public:
-    explicit SendWindowController(DLPObjectContext* context) : m_context(context) {}
+    explicit SendWindowController(DLPObjectContext* context)
+        : m_context(context)
+    { }
     QWidget* window() const override { return m_window.get(); }
     DLPObjectContext* objectContext() const override { return m_context; }
 
@@ -202,7 +207,10 @@ private:
 class SendDocument : public DLDocument
 {
 public:
-    explicit SendDocument(DLPObjectContext* context) : m_controller(context), m_context(context) {}
+    explicit SendDocument(DLPObjectContext* context)
+        : m_controller(context)
+        , m_context(context)
+    { }
     DLPObjectContext* objectContext() const override { return m_context; }
     DLWindowController* firstOrderedMainWindowController() const override
     {
@@ -218,7 +226,9 @@ private:
 class SendApplication : public DLApplication
 {
 public:
-    explicit SendApplication(DLPObjectContext* context) : m_document(context) {}
+    explicit SendApplication(DLPObjectContext* context)
+        : m_document(context)
+    { }
     QList<DLDocument*> documents() const override { return {const_cast<SendDocument*>(&m_document)}; }
     SendDocument* document() { return &m_document; }
 
@@ -230,7 +240,7 @@ private:
 class SendPrincipal : public KRWrenlo
 {
 public:
-    void hostHasFinishedLaunching() override {}
+    void hostHasFinishedLaunching() override { }
 };
 
 QList<GWContact*> resolveContacts(DLPObjectContext* context, const Options& options, bool* ok)
@@ -241,8 +251,9 @@ QList<GWContact*> resolveContacts(DLPObjectContext* context, const Options& opti
         for (const QString& id : options.contactIds) {
             bool numeric = false;
             const qint64 key = id.toLongLong(&numeric);
-            auto* contact = numeric ? qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), key))
-                                    : nullptr;
+            auto* contact = numeric
+                ? qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), key))
+                : nullptr;
             if (!contact) {
                 err() << "wrenlo-send: there is no contact with the id " << id << "\n";
                 *ok = false;
@@ -321,8 +332,9 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
     if (worker)
         return kAllSent;
     if (KRTSendJobs::everyoneAccepted(&journal, job.id)) {
-        alert(QStringLiteral("Wrenlo"), DLLocalizeString(QStringLiteral("KRTAbstractSMSService"),
-                                                        QStringLiteral("FeedbackAlert.SuccessMessage")));
+        alert(
+            QStringLiteral("Wrenlo"),
+            DLLocalizeString(QStringLiteral("KRTAbstractSMSService"), QStringLiteral("FeedbackAlert.SuccessMessage")));
         return kAllSent;
     }
     alert(QStringLiteral("Wrenlo \u2013 Error"), KRTSendJobs::summary(&journal, job.id, 1000));
@@ -421,7 +433,8 @@ int cancelJob(KRTSendJournal& journal, qint64 id)
         return kUsage;
     }
     const int started = job->count(KRTSendRecipient::Accepted) + job->count(KRTSendRecipient::Rejected)
-        + job->count(KRTSendRecipient::InFlight) + job->count(KRTSendRecipient::Claimed) + job->count(KRTSendRecipient::Uncertain);
+        + job->count(KRTSendRecipient::InFlight) + job->count(KRTSendRecipient::Claimed)
+        + job->count(KRTSendRecipient::Uncertain);
     if (job->state != QLatin1String(KRTSendJob::Running) || started > 0) {
         err() << "wrenlo-send: job " << id << " has already started or ended; it is not cancelled\n";
         return kNotAllSent;
@@ -446,7 +459,8 @@ int refreshStatus(KRTSendJournal& journal, qint64 id)
     for (const KRTSendJob& job : jobs)
         for (const KRTSendRecipient& r : journal.recipients(job.id, {QString::fromLatin1(KRTSendRecipient::Accepted)}))
             out << job.id << '\t' << r.contactName << '\t' << r.numberSent << '\t'
-                << (r.deliveryStatus.isEmpty() ? QStringLiteral("-") : KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode))
+                << (r.deliveryStatus.isEmpty() ? QStringLiteral("-")
+                                               : KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode))
                 << '\n';
     return result.failure.isEmpty() ? kAllSent : kNotAllSent;
 }
@@ -471,7 +485,8 @@ int runWorker(KRTSendJournal& journal, const Options& options)
             continue;
         }
         const std::optional<KRTSendJob> job = journal.job(id);
-        if (std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
+        if (std::unique_ptr<KRTAbstractSMSService> service
+            = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
             KRTSendJobs::fileNotesThrough(&journal, service.get());
             KRTSendJobRunner::resolveUncertain(&journal, service.get(), id);
             journal.setNoteMaker({});
@@ -504,7 +519,8 @@ int main(int argc, char** argv)
         return usage();
     // A send understands every number with libphonenumber, whose tables load in a few
     // milliseconds: on another thread while the database opens.
-    struct WarmUp {
+    struct WarmUp
+    {
         std::thread thread;
         ~WarmUp()
         {
@@ -550,7 +566,8 @@ int main(int argc, char** argv)
         SendApplication host(context.get());
         SendPrincipal plugin;
         DLNotificationCenter::defaultCenter()->postNotificationName(
-            QString::fromLatin1(DLWindowDidBecomeMainNotification), host.document()->firstOrderedMainWindowController());
+            QString::fromLatin1(DLWindowDidBecomeMainNotification),
+            host.document()->firstOrderedMainWindowController());
         if (KRTPlugin::objectContext() != context.get()) {
             err() << "wrenlo-send: signing in to " << context->databaseName() << " failed\n";
             return kUsage;

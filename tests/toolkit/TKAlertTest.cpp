@@ -11,7 +11,8 @@
 
 namespace {
 
-struct AnswererReset {
+struct AnswererReset
+{
     ~AnswererReset() { TKAlert::setAnswerer({}); }
 };
 
@@ -94,13 +95,19 @@ TEST(TKAlert, NoButtonsMeansOneOK)
 
 TEST(TKTerminalStream, ControlCharactersAreEscapedLineBreaksAndTabsStay)
 {
-    const struct { const char* in; const char* out; } cases[] = {
+    const struct
+    {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"Ann", "Ann"},
         {"\x1b]0;owned\x07\x1b[2J", "\\x1B]0;owned\\x07\\x1B[2J"},
         {"a\tb\nc", "a\tb\nc"},
         {"cr\rback", "cr\\x0Dback"},
         {"del\x7f", "del\\x7F"},
-        {"\xc2\x9b" "31m", "\\x9B31m"},   // C1 control CSI
+        {"\xc2\x9b"
+         "31m",
+         "\\x9B31m"}, // C1 control CSI
         {"Zo\xc3\xab \xe2\x9c\x93", "Zo\xc3\xab \xe2\x9c\x93"},
     };
     for (const auto& c : cases)
@@ -111,8 +118,11 @@ TEST(TKAlert, MessageBoxesAreTitledWideEnoughAndShowTheStyleIcon)
 {
     AnswererReset reset;
     TKAlert::setAnswerer({});
-    const struct { int style; QMessageBox::Icon icon; } cases[] = {
-        {0, QMessageBox::Warning}, {1, QMessageBox::Information}, {2, QMessageBox::Critical}};
+    const struct
+    {
+        int style;
+        QMessageBox::Icon icon;
+    } cases[] = {{0, QMessageBox::Warning}, {1, QMessageBox::Information}, {2, QMessageBox::Critical}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
         TKAlertRequest request;

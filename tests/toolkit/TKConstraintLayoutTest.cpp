@@ -14,15 +14,23 @@ using C = TKLayoutConstraint;
 class HintWidget : public QWidget
 {
 public:
-    explicit HintWidget(QSize hint, QWidget* parent = nullptr) : QWidget(parent), m_hint(hint) { }
+    explicit HintWidget(QSize hint, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_hint(hint)
+    { }
     QSize sizeHint() const override { return m_hint; }
-    void setHint(QSize hint) { m_hint = hint; updateGeometry(); }
+    void setHint(QSize hint)
+    {
+        m_hint = hint;
+        updateGeometry();
+    }
 
 private:
     QSize m_hint;
 };
 
-struct Fixture {
+struct Fixture
+{
     QWidget container;
     TKConstraintLayout* layout = new TKConstraintLayout(&container);
     HintWidget* m = new HintWidget(QSize(100, 50), &container);
@@ -54,7 +62,7 @@ TEST(TKConstraintSolver, EqualitiesInequalitiesAndStrengths)
     s.addEditVariable(y, 999);
     for (double v : {10.0, 55.0, 80.0, 20.0}) {
         s.suggestValue(y, v);
-        EXPECT_DOUBLE_EQ(s.value(y), std::min(v, 70.0)) << v;   // x >= 30 bounds y
+        EXPECT_DOUBLE_EQ(s.value(y), std::min(v, 70.0)) << v; // x >= 30 bounds y
         EXPECT_DOUBLE_EQ(s.value(x) + s.value(y), 100) << v;
     }
     EXPECT_THROW(s.addConstraint({{x, 1}}, -20, TKConstraintSolver::LessOrEqual, 1000), TKConstraintError);
@@ -76,8 +84,8 @@ TEST(TKConstraintLayout, SheetFormatsWithAndWithoutButtons)
             f.layout->addConstraintsWithVisualFormat("V:|-(insetTop)-[m]-(insetBottom)-|", f.insets, f.views);
         }
         const QSize size(400, 300);
-        EXPECT_EQ(f.frame(f.m, size), withButton ? QRect(20, 20, 360, 300 - 20 - 12 - 24 - 20)
-                                                 : QRect(20, 20, 360, 300 - 20 - 12))
+        EXPECT_EQ(f.frame(f.m, size),
+                  withButton ? QRect(20, 20, 360, 300 - 20 - 12 - 24 - 20) : QRect(20, 20, 360, 300 - 20 - 12))
             << withButton;
         if (withButton) {
             EXPECT_EQ(f.frame(f.b, size), QRect(400 - 20 - 80, 300 - 20 - 24, 80, 24));
@@ -105,16 +113,17 @@ TEST(TKConstraintLayout, ContentFillsTheContainerAndFollowsResizes)
 
 TEST(TKConstraintLayout, InequalitiesSizesAndPriorities)
 {
-    struct Case {
+    struct Case
+    {
         const char* format;
         int expectedWidth;
         int expectedLeft;
     };
     const Case cases[] = {
-        {"H:|-[m(>=150)]", 150, 20},                 // at least beats the hint of 100
-        {"H:|-(10)-[m(<=60)]", 60, 10},              // at most beats it too
-        {"H:|-(>=30)-[m(==120@750,==110@250)]-|", 120, 400 - 20 - 120},   // 750 wins over 250
-        {"H:|[m]-(>=5)-[b(==b)]-(5)-|", 100, 0},    // a view as the object of a size predicate
+        {"H:|-[m(>=150)]", 150, 20},                                    // at least beats the hint of 100
+        {"H:|-(10)-[m(<=60)]", 60, 10},                                 // at most beats it too
+        {"H:|-(>=30)-[m(==120@750,==110@250)]-|", 120, 400 - 20 - 120}, // 750 wins over 250
+        {"H:|[m]-(>=5)-[b(==b)]-(5)-|", 100, 0},                        // a view as the object of a size predicate
         {"H:|-(m1)-[m(m2)]", 33, 7},
     };
     for (const Case& c : cases) {
@@ -219,7 +228,8 @@ TEST(TKVisualFormat, MalformedFormatsNameThePosition)
 TEST(TKConstraintLayout, EveryAttributeAndMultiplier)
 {
     // Each row pins `m` (hint 100x50) in a 400x300 container and checks its frame.
-    struct Case {
+    struct Case
+    {
         int attribute;
         int containerAttribute;
         double multiplier;
@@ -231,7 +241,7 @@ TEST(TKConstraintLayout, EveryAttributeAndMultiplier)
         {C::Right, C::Right, 1, -15, QRect(285, 0, 100, 50)},
         {C::Leading, C::Leading, 1, 7, QRect(7, 0, 100, 50)},
         {C::Trailing, C::Trailing, 1, 0, QRect(300, 0, 100, 50)},
-        {C::Top, C::Top, 1, 10, QRect(0, 10, 100, 50)},          // positive moves down
+        {C::Top, C::Top, 1, 10, QRect(0, 10, 100, 50)}, // positive moves down
         {C::Bottom, C::Bottom, 1, -10, QRect(0, 240, 100, 50)},
         {C::CenterX, C::CenterX, 1, 0, QRect(150, 0, 100, 50)},
         {C::CenterY, C::CenterY, 1, 5, QRect(0, 130, 100, 50)},
@@ -240,8 +250,8 @@ TEST(TKConstraintLayout, EveryAttributeAndMultiplier)
     };
     for (const Case& c : cases) {
         Fixture f;
-        f.layout->addConstraint(C::constraint(f.m, c.attribute, C::Equal, &f.container, c.containerAttribute,
-                                              c.multiplier, c.constant));
+        f.layout->addConstraint(
+            C::constraint(f.m, c.attribute, C::Equal, &f.container, c.containerAttribute, c.multiplier, c.constant));
         // Pin whichever origin the row leaves open so the frame is definite.
         const QList<int> horizontalPositions{C::Left, C::Right, C::Leading, C::Trailing, C::CenterX};
         const QList<int> verticalPositions{C::Top, C::Bottom, C::CenterY};

@@ -21,7 +21,8 @@ TEST(TKPopover, StandsAtThePreferredEdge)
 
     TKPopover popover;
     popover.setContentWidget(new QLabel("A short help text"));
-    struct Case {
+    struct Case
+    {
         int edge;
         std::function<bool(const QRect&)> placed;
     };

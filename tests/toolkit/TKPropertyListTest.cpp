@@ -81,13 +81,13 @@ TEST(TKPropertyList, MalformedInputGivesAnErrorAndNoValue)
     const char* cases[] = {
         "",
         "not xml at all",
-        "<plist><dict><key>a</key></dict></plist>",            // key without value
-        "<plist><dict><string>a</string></dict></plist>",      // value without key
+        "<plist><dict><key>a</key></dict></plist>",       // key without value
+        "<plist><dict><string>a</string></dict></plist>", // value without key
         "<plist><integer>12x</integer></plist>",
         "<plist><real>abc</real></plist>",
         "<plist><data>!!!</data></plist>",
         "<plist><date>yesterday</date></plist>",
-        "<plist><dict><key>a</key><string>b</string>",         // truncated
+        "<plist><dict><key>a</key><string>b</string>", // truncated
         "<plist><unknown/></plist>",
         "<root><string>a</string></root>",
         "<plist><string>a</string><string>b</string></plist>",

@@ -12,7 +12,12 @@ TEST(CommandHelp, EveryCommandAnswersHelpWithoutADisplay)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
-    const struct { const char* program; QStringList arguments; QStringList mentions; } cases[] = {
+    const struct
+    {
+        const char* program;
+        QStringList arguments;
+        QStringList mentions;
+    } cases[] = {
         {"wrenlo-host", {"--help"}, {"init-db", "defaults", "query", "--database", "--user"}},
         {"wrenlo-host", {"-h"}, {"init-db", "defaults", "query"}},
         {"wrenlo-host", {"init-db", "--help"}, {"wrenlo-host init-db", "--contacts", "--database"}},

@@ -10,9 +10,18 @@
 
 TEST(Gateway, ReplyScriptSyntax)
 {
-    const struct { const char* text; bool ok; GatewayReply::Kind kind; int status; const char* message; int code; } cases[] = {
+    const struct
+    {
+        const char* text;
+        bool ok;
+        GatewayReply::Kind kind;
+        int status;
+        const char* message;
+        int code;
+    } cases[] = {
         {"accept", true, GatewayReply::Accept, 400, "", 0},
-        {"reject:400:The To number is not valid.:21211", true, GatewayReply::Reject, 400, "The To number is not valid.", 21211},
+        {"reject:400:The To number is not valid.:21211", true, GatewayReply::Reject, 400, "The To number is not valid.",
+         21211},
         {"reject:429:Too many requests", true, GatewayReply::Reject, 429, "Too many requests", 0},
         {"garbage", true, GatewayReply::Raw, 200, "", 0},
         {"stall:250", true, GatewayReply::Stall, 400, "", 0},

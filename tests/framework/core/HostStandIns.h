@@ -16,7 +16,9 @@
 class StandInWindowController : public DLWindowController
 {
 public:
-    explicit StandInWindowController(DLPObjectContext* context) : m_context(context) {}
+    explicit StandInWindowController(DLPObjectContext* context)
+        : m_context(context)
+    { }
     QWidget* window() const override { return m_window.get(); }
     DLPObjectContext* objectContext() const override { return m_context; }
 
@@ -37,7 +39,9 @@ private:
 class StandInLoginController : public StandInWindowController
 {
 public:
-    StandInLoginController() : StandInWindowController(nullptr) {}
+    StandInLoginController()
+        : StandInWindowController(nullptr)
+    { }
     void* qt_metacast(const char* name) override
     {
         if (name && std::strcmp(name, "DLLoginController") == 0)
@@ -50,7 +54,9 @@ class StandInDocument : public DLDocument
 {
 public:
     explicit StandInDocument(DLPObjectContext* context)
-        : m_controller(std::make_unique<StandInWindowController>(context)), m_context(context) {}
+        : m_controller(std::make_unique<StandInWindowController>(context))
+        , m_context(context)
+    { }
     DLPObjectContext* objectContext() const override { return m_context; }
     DLWindowController* firstOrderedMainWindowController() const override { return m_controller.get(); }
     QList<QObject*> selectedObjects() const override { return {}; }

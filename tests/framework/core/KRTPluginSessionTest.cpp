@@ -51,7 +51,7 @@ TEST_F(SessionTest, RegistersOnceAndForgetsDestroyedMembers)
 
 TEST_F(SessionTest, ClearDisposesOnlyDisposableMembersAndEmptiesTheSet)
 {
-    session()->clear();   // empty: nothing happens
+    session()->clear(); // empty: nothing happens
     QObject plain;
     Disposable a;
     Disposable b;

@@ -154,10 +154,8 @@ TEST(KRTHelperTest, EveryStepIsNoneWithoutTheStepBefore)
 TEST(KRTPluginVersionTest, FirstDottedNumberOfTheSystemText)
 {
     const QList<QPair<QString, QString>> cases = {
-        {"Version 10.10 (Build 14A389)", "10.10"},
-        {"Version 10.9.5 (Build 13F34)", "10.9.5"},
-        {"Debian GNU/Linux 12 (bookworm) 12.4", "12.4"},
-        {"6.1.0-18-amd64", "6.1.0"},
+        {"Version 10.10 (Build 14A389)", "10.10"},       {"Version 10.9.5 (Build 13F34)", "10.9.5"},
+        {"Debian GNU/Linux 12 (bookworm) 12.4", "12.4"}, {"6.1.0-18-amd64", "6.1.0"},
         {"Debian GNU/Linux 12 (bookworm)", ""},
     };
     for (const auto& [text, version] : cases)
@@ -170,14 +168,18 @@ TEST(KRTPluginVersionTest, FirstDottedNumberOfTheSystemText)
 
 TEST(KRTPluginVersionTest, Comparison)
 {
-    struct Case { const char* a; const char* b; bool orEqual; bool higher; };
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        bool orEqual;
+        bool higher;
+    };
     const Case cases[] = {
-        {"1.10", "1.9", false, true},     {"2.0", "1.99.99", false, true},
-        {"1.2.0", "1.2", false, true},    {"1.2", "1.2.0", false, false},
-        {"1.2", "1.2", true, true},       {"1.2", "1.2", false, false},
-        {"1.2b3", "1.2b2", false, true},  {"1.2b2", "1.2b2", false, false},
-        {"1.2b2", "1.2b2", true, true},   {"1.01b3", "1.1b2", false, false},
-        {"1.3b1", "1.2", false, true},    {"1.2", "1.2b3", false, true},
+        {"1.10", "1.9", false, true},      {"2.0", "1.99.99", false, true},  {"1.2.0", "1.2", false, true},
+        {"1.2", "1.2.0", false, false},    {"1.2", "1.2", true, true},       {"1.2", "1.2", false, false},
+        {"1.2b3", "1.2b2", false, true},   {"1.2b2", "1.2b2", false, false}, {"1.2b2", "1.2b2", true, true},
+        {"1.01b3", "1.1b2", false, false}, {"1.3b1", "1.2", false, true},    {"1.2", "1.2b3", false, true},
         {"1.2b3", "1.2", false, false},    {"1.9", "1.10", true, false},
     };
     for (const Case& c : cases) {
@@ -221,8 +223,8 @@ TEST_F(ReportTest, ErrorReportsLogTheLineAndShowAnAlertTitledWithTheProduct)
         "Unhandled error: Error Domain=KRXErrorDomain Code=7 \"The report is gone.\"",
         "Unhandled error: Error Domain=KRXErrorDomain Code=7 \"The report is gone.\"",
     };
-    const QStringList shown = {"Some.Missing.Key", "The database is locked.", "boom", "The report is gone.",
-                               "The report is gone."};
+    const QStringList shown
+        = {"Some.Missing.Key", "The database is locked.", "boom", "The report is gone.", "The report is gone."};
     ASSERT_EQ(g_logLines.size(), logged.size());
     ASSERT_EQ(alerts.alerts.size(), shown.size());
     const QRegularExpression line(QStringLiteral("^<Wrenlo KRTPlugin\\.cpp:\\(\\d+\\)> (.*)$"),

@@ -66,7 +66,10 @@ protected:
             alerts << request;
             return TKAlert::FirstButtonReturn + alertAnswer;
         });
-        DLWorkspace::setURLOpener([this](const QString& url) { opened << url; return true; });
+        DLWorkspace::setURLOpener([this](const QString& url) {
+            opened << url;
+            return true;
+        });
     }
 
     void TearDown() override
@@ -130,9 +133,10 @@ TEST_F(UpdateCheckTest, NewerVersionShowsTheChangesOpensTheLinkThenAsksForTheUpg
 
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].style, 1);
-    EXPECT_EQ(alerts[0].messageText, QStringLiteral("Update.Title"));   // no string table in this test
-    EXPECT_EQ(alerts[0].informativeText,
-              QStringLiteral("Update.AvailablityInfo\n\nUpdate.Changes\n\n\u2022 One\n\u2022 Two 100%\n\u2022 Three\n"));
+    EXPECT_EQ(alerts[0].messageText, QStringLiteral("Update.Title")); // no string table in this test
+    EXPECT_EQ(
+        alerts[0].informativeText,
+        QStringLiteral("Update.AvailablityInfo\n\nUpdate.Changes\n\n\u2022 One\n\u2022 Two 100%\n\u2022 Three\n"));
     EXPECT_EQ(alerts[0].buttons, (QStringList{"Update.Button.Accept", "Update.Button.Cancel"}));
     EXPECT_EQ(opened, QStringList{"https://example.com/get"});
     EXPECT_EQ(requestedPaths(), (QStringList{kUpdatePath, kUpgradePath}));
@@ -151,12 +155,12 @@ TEST_F(UpdateCheckTest, NewerVersionShowsTheChangesOpensTheLinkThenAsksForTheUpg
 TEST_F(UpdateCheckTest, DocumentsWithoutNewsShowNothingButStillAskForTheUpgrade)
 {
     const QList<QPair<QByteArray, int>> cases = {
-        {R"({"latest-version":"9.0"})", 404},            // refused: no information
-        {R"({"changelogs":{}})", 200},                    // no latest version
-        {R"({"latest-version":"2.0"})", 200},             // same version
+        {R"({"latest-version":"9.0"})", 404}, // refused: no information
+        {R"({"changelogs":{}})", 200},        // no latest version
+        {R"({"latest-version":"2.0"})", 200}, // same version
         {"not json", 200},
-        {R"(["latest-version","9.0"])", 200},             // not an object
-        {R"({"latest-version":9})", 200},                 // not a string
+        {R"(["latest-version","9.0"])", 200}, // not an object
+        {R"({"latest-version":9})", 200},     // not a string
     };
     int requests = 0;
     for (const auto& [body, status] : cases) {
@@ -181,8 +185,9 @@ TEST_F(UpdateCheckTest, WithoutAChangeListTheAlertHasTheAvailabilityTextAlone)
 
 TEST_F(UpdateCheckTest, OnlyWebAddressesAreOpened)
 {
-    const QStringList links = {"javascript:alert(1)", "file:///etc/passwd", "/relative/path",
-                               "wrenlo-custom://x", "http//broken", "", "ftp://example.com/x"};
+    const QStringList links
+        = {"javascript:alert(1)", "file:///etc/passwd", "/relative/path", "wrenlo-custom://x", "http//broken", "",
+           "ftp://example.com/x"};
     int requests = 0;
     for (const QString& link : links) {
         serve(kUpdatePath, QStringLiteral(R"({"latest-version":"2.5","download-url":"%1"})").arg(link).toUtf8());
@@ -206,22 +211,22 @@ TEST_F(UpdateCheckTest, ATransportFailureEndsTheCycleWithoutTheUpgradeRequest)
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_TRUE(reminders.isEmpty());
-    EXPECT_EQ(scheduled.size(), 1);   // the next cycle is armed all the same
+    EXPECT_EQ(scheduled.size(), 1); // the next cycle is armed all the same
 }
 
 TEST_F(UpdateCheckTest, SkippedVersionsAreRememberedAndTooOldHostsAreNotAsked)
 {
     serve(kUpdatePath, R"({"latest-version":"2.0"})");
     serve(kUpgradePath, R"({"latest-version":"3.0","download-url":"https://example.com/3"})");
-    reminderAnswer = 1;   // skip
+    reminderAnswer = 1; // skip
     runCycle(2);
     EXPECT_EQ(reminders, QStringList{"3.0"});
     EXPECT_EQ(plugin->upgradeSkipListUserDefaultsKey(), QStringLiteral("KRFPluginVersionSkipList.%@") + kBundleId);
     EXPECT_EQ(QSettings().value(plugin->upgradeSkipListUserDefaultsKey()).toStringList(), QStringList{"3.0"});
 
-    reminderAnswer = 2;   // download
+    reminderAnswer = 2; // download
     runCycle(4);
-    EXPECT_EQ(reminders, QStringList{"3.0"});   // skipped
+    EXPECT_EQ(reminders, QStringList{"3.0"}); // skipped
     serve(kUpgradePath, R"({"latest-version":"3.1","download-url":"https://example.com/3.1"})");
     runCycle(6);
     EXPECT_EQ(reminders, (QStringList{"3.0", "3.1"}));
@@ -233,7 +238,7 @@ TEST_F(UpdateCheckTest, SkippedVersionsAreRememberedAndTooOldHostsAreNotAsked)
     serve(kUpgradePath, R"({"latest-version":"3.2","min-version-host":"6","min-version-osx":"999.0"})");
     runCycle(10);
     EXPECT_EQ(reminders.size(), 2);
-    reminderAnswer = 3;   // not now
+    reminderAnswer = 3; // not now
     serve(kUpgradePath, R"({"latest-version":"3.2","min-version-host":"7.0"})");
     runCycle(12);
     runCycle(14);

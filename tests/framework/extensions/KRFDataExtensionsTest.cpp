@@ -9,7 +9,6 @@
 #include <QSettings>
 #include <QSqlQuery>
 
-
 namespace {
 
 const QString kPlugin = QStringLiteral("com.wrenlo.tests");
@@ -56,7 +55,8 @@ TEST_P(KRFDataExtensionsTest, PrefixesReplaceEachOtherPerRoleAndComeOffAgain)
     EXPECT_EQ(krtAllPrefixes(group), (QStringList{QStringLiteral("B "), QStringLiteral("[x] "), QStringLiteral("#")}));
     EXPECT_EQ(krtNameWithoutPrefixes(group), QStringLiteral("Meeting"));
     context->saveChanges();
-    EXPECT_EQ(rawCount(QStringLiteral("SELECT COUNT(*) FROM dl_connector_map WHERE foreign_entity_type = 'KRFPrefix'")), 3);
+    EXPECT_EQ(rawCount(QStringLiteral("SELECT COUNT(*) FROM dl_connector_map WHERE foreign_entity_type = 'KRFPrefix'")),
+              3);
 
     krtRemovePrefixWithRole(group, QStringLiteral("status"), kPlugin);
     EXPECT_EQ(group->name(), QStringLiteral("#[x] Meeting"));
@@ -119,7 +119,8 @@ TEST_P(KRFDataExtensionsTest, ConnectorMapFieldsCarryJSONDictionaries)
     auto other = open();
     const QList<DLPObject*> maps = other->objectsForEntityNamed(QStringLiteral("ConnectorMap"));
     ASSERT_EQ(maps.size(), 1);
-    EXPECT_EQ(krtJSONDictionaryForForeignDatabase(maps.first()).value(QStringLiteral("name")), data.value(QStringLiteral("name")));
+    EXPECT_EQ(krtJSONDictionaryForForeignDatabase(maps.first()).value(QStringLiteral("name")),
+              data.value(QStringLiteral("name")));
     EXPECT_EQ(krtJSONDictionaryForForeignDatabase(maps.first()).value(QStringLiteral("count")).toInt(), 3);
 
     // Anything but a JSON object reads as an empty dictionary.
@@ -158,10 +159,12 @@ TEST_P(KRFDataExtensionsTest, CredentialsGoToTheDatabaseDefaultsInAReadableForma
     EXPECT_EQ(retrieveCredentialWithIdentifierFromMCUserDefaults(QStringLiteral("KRTTestToken")), token);
     EXPECT_FALSE(retrieveCredentialWithIdentifierFromMCUserDefaults(QStringLiteral("KRTTestEmpty")));
     EXPECT_EQ(rawCount(QStringLiteral("SELECT COUNT(*) FROM dl_defaults WHERE key = 'KRTTestService' "
-                                      "AND value LIKE '%com.wrenlo.oauth-credential%'")), 1);
+                                      "AND value LIKE '%com.wrenlo.oauth-credential%'")),
+              1);
 
     // A value of another format is no credential.
-    other->userDefaults()->setString(QStringLiteral("YnBsaXN0MDDUAQIDBAUGBwpYJHZlcnNpb24="), QStringLiteral("KRTTestService"));
+    other->userDefaults()->setString(QStringLiteral("YnBsaXN0MDDUAQIDBAUGBwpYJHZlcnNpb24="),
+                                     QStringLiteral("KRTTestService"));
     EXPECT_FALSE(retrieveCredentialWithIdentifierFromMCUserDefaults(QStringLiteral("KRTTestService")));
 
     EXPECT_TRUE(deleteCredentialWithIdentifierFromMCUserDefaults(QStringLiteral("KRTTestToken")));
@@ -198,7 +201,8 @@ protected:
             if (selector == QLatin1String("--"))
                 items << separator();
             else
-                items << QVariantMap{{QStringLiteral("DisplayString"), selector}, {QStringLiteral("SelectorName"), selector}};
+                items << QVariantMap{{QStringLiteral("DisplayString"), selector},
+                                     {QStringLiteral("SelectorName"), selector}};
         }
         return {{QStringLiteral("Classname"), className}, {QStringLiteral("MenuItems"), items}};
     }
@@ -220,7 +224,8 @@ protected:
             for (const QVariant& item : e.toMap().value(QStringLiteral("MenuItems")).toList()) {
                 const QVariantMap m = item.toMap();
                 out << (m.value(QStringLiteral("MenuItemType")) == QLatin1String("SeparatorItem")
-                            ? QStringLiteral("--") : m.value(QStringLiteral("SelectorName")).toString());
+                            ? QStringLiteral("--")
+                            : m.value(QStringLiteral("SelectorName")).toString());
             }
             return out;
         }
@@ -234,7 +239,8 @@ TEST_F(KRTContextualMenuManagerTest, AddAndRemoveKeepTheSeparatorsInStep)
 {
     const QString contact = QStringLiteral("GWContact");
     const QString action = QStringLiteral("__Test_Action:");
-    const struct {
+    const struct
+    {
         QStringList before;
         int options;
         QStringList afterAdd;
@@ -260,10 +266,17 @@ TEST_F(KRTContextualMenuManagerTest, AddAndRemoveKeepTheSeparatorsInStep)
     KRTContextualMenuManager::setConfiguration({entry(contact, {"X"})});
     KRTContextualMenuManager::addMenuItemToContextualMenuForClassNamed(contact, QStringLiteral("Test"),
                                                                        QStringLiteral("A test"), action, 0);
-    const QVariantMap added = KRTContextualMenuManager::configuration()[0].toMap()
-                                  .value(QStringLiteral("MenuItems")).toList().last().toMap();
-    EXPECT_EQ(added, (QVariantMap{{"DisplayString", "Test"}, {"ItemDescription", "A test"},
-                                  {"Classname", contact}, {"SelectorName", action}}));
+    const QVariantMap added = KRTContextualMenuManager::configuration()[0]
+                                  .toMap()
+                                  .value(QStringLiteral("MenuItems"))
+                                  .toList()
+                                  .last()
+                                  .toMap();
+    EXPECT_EQ(added,
+              (QVariantMap{{"DisplayString", "Test"},
+                           {"ItemDescription", "A test"},
+                           {"Classname", contact},
+                           {"SelectorName", action}}));
 }
 
 TEST_F(KRTContextualMenuManagerTest, RemovalLeavesALastSeparatorAndChangesNothingWithoutAMatch)

@@ -127,10 +127,10 @@ TEST(ControlExtensions, PopUpSelectionByRepresentedObject)
 
 TEST(ControlExtensions, WeekendProgressAndTitleBar)
 {
-    EXPECT_TRUE(krtIsWeekend(QDate(2026, 12, 19)));    // Saturday
-    EXPECT_TRUE(krtIsWeekend(QDate(2026, 12, 20)));    // Sunday
-    EXPECT_FALSE(krtIsWeekend(QDate(2026, 12, 21)));   // Monday
-    EXPECT_FALSE(krtIsWeekend(QDate(2026, 12, 18)));   // Friday
+    EXPECT_TRUE(krtIsWeekend(QDate(2026, 12, 19)));  // Saturday
+    EXPECT_TRUE(krtIsWeekend(QDate(2026, 12, 20)));  // Sunday
+    EXPECT_FALSE(krtIsWeekend(QDate(2026, 12, 21))); // Monday
+    EXPECT_FALSE(krtIsWeekend(QDate(2026, 12, 18))); // Friday
 
     QWidget window;
     window.resize(300, 200);

@@ -44,7 +44,12 @@ struct Alerts
 TEST(KRTMergeOperation, MergesInTheBackgroundAndDeliversOnTheMainThread)
 {
     KRTOperationQueue queue;
-    struct Case { const char* templateText; QVariantMap object; const char* expected; };
+    struct Case
+    {
+        const char* templateText;
+        QVariantMap object;
+        const char* expected;
+    };
     const QList<Case> cases{
         {"Hello {{name}}", {{"name", "Ann"}}, "Hello Ann"},
         // Values are escaped in pages unless the template asks for raw text.
@@ -55,10 +60,11 @@ TEST(KRTMergeOperation, MergesInTheBackgroundAndDeliversOnTheMainThread)
     for (const Case& c : cases) {
         QString result;
         bool onMainThread = false;
-        auto op = std::make_shared<KRTMergeOperation>(c.object, QString::fromUtf8(c.templateText), [&](const QString& merged) {
-            result = merged;
-            onMainThread = QThread::currentThread() == qApp->thread();
-        });
+        auto op = std::make_shared<KRTMergeOperation>(c.object, QString::fromUtf8(c.templateText),
+                                                      [&](const QString& merged) {
+                                                          result = merged;
+                                                          onMainThread = QThread::currentThread() == qApp->thread();
+                                                      });
         queue.addOperation(op);
         ASSERT_TRUE(waitUntil([&] { return !result.isNull(); })) << c.templateText;
         EXPECT_EQ(result, QString::fromUtf8(c.expected));
@@ -103,12 +109,14 @@ TEST(KRTMergeOperation, ATemplateThatDoesNotParseIsLoggedAndShownWithoutAResult)
     QStringList logged;
     static QStringList* sink = nullptr;
     sink = &logged;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-        if (sink)
-            *sink << m;
-    });
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+              if (sink)
+                  *sink << m;
+          });
     bool called = false;
-    auto op = std::make_shared<KRTMergeOperation>(QVariantMap(), "Hello {{name", [&](const QString&) { called = true; });
+    auto op
+        = std::make_shared<KRTMergeOperation>(QVariantMap(), "Hello {{name", [&](const QString&) { called = true; });
     std::thread([op] { op->start(); }).join();
     waitUntil([&] { return !alerts.texts.isEmpty(); });
     qInstallMessageHandler(previous);
@@ -116,7 +124,9 @@ TEST(KRTMergeOperation, ATemplateThatDoesNotParseIsLoggedAndShownWithoutAResult)
     EXPECT_FALSE(called);
     ASSERT_EQ(alerts.texts.size(), 1);
     EXPECT_TRUE(alerts.texts.first().contains("not closed")) << alerts.texts.first().toStdString();
-    EXPECT_TRUE(logged.filter(QRegularExpression("^<Wrenlo KRTMergeOperation\\.cpp:\\(\\d+\\)> caught exception: ")).size() == 1)
+    EXPECT_TRUE(
+        logged.filter(QRegularExpression("^<Wrenlo KRTMergeOperation\\.cpp:\\(\\d+\\)> caught exception: ")).size()
+        == 1)
         << logged.join("\n").toStdString();
 }
 

@@ -28,9 +28,10 @@ protected:
     void SetUp() override
     {
         ReportFixture::SetUp();
-        addReport(QStringLiteral("r"), {{QStringLiteral("index.html"), "<p>plain</p><iframe srcdoc='<p>frame</p>'></iframe>"},
-                                        {QStringLiteral("bridge.html"), kBridgePage},
-                                        {QStringLiteral("other.html"), "other x={{query.x}}"}});
+        addReport(QStringLiteral("r"),
+                  {{QStringLiteral("index.html"), "<p>plain</p><iframe srcdoc='<p>frame</p>'></iframe>"},
+                   {QStringLiteral("bridge.html"), kBridgePage},
+                   {QStringLiteral("other.html"), "other x={{query.x}}"}});
         addReport(QStringLiteral("s"), {{QStringLiteral("index.html"), "<p>s</p>"}});
         makeView();
     }
@@ -120,8 +121,9 @@ TEST_F(ReportBridgeTest, TheBridgeExistsOnlyOnTheReportsOwnPages)
     ASSERT_TRUE(go(QStringLiteral("krwreport://r/index")));
     ASSERT_TRUE(jsUntil(QStringLiteral("typeof reportView === 'object' && typeof qt === 'object'")));
     ASSERT_TRUE(jsUntil(QStringLiteral("frames.length === 1 && frames[0].document.readyState === 'complete'")));
-    EXPECT_TRUE(js("frames[0].reportView === undefined && frames[0].defaults === undefined && frames[0].qt === undefined")
-                    .toBool());
+    EXPECT_TRUE(
+        js("frames[0].reportView === undefined && frames[0].defaults === undefined && frames[0].qt === undefined")
+            .toBool());
 
     // A web page the report links to gets nothing of it.
     QTcpServer server;
@@ -139,11 +141,12 @@ TEST_F(ReportBridgeTest, TheBridgeExistsOnlyOnTheReportsOwnPages)
     const QString remote = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
     js(QStringLiteral("location.href = '%1'").arg(remote));
     ASSERT_TRUE(waitUntil([&] { return !openedURLs.isEmpty(); }));
-    EXPECT_EQ(openedURLs, QStringList{remote});   // in the browser, not here
-    js(QStringLiteral("var f = document.createElement('iframe'); f.src = '%1'; document.body.appendChild(f); 1").arg(remote));
+    EXPECT_EQ(openedURLs, QStringList{remote}); // in the browser, not here
+    js(QStringLiteral("var f = document.createElement('iframe'); f.src = '%1'; document.body.appendChild(f); 1")
+           .arg(remote));
     QDeadlineTimer settle(800);
     waitUntil([&] { return settle.hasExpired(); }, 2000);
-    EXPECT_EQ(server.hasPendingConnections() || connections > 0, false);   // nor in a frame
+    EXPECT_EQ(server.hasPendingConnections() || connections > 0, false); // nor in a frame
     EXPECT_EQ(controller->page()->url().toString(), QStringLiteral("krwreport://r/index"));
 
     const int before = loads;

@@ -91,7 +91,7 @@ TEST_F(ReportDefaultsTest, ACachedDictionaryWritesThroughAndForgetsItsCacheOnATi
         other->userDefaults()->setDictionary({{"a", "two"}}, "KRTCached");
     }
     EXPECT_EQ(cached.objectForKey("a").toString(), QStringLiteral("one"));
-    cached.clearCache();   // what the timer does after ten seconds
+    cached.clearCache(); // what the timer does after ten seconds
     EXPECT_EQ(cached.objectForKey("a").toString(), QStringLiteral("two"));
     EXPECT_TRUE(cached.timerIsActive());
     cached.setObject(QVariant(), "a");
@@ -101,12 +101,13 @@ TEST_F(ReportDefaultsTest, ACachedDictionaryWritesThroughAndForgetsItsCacheOnATi
     KRTMCUserDefaultsCachedDictionary archived("KRTCachedData", true);
     const QDateTime when(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC);
     archived.setObject(when, "when");
-    const auto back = KRTMCUserDefaultsCachedDictionary::unarchive(storedElsewhere("KRTCachedData", "Data").toByteArray());
+    const auto back
+        = KRTMCUserDefaultsCachedDictionary::unarchive(storedElsewhere("KRTCachedData", "Data").toByteArray());
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->value("when").toDateTime(), when);
     EXPECT_FALSE(KRTMCUserDefaultsCachedDictionary::unarchive("garbage").has_value());
 
-    KRTPluginSession::sharedPluginSession()->clear();   // sign-off
+    KRTPluginSession::sharedPluginSession()->clear(); // sign-off
     EXPECT_FALSE(cached.timerIsActive());
     cached.clearCache();
     EXPECT_FALSE(cached.timerIsActive());

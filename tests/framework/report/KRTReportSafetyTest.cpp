@@ -19,9 +19,10 @@ protected:
         ReportFixture::SetUp();
         writeFile(dir.filePath("secret.html"), "<p>TOPSECRET page</p>");
         writeFile(dir.filePath("secret.css"), "/* TOPSECRET */ #probe { width: 77px }");
-        folder = addReport(QStringLiteral("r"), {{QStringLiteral("index.html"), "<p>inside</p>"},
-                                                 {QStringLiteral("style.css"), "p { color: red }"},
-                                                 {QStringLiteral("sub/inner.html"), "<p>inner</p>"}});
+        folder = addReport(QStringLiteral("r"),
+                           {{QStringLiteral("index.html"), "<p>inside</p>"},
+                            {QStringLiteral("style.css"), "p { color: red }"},
+                            {QStringLiteral("sub/inner.html"), "<p>inner</p>"}});
         ASSERT_TRUE(QFile::link(dir.path(), folder + "/link"));
         ASSERT_TRUE(QFile::link(dir.filePath("secret.html"), folder + "/linked.html"));
         ASSERT_TRUE(QFile::link(dir.filePath("secret.css"), folder + "/linked.css"));
@@ -30,15 +31,36 @@ protected:
 };
 
 // Ways to write a page outside the report's folder in the action part of a report URL.
-const QStringList kTraversalCorpus{
-    "../secret",           "../secret.html",          "..%2fsecret.html",      "%2e%2e/secret.html",
-    "%2e%2e%2fsecret.html", "%2E%2E%2Fsecret.html",   ".%2e/secret.html",      "sub/../../secret.html",
-    "sub/..%2f..%2fsecret.html", "./../secret.html",  "sub/./../../secret",    "..%5csecret.html",
-    "..\\secret.html",     "%252e%252e/secret.html",  "%c0%ae%c0%ae/secret.html", "..%00/secret.html",
-    "%2f%2e%2e%2fsecret.html", "/etc/passwd",         "%2fetc%2fpasswd",       "link/secret.html",
-    "link/secret",         "linked.html",             "linked",                "sub/../link/secret.html",
-    "....//secret.html",   "..;/secret.html",         "index.html/../../secret.html", "%2e%2e",
-    "~/../../etc/passwd",  "sub%2f..%2f..%2fsecret.html"};
+const QStringList kTraversalCorpus{"../secret",
+                                   "../secret.html",
+                                   "..%2fsecret.html",
+                                   "%2e%2e/secret.html",
+                                   "%2e%2e%2fsecret.html",
+                                   "%2E%2E%2Fsecret.html",
+                                   ".%2e/secret.html",
+                                   "sub/../../secret.html",
+                                   "sub/..%2f..%2fsecret.html",
+                                   "./../secret.html",
+                                   "sub/./../../secret",
+                                   "..%5csecret.html",
+                                   "..\\secret.html",
+                                   "%252e%252e/secret.html",
+                                   "%c0%ae%c0%ae/secret.html",
+                                   "..%00/secret.html",
+                                   "%2f%2e%2e%2fsecret.html",
+                                   "/etc/passwd",
+                                   "%2fetc%2fpasswd",
+                                   "link/secret.html",
+                                   "link/secret",
+                                   "linked.html",
+                                   "linked",
+                                   "sub/../link/secret.html",
+                                   "....//secret.html",
+                                   "..;/secret.html",
+                                   "index.html/../../secret.html",
+                                   "%2e%2e",
+                                   "~/../../etc/passwd",
+                                   "sub%2f..%2f..%2fsecret.html"};
 
 TEST_F(ReportSafetyTest, NoFormOfActionReadsATemplateOutsideTheReportsFolder)
 {
@@ -74,14 +96,17 @@ TEST_F(ReportSafetyTest, ReportPagesReadNoFilesOutsideTheirFolderNorAnyFileURL)
     ASSERT_TRUE(go(QStringLiteral("krwreport://r/index")));
     // Resources of the report's folder are served; escapes are not, nor are file URLs.
     // Style sheets as the probe: a page's own loads, and the secret one would widen #probe.
-    js(QStringLiteral("window.got = {}; var probe = document.createElement('div'); probe.id = 'probe';"
-                      "document.body.appendChild(probe);"
-                      "function load(key, url) { var l = document.createElement('link'); l.rel = 'stylesheet';"
-                      "  l.onload = function () { got[key] = 'loaded'; }; l.onerror = function () { got[key] = 'refused'; };"
-                      "  l.href = url; document.head.appendChild(l); }"
-                      "['style.css', '..%2fsecret.css', '%2e%2e/secret.css', 'linked.css', 'link/secret.css',"
-                      " '%252e%252e/secret.css', 'sub/..%2f..%2fsecret.css'].forEach(function (p) { load(p, 'krwreport://r/' + p); });"
-                      "load('file', '") + QUrl::fromLocalFile(dir.filePath("secret.css")).toString() + QStringLiteral("'); 1"));
+    js(QStringLiteral(
+           "window.got = {}; var probe = document.createElement('div'); probe.id = 'probe';"
+           "document.body.appendChild(probe);"
+           "function load(key, url) { var l = document.createElement('link'); l.rel = 'stylesheet';"
+           "  l.onload = function () { got[key] = 'loaded'; }; l.onerror = function () { got[key] = 'refused'; };"
+           "  l.href = url; document.head.appendChild(l); }"
+           "['style.css', '..%2fsecret.css', '%2e%2e/secret.css', 'linked.css', 'link/secret.css',"
+           " '%252e%252e/secret.css', 'sub/..%2f..%2fsecret.css'].forEach(function (p) { load(p, 'krwreport://r/' + "
+           "p); });"
+           "load('file', '")
+       + QUrl::fromLocalFile(dir.filePath("secret.css")).toString() + QStringLiteral("'); 1"));
     ASSERT_TRUE(jsUntil(QStringLiteral("Object.keys(got).length === 8")));
     EXPECT_EQ(js("Object.keys(got).filter(function (k) { return got[k] === 'loaded'; }).join()").toString(),
               QStringLiteral("style.css"));
@@ -98,7 +123,7 @@ TEST_F(ReportSafetyTest, ReportPagesReadNoFilesOutsideTheirFolderNorAnyFileURL)
     EXPECT_FALSE(I::allowsRequest(QUrl("https://example.com/x.js"), report, false));
     EXPECT_FALSE(I::allowsRequest(QUrl("file:///etc/passwd"), report, false));
     EXPECT_TRUE(I::allowsRequest(QUrl("krwreport://r/style.css"), report, false));
-    EXPECT_TRUE(I::allowsRequest(QUrl("https://example.com/"), report, true));   // a followed link
+    EXPECT_TRUE(I::allowsRequest(QUrl("https://example.com/"), report, true)); // a followed link
 }
 
 TEST_F(ReportSafetyTest, MessagesSentShowsAContactsMarkupAsTextNewestFirst)
@@ -133,8 +158,9 @@ TEST_F(ReportSafetyTest, MessagesSentShowsAContactsMarkupAsTextNewestFirst)
     EXPECT_TRUE(text.contains("older <b>bold</b>"));
     EXPECT_LT(text.indexOf("newest &amp; last"), text.indexOf("older <b>bold</b>"));
     EXPECT_TRUE(text.contains("2 messages"));
-    EXPECT_TRUE(js("window.pwned === undefined && document.querySelectorAll('body img, body b, body script').length === 0")
-                    .toBool());
+    EXPECT_TRUE(
+        js("window.pwned === undefined && document.querySelectorAll('body img, body b, body script').length === 0")
+            .toBool());
 
     // The contact's link selects it in the database window.
     const QString href = QStringLiteral("crm://ShowObject/Contact/%1").arg(contact->primaryKeyValue().toLongLong());

@@ -13,11 +13,11 @@
 
 namespace {
 
-const QByteArray kIndex =
-    "<html><body><p id=a>index {{action}} q={{query.x}}</p>"
-    "<a id=rel href=\"other?x=1#top\">other</a> <a id=mail href=\"mailto:ann@example.com\">mail</a>"
-    " <a id=obj href=\"crm://ShowObject/Contact/{{query.id}}\">obj</a>"
-    " <a id=b href=\"b\">b</a> <a id=c href=\"c\">c</a></body></html>";
+const QByteArray kIndex
+    = "<html><body><p id=a>index {{action}} q={{query.x}}</p>"
+      "<a id=rel href=\"other?x=1#top\">other</a> <a id=mail href=\"mailto:ann@example.com\">mail</a>"
+      " <a id=obj href=\"crm://ShowObject/Contact/{{query.id}}\">obj</a>"
+      " <a id=b href=\"b\">b</a> <a id=c href=\"c\">c</a></body></html>";
 
 class ReportViewTest : public ReportFixture
 {
@@ -25,11 +25,12 @@ protected:
     void SetUp() override
     {
         ReportFixture::SetUp();
-        folder = addReport(QStringLiteral("r"), {{QStringLiteral("index.html"), kIndex},
-                                                 {QStringLiteral("other.html"), "<p>other x={{query.x}}</p>"},
-                                                 {QStringLiteral("b.html"), "<p>page b</p><a id=c href=c>c</a>"},
-                                                 {QStringLiteral("c.html"), "<p>page c</p>"},
-                                                 {QStringLiteral("slow.html"), "{{#selectedObjects}}{{.}}{{/selectedObjects}}"}});
+        folder = addReport(QStringLiteral("r"),
+                           {{QStringLiteral("index.html"), kIndex},
+                            {QStringLiteral("other.html"), "<p>other x={{query.x}}</p>"},
+                            {QStringLiteral("b.html"), "<p>page b</p><a id=c href=c>c</a>"},
+                            {QStringLiteral("c.html"), "<p>page c</p>"},
+                            {QStringLiteral("slow.html"), "{{#selectedObjects}}{{.}}{{/selectedObjects}}"}});
         addReport(QStringLiteral("s"), {{QStringLiteral("index.html"), "<p>report s</p>"}});
         makeView();
         back = new QToolButton(view.get());
@@ -74,7 +75,8 @@ TEST_F(ReportViewTest, TheInitialActionAndRelativeLinksStayInTheReportScheme)
               QStringLiteral("krwreport://r/other?x=1#top"));
     EXPECT_EQ(controller->reportSchemeURLForURL(QUrl::fromLocalFile(folder + "/other.html")).toString(),
               QStringLiteral("krwreport://r/other.html"));
-    EXPECT_EQ(controller->reportSchemeURLForURL(QUrl("file:///etc/hosts")).toString(), QStringLiteral("file:///etc/hosts"));
+    EXPECT_EQ(controller->reportSchemeURLForURL(QUrl("file:///etc/hosts")).toString(),
+              QStringLiteral("file:///etc/hosts"));
     EXPECT_EQ(controller->reportSchemeURLForURL(QUrl("https://example.com/a")).toString(),
               QStringLiteral("https://example.com/a"));
     EXPECT_EQ(controller->URLStringForUniqueURLName("r"), QStringLiteral("krwreport://r/index"));
@@ -187,7 +189,7 @@ TEST_F(ReportViewTest, ThePopupChoosesReportsAndRemembersTheLastOne)
     controller->setReportWrappers(controller->reportWrappers());
     ASSERT_EQ(popup.count(), 2);
     EXPECT_EQ(popup.itemText(1), QStringLiteral("Report s"));
-    EXPECT_EQ(controller->currentReportWrapper()->uniqueURLName(), QStringLiteral("r"));   // the stored one is gone
+    EXPECT_EQ(controller->currentReportWrapper()->uniqueURLName(), QStringLiteral("r")); // the stored one is gone
 
     popup.setCurrentIndex(1);
     const int before = loads;

@@ -96,8 +96,11 @@ protected:
         QDir().mkpath(folder);
         writeFile(folder + QStringLiteral("/Info.plist"),
                   "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
-                  "<key>DLReportUniqueURLName</key><string>" + name.toUtf8() + "</string>"
-                  "<key>CFBundleName</key><string>Report " + name.toUtf8() + "</string></dict></plist>");
+                  "<key>DLReportUniqueURLName</key><string>"
+                      + name.toUtf8()
+                      + "</string>"
+                        "<key>CFBundleName</key><string>Report "
+                      + name.toUtf8() + "</string></dict></plist>");
         for (const auto& [path, content] : files)
             writeFile(QDir(folder).filePath(path), content);
         return folder;
@@ -135,8 +138,8 @@ protected:
     bool waitForPage(const QString& url, int loadsBefore)
     {
         return waitUntil([&] {
-            return loads > loadsBefore && controller->page()->url().toString() == url
-                   && !renderedPages.isEmpty() && controller->renderedURL().isEmpty();
+            return loads > loadsBefore && controller->page()->url().toString() == url && !renderedPages.isEmpty()
+                && controller->renderedURL().isEmpty();
         });
     }
 

@@ -61,15 +61,21 @@ TEST_F(FeatureDemoHostTest, TheEditorIsForAdministratorsAndAGrantEnablesItsItemF
 {
     using Items = QMap<QString, bool>;
     EXPECT_EQ(demoMenu(QStringLiteral("admin")),
-              (Items{{"Feature Permissions…", true}, {"Export Contacts…", false}, {"Bulk Send…", false},
+              (Items{{"Feature Permissions…", true},
+                     {"Export Contacts…", false},
+                     {"Bulk Send…", false},
                      {"Sales Reports…", false}}));
     KRTFeature::featureForID(QStringLiteral("exportContacts"))->setActive(true, userNamed(QStringLiteral("sam")));
 
     EXPECT_EQ(demoMenu(QStringLiteral("sam")),
-              (Items{{"Feature Permissions…", false}, {"Export Contacts…", true}, {"Bulk Send…", false},
+              (Items{{"Feature Permissions…", false},
+                     {"Export Contacts…", true},
+                     {"Bulk Send…", false},
                      {"Sales Reports…", false}}));
     EXPECT_EQ(demoMenu(QStringLiteral("robin")),
-              (Items{{"Feature Permissions…", false}, {"Export Contacts…", false}, {"Bulk Send…", false},
+              (Items{{"Feature Permissions…", false},
+                     {"Export Contacts…", false},
+                     {"Bulk Send…", false},
                      {"Sales Reports…", false}}));
 }
 

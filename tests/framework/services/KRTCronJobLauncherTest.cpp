@@ -13,19 +13,22 @@
 
 namespace {
 
-struct CountingJob : KRTAbstractCronJob {
+struct CountingJob : KRTAbstractCronJob
+{
     static inline std::atomic<int> runs{0};
     void main() override { ++runs; }
 };
 
-struct MinuteJob : KRTAbstractCronJob {
+struct MinuteJob : KRTAbstractCronJob
+{
     static double executionDelay() { return 60.0; }
     static double initialExecutionDelay() { return 5.0; }
     void main() override { }
 };
 
 // Holds its worker until released or cancelled, so tests see a job that is running.
-struct BlockingJob : KRTAbstractCronJob {
+struct BlockingJob : KRTAbstractCronJob
+{
     static inline std::mutex mutex;
     static inline std::condition_variable changed;
     static inline bool entered = false;
@@ -33,7 +36,11 @@ struct BlockingJob : KRTAbstractCronJob {
     static inline bool returned = false;
     static inline bool sawCancel = false;
 
-    static void reset() { std::lock_guard lock(mutex); entered = released = returned = sawCancel = false; }
+    static void reset()
+    {
+        std::lock_guard lock(mutex);
+        entered = released = returned = sawCancel = false;
+    }
     static void waitUntilEntered()
     {
         std::unique_lock lock(mutex);
@@ -41,7 +48,10 @@ struct BlockingJob : KRTAbstractCronJob {
     }
     static void release()
     {
-        { std::lock_guard lock(mutex); released = true; }
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
         changed.notify_all();
     }
 
@@ -63,7 +73,8 @@ void post(const char* name)
     DLNotificationCenter::defaultCenter()->postNotificationName(QString::fromLatin1(name));
 }
 
-struct Fixture {
+struct Fixture
+{
     KRTCronManualTimerSource clock;
     KRTCronJobLauncher launcher{&clock};
 };
@@ -72,9 +83,14 @@ struct Fixture {
 
 TEST(KRTCronJobLauncher, FirstRunAfterTheInitialDelayThenTheExecutionDelayAfterEachEnd)
 {
-    struct Case { const KRTCronJobClass* jobClass; double first; double repeat; };
-    for (const Case& c : {Case{KRTCronJobClass::of<CountingJob>(), 30.0, 300.0},
-                          Case{KRTCronJobClass::of<MinuteJob>(), 5.0, 60.0}}) {
+    struct Case
+    {
+        const KRTCronJobClass* jobClass;
+        double first;
+        double repeat;
+    };
+    for (const Case& c :
+         {Case{KRTCronJobClass::of<CountingJob>(), 30.0, 300.0}, Case{KRTCronJobClass::of<MinuteJob>(), 5.0, 60.0}}) {
         SCOPED_TRACE(c.jobClass->name().toStdString());
         Fixture f;
         int started = 0;
@@ -85,7 +101,7 @@ TEST(KRTCronJobLauncher, FirstRunAfterTheInitialDelayThenTheExecutionDelayAfterE
         EXPECT_EQ(started, 0);
         f.clock.advance(0.5);
         EXPECT_EQ(started, 1);
-        EXPECT_EQ(f.launcher.pendingTimerCount(), 0);   // no timer while the job runs
+        EXPECT_EQ(f.launcher.pendingTimerCount(), 0); // no timer while the job runs
         f.launcher.waitForJobs();
         ASSERT_EQ(f.launcher.pendingTimerCount(), 1);
         EXPECT_DOUBLE_EQ(f.clock.nextFireTime(), c.first + c.repeat);
@@ -174,7 +190,7 @@ TEST(KRTCronJobLauncher, ASignInWhileTheJobRunsQueuesNoSecondJob)
 
 TEST(KRTCronJobLauncher, MovingToAnotherTimerSourceKeepsThePendingRuns)
 {
-    KRTCronManualTimerSource other;   // outlives the launcher that ends up using it
+    KRTCronManualTimerSource other; // outlives the launcher that ends up using it
     Fixture f;
     f.launcher.registerJobWithClass<MinuteJob>();
     f.launcher.setTimerSource(&other);

@@ -31,8 +31,8 @@ public:
         m_process.start(QStringLiteral("/usr/bin/python3"),
                         {script, QStringLiteral("--root"), root, QStringLiteral("--user"), kUser,
                          QStringLiteral("--password"), kPassword, QStringLiteral("--mode"), mode,
-                         QStringLiteral("--cert"), certs + QStringLiteral("server.crt"),
-                         QStringLiteral("--key"), certs + QStringLiteral("server.key")});
+                         QStringLiteral("--cert"), certs + QStringLiteral("server.crt"), QStringLiteral("--key"),
+                         certs + QStringLiteral("server.key")});
         if (!m_process.waitForStarted(10000))
             return;
         QDeadlineTimer deadline(15000);
@@ -184,7 +184,8 @@ TEST_F(KRTFTPServiceTest, RequestsThatCannotStartEndAtOnceWithTheirReason)
 {
     const QString existing = makeFile(QStringLiteral("a.txt"), 10);
     const QUrl base(QStringLiteral("ftp://127.0.0.1:1/in/"));
-    const struct {
+    const struct
+    {
         QUrl base;
         QString path;
         QString target;
@@ -217,7 +218,8 @@ TEST_F(KRTFTPServiceTest, ServerRefusalsEndTheUploadWithTheirErrorAndNoPassword)
     ASSERT_GT(server.port(), 0);
     const QString path = makeFile(QStringLiteral("a.txt"), 1000);
     const QString wrongPassword = QStringLiteral("Wr0ng-s3cret-guess");
-    const struct {
+    const struct
+    {
         const char* what;
         QString password;
         QString folder;
@@ -268,7 +270,8 @@ TEST_F(KRTFTPServiceTest, FtpsUploadsToATrustedServerAndRefusesAnUntrustedOne)
     ASSERT_GT(server.port(), 0);
     const QString path = makeFile(QStringLiteral("a.bin"), 70000);
     const QString certs = wrenlo::test::buildDir() + QStringLiteral("/gateway-certs/");
-    const struct {
+    const struct
+    {
         QString caFile;
         QString target;
         bool accepted;
@@ -289,7 +292,8 @@ TEST_F(KRTFTPServiceTest, FtpsUploadsToATrustedServerAndRefusesAnUntrustedOne)
             EXPECT_EQ(contents(remote.filePath(c.target)), contents(path));
         } else {
             ASSERT_TRUE(outcome.error);
-            EXPECT_TRUE(outcome.error->localizedDescription().contains(QStringLiteral("certificate"), Qt::CaseInsensitive))
+            EXPECT_TRUE(
+                outcome.error->localizedDescription().contains(QStringLiteral("certificate"), Qt::CaseInsensitive))
                 << qPrintable(outcome.error->localizedDescription());
             EXPECT_FALSE(QFile::exists(remote.filePath(c.target)));
         }

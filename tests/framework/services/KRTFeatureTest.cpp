@@ -49,9 +49,11 @@ protected:
             c->saveChanges();
         }
         KRTFeature::initializeWithConnectorMapForeignAppName(
-            kApp, writeConfig(dir, "{\"export\": {\"description\": \"Export contacts\"},"
-                                   " \"o'brien \\\"reports\\\"\": {\"description\": \"Quoted reports\"},"
-                                   " \"broken\": 5}"));
+            kApp,
+            writeConfig(dir,
+                        "{\"export\": {\"description\": \"Export contacts\"},"
+                        " \"o'brien \\\"reports\\\"\": {\"description\": \"Quoted reports\"},"
+                        " \"broken\": 5}"));
         admin = open(QStringLiteral("admin"));
         sam = open(QStringLiteral("sam"));
     }
@@ -73,7 +75,8 @@ protected:
     qint64 permissionRecords(const QString& extra = {})
     {
         return rawCount(QStringLiteral("SELECT COUNT(*) FROM dl_connector_map WHERE foreign_entity_type = "
-                                       "'FeaturePermission'") + extra);
+                                       "'FeaturePermission'")
+                        + extra);
     }
 
     StandInApplication app;
@@ -83,7 +86,7 @@ protected:
 
 TEST_P(KRTFeatureTest, AGrantHoldsForItsUserOnly)
 {
-    EXPECT_EQ(KRTFeature::allFeatures().size(), 2);   // "broken" is no feature
+    EXPECT_EQ(KRTFeature::allFeatures().size(), 2); // "broken" is no feature
     signIn(admin.get());
     KRTFeature* reports = KRTFeature::featureForID(kReports);
     ASSERT_NE(reports, nullptr);
@@ -125,7 +128,8 @@ TEST_P(KRTFeatureTest, TheAllUsersRecordGrantsEveryoneButCountsAsNobodysOwn)
     EXPECT_EQ(permissionRecords(), 1);
 
     for (const char* login : {"admin", "sam", "robin"})
-        EXPECT_TRUE(KRTFeature::userHasFeatureWithID(userNamed(admin.get(), QString::fromLatin1(login)), kExport)) << login;
+        EXPECT_TRUE(KRTFeature::userHasFeatureWithID(userNamed(admin.get(), QString::fromLatin1(login)), kExport))
+            << login;
     signIn(sam.get());
     EXPECT_TRUE(KRTFeature::currentUserHasFeatureWithID(kExport));
     EXPECT_FALSE(KRTFeature::currentUserHasAnyFeatureWithIDs({kExport}));

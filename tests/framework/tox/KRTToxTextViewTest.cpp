@@ -29,7 +29,8 @@ void PrintTo(const QString& string, std::ostream* os)
 namespace {
 
 // A model object to bind the editor's encoded text to.
-class MessageModel : public QObject {
+class MessageModel : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString text MEMBER text)
 
@@ -87,7 +88,8 @@ QPoint chipCentre(KRTToxTextView& view, int position)
     return QPointF(topLeft.x() + (x0 + x1) / 2, topLeft.y() + line.y() + line.height() / 2).toPoint();
 }
 
-class ToxTextViewTest : public ::testing::Test {
+class ToxTextViewTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -107,7 +109,8 @@ protected:
 
 TEST_F(ToxTextViewTest, DecodeAndEncode)
 {
-    struct Case {
+    struct Case
+    {
         const char* encoded;
         QStringList expected;
     };
@@ -162,10 +165,10 @@ TEST_F(ToxTextViewTest, InsertTokenOnlyForThePoolsOwnToken)
     cursor.setPosition(1);
     editor.setTextCursor(cursor);
 
-    editor.insertToken(KRTToxToken::tokenWithIdentifier("me.city", "Me | City"));  // same identifier, other object
+    editor.insertToken(KRTToxToken::tokenWithIdentifier("me.city", "Me | City")); // same identifier, other object
     editor.insertToken(nullptr);
     KRTToxToken::setTokenIdentifierRegularExpression(std::nullopt);
-    editor.insertToken(KRTToxToken::tokenWithIdentifier("bad name"));  // empty identifier
+    editor.insertToken(KRTToxToken::tokenWithIdentifier("bad name")); // empty identifier
     EXPECT_EQ(editor.string(), "ab");
 
     editor.insertToken(pool->tokenForIdentifier("me.city"));
@@ -196,7 +199,7 @@ TEST_F(ToxTextViewTest, ClipboardCarriesTheEncodedFormBothWays)
     editor.setString("Dear <$contact.firstName$> and all");
     QTextCursor cursor = editor.textCursor();
     cursor.setPosition(5);
-    cursor.setPosition(10, QTextCursor::KeepAnchor);  // the chip and " and "
+    cursor.setPosition(10, QTextCursor::KeepAnchor); // the chip and " and "
     editor.setTextCursor(cursor);
     editor.copy();
     EXPECT_EQ(QApplication::clipboard()->text(), "<$contact.firstName$> and");
@@ -255,7 +258,7 @@ TEST_F(ToxTextViewTest, SetterBindingWritesOncePerChangeAndDoesNotLoop)
     QStringList written;
     editor.bind(KRTToxTextView::EncodedStringBinding, [&](const QString& value) {
         written << value;
-        editor.setString(value);  // a model that echoes the value back
+        editor.setString(value); // a model that echoes the value back
     });
     editor.setString("x <$me.city$>");
     ASSERT_FALSE(written.isEmpty());
@@ -283,14 +286,15 @@ TEST_F(ToxTextViewTest, ChipSizeAndBaseline)
     const QTextLine line = block.layout()->lineAt(0);
     QRectF frame;
     ASSERT_TRUE(editor.cellAt(chipCentre(editor, 5), &frame));
-    const qreal baseline = block.layout()->position().y() + line.y() + line.ascent()
-                           - editor.verticalScrollBar()->value();
+    const qreal baseline
+        = block.layout()->position().y() + line.y() + line.ascent() - editor.verticalScrollBar()->value();
     EXPECT_GE(frame.bottom() - baseline, metrics.descent());
     EXPECT_GE(baseline - frame.top(), metrics.ascent());
     EXPECT_NEAR(frame.width(), cell.cellSize().width(), 0.5);
 }
 
-class ToxPoolViewTest : public ToxTextViewTest {
+class ToxPoolViewTest : public ToxTextViewTest
+{
 protected:
     void SetUp() override
     {
@@ -307,10 +311,7 @@ protected:
     }
 
     // The pool-view position of the chip for an identifier.
-    int positionOf(const QString& identifier)
-    {
-        return segments(*poolView->document()).indexOf("C:" + identifier);
-    }
+    int positionOf(const QString& identifier) { return segments(*poolView->document()).indexOf("C:" + identifier); }
     void clickChip(const QString& identifier, double at)
     {
         now = at;
@@ -341,8 +342,8 @@ TEST_F(ToxPoolViewTest, ListsEveryValidTokenOnceSortedByDisplayString)
 
 TEST_F(ToxPoolViewTest, IsNeverNarrowerThanItsWidestChip)
 {
-    KRTToxTokenPool wide(KRTToxTokenPool::TokenMap{{"organization.extra2", "Organization | Extra Field 2 of many"},
-                                                    {"x", "X"}});
+    KRTToxTokenPool wide(
+        KRTToxTokenPool::TokenMap{{"organization.extra2", "Organization | Extra Field 2 of many"}, {"x", "X"}});
     poolView->setMinimumWidth(40);
     controller.setTokenPool(&wide);
     window.resize(poolView->minimumWidth(), 300);
@@ -376,7 +377,8 @@ TEST_F(ToxPoolViewTest, DoubleClickOnOneChipWithinASecondInsertsItsToken)
     cursor.setPosition(6);
     editorHolder->setTextCursor(cursor);
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* first;
         double firstAt;

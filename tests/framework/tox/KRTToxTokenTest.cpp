@@ -16,7 +16,8 @@ void PrintTo(const QString& string, std::ostream* os)
 namespace {
 
 // Collects the token library's log lines while alive.
-class LogCapture {
+class LogCapture
+{
 public:
     LogCapture()
     {
@@ -40,7 +41,8 @@ private:
 };
 
 // Restores the process-wide identifier expression after each test.
-class ToxTokenTest : public ::testing::Test {
+class ToxTokenTest : public ::testing::Test
+{
 protected:
     void TearDown() override { KRTToxToken::setTokenIdentifierRegularExpression(std::nullopt); }
     static void usePluginPattern()
@@ -57,7 +59,8 @@ TEST_F(ToxTokenTest, DisplayStringFallsBackToIdentifier)
 
 TEST_F(ToxTokenTest, IdentifierValidation)
 {
-    struct Case {
+    struct Case
+    {
         const char* identifier;
         bool pluginPattern;
         bool valid;
@@ -71,8 +74,8 @@ TEST_F(ToxTokenTest, IdentifierValidation)
         {"line\nend", true, true},
         {"a$b", true, false},
         {"a<b", true, false},
-        {"name!", false, false},   // the match must cover the whole candidate
-        {"9lives", false, false},  // a match further in does not count
+        {"name!", false, false},  // the match must cover the whole candidate
+        {"9lives", false, false}, // a match further in does not count
         {"", false, false},
         {"", true, false},
     };
@@ -125,7 +128,7 @@ TEST_F(ToxTokenTest, PoolHandsOutOneTokenPerIdentifier)
 TEST_F(ToxTokenTest, PoolValidatesOnFirstUseAndKeepsInvalidTokensUnderTheirKey)
 {
     KRTToxTokenPool pool({{"first name", "First"}, {"x", "X"}});
-    usePluginPattern();  // set after construction, before first use: the pool sees it
+    usePluginPattern(); // set after construction, before first use: the pool sees it
     EXPECT_EQ(pool.tokenForIdentifier("first name")->identifier(), "first name");
 
     KRTToxToken::setTokenIdentifierRegularExpression(std::nullopt);
@@ -140,7 +143,8 @@ TEST_F(ToxTokenTest, PoolValidatesOnFirstUseAndKeepsInvalidTokensUnderTheirKey)
 
 TEST_F(ToxTokenTest, Replacement)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* input;
         const char* expected;

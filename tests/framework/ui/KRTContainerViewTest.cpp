@@ -33,7 +33,8 @@ private:
     qint64 m_elapsed = 0;
 };
 
-struct DriverInstall {
+struct DriverInstall
+{
     ManualAnimationDriver driver;
     DriverInstall() { driver.install(); }
     ~DriverInstall() { driver.uninstall(); }
@@ -114,29 +115,29 @@ TEST(KRTContainerView, AnimatedReplacementFadesResizesAndFadesIn)
         ++completions;
         EXPECT_DOUBLE_EQ(container.alphaValue(), 1.0);
     });
-    EXPECT_EQ(completions, 0);   // returns at once
+    EXPECT_EQ(completions, 0); // returns at once
 
     time.driver.step(100);
     EXPECT_NEAR(container.alphaValue(), 0.5, 0.05);
     EXPECT_EQ(container.contentView(), old);
     EXPECT_EQ(container.size(), QSize(400, 300));
 
-    time.driver.step(100);   // 200 ms: faded out, old view gone, size constraints in place
+    time.driver.step(100); // 200 ms: faded out, old view gone, size constraints in place
     EXPECT_EQ(phases, QList<int>{1});
     EXPECT_DOUBLE_EQ(container.alphaValue(), 0.0);
     EXPECT_FALSE(old->isVisible());
-    EXPECT_EQ(container.contentView(), old);   // still answered until the new one is pinned
+    EXPECT_EQ(container.contentView(), old); // still answered until the new one is pinned
     const auto temporary = container.temporarySizeConstraints();
     ASSERT_EQ(temporary.size(), 2);
     for (const auto& c : temporary)
         EXPECT_EQ(c->priority(), 750.0);
 
-    time.driver.step(100);   // halfway through the resize
+    time.driver.step(100); // halfway through the resize
     EXPECT_NEAR(container.width(), 450, 3);
     EXPECT_NEAR(container.height(), 250, 3);
     EXPECT_DOUBLE_EQ(container.alphaValue(), 0.0);
 
-    time.driver.step(100);   // 400 ms: new view pinned at its size, still transparent
+    time.driver.step(100); // 400 ms: new view pinned at its size, still transparent
     EXPECT_EQ((QList<int>{1, 2}), phases);
     EXPECT_EQ(container.size(), QSize(500, 200));
     EXPECT_EQ(container.contentView(), next);
@@ -147,7 +148,7 @@ TEST(KRTContainerView, AnimatedReplacementFadesResizesAndFadesIn)
 
     time.driver.step(100);
     EXPECT_NEAR(container.alphaValue(), 0.5, 0.05);
-    time.driver.step(100);   // 600 ms: visible again, completion once
+    time.driver.step(100); // 600 ms: visible again, completion once
     EXPECT_EQ((QList<int>{1, 2, 3}), phases);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(container.isTransitionRunning());
@@ -163,7 +164,7 @@ TEST(KRTContainerView, NotAnimatedCallsTheCompletionBeforeReturning)
     int completions = 0;
     container.setContentView(viewOfSize(QSize(3, 3)), false, [&] { ++completions; });
     EXPECT_EQ(completions, 1);
-    container.setContentView(viewOfSize(QSize(3, 3)), false, nullptr);   // no completion is fine
+    container.setContentView(viewOfSize(QSize(3, 3)), false, nullptr); // no completion is fine
 }
 
 TEST(KRTContainerView, ViewControllerFormsInstallTheControllersView)
@@ -181,7 +182,7 @@ TEST(KRTContainerView, ViewControllerFormsInstallTheControllersView)
 
     bool done = false;
     container.setContentViewController(&b, true, [&] { done = true; });
-    EXPECT_EQ(container.contentViewController(), &b);   // stored first
+    EXPECT_EQ(container.contentViewController(), &b); // stored first
     for (int i = 0; i < 4 && !done; ++i)
         time.driver.step(200);
     EXPECT_TRUE(done);

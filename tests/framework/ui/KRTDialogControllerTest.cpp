@@ -12,7 +12,8 @@
 
 namespace {
 
-struct Recorder {
+struct Recorder
+{
     QList<qint64> results;
     KRTDialogController::Completion completion()
     {
@@ -43,17 +44,22 @@ TEST(KRTDialogController, EveryCloseOfEveryModeReportsItsResultOnce)
     parentWindow.resize(300, 200);
     parentWindow.show();
 
-    struct Case {
+    struct Case
+    {
         Shown run;
         Close close;
         qint64 expected;
     };
     const Case cases[] = {
-        {Shown::Sheet, Close::Close, 0},          {Shown::Sheet, Close::TaggedButton, 7},
-        {Shown::Sheet, Close::UntaggedSender, 0}, {Shown::Sheet, Close::SessionDispose, 0},
-        {Shown::ModalSession, Close::TaggedButton, 7}, {Shown::ModalSession, Close::SessionDispose, 0},
+        {Shown::Sheet, Close::Close, 0},
+        {Shown::Sheet, Close::TaggedButton, 7},
+        {Shown::Sheet, Close::UntaggedSender, 0},
+        {Shown::Sheet, Close::SessionDispose, 0},
+        {Shown::ModalSession, Close::TaggedButton, 7},
+        {Shown::ModalSession, Close::SessionDispose, 0},
         {Shown::ModalSession, Close::EscapeKey, 0},
-        {Shown::Window, Close::TaggedButton, 7},  {Shown::Window, Close::Close, 0},
+        {Shown::Window, Close::TaggedButton, 7},
+        {Shown::Window, Close::Close, 0},
         {Shown::Window, Close::EscapeKey, 0},
     };
     for (const Case& c : cases) {
@@ -88,11 +94,21 @@ TEST(KRTDialogController, EveryCloseOfEveryModeReportsItsResultOnce)
         EXPECT_TRUE(recorder.results.isEmpty()) << label;
 
         switch (c.close) {
-        case Close::Close: dialog->close(); break;
-        case Close::TaggedButton: QTest::mouseClick(button, Qt::LeftButton); break;
-        case Close::UntaggedSender: dialog->closeWithTagOfSenderAsResult(&untagged); break;
-        case Close::SessionDispose: KRTPluginSession::sharedPluginSession()->clear(); break;
-        case Close::EscapeKey: QTest::keyClick(dialog->window(), Qt::Key_Escape); break;
+        case Close::Close:
+            dialog->close();
+            break;
+        case Close::TaggedButton:
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        case Close::UntaggedSender:
+            dialog->closeWithTagOfSenderAsResult(&untagged);
+            break;
+        case Close::SessionDispose:
+            KRTPluginSession::sharedPluginSession()->clear();
+            break;
+        case Close::EscapeKey:
+            QTest::keyClick(dialog->window(), Qt::Key_Escape);
+            break;
         }
         EXPECT_EQ(recorder.results, QList<qint64>{c.expected}) << label;
         EXPECT_EQ(dialog->result(), c.expected) << label;
@@ -127,7 +143,7 @@ TEST(KRTDialogController, BlockingModalReturnsAfterTheCompletionWithTheSameValue
         EXPECT_TRUE(dialog->window()->isVisible());
         EXPECT_EQ(dialog->window()->windowModality(), Qt::ApplicationModal);
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_FALSE(returned);   // the completion runs inside the modal loop
+        EXPECT_FALSE(returned); // the completion runs inside the modal loop
     });
     const qint64 code = dialog->runModalBlocking(true, [&](qint64 r) {
         EXPECT_FALSE(returned);

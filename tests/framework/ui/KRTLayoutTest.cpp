@@ -17,7 +17,10 @@ using C = TKLayoutConstraint;
 class Box : public QWidget
 {
 public:
-    explicit Box(QSize hint = QSize(100, 30), QWidget* parent = nullptr) : QWidget(parent), m_hint(hint) {}
+    explicit Box(QSize hint = QSize(100, 30), QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_hint(hint)
+    { }
     QSize sizeHint() const override { return m_hint; }
 
 private:
@@ -64,7 +67,13 @@ TEST(KRTStackView, CenteredViewKeepsItsWidthAndTheMargins)
 
 TEST(KRTStackView, RemovingAViewRejoinsTheChain)
 {
-    struct Case { const char* what; int removed; QList<QRect> expected; int height; };
+    struct Case
+    {
+        const char* what;
+        int removed;
+        QList<QRect> expected;
+        int height;
+    };
     const QList<Case> cases{
         {"middle: the others join with the default padding", 1, {{20, 20, 260, 30}, {20, 58, 260, 30}}, 108},
         {"last: the previous one becomes the last", 2, {{20, 20, 260, 30}, {20, 80, 260, 30}}, 130},
@@ -148,7 +157,12 @@ TEST(KRTStackView, InsertViewJoinsBothNeighbours)
 
 TEST(KRTLayout, FixingToEdgesKeepsTheSpaceInside)
 {
-    struct Case { int attribute; bool minimum; QRect expected; };
+    struct Case
+    {
+        int attribute;
+        bool minimum;
+        QRect expected;
+    };
     // The box hugs its hint (100 x 30) weakly; top and left are fixed at 0 unless tested.
     for (const Case& c : {Case{C::Bottom, false, {0, 0, 100, 290}}, Case{C::Bottom, true, {0, 0, 100, 30}},
                           Case{C::Right, false, {0, 0, 390, 30}}, Case{C::Top, true, {0, 10, 100, 30}},

@@ -20,13 +20,17 @@ class KRTRecordingSearchDelegate : public QObject
 public:
     QList<DLPObject*> selected;
     int cancelled = 0;
-    Q_INVOKABLE void quickSearchFieldController(KRTQuickSearchFieldController*, DLPObject* object) { selected << object; }
+    Q_INVOKABLE void quickSearchFieldController(KRTQuickSearchFieldController*, DLPObject* object)
+    {
+        selected << object;
+    }
     Q_INVOKABLE void quickSearchFieldControllerDidCancelSearch(KRTQuickSearchFieldController*) { ++cancelled; }
 };
 
 namespace {
 
-struct Fixture {
+struct Fixture
+{
     QTemporaryDir dir;
     std::unique_ptr<DLPObjectContext> context;
     QWidget window;

@@ -103,7 +103,8 @@ TEST(KRTSheetController, ReturnPressesTheReturnButtonAndOtherKeysNothing)
 
 TEST(KRTSheetController, KeyEquivalentsFollowTagAndPosition)
 {
-    struct Case {
+    struct Case
+    {
         QList<qint64> tags;
         QStringList keys;
     };
@@ -205,7 +206,7 @@ TEST(KRTSheetController, AParentWindowClosingUnderTheSheetLeavesNoDanglingWindow
     QPointer<KRTSheetController> alive(sheet);
     sheet->addButtonWithTitle("OK", 1);
     sheet->runSheetInWindow(parent, {});
-    delete parent;   // takes the sheet's window with it
+    delete parent; // takes the sheet's window with it
     EXPECT_EQ(sheet->window(), nullptr);
     sheet->endSheet();
     nextTurn();

@@ -34,7 +34,9 @@ class KRTTestTab : public KRTCustomTabView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit KRTTestTab(QWidget* parent = nullptr) : KRTCustomTabView(parent) {}
+    Q_INVOKABLE explicit KRTTestTab(QWidget* parent = nullptr)
+        : KRTCustomTabView(parent)
+    { }
     static QString tabTitle() { return QStringLiteral("Test Tab"); }
     DLPObjectContext* givenContext = nullptr;
     int contextCalls = 0;
@@ -56,7 +58,7 @@ TEST(KRTSeparatorLabel, HairlinesInsetThreePointsAtTopAndBottom)
     label.resize(100, 20);
     EXPECT_EQ(KRTSeparatorLabel::lineRect(label.rect()), QRectF(3, 0, 94, 20));
 
-    label.setText(QString());   // the lines alone
+    label.setText(QString()); // the lines alone
     const QImage image = render([&](QPainter& p) { label.drawRect(p); }, label.size());
     for (int y : {0, 19}) {
         EXPECT_GT(alphaAt(image, 50, y), 200) << "opaque in the middle of row " << y;
@@ -95,7 +97,7 @@ TEST(KRTWindowStayOnTopButtonCell, OpacityFollowsPointerAndPressAndTheGlyphTheSt
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    button->mouseExited();   // the offscreen pointer may rest on it
+    button->mouseExited(); // the offscreen pointer may rest on it
 
     EXPECT_DOUBLE_EQ(button->glyphOpacity(), 0.5625);
     button->mouseEntered();
@@ -129,7 +131,7 @@ TEST(KRTCustomTabView, RegistersOneTabPerIdentifierAndPassesTheContextOn)
     EXPECT_TRUE(DLObjectTabView::registeredTabs(a).isEmpty());
 
     KRTCustomTabView::registerTabViewForEntities<KRTTestTab>({a, b});
-    KRTCustomTabView::registerTabViewForEntities<KRTTestTab>({a});   // again: replaces, no second tab
+    KRTCustomTabView::registerTabViewForEntities<KRTTestTab>({a}); // again: replaces, no second tab
     for (const QString& identifier : {a, b}) {
         const QList<DLObjectTabRegistration> tabs = DLObjectTabView::registeredTabs(identifier);
         ASSERT_EQ(tabs.size(), 1);

@@ -22,12 +22,15 @@ QVariantMap document(const QVariantMap& localized, const QString& iconUrl = {})
 }
 
 const QVariantMap kTexts{
-    {"de", QVariantMap{{"info", "Schneller."}, {"changes", QVariantList{"Eins", "Zwei"}},
-                       {"confirmationString", "Ich habe eine Lizenz."}}},
+    {"de",
+     QVariantMap{{"info", "Schneller."},
+                 {"changes", QVariantList{"Eins", "Zwei"}},
+                 {"confirmationString", "Ich habe eine Lizenz."}}},
     {"default", QVariantMap{{"changes", QVariantList{"One", "Two"}}, {"confirmationString", "I have a licence."}}},
 };
 
-struct Reminder {
+struct Reminder
+{
     explicit Reminder(const QVariantMap& data)
     {
         controller = new KRTUpgradeReminderDialogController;
@@ -73,7 +76,12 @@ TEST_F(UpgradeReminderTest, TextsComeInTheUsersLanguageElseTheDefaultSet)
 
 TEST_F(UpgradeReminderTest, TheCheckboxGatesTheDownloadAndEachButtonAnswersItsResult)
 {
-    struct Case { const char* button; bool tick; qint64 result; };
+    struct Case
+    {
+        const char* button;
+        bool tick;
+        qint64 result;
+    };
     const Case cases[] = {{"skip", false, 1}, {"notNow", false, 3}, {"download", true, 2}};
     for (const Case& c : cases) {
         Reminder reminder(document(kTexts));
@@ -85,13 +93,13 @@ TEST_F(UpgradeReminderTest, TheCheckboxGatesTheDownloadAndEachButtonAnswersItsRe
         EXPECT_FALSE(r->downloadUpgradeButton()->isEnabled());
         QTest::mouseClick(r->confirmationCheckbox(), Qt::LeftButton);
         EXPECT_TRUE(r->downloadUpgradeButton()->isEnabled());
-        QTest::mouseClick(r->checkboxTitleLabel(), Qt::LeftButton);   // the label toggles it too
+        QTest::mouseClick(r->checkboxTitleLabel(), Qt::LeftButton); // the label toggles it too
         EXPECT_FALSE(r->downloadUpgradeButton()->isEnabled());
         if (c.tick)
             QTest::mouseClick(r->confirmationCheckbox(), Qt::LeftButton);
-        QPushButton* button = std::string(c.button) == "skip"     ? r->skipUpgradeButton()
-                              : std::string(c.button) == "notNow" ? r->notNowButton()
-                                                                  : r->downloadUpgradeButton();
+        QPushButton* button = std::string(c.button) == "skip" ? r->skipUpgradeButton()
+            : std::string(c.button) == "notNow"               ? r->notNowButton()
+                                                              : r->downloadUpgradeButton();
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(results, QList<qint64>{c.result}) << c.button;
     }
@@ -115,14 +123,14 @@ TEST_F(UpgradeReminderTest, TheIconComesFromTheDocumentElseTheHostsOwn)
     QTRY_VERIFY_WITH_TIMEOUT(fetched.controller->imageView()->pixmap().size() == QSize(16, 16), 5000);
     EXPECT_EQ(fetched.controller->imageView()->pixmap().toImage().pixelColor(8, 8), QColor(Qt::red));
 
-    for (const QString& url : {server.url() + QStringLiteral("/not-an-image.png"), QStringLiteral("file:///etc/hostname"),
-                               QString()}) {
+    for (const QString& url :
+         {server.url() + QStringLiteral("/not-an-image.png"), QStringLiteral("file:///etc/hostname"), QString()}) {
         const int before = server.requestCount();
         Reminder fallback(document(kTexts, url));
         QTest::qWait(200);
         EXPECT_NE(fallback.controller->imageView()->pixmap().size(), QSize(16, 16)) << url.toStdString();
         if (!url.startsWith(QLatin1String("http"))) {
-            EXPECT_EQ(server.requestCount(), before);   // only web addresses are fetched
+            EXPECT_EQ(server.requestCount(), before); // only web addresses are fetched
         }
     }
 }

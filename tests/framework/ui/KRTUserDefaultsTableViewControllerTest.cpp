@@ -12,7 +12,8 @@
 
 namespace {
 
-struct Fixture {
+struct Fixture
+{
     QTemporaryDir dir;
     QSettings settings{dir.filePath("defaults.ini"), QSettings::IniFormat};
     KRTUserDefaultsTableViewController controller;
@@ -52,7 +53,16 @@ TEST(KRTUserDefaultsTableViewController, StoredListShownInOrderAndWrittenBack)
 
 TEST(KRTUserDefaultsTableViewController, AddOpensTheNewEntryWhereSortingPutsIt)
 {
-    struct Case { int sorting; int type; QVariant defaultValue; QVariantList before; QVariantList after; int row; QString shown; };
+    struct Case
+    {
+        int sorting;
+        int type;
+        QVariant defaultValue;
+        QVariantList before;
+        QVariantList after;
+        int row;
+        QString shown;
+    };
     const QList<Case> cases{
         {0, 0, {}, {"b", "a"}, {"b", "a", "..."}, 2, "..."},
         {1, 0, {}, {"b", "a"}, {"...", "a", "b"}, 0, "..."},

@@ -44,15 +44,21 @@ TEST(DLBundleTest, StringLookupTriesEveryTableFileAndFallsBack)
 {
     const DLBundle* bundle = DLBundle::bundleWithIdentifier(kFixture);
     ASSERT_NE(bundle, nullptr);
-    struct Case { const char* key; const char* value; const char* table; const char* expected; };
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        const char* table;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"Greeting", "", "", "Hello"},                       // default table, first file
-        {"Farewell", "", "Localizable", "Goodbye"},          // second file
-        {"Greeting", "", "Other", "Hi from Other"},          // context is the table
-        {"Greeting", "", "localizable", "Greeting"},         // table names are case-sensitive
-        {"Missing.Key", "", "", "Missing.Key"},              // missing key answers the key
-        {"Missing.Key", "Fallback", "", "Fallback"},         // ... or the given value
-        {"Untranslated", "", "", "Untranslated"},            // empty translation counts as missing
+        {"Greeting", "", "", "Hello"},               // default table, first file
+        {"Farewell", "", "Localizable", "Goodbye"},  // second file
+        {"Greeting", "", "Other", "Hi from Other"},  // context is the table
+        {"Greeting", "", "localizable", "Greeting"}, // table names are case-sensitive
+        {"Missing.Key", "", "", "Missing.Key"},      // missing key answers the key
+        {"Missing.Key", "Fallback", "", "Fallback"}, // ... or the given value
+        {"Untranslated", "", "", "Untranslated"},    // empty translation counts as missing
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bundle->localizedString(c.key, c.value, c.table), QString::fromUtf8(c.expected))
@@ -69,7 +75,7 @@ TEST(DLBundleTest, ClassesFindTheirBundle)
     EXPECT_EQ(DLBundle::mainBundle(), host);
 
     EXPECT_EQ(DLBundle::bundleForClass("TBAnything"), fixture);
-    EXPECT_EQ(DLBundle::bundleForClass("DLFixtureExact"), fixture);   // exact name beats "DL*"
+    EXPECT_EQ(DLBundle::bundleForClass("DLFixtureExact"), fixture); // exact name beats "DL*"
     EXPECT_EQ(DLBundle::bundleForClass("DLDocument"), host);
     EXPECT_EQ(DLBundle::bundleForClass("GWContact"), host);
     EXPECT_EQ(DLBundle::bundleForClass("QObject"), nullptr);

@@ -51,10 +51,12 @@ protected:
         auto* org = context->createObjectForEntityNamed("Organization");
         org->setValueForKey("Aardvark Supplies", "name");
         const QList<QVariantMap> people{
-            {{"firstName", "  Zed "}, {"middleName", "Q"}, {"lastName", "Aabbot"}},   // trimmed in the name, not in the key
-            {{"firstName", "Solo"}},                                                   // no last name: the name is the key
-            {{"lastName", "van Dijk"}, {"firstName", "Eva"}},                          // lower case sorts with the others
-            {{"organization", QVariant::fromValue<DLPObject*>(org)}},                  // only an organization
+            {{"firstName", "  Zed "},
+             {"middleName", "Q"},
+             {"lastName", "Aabbot"}},                                 // trimmed in the name, not in the key
+            {{"firstName", "Solo"}},                                  // no last name: the name is the key
+            {{"lastName", "van Dijk"}, {"firstName", "Eva"}},         // lower case sorts with the others
+            {{"organization", QVariant::fromValue<DLPObject*>(org)}}, // only an organization
         };
         for (const QVariantMap& values : people) {
             DLPObject* contact = context->createObjectForEntityNamed("Contact");
@@ -72,7 +74,8 @@ protected:
         for (DLPObject* object : context->objectsForEntityNamed("Contact"))
             contacts << qobject_cast<GWContact*>(object);
         std::stable_sort(contacts.begin(), contacts.end(), [](GWContact* a, GWContact* b) {
-            return DLStoreSchema::contactSortName(a->lastName(), a->name()) < DLStoreSchema::contactSortName(b->lastName(), b->name());
+            return DLStoreSchema::contactSortName(a->lastName(), a->name())
+                < DLStoreSchema::contactSortName(b->lastName(), b->name());
         });
         return contacts;
     }
@@ -92,7 +95,7 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
     ASSERT_TRUE(model.canFetchMore({}));
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    model.fetchMore({});   // counts in the background
+    model.fetchMore({}); // counts in the background
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.isCounted(); }));
     ASSERT_EQ(model.rowCount(), expected.size());
     EXPECT_FALSE(model.canFetchMore({}));
@@ -100,7 +103,7 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
     EXPECT_EQ(inserted.first().at(1).toInt(), DLContactListModel::pageSize);
     EXPECT_EQ(inserted.first().at(2).toInt(), expected.size() - 1);
     EXPECT_EQ(resets.size(), 0);
-    EXPECT_EQ(model.pagesRead(), 1);   // counting reads no names
+    EXPECT_EQ(model.pagesRead(), 1); // counting reads no names
 
     // A count still running when the list is loaded again counts for nothing; the new load is counted.
     {
@@ -127,7 +130,8 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
 
     for (int row = 0; row < model.rowCount(); ++row) {
         ASSERT_EQ(model.data(model.index(row), DLContactListModel::ContactIdRole).toLongLong(),
-                  expected[row]->primaryKeyValue().toLongLong()) << "row " << row << ": " << expected[row]->name().toStdString();
+                  expected[row]->primaryKeyValue().toLongLong())
+            << "row " << row << ": " << expected[row]->name().toStdString();
         EXPECT_EQ(model.data(model.index(row)).toString(), expected[row]->name());
     }
     EXPECT_EQ(model.pagesRead(), (model.rowCount() + DLContactListModel::pageSize - 1) / DLContactListModel::pageSize);
@@ -148,7 +152,7 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
     // Searching narrows the list, in the same order, ignoring case; LIKE's own characters are plain text.
     model.setSearchText("SOLO");
     ASSERT_EQ(model.rowCount(), 1);
-    EXPECT_FALSE(model.canFetchMore({}));   // a short first page is the whole list
+    EXPECT_FALSE(model.canFetchMore({})); // a short first page is the whole list
     EXPECT_EQ(model.data(model.index(0)).toString(), "Solo");
     model.setSearchText("%");
     EXPECT_EQ(model.rowCount(), 0);
@@ -179,7 +183,8 @@ TEST_P(ContactListModelTest, PagesComeSortedByTheDatabase)
                 return row;
         return int(now.size()) - 1;
     };
-    for (const QString& typed : {QStringLiteral("aab"), QStringLiteral("SOLO"), QStringLiteral("d"), QStringLiteral("zzzz")})
+    for (const QString& typed :
+         {QStringLiteral("aab"), QStringLiteral("SOLO"), QStringLiteral("d"), QStringLiteral("zzzz")})
         EXPECT_EQ(fresh.rowAtSortKey(typed), firstAtOrAfter(typed.toLower())) << typed.toStdString();
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     QTest::keyClicks(&view, "sol");
@@ -208,7 +213,8 @@ TEST_P(ContactListModelTest, SelectionAcrossPagesIsKeptAndFetchedWhenAsked)
     view->rowSelectionModel()->clearSelection();
     for (int row : rows) {
         view->scrollTo(model->index(row));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(model->index(row)).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          view->visualRect(model->index(row)).center());
     }
     ASSERT_EQ(window->selectedContactCount(), 3);
     const QList<GWContact*> inOrder{expected[rows[0]], expected[rows[1]], expected[rows[2]]};
@@ -231,7 +237,8 @@ TEST_P(ContactListModelTest, SelectionAcrossPagesIsKeptAndFetchedWhenAsked)
     click(rows[2], Qt::ControlModifier);
 
     // Selected by program, in any order, then the list reloaded: the same contacts stay selected.
-    const QList<GWContact*> chosen{window->contacts().at(rows[2]), window->contacts().at(0), window->contacts().at(rows[1])};
+    const QList<GWContact*> chosen{window->contacts().at(rows[2]), window->contacts().at(0),
+                                   window->contacts().at(rows[1])};
     window->selectContacts(chosen);
     const QList<GWContact*> shown{chosen[1], chosen[2], chosen[0]};
     EXPECT_EQ(window->selectedContacts(), shown);
@@ -252,7 +259,7 @@ TEST_P(ContactListModelTest, SelectionAcrossPagesIsKeptAndFetchedWhenAsked)
     EXPECT_EQ(window->shownPhones().size(), expected[rows[1]]->phones().size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ContactListModelTest, ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
-                         backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ContactListModelTest,
+                         ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")), backendName);
 
 } // namespace

@@ -70,8 +70,7 @@ public:
 };
 
 class DLHostSessionBackendTest : public ::testing::TestWithParam<const char*>
-{
-};
+{ };
 
 TEST_P(DLHostSessionBackendTest, LoginThenDatabaseWindowThenSignOff)
 {
@@ -88,7 +87,7 @@ TEST_P(DLHostSessionBackendTest, LoginThenDatabaseWindowThenSignOff)
     DLLoginController* login = host.loginController();
     EXPECT_TRUE(login->window()->isVisible());
     EXPECT_EQ(log.entries, QStringList{"DLLoginController"});
-    EXPECT_EQ(login->availableUsers(), (QStringList{"admin", "robin", "sam"}));   // inactive users left out
+    EXPECT_EQ(login->availableUsers(), (QStringList{"admin", "robin", "sam"})); // inactive users left out
 
     login->setUser("sam");
     login->signIn();
@@ -133,7 +132,10 @@ TEST(DLHostSessionTest, QuitClosesTheDatabaseAndEndsTheProgram)
     QEventLoop loop;
     bool timedOut = false;
     QTimer::singleShot(0, quit, &QAction::trigger);
-    QTimer::singleShot(10000, &loop, [&] { timedOut = true; loop.quit(); });
+    QTimer::singleShot(10000, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
     loop.exec();
     EXPECT_FALSE(timedOut);
     EXPECT_TRUE(host.documents().isEmpty());
@@ -175,15 +177,14 @@ TEST(DLHostSessionTest, TheWindowThatBecomesMainNamesTheFrontDocument)
 
     QList<QObject*> announced;
     QObject observer;
-    DLNotificationCenter::defaultCenter()->addObserver(
-        &observer, DLWindowDidBecomeMainNotification, nullptr,
-        [&](const DLNotification& n) { announced << n.object.data(); });
+    DLNotificationCenter::defaultCenter()->addObserver(&observer, DLWindowDidBecomeMainNotification, nullptr,
+                                                       [&](const DLNotification& n) { announced << n.object.data(); });
     // The window system activates the first window again.
     QWidget* window = first->mainWindowController()->window();
     QEvent deactivate(QEvent::WindowDeactivate), activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(window, &deactivate);
     QCoreApplication::sendEvent(window, &activate);
-    QCoreApplication::sendEvent(window, &activate);   // no second announcement without losing activation
+    QCoreApplication::sendEvent(window, &activate); // no second announcement without losing activation
     EXPECT_EQ(announced, QList<QObject*>{first->mainWindowController()});
     EXPECT_EQ(host.mcFirstDocumentWithKindOfClass("DLDocument"), first);
     EXPECT_EQ(host.documents(), (QList<DLDocument*>{first, second}));
@@ -210,16 +211,21 @@ TEST(DLHostSessionTest, FailedSignInKeepsTheLoginWindowAndSaysWhy)
 TEST(DLHostSessionTest, LoginWindowTellsTheKindOfDatabase)
 {
     QTemporaryDir dir, data;
-    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());   // the demo database goes there
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit()); // the demo database goes there
     const QString file = makeDemoDatabase(dir);
     DLHostApplication host;
     DLLoginController* login = host.loginController();
-    struct Case { QString database; DLLoginController::DatabaseKind kind; bool hasUsers; };
+    struct Case
+    {
+        QString database;
+        DLLoginController::DatabaseKind kind;
+        bool hasUsers;
+    };
     const Case cases[] = {
         {QString(), DLLoginController::DemoDatabase, true},
         {DLPObjectContext::defaultDemoDatabasePath(), DLLoginController::DemoDatabase, true},
         {file, DLLoginController::SQLiteFile, true},
-        {dir.filePath("missing.sqlite"), DLLoginController::SQLiteFile, false},   // not created by looking
+        {dir.filePath("missing.sqlite"), DLLoginController::SQLiteFile, false}, // not created by looking
         {"postgresql://nobody@127.0.0.1:1/none", DLLoginController::PostgreSQLServer, false},
     };
     for (const Case& c : cases) {
@@ -242,7 +248,11 @@ TEST(DLHostSessionTest, ATypedSQLitePathSaysAtOnceWhyThereAreNoUsers)
     login->setDatabase(file);
     auto* path = login->window()->findChild<QLineEdit*>("sqlitePath");
     ASSERT_NE(path, nullptr);
-    const struct { QString typed; QString reason; } cases[] = {
+    const struct
+    {
+        QString typed;
+        QString reason;
+    } cases[] = {
         {dir.filePath("typo.sqlite"), "There is no database file at that path."},
         {dir.filePath("empty.sqlite"), "empty file"},
         {QString(), "Type the path of a database file or choose one."},
@@ -252,7 +262,7 @@ TEST(DLHostSessionTest, ATypedSQLitePathSaysAtOnceWhyThereAreNoUsers)
         SCOPED_TRACE(c.typed.toStdString());
         path->selectAll();
         QTest::keyClick(path, Qt::Key_Backspace);
-        QTest::keyClicks(path, c.typed);   // no Return, no Reload
+        QTest::keyClicks(path, c.typed); // no Return, no Reload
         login->setStatusText("(waiting)");
         for (int i = 0; i < 200 && login->statusText() == "(waiting)"; ++i)
             QTest::qWait(25);
@@ -271,7 +281,8 @@ TEST(DLHostSessionTest, PostgreSQLPasswordIsKeptOutOfShownTexts)
     EXPECT_EQ(login->databaseKind(), DLLoginController::PostgreSQLServer);
     EXPECT_EQ(login->database(), "postgresql://wrenlo:s3cret@127.0.0.1:1/nothing");
     EXPECT_FALSE(login->window()->findChild<QWidget*>("postgresURL")->property("text").toString().contains("s3cret"));
-    EXPECT_EQ(login->withoutSecrets("cannot open postgresql://wrenlo:s3cret@host"), "cannot open postgresql://wrenlo:****@host");
+    EXPECT_EQ(login->withoutSecrets("cannot open postgresql://wrenlo:s3cret@host"),
+              "cannot open postgresql://wrenlo:****@host");
     EXPECT_FALSE(login->statusText().contains("s3cret"));
 }
 
@@ -297,7 +308,7 @@ TEST(DLHostSessionTest, DatabaseWindowShowsPhonesAndNotesNewestFirst)
     QStringList expectedPhones;
     for (GWPhone* phone : withPhones->phones())
         expectedPhones << phone->label()->name() + ": " + phone->phoneNumber();
-    EXPECT_EQ(window->shownPhones(), expectedPhones);   // the contact's own order
+    EXPECT_EQ(window->shownPhones(), expectedPhones); // the contact's own order
 
     // An action from the context menu writes a note; the window shows it on top.
     NoteWritingAction action;
@@ -347,7 +358,7 @@ TEST(DLHostSessionTest, ContextMenuPassesTheWholeSelectionInListOrder)
     window->selectContacts(chosen);
     const QList<QObject*> selected = document->selectedObjects();
     ASSERT_EQ(selected.size(), 2);
-    EXPECT_EQ(selected.at(0), static_cast<QObject*>(window->contacts().at(0)));   // list order, not the order chosen
+    EXPECT_EQ(selected.at(0), static_cast<QObject*>(window->contacts().at(0))); // list order, not the order chosen
     EXPECT_EQ(selected.at(1), static_cast<QObject*>(window->contacts().at(2)));
 
     NoteWritingAction action;

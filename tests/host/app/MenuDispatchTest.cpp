@@ -61,7 +61,8 @@ TEST(DLSelectorTest, PerformActionPassesTheArgumentInTheMethodsForm)
     EXPECT_EQ(target.lastArgument, argument);
 
     QAction action;
-    EXPECT_TRUE(DLSelector::performAction(&target, "__Wrenlo_ShowPreferencesAction:", QVariant::fromValue<QObject*>(&action)));
+    EXPECT_TRUE(
+        DLSelector::performAction(&target, "__Wrenlo_ShowPreferencesAction:", QVariant::fromValue<QObject*>(&action)));
     EXPECT_EQ(target.lastCall, "prefs");
     EXPECT_EQ(target.lastSender, &action);
 
@@ -135,7 +136,7 @@ TEST(MCMenuManagerTest, ActionsOfDestroyedTargetsAreNoLongerOffered)
     const MCMenuItemAction action = manager->actionsForClassName("GWTask").first();
     plugin.reset();
     EXPECT_TRUE(manager->actionsForClassName("GWTask").isEmpty());
-    manager->performAction(action, {});   // no receiver: nothing happens, no crash
+    manager->performAction(action, {}); // no receiver: nothing happens, no crash
 }
 
 #include "MenuDispatchTest.moc"

@@ -13,9 +13,8 @@ TEST(DLNotificationCenterTest, DeliversByNameAndSender)
     QObject observer, senderA, senderB;
     QStringList seen;
     center->addObserver(&observer, "A", nullptr, [&](const DLNotification& n) { seen << "any:" + n.name; });
-    center->addObserver(&observer, "A", &senderA, [&](const DLNotification& n) {
-        seen << "fromA:" + n.userInfo.value("k").toString();
-    });
+    center->addObserver(&observer, "A", &senderA,
+                        [&](const DLNotification& n) { seen << "fromA:" + n.userInfo.value("k").toString(); });
     center->addObserver(&observer, {}, &senderB, [&](const DLNotification& n) { seen << "allFromB:" + n.name; });
 
     center->postNotificationName("A", &senderA, {{"k", "v"}});
@@ -54,7 +53,7 @@ TEST(DLNotificationCenterTest, HandlersMayChangeObserversWhileDelivering)
     QObject late;
     center->addObserver(&first, "N", nullptr, [&](const DLNotification&) {
         ++firstCalls;
-        center->removeObserver(&second);   // removed before its turn: not called
+        center->removeObserver(&second); // removed before its turn: not called
         center->addObserver(&late, "N", nullptr, [&](const DLNotification&) { ++lateCalls; });
     });
     center->addObserver(&second, "N", nullptr, [&](const DLNotification&) { ++secondCalls; });
@@ -62,7 +61,7 @@ TEST(DLNotificationCenterTest, HandlersMayChangeObserversWhileDelivering)
     center->postNotificationName("N");
     EXPECT_EQ(firstCalls, 1);
     EXPECT_EQ(secondCalls, 0);
-    EXPECT_EQ(lateCalls, 0);   // added during delivery: from the next post on
+    EXPECT_EQ(lateCalls, 0); // added during delivery: from the next post on
     center->removeObserver(&first);
     center->postNotificationName("N");
     EXPECT_EQ(lateCalls, 1);

@@ -51,7 +51,7 @@ TEST(DLPluginLoaderTest, GoodModuleLoadsAndBrokenOneIsReportedOnce)
     EXPECT_EQ(loader.loadPluginsFromDirectories({testPluginDir(), "/nonexistent/folder"}), 1);
     ASSERT_EQ(loader.plugins().size(), 1);
     ASSERT_EQ(loader.principals().size(), 1);
-    EXPECT_EQ(loader.principals().first()->objectName(), "DLTestPrincipal");   // created at load
+    EXPECT_EQ(loader.principals().first()->objectName(), "DLTestPrincipal"); // created at load
 
     ASSERT_EQ(loader.failureReports().size(), 1);
     const QString report = loader.failureReports().first();
@@ -97,7 +97,7 @@ TEST(DLPluginLoaderTest, PluginsMenuIsFilledValidatedAndDelivered)
     ASSERT_NE(submenu, nullptr);
     emit submenu->aboutToShow();
     EXPECT_TRUE(child(submenu, "untargeted")->isEnabled());
-    EXPECT_FALSE(child(submenu, "never")->isEnabled());   // the plug-in said no
+    EXPECT_FALSE(child(submenu, "never")->isEnabled()); // the plug-in said no
 
     // Untargeted items reach the principal with the selected contacts, as the contact action does;
     // targeted ones run once, through the plug-in's own connection.
@@ -116,7 +116,8 @@ TEST(DLPluginLoaderTest, PluginsMenuIsFilledValidatedAndDelivered)
         RecordedAlerts alerts;
         child(submenu, "throwing")->trigger();
         ASSERT_EQ(alerts.texts.size(), 1);
-        EXPECT_TRUE(alerts.texts.first().contains("the test plug-in fails on purpose")) << alerts.texts.first().toStdString();
+        EXPECT_TRUE(alerts.texts.first().contains("the test plug-in fails on purpose"))
+            << alerts.texts.first().toStdString();
     }
     EXPECT_EQ(principal->property("calls").toStringList().last(), "throwing");
 

@@ -18,7 +18,8 @@
 
 namespace {
 
-struct SignedIn {
+struct SignedIn
+{
     QTemporaryDir dir;
     DLHostApplication host;
     DLMainWindowController* window = nullptr;
@@ -70,11 +71,12 @@ TEST(DLContactQuickSearch, TypingNarrowsArrowsAndReturnSelectTheContactAndItsTab
         auto* contact = qobject_cast<GWContact*>(item.value<DLPObject*>());
         const QStringList keys{contact->firstName(), contact->lastName(),
                                contact->valueForKeyPath("organization.name").toString()};
-        EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const QString& k) { return k.startsWith("mi", Qt::CaseInsensitive); }))
-            << keys.join(", ").toStdString();
+        EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const QString& k) {
+            return k.startsWith("mi", Qt::CaseInsensitive);
+        })) << keys.join(", ").toStdString();
     }
 
-    QTest::keyClicks(s.field, " em");   // every word must match: Emma Miller
+    QTest::keyClicks(s.field, " em"); // every word must match: Emma Miller
     const QStringList narrow = s.shownNames();
     ASSERT_FALSE(narrow.isEmpty());
     EXPECT_LT(narrow.size(), broad.size());

@@ -50,25 +50,31 @@ TEST(RowSelectionModelTest, ChangesAddUpAsQtsSelectionWould)
         {"clear and select", {{2, 4, S::Select}, {7, 7, S::ClearAndSelect}}, {{7, 7}}},
         // A drag or Shift-click replaces the change before it that is still current.
         {"a drag back shrinks", {{2, 2, S::Select}, {2, 5, S::SelectCurrent}, {2, 3, S::SelectCurrent}}, {{2, 3}}},
-        {"a deselecting drag", {{0, 9, S::Select}, {4, 4, S::Deselect}, {4, 6, S::Deselect | S::Current}}, {{0, 3}, {7, 9}}},
-        {"a toggling drag toggles once", {{0, 1, S::Select}, {1, 1, S::Toggle | S::Current}, {1, 3, S::Toggle | S::Current}}, {{0, 0}, {2, 3}}},
+        {"a deselecting drag",
+         {{0, 9, S::Select}, {4, 4, S::Deselect}, {4, 6, S::Deselect | S::Current}},
+         {{0, 3}, {7, 9}}},
+        {"a toggling drag toggles once",
+         {{0, 1, S::Select}, {1, 1, S::Toggle | S::Current}, {1, 3, S::Toggle | S::Current}},
+         {{0, 0}, {2, 3}}},
     };
     for (const Case& c : cases) {
         QStringListModel model(rowsNamed(20));
         DLRowSelectionModel selection(&model);
         // What the signals report, applied in turn, is the selection.
         QSet<int> signalled;
-        QObject::connect(&selection, &QItemSelectionModel::selectionChanged, [&](const QItemSelection& on, const QItemSelection& off) {
-            for (const auto& [a, b] : runsOf(off))
-                for (int r = a; r <= b; ++r)
-                    EXPECT_TRUE(signalled.remove(r)) << c.name << ": row " << r << " deselected twice";
-            for (const auto& [a, b] : runsOf(on)) {
-                for (int r = a; r <= b; ++r) {
-                    EXPECT_FALSE(signalled.contains(r)) << c.name << ": row " << r << " selected twice";
-                    signalled.insert(r);
-                }
-            }
-        });
+        QObject::connect(&selection, &QItemSelectionModel::selectionChanged,
+                         [&](const QItemSelection& on, const QItemSelection& off) {
+                             for (const auto& [a, b] : runsOf(off))
+                                 for (int r = a; r <= b; ++r)
+                                     EXPECT_TRUE(signalled.remove(r)) << c.name << ": row " << r << " deselected twice";
+                             for (const auto& [a, b] : runsOf(on)) {
+                                 for (int r = a; r <= b; ++r) {
+                                     EXPECT_FALSE(signalled.contains(r))
+                                         << c.name << ": row " << r << " selected twice";
+                                     signalled.insert(r);
+                                 }
+                             }
+                         });
         for (const Step& step : c.steps)
             selection.select(QItemSelection(model.index(step.first), model.index(step.last)), step.command);
         EXPECT_EQ(selection.selectedRowRanges(), c.expected) << c.name;

@@ -19,8 +19,8 @@
 
 namespace {
 
-QString merge(const QString& text, const QVariantMap& mergeObject,
-              const QString& start = QStringLiteral("<$"), const QString& end = QStringLiteral("$>"))
+QString merge(const QString& text, const QVariantMap& mergeObject, const QString& start = QStringLiteral("<$"),
+              const QString& end = QStringLiteral("$>"))
 {
     DLMergeTemplate parsed;
     parsed.setDelimiters(start, end);
@@ -51,8 +51,9 @@ QVariantMap sampleObjects()
                               {"middleName", ""},
                               {"organization", organization},
                               {"tags", QStringList{"red", "blue"}},
-                              {"phones", QVariantList{QVariantMap{{"phoneNumber", "+41 1"}, {"label", "Mobile"}},
-                                                      QVariantMap{{"phoneNumber", "+41 2"}, {"label", "Work"}}}},
+                              {"phones",
+                               QVariantList{QVariantMap{{"phoneNumber", "+41 1"}, {"label", "Mobile"}},
+                                            QVariantMap{{"phoneNumber", "+41 2"}, {"label", "Work"}}}},
                               {"visits", 0},
                               {"vip", true}};
     return {{"contact", contact},
@@ -118,16 +119,16 @@ TEST_F(MergeEngineTest, FieldsResolveKeyPathsAndMissingValuesMergeEmpty)
         {"<$ contact.firstName $>", "Ann"},
         {"no fields at all", "no fields at all"},
         {"", ""},
-        {"[<$contact.nickname$>]", "[]"},                 // missing key
+        {"[<$contact.nickname$>]", "[]"}, // missing key
         {"[<$contact.organization.nothing.deeper$>]", "[]"},
-        {"[<$nobody.firstName$>]", "[]"},                 // missing named object
-        {"[<$contact.firstName.more$>]", "[]"},           // a key on a plain string
-        {"[<$contact.organization$>]", "[]"},             // a dictionary has no text
+        {"[<$nobody.firstName$>]", "[]"},       // missing named object
+        {"[<$contact.firstName.more$>]", "[]"}, // a key on a plain string
+        {"[<$contact.organization$>]", "[]"},   // a dictionary has no text
         {"<$contact.tags$>", "red, blue"},
         {"<$contact.visits$>/<$contact.vip$>", "0/true"},
         {"<$me.firstName$> to <$contact.firstName$>", "Bob to Ann"},
         {"<$! a comment $>x<$!$>y", "xy"},
-        {"a $> b <", "a $> b <"},                         // a stray end delimiter is text
+        {"a $> b <", "a $> b <"}, // a stray end delimiter is text
         {"<$contact.firstName$><$contact.firstName$>", "AnnAnn"},
     };
     for (const auto& c : cases)
@@ -259,10 +260,10 @@ TEST_F(MergeEngineTest, MomentsAndDatesAnswerTheirFormats)
         {"<$rightNow.time$>", "9:05 AM"},
         {"<$rightNow.year$>-<$rightNow.month$>-<$rightNow.day$>", "2026-12-18"},
         {"<$rightNow.dayName$> <$rightNow.monthName$>", "Friday December"},
-        {"<$rightNow.dayOfWeek$>", "6"},   // Friday, counted from Sunday = 1
+        {"<$rightNow.dayOfWeek$>", "6"}, // Friday, counted from Sunday = 1
         {"<$birthday$>|<$birthday.year$>|<$birthday.dayOfWeek$>|<$birthday.time$>", "3/1/90|1990|5|"},
         {"[<$rightNow.unknownFormat$>]", "[]"},
-        {"[<$never.year$>][<$never$>]", "[][]"},   // a date that is not set
+        {"[<$never.year$>][<$never$>]", "[][]"}, // a date that is not set
     };
     QVariantMap objects = sampleObjects();
     objects["birthday"] = QDate(1990, 3, 1);
@@ -279,10 +280,15 @@ TEST_F(MergeEngineTest, DeferredValuesAreMadeAtTheirFirstUseOncePerMerge)
     int made = 0;
     const QVariant n = QVariant::fromValue(DLMergeDeferredValue([&made] { return QVariant(++made); }));
     const QVariantMap objects{{"n", n}, {"box", QVariantMap{{"n", n}}}, {"name", "Ann"}};
-    const struct { const char* text; const char* expected; int madeOnce; } cases[] = {
-        {"Hello <$name$>", "Hello Ann", 0},                     // not asked for: never made
-        {"<$n$> <$n$> <$box.n$>", "1 1 1", 1},                  // one value for the whole merge
-        {"<$#n$>[<$n$>]<$/n$><$^n$>none<$/n$>", "[1]", 1},      // sections see it too
+    const struct
+    {
+        const char* text;
+        const char* expected;
+        int madeOnce;
+    } cases[] = {
+        {"Hello <$name$>", "Hello Ann", 0},                // not asked for: never made
+        {"<$n$> <$n$> <$box.n$>", "1 1 1", 1},             // one value for the whole merge
+        {"<$#n$>[<$n$>]<$/n$><$^n$>none<$/n$>", "[1]", 1}, // sections see it too
     };
     for (const auto& c : cases) {
         made = 0;
@@ -291,7 +297,7 @@ TEST_F(MergeEngineTest, DeferredValuesAreMadeAtTheirFirstUseOncePerMerge)
         DLMergeEngine engine(parsed);
         EXPECT_EQ(engine.execute(objects), QString::fromUtf8(c.expected)) << c.text;
         EXPECT_EQ(made, c.madeOnce) << c.text;
-        engine.execute(objects);   // the next merge makes its own
+        engine.execute(objects); // the next merge makes its own
         EXPECT_EQ(made, 2 * c.madeOnce) << c.text;
     }
 
@@ -329,9 +335,10 @@ TEST_F(MergeEngineTest, PlainObjectsAnswerTheirPropertiesAndGlobalsServeReports)
     globals.setMergeEngine(&engine);
     EXPECT_EQ(globals.mergeEngine(), &engine);
     const QString merged = engine.execute({{"globals", QVariant::fromValue(&globals)}});
-    EXPECT_EQ(merged, QStringLiteral("%1|%2|%3")
-                          .arg(globals.rightNow().date().year())
-                          .arg(globals.userName(), QCoreApplication::applicationName()));
+    EXPECT_EQ(merged,
+              QStringLiteral("%1|%2|%3")
+                  .arg(globals.rightNow().date().year())
+                  .arg(globals.userName(), QCoreApplication::applicationName()));
     EXPECT_EQ(globals.rightNow(), globals.rightNow());
 }
 
@@ -361,7 +368,7 @@ TEST_F(MergeEngineTest, AbortFromAnotherThreadStopsTheMergeAndReturnsNothing)
 
     EXPECT_TRUE(threw);
     EXPECT_EQ(result, "untouched");
-    EXPECT_EQ(probe.calls.load(), 1);   // the other 999 items were never merged
+    EXPECT_EQ(probe.calls.load(), 1); // the other 999 items were never merged
     EXPECT_TRUE(engine.isAborted());
     EXPECT_THROW(engine.execute({}), DLMergeError);
 }

@@ -56,7 +56,7 @@ QMap<QString, QString> readLabels(const QString& path, const QString& table)
 struct CatalogueKey
 {
     QString attribute;
-    QStringList names;   // the "name" of every enclosing group, then its own
+    QStringList names; // the "name" of every enclosing group, then its own
 };
 
 void walk(const QVariantList& entries, const QStringList& groups, QList<CatalogueKey>& keys)
@@ -86,9 +86,9 @@ protected:
             DLPObject* org = setup->createObjectForEntityNamed("Organization");
             org->setValueForKey("Miller & Sons", "name");
             DLPObject* contact = setup->createObjectForEntityNamed("Contact");
-            const QVariantMap fields{{"prefix", "Ms"},       {"firstName", "Ann"},  {"middleName", "Lou"},
-                                     {"lastName", "Miller"}, {"suffix", "PhD"},     {"nickname", "Annie"},
-                                     {"jobTitle", "Buyer"},  {"birthday", QDate(1990, 3, 1)}};
+            const QVariantMap fields{
+                {"prefix", "Ms"},  {"firstName", "Ann"},  {"middleName", "Lou"}, {"lastName", "Miller"},
+                {"suffix", "PhD"}, {"nickname", "Annie"}, {"jobTitle", "Buyer"}, {"birthday", QDate(1990, 3, 1)}};
             for (auto it = fields.begin(); it != fields.end(); ++it)
                 contact->setValueForKey(it.value(), it.key());
             for (int i = 1; i <= 8; ++i) {
@@ -111,8 +111,11 @@ protected:
             }
 
             DLPObject* own = setup->createObjectForEntityNamed("Contact");
-            const QVariantMap mine{{"prefix", "Mr"},     {"firstName", "Bob"},  {"lastName", "Baker"},
-                                   {"jobTitle", "Owner"}, {"organization", QVariant::fromValue(org)}};
+            const QVariantMap mine{{"prefix", "Mr"},
+                                   {"firstName", "Bob"},
+                                   {"lastName", "Baker"},
+                                   {"jobTitle", "Owner"},
+                                   {"organization", QVariant::fromValue(org)}};
             for (auto it = mine.begin(); it != mine.end(); ++it)
                 own->setValueForKey(it.value(), it.key());
             DLPObject* user = setup->createObjectForEntityNamed("User");
@@ -210,9 +213,9 @@ TEST_P(MergeStoreTest, EveryCatalogueKeyIsLabelledAndResolves)
         EXPECT_FALSE(merged.isEmpty()) << key.attribute.toStdString() << " resolves to nothing";
     }
     EXPECT_EQ(owners, (QSet<QString>{"contact", "organization"}));
-    for (const char* wanted : {"contact.firstName", "contact.organization.name", "contact.extra1",
-                               "contact.organization.extra1", "me.firstName", "rightNow.shortDate",
-                               "contact.individualSalutation"})
+    for (const char* wanted :
+         {"contact.firstName", "contact.organization.name", "contact.extra1", "contact.organization.extra1",
+          "me.firstName", "rightNow.shortDate", "contact.individualSalutation"})
         EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [&](const CatalogueKey& k) { return k.attribute == wanted; }))
             << wanted;
 }

@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 // Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -24,7 +27,8 @@ QString messagesUrl(const GatewayServer& gateway, const QString& sid = QStringLi
 
 DLHTTPFormFields form(const QString& to, const QString& body)
 {
-    return {{QStringLiteral("To"), to}, {QStringLiteral("From"), QStringLiteral("+15005550006")},
+    return {{QStringLiteral("To"), to},
+            {QStringLiteral("From"), QStringLiteral("+15005550006")},
             {QStringLiteral("Body"), body}};
 }
 
@@ -32,7 +36,11 @@ DLHTTPFormFields form(const QString& to, const QString& body)
 class LogCapture
 {
 public:
-    LogCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogCapture::handler); }
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&LogCapture::handler);
+    }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
     QString all() const { return s_lines.join(QLatin1Char('\n')); }
 
@@ -73,10 +81,13 @@ TEST(DLHTTPClient, FormValuesArriveUnchangedAndInOrder)
     TwilioGateway gateway(GatewayServer::Transport::Http);
     ASSERT_TRUE(gateway.start());
     DLHTTPClient client;
-    const QStringList bodies = {
-        QStringLiteral("+41 79 123 45 67"), QStringLiteral("Hi & bye"), QStringLiteral("a=b&To=evil"),
-        QStringLiteral("100% sure?#frag"), QString::fromUtf8("Grüße ✓ 😀"), QStringLiteral("line\nbreak"),
-        QString()};
+    const QStringList bodies = {QStringLiteral("+41 79 123 45 67"),
+                                QStringLiteral("Hi & bye"),
+                                QStringLiteral("a=b&To=evil"),
+                                QStringLiteral("100% sure?#frag"),
+                                QString::fromUtf8("Grüße ✓ 😀"),
+                                QStringLiteral("line\nbreak"),
+                                QString()};
     for (const QString& body : bodies)
         ASSERT_FALSE(client.postForm(messagesUrl(gateway), form(QStringLiteral("+4179"), body)).failed());
 
@@ -96,11 +107,15 @@ TEST(DLHTTPClient, FormValuesArriveUnchangedAndInOrder)
 
 TEST(DLHTTPClient, PercentEncoding)
 {
-    const struct { QByteArray in; QByteArray out; } cases[] = {
+    const struct
+    {
+        QByteArray in;
+        QByteArray out;
+    } cases[] = {
         {"Hi & bye", "Hi%20%26%20bye"},
         {"+41", "%2B41"},
-        {"\xFC", "%FC"},                       // a Latin-1 byte stays one byte
-        {"\xC3\xBC", "%C3%BC"},                // UTF-8 of the same letter
+        {"\xFC", "%FC"},        // a Latin-1 byte stays one byte
+        {"\xC3\xBC", "%C3%BC"}, // UTF-8 of the same letter
         {"aZ09-._~", "aZ09-._~"},
         {"!*'();:@&=+$,/?%#[]", "%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D"},
         {"", ""},
@@ -178,7 +193,13 @@ TEST(DLHTTPClient, VerifiesTheServerCertificate)
     const QString localhostUrl = messagesUrl(gateway).replace("127.0.0.1", "localhost");
     const QString otherCA = GatewayServer::certificateDirectory() + "/other-ca.crt";
 
-    const struct { const char* name; QString caFile; QString url; bool ok; } cases[] = {
+    const struct
+    {
+        const char* name;
+        QString caFile;
+        QString url;
+        bool ok;
+    } cases[] = {
         {"test CA, address", GatewayServer::caCertificateFile(), messagesUrl(gateway), true},
         {"test CA, host name", GatewayServer::caCertificateFile(), localhostUrl, true},
         {"unrelated CA", otherCA, messagesUrl(gateway), false},
@@ -200,8 +221,9 @@ TEST(DLHTTPClient, SpeaksOnlyHttpAndHttps)
     ASSERT_TRUE(gateway.start());
     const QString hostPort = gateway.url().mid(QStringLiteral("http://").size());
     DLHTTPClient client;
-    for (const QString& url : QStringList{"file:///etc/passwd", "ftp://" + hostPort + "/x", "gopher://" + hostPort + "/",
-                               "dict://" + hostPort + "/x", "telnet://" + hostPort}) {
+    for (const QString& url :
+         QStringList{"file:///etc/passwd", "ftp://" + hostPort + "/x", "gopher://" + hostPort + "/",
+                     "dict://" + hostPort + "/x", "telnet://" + hostPort}) {
         SCOPED_TRACE(url.toStdString());
         EXPECT_TRUE(client.get(url).failed());
         EXPECT_TRUE(client.postForm(url, form("1", "x")).failed());
@@ -244,8 +266,13 @@ TEST(DLHTTPClient, OnlyA2xxReplySucceeds)
 {
     TwilioGateway gateway(GatewayServer::Transport::Http);
     ASSERT_TRUE(gateway.start());
-    const struct { int status; bool succeeded; } cases[] = {
-        {200, true}, {201, true}, {202, true}, {299, true}, {302, false}, {400, false}, {404, false}, {500, false}, {503, false},
+    const struct
+    {
+        int status;
+        bool succeeded;
+    } cases[] = {
+        {200, true},  {201, true},  {202, true},  {299, true},  {302, false},
+        {400, false}, {404, false}, {500, false}, {503, false},
     };
     DLHTTPClient client;
     for (const auto& c : cases) {
@@ -263,7 +290,13 @@ TEST(DLHTTPClient, RepliesPastOneMegabyteFailTheRequest)
     TwilioGateway gateway(GatewayServer::Transport::Http);
     ASSERT_TRUE(gateway.start());
     constexpr qsizetype MB = 1024 * 1024;
-    const struct { const char* what; qsizetype size; bool chunked; bool ok; } cases[] = {
+    const struct
+    {
+        const char* what;
+        qsizetype size;
+        bool chunked;
+        bool ok;
+    } cases[] = {
         {"exactly 1 MB", MB, false, true},
         {"exactly 1 MB in chunks", MB, true, true},
         {"one byte more, length announced", MB + 1, false, false},
@@ -317,7 +350,12 @@ TEST(DLHTTPClient, AsyncGetCompletesOnTheMainThread)
     ASSERT_TRUE(gateway.start());
     QThread* const mainThread = QThread::currentThread();
 
-    struct Outcome { bool done = false; bool onMain = false; DLHTTPResponse response; };
+    struct Outcome
+    {
+        bool done = false;
+        bool onMain = false;
+        DLHTTPResponse response;
+    };
     Outcome ok, failed, dropped;
     auto recorder = [mainThread](Outcome* outcome) {
         return [mainThread, outcome](const DLHTTPResponse& response) {
@@ -353,14 +391,19 @@ TEST(DLHTTPClient, AsyncGetAnswersEveryStatusAndEndsAtItsTimeOut)
 
     QList<DLHTTPResponse> responses(3);
     int done = 0;
-    auto keep = [&](int index) { return [&, index](const DLHTTPResponse& r) { responses[index] = r; ++done; }; };
+    auto keep = [&](int index) {
+        return [&, index](const DLHTTPResponse& r) {
+            responses[index] = r;
+            ++done;
+        };
+    };
     DLHTTPClient::getAsync(server.url() + "/Host/Plugins/Wrenlo_Version.json", 1, nullptr, keep(0));
     QTRY_VERIFY_WITH_TIMEOUT(server.requestCount() == 1, 5000);
     DLHTTPClient::getAsync(server.url() + "/Host/Plugins/Wrenlo_Version.json", 5, nullptr, keep(1));
     DLHTTPClient::getAsync(server.url() + "/missing.json", 5, nullptr, keep(2));
     QTRY_COMPARE_WITH_TIMEOUT(done, 3, 10000);
 
-    EXPECT_TRUE(responses[0].failed());                  // the stalled one, after one second
+    EXPECT_TRUE(responses[0].failed()); // the stalled one, after one second
     EXPECT_EQ(responses[1].statusCode, 200);
     EXPECT_EQ(responses[1].body, R"({"latest-version":"9.0"})");
     EXPECT_FALSE(responses[2].failed());

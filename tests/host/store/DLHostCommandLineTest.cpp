@@ -46,9 +46,10 @@ TEST_P(CommandLineTest, InitDatabaseThenQuery)
 
     const CommandRun init = run({"init-db", "--database", url});
     ASSERT_EQ(init.status, 0) << init.err.toStdString();
-    EXPECT_EQ(run({"init-db", "--database", url}).status, 1);   // a filled database stays as it is
+    EXPECT_EQ(run({"init-db", "--database", url}).status, 1); // a filled database stays as it is
 
-    const CommandRun query = run({"query", "Contact", "--database", url, "--where", "lastName LIKE 'M*'", "--keys", "name,organization.name"});
+    const CommandRun query = run(
+        {"query", "Contact", "--database", url, "--where", "lastName LIKE 'M*'", "--keys", "name,organization.name"});
     ASSERT_EQ(query.status, 0) << query.err.toStdString();
     const QStringList lines = query.out.split('\n', Qt::SkipEmptyParts);
     auto c = open();
@@ -93,7 +94,7 @@ TEST_P(CommandLineTest, DefaultsReadWriteDelete)
     seed();
     const CommandRun write = run({"defaults", "write", "KRTSelectedService", "\"twilio\"", "--database", url});
     ASSERT_EQ(write.status, 0) << write.err.toStdString();
-    EXPECT_FALSE(write.out.contains("twilio"));   // written values (credentials among them) are not echoed
+    EXPECT_FALSE(write.out.contains("twilio")); // written values (credentials among them) are not echoed
     const CommandRun read = run({"defaults", "read", "KRTSelectedService", "--database", url});
     EXPECT_EQ(read.out, "\"twilio\"\n");
 
@@ -101,8 +102,8 @@ TEST_P(CommandLineTest, DefaultsReadWriteDelete)
     EXPECT_EQ(run({"defaults", "read", "KRTLabelTokens", "--database", url}).out, "[\"mobile\",\"iPhone\"]\n");
     // What the command line wrote is what the store reads.
     auto c = open();
-    c->userDefaults()->registerUserDefaultFromConfig({{"Key", "KRTLabelTokens"}, {"StorageType", "Database"},
-                                                      {"Scope", "Global"}, {"ValueType", "Array"}});
+    c->userDefaults()->registerUserDefaultFromConfig(
+        {{"Key", "KRTLabelTokens"}, {"StorageType", "Database"}, {"Scope", "Global"}, {"ValueType", "Array"}});
     EXPECT_EQ(c->userDefaults()->arrayForKey("KRTLabelTokens"), QVariantList({"mobile", "iPhone"}));
 
     EXPECT_EQ(run({"defaults", "write", "Mine", "7", "--scope", "Host", "--user", "sam", "--database", url}).status, 0);
@@ -125,20 +126,22 @@ TEST_P(CommandLineTest, DefaultsRefusedByTheDatabaseAreReportedAsFailures)
         QSqlDatabase db = rawConnection();
         QSqlQuery q(db);
         if (GetParam() == QLatin1String("postgres")) {
-            ASSERT_TRUE(q.exec("ALTER TABLE dl_defaults ADD CONSTRAINT refused CHECK (key <> 'Refused' AND value <> 'new')"));
+            ASSERT_TRUE(
+                q.exec("ALTER TABLE dl_defaults ADD CONSTRAINT refused CHECK (key <> 'Refused' AND value <> 'new')"));
             ASSERT_TRUE(q.exec("CREATE RULE keep AS ON DELETE TO dl_defaults DO INSTEAD NOTHING"));
         } else {
             ASSERT_TRUE(q.exec("CREATE TRIGGER refused BEFORE INSERT ON dl_defaults WHEN NEW.key = 'Refused' "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
             ASSERT_TRUE(q.exec("CREATE TRIGGER refusedUpdate BEFORE UPDATE ON dl_defaults WHEN NEW.value = 'new' "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-            ASSERT_TRUE(q.exec("CREATE TRIGGER keep BEFORE DELETE ON dl_defaults BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+            ASSERT_TRUE(
+                q.exec("CREATE TRIGGER keep BEFORE DELETE ON dl_defaults BEGIN SELECT RAISE(ABORT, 'kept'); END"));
         }
     }
     const struct
     {
         QStringList arguments;
-        const char* readBack;   // what the key reads afterwards; empty: nothing stored
+        const char* readBack; // what the key reads afterwards; empty: nothing stored
     } cases[] = {
         {{"defaults", "write", "Refused", "\"secret\""}, ""},
         {{"defaults", "write", "Kept", "\"new\""}, "\"old\"\n"},
@@ -163,9 +166,9 @@ TEST_P(CommandLineTest, InitDatabaseWithGeneratedContacts)
     const CommandRun init = run({"init-db", "--database", url, "--contacts", "3000"});
     ASSERT_EQ(init.status, 0) << init.err.toStdString();
     EXPECT_TRUE(init.err.contains("generated 3000 of 3000 contacts")) << init.err.toStdString();
-    EXPECT_EQ(run({"init-db", "--database", url, "--contacts", "10"}).status, 1);   // filled already
+    EXPECT_EQ(run({"init-db", "--database", url, "--contacts", "10"}).status, 1); // filled already
 
-    auto c = open("sam");   // the demo users are there to sign in with
+    auto c = open("sam"); // the demo users are there to sign in with
     ASSERT_TRUE(c->user());
     const qint64 demoContacts = 54;
     EXPECT_EQ(c->resultCountForEntityNamed("Contact"), demoContacts + 3000);
@@ -236,8 +239,13 @@ TEST_P(CommandLineTest, QueryPrintsWhatItPrintedBeforeItReadInBatches)
     QTemporaryDir other;
     const QString generated = wrenlo::test::freshDatabaseUrl(GetParam(), other);
     ASSERT_EQ(run({"init-db", "--database", generated, "--contacts", "4500"}).status, 0);
-    const struct { QStringList keys; const char* digest; } digests[] = {
-        {{"--keys", "name,phones,phones.label.name,organization.name,notes.title"}, "96114325be11855354f9d158f3e92256200ccf8b3ba4b947fbdbe3be7e80901e"},
+    const struct
+    {
+        QStringList keys;
+        const char* digest;
+    } digests[] = {
+        {{"--keys", "name,phones,phones.label.name,organization.name,notes.title"},
+         "96114325be11855354f9d158f3e92256200ccf8b3ba4b947fbdbe3be7e80901e"},
         {{}, "f94274b6d146746e96b85875f76c7ae7444604bd0d657c469090b229f5f63c65"},
     };
     for (const auto& [keys, digest] : digests) {
@@ -253,8 +261,16 @@ TEST_P(CommandLineTest, QueryPrintsWhatItPrintedBeforeItReadInBatches)
 TEST_P(CommandLineTest, QueryWritesAnyTextAsJSONWould)
 {
     const QString texts[] = {
-        "plain", "quote \" and \\ backslash", "tab\tnew\nline\r", QString("bell") + QChar(7) + QChar(0x1f), "del" + QString(QChar(0x7f)),
-        "Zoë Ça ñ 中文", "emoji \U0001F600", QString("lone ") + QChar(0xd800) + "x", "slash / and <&>", "",
+        "plain",
+        "quote \" and \\ backslash",
+        "tab\tnew\nline\r",
+        QString("bell") + QChar(7) + QChar(0x1f),
+        "del" + QString(QChar(0x7f)),
+        "Zoë Ça ñ 中文",
+        "emoji \U0001F600",
+        QString("lone ") + QChar(0xd800) + "x",
+        "slash / and <&>",
+        "",
     };
     {
         auto c = open();
@@ -263,10 +279,11 @@ TEST_P(CommandLineTest, QueryWritesAnyTextAsJSONWould)
             make(*c, "Phone", {{"phoneNumber", text}, {"position", 0}, {"contact", ref(contact)}});
             make(*c, "Phone", {{"phoneNumber", "+1 " + text}, {"position", 1}, {"contact", ref(contact)}});
         }
-        make(*c, "Contact", {{"jobTitle", "t"}});   // no name, no phones
+        make(*c, "Contact", {{"jobTitle", "t"}}); // no name, no phones
         c->saveChanges();
     }
-    const CommandRun query = run({"query", "Contact", "--database", url, "--where", "jobTitle = 't'", "--keys", "name,phones,jobTitle"});
+    const CommandRun query
+        = run({"query", "Contact", "--database", url, "--where", "jobTitle = 't'", "--keys", "name,phones,jobTitle"});
     ASSERT_EQ(query.status, 0) << query.err.toStdString();
     auto c = open();
     QString expected;
@@ -280,7 +297,8 @@ TEST_P(CommandLineTest, QueryWritesAnyTextAsJSONWould)
             phones << phone->name();
         const QJsonObject line{{"name", contact->name()}, {"phones", phones}, {"jobTitle", "t"}};
         // QJsonObject orders its keys; the command keeps the order asked for.
-        const QString name = QString::fromUtf8(QJsonDocument(QJsonArray{line.value("name")}).toJson(QJsonDocument::Compact));
+        const QString name
+            = QString::fromUtf8(QJsonDocument(QJsonArray{line.value("name")}).toJson(QJsonDocument::Compact));
         const QString numbers = QString::fromUtf8(QJsonDocument(phones).toJson(QJsonDocument::Compact));
         expected += "{\"name\":" + name.mid(1, name.size() - 2) + ",\"phones\":" + numbers + ",\"jobTitle\":\"t\"}\n";
     }
@@ -303,7 +321,8 @@ TEST(DatabaseFiles, NewDatabasesAndTheirSideFilesAreForTheirOwnerOnly)
             for (const char* suffix : {"", "-wal", "-shm"}) {
                 const QString path = base + suffix;
                 SCOPED_TRACE(path.toStdString());
-                struct stat info{};
+                struct stat info
+                { };
                 ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0) << "the file exists while open";
                 EXPECT_EQ(info.st_mode & 0777, 0600u);
             }
@@ -346,7 +365,7 @@ TEST(DatabaseFiles, InitDbGeneratesContactsIntoANewDemoDatabase)
     EXPECT_EQ(init.status, 0) << init.err.toStdString();
     EXPECT_TRUE(init.out.contains("holds 84 contacts")) << init.out.toStdString();
     EXPECT_EQ(run({"query", "Contact", "--keys", "name"}).out.count('\n'), 84);
-    EXPECT_EQ(run({"init-db", "--contacts", "30"}).status, 1);   // filled already
+    EXPECT_EQ(run({"init-db", "--contacts", "30"}).status, 1); // filled already
     if (previous.isNull())
         qunsetenv("XDG_DATA_HOME");
     else
@@ -355,7 +374,12 @@ TEST(DatabaseFiles, InitDbGeneratesContactsIntoANewDemoDatabase)
 
 TEST(DatabaseFiles, URLFormsAreRecognisedAndBadOnesRefusedWithoutTheirPassword)
 {
-    const struct { const char* database; bool postgres; const char* shown; } names[] = {
+    const struct
+    {
+        const char* database;
+        bool postgres;
+        const char* shown;
+    } names[] = {
         {"postgresql://bob:pw@db.example.com:5433/crm", true, "postgresql://bob@db.example.com:5433/crm"},
         {"POSTGRESQL://bob:pw@host/db", true, "POSTGRESQL://bob@host/db"},
         {"Postgres://bob@host/db", true, "Postgres://bob@host/db"},
@@ -381,7 +405,8 @@ TEST(DatabaseFiles, URLFormsAreRecognisedAndBadOnesRefusedWithoutTheirPassword)
             ADD_FAILURE() << "no error";
         } catch (const DLStoreError& error) {
             EXPECT_TRUE(error.reason().startsWith("The database URL postgresql://bob@")
-                        || error.reason().startsWith("The database URL POSTGRESQL://bob@")) << error.reason().toStdString();
+                        || error.reason().startsWith("The database URL POSTGRESQL://bob@"))
+                << error.reason().toStdString();
             EXPECT_FALSE(error.reason().contains("s3cret"));
         }
     }

@@ -31,11 +31,19 @@ TEST_P(ContextTest, OneObjectPerKeyAndTypedClasses)
     auto* contact = qobject_cast<GWContact*>(ann);
     ASSERT_NE(contact, nullptr);
     EXPECT_EQ(contact->phones().first()->contact(), contact);
-    const QList<QPair<QString, QString>> classes{{"Contact", "GWContact"}, {"Phone", "GWPhone"}, {"Label", "GWLabel"},
-                                                 {"Note", "GWNote"}, {"Category", "GWCategory"}, {"User", "GWUser"},
-                                                 {"Organization", "GWOrganization"}, {"ConnectorMap", "GWConnectorMap"},
-                                                 {"Timeblock", "GWTimeblock"}, {"Group", "GWGroup"},
-                                                 {"Opportunity", "GWOpportunity"}, {"Project", "GWProject"}, {"Task", "GWTask"}};
+    const QList<QPair<QString, QString>> classes{{"Contact", "GWContact"},
+                                                 {"Phone", "GWPhone"},
+                                                 {"Label", "GWLabel"},
+                                                 {"Note", "GWNote"},
+                                                 {"Category", "GWCategory"},
+                                                 {"User", "GWUser"},
+                                                 {"Organization", "GWOrganization"},
+                                                 {"ConnectorMap", "GWConnectorMap"},
+                                                 {"Timeblock", "GWTimeblock"},
+                                                 {"Group", "GWGroup"},
+                                                 {"Opportunity", "GWOpportunity"},
+                                                 {"Project", "GWProject"},
+                                                 {"Task", "GWTask"}};
     for (const auto& [entity, className] : classes) {
         DLPObject* object = c->createObjectForEntityNamed(entity, false);
         EXPECT_EQ(QString::fromLatin1(object->metaObject()->className()), className) << entity.toStdString();
@@ -96,8 +104,11 @@ TEST_P(ContextTest, RowsWrittenByAnyoneReadAsTheDriverReadsThem)
                     continue;
                 const QVariant expected = DLQualifier::fromStorage(q.value(i + 1), e.columns[i].type);
                 const QVariant read = object->valueForKey(e.columns[i].key);
-                SCOPED_TRACE(QStringLiteral("%1 %2 %3: %4").arg(e.name).arg(object->primaryKeyValue().toLongLong())
-                                 .arg(e.columns[i].key, q.value(i + 1).toString()).toStdString());
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3: %4")
+                                 .arg(e.name)
+                                 .arg(object->primaryKeyValue().toLongLong())
+                                 .arg(e.columns[i].key, q.value(i + 1).toString())
+                                 .toStdString());
                 EXPECT_EQ(read.typeId(), expected.typeId());
                 EXPECT_EQ(read, expected);
                 if (expected.typeId() == QMetaType::QString) {
@@ -117,7 +128,7 @@ TEST_P(ContextTest, SaveWritesEverythingOrNothing)
     DLPObject* ann = c->objectsForEntityNamed("Contact", "lastName = 'Miller'").first();
     ann->setValueForKey("Changed", "lastName");
     DLPObject* first = make(*c, "User", {{"login", "dup"}});
-    DLPObject* second = make(*c, "User", {{"login", "dup"}});   // the unique login makes the save fail
+    DLPObject* second = make(*c, "User", {{"login", "dup"}}); // the unique login makes the save fail
 
     EXPECT_THROW(c->saveChanges(), DLStoreError);
     EXPECT_TRUE(c->hasChanges());
@@ -181,7 +192,7 @@ TEST_P(ContextTest, TrashHidesAndSkipTrashRemoves)
 
     EXPECT_EQ(rawCount(QStringLiteral("SELECT trashed FROM dl_contact WHERE id = %1").arg(annKey.toLongLong())), 1);
     EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_contact WHERE last_name = 'Meyer'"), 0);
-    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_phone WHERE phone_number = '+1 555 0201'"), 0);   // owned phones go along
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_phone WHERE phone_number = '+1 555 0201'"), 0); // owned phones go along
     auto other = open();
     EXPECT_EQ(other->resultCountForEntityNamed("Contact"), 2);
     EXPECT_EQ(other->objectForEntityNamed("Contact", annKey), nullptr);
@@ -218,14 +229,20 @@ TEST_P(ContextTest, QualifiersSelectTheRightObjects)
         {"Contact", "organization.name != 'Acme'", {}, {"Bob Meyer", "Cara Novak"}},
         {"Contact", "NOT (organization.name = 'Acme')", {}, {"Bob Meyer", "Cara Novak"}},
         {"Contact", "organization = nil", {}, {"Cara Novak"}},
-        {"Contact", "organization.name IN $orgs", {{"orgs", QStringList{"Acme", "Nobody"}}}, {"Ann Miller", "Dan Marsh"}},
+        {"Contact",
+         "organization.name IN $orgs",
+         {{"orgs", QStringList{"Acme", "Nobody"}}},
+         {"Ann Miller", "Dan Marsh"}},
         {"Contact", "lastName IN ('Novak', 'Meyer')", {}, {"Bob Meyer", "Cara Novak"}},
         {"Contact", "lastName IN $none", {{"none", QVariantList{}}}, {}},
         {"Contact", "(lastName = 'Miller' OR lastName = 'Novak') AND NOT firstName = 'Ann'", {}, {"Cara Novak"}},
         {"Contact", "lastName = 'Novak' || firstName == 'Dan' && lastName = 'Marsh'", {}, {"Cara Novak", "Dan Marsh"}},
-        {"Contact", "organization = $org", {}, {}},   // filled in below with objects
+        {"Contact", "organization = $org", {}, {}}, // filled in below with objects
         {"Contact", "organization IN $orgs", {}, {}},
-        {"Phone", "label.name IN $labels AND contact.lastName = 'Miller'", {{"labels", QStringList{"Mobile", "Mobile 2"}}}, {"+1 555 0102"}},
+        {"Phone",
+         "label.name IN $labels AND contact.lastName = 'Miller'",
+         {{"labels", QStringList{"Mobile", "Mobile 2"}}},
+         {"+1 555 0102"}},
         {"Label", "typeCode=0", {}, {"Mobile", "Mobile 2", "Work"}},
         {"Label", "typeCode > 0", {}, {"work"}},
         {"Label", "name == $name", {{"name", "Work"}}, {"Work"}},
@@ -263,14 +280,20 @@ TEST_P(ContextTest, BadQualifiersSayWhatIsWrongAndRunNoSQL)
         {"Label", "typeCode = 'abc'", {}, {"takes a number"}},
         {"Nope", "name = 'x'", {}, {"no entity named \"Nope\""}},
         // Numbers that do not convert exactly would become 0 and select the wrong rows.
-        {"Contact", "organization > 99999999999999999999", {}, {"position 15: \"99999999999999999999\" is not a number"}},
+        {"Contact",
+         "organization > 99999999999999999999",
+         {},
+         {"position 15: \"99999999999999999999\" is not a number"}},
         {"Label", "typeCode < -99999999999999999999", {}, {"position 11"}},
         {"Label", "typeCode = 1.2.3", {}, {"position 11: \"1.2.3\" is not a number"}},
         {"Label", "typeCode IN (1, 99999999999999999999)", {}, {"position 16"}},
         // A list holds values, not lists.
         {"Contact", "lastName IN (('Miller'))", {}, {"position 13: a list cannot hold a list"}},
         {"Contact", "lastName IN ('Novak', {'Miller'})", {}, {"position 22: a list cannot hold a list"}},
-        {"Contact", "lastName IN ($names)", {{"names", QStringList{"Miller"}}}, {"position 13: a list cannot hold a list"}},
+        {"Contact",
+         "lastName IN ($names)",
+         {{"names", QStringList{"Miller"}}},
+         {"position 13: a list cannot hold a list"}},
     };
     for (const QualifierCase& test : cases) {
         const QString qualifier = test.qualifier;
@@ -291,9 +314,8 @@ TEST_P(ContextTest, DeepNestingIsRefusedAndLongNotRunsStayCorrect)
 {
     seed();
     auto c = open();
-    const auto parens = [](int depth) {
-        return QString("(").repeated(depth) + "lastName = 'Miller'" + QString(")").repeated(depth);
-    };
+    const auto parens
+        = [](int depth) { return QString("(").repeated(depth) + "lastName = 'Miller'" + QString(")").repeated(depth); };
     EXPECT_EQ(names(c->objectsForEntityNamed("Contact", parens(200))), QStringList{"Ann Miller"});
     const struct
     {
@@ -302,7 +324,8 @@ TEST_P(ContextTest, DeepNestingIsRefusedAndLongNotRunsStayCorrect)
     } refused[] = {
         {parens(201), "position 200: more than 200 nested parentheses"},
         {parens(6000), "more than 200 nested parentheses"},
-        {"lastName IN " + QString("(").repeated(6000) + "'Miller'" + QString(")").repeated(6000), "a list cannot hold a list"},
+        {"lastName IN " + QString("(").repeated(6000) + "'Miller'" + QString(")").repeated(6000),
+         "a list cannot hold a list"},
     };
     for (const auto& test : refused) {
         try {
@@ -317,14 +340,22 @@ TEST_P(ContextTest, DeepNestingIsRefusedAndLongNotRunsStayCorrect)
     const QString notMiller = QString("NOT ").repeated(50001) + "organization.name = 'Acme'";
     EXPECT_EQ(names(c->objectsForEntityNamed("Contact", notMiller)), (QStringList{"Bob Meyer", "Cara Novak"}));
     EXPECT_EQ(names(c->objectsForEntityNamed("Contact", "NOT " + notMiller)), (QStringList{"Ann Miller", "Dan Marsh"}));
-    EXPECT_EQ(names(c->objectsForEntityNamed("Contact", "NOT NOT organization.name != 'Acme'")), (QStringList{"Bob Meyer", "Cara Novak"}));
+    EXPECT_EQ(names(c->objectsForEntityNamed("Contact", "NOT NOT organization.name != 'Acme'")),
+              (QStringList{"Bob Meyer", "Cara Novak"}));
 }
 
 TEST_P(ContextTest, HostileTextStaysAValue)
 {
     seed();
-    const QStringList texts{"O'Brien", "x'; DROP TABLE dl_contact; --", "\" OR 1=1 --", "SELECT * FROM dl_user",
-                            "Robert'); DELETE FROM dl_phone;--", "100%_\\", "$name", "?", "*"};
+    const QStringList texts{"O'Brien",
+                            "x'; DROP TABLE dl_contact; --",
+                            "\" OR 1=1 --",
+                            "SELECT * FROM dl_user",
+                            "Robert'); DELETE FROM dl_phone;--",
+                            "100%_\\",
+                            "$name",
+                            "?",
+                            "*"};
     {
         auto c = open();
         for (const QString& text : texts)
@@ -341,9 +372,15 @@ TEST_P(ContextTest, HostileTextStaysAValue)
         if (!text.contains('*') && !text.contains('?')) {
             EXPECT_EQ(c->resultCountForEntityNamed("Contact", "lastName LIKE $v", {{"v", text}}), 1);
         }
-        EXPECT_EQ(c->executeRawSQL("SELECT COUNT(*) AS n FROM dl_contact WHERE last_name = ?", {text}).first().value("n").toLongLong(), 1);
+        EXPECT_EQ(c->executeRawSQL("SELECT COUNT(*) AS n FROM dl_contact WHERE last_name = ?", {text})
+                      .first()
+                      .value("n")
+                      .toLongLong(),
+                  1);
     }
-    EXPECT_EQ(c->resultCountForEntityNamed("Contact", "organization.name = $v", {{"v", "O'Brien; DROP TABLE dl_contact; --"}}), 1);
+    EXPECT_EQ(c->resultCountForEntityNamed("Contact", "organization.name = $v",
+                                           {{"v", "O'Brien; DROP TABLE dl_contact; --"}}),
+              1);
     EXPECT_EQ(c->resultCountForEntityNamed("Contact"), 4 + texts.size());
     EXPECT_EQ(c->resultCountForEntityNamed("Phone"), 4);
     EXPECT_THROW(c->executeRawSQL("SELECT * FROM no_such_table"), DLStoreError);
@@ -359,15 +396,25 @@ TEST_P(ContextTest, KeyPathsAndComputedKeys)
     EXPECT_EQ(phone->valueForKeyPath("label.name").toString(), "Work");
     EXPECT_EQ(ann->valueForKeyPath("phones.phoneNumber").toList(), QVariantList({"+1 555 0101", "+1 555 0102"}));
     EXPECT_FALSE(ann->valueForKeyPath("organization.nosuch").isValid());
-    EXPECT_FALSE(c->objectsForEntityNamed("Contact", "lastName = 'Novak'").first()->valueForKeyPath("organization.name").isValid());
+    EXPECT_FALSE(c->objectsForEntityNamed("Contact", "lastName = 'Novak'")
+                     .first()
+                     ->valueForKeyPath("organization.name")
+                     .isValid());
     ASSERT_NE(c->user(), nullptr);
     EXPECT_EQ(c->user()->login(), "admin");
     EXPECT_EQ(c->user()->contact(), ann);
     EXPECT_THROW(open("nobody"), DLStoreError);
 
-    struct NameCase { QVariantMap values; const char* name; const char* salutation; };
+    struct NameCase
+    {
+        QVariantMap values;
+        const char* name;
+        const char* salutation;
+    };
     const QList<NameCase> cases{
-        {{{"prefix", "Ms"}, {"firstName", "Ann"}, {"middleName", "B."}, {"lastName", "Miller"}}, "Ann B. Miller", "Dear Ms Miller"},
+        {{{"prefix", "Ms"}, {"firstName", "Ann"}, {"middleName", "B."}, {"lastName", "Miller"}},
+         "Ann B. Miller",
+         "Dear Ms Miller"},
         {{{"firstName", "Ann"}, {"lastName", "Miller"}}, "Ann Miller", "Dear Ann"},
         {{{"prefix", "Dr"}, {"firstName", "Ann"}}, "Ann", "Dear Ann"},
         {{{"lastName", "Miller"}}, "Miller", "Dear Miller"},
@@ -397,8 +444,11 @@ TEST_P(ContextTest, PrefetchLoadsRelationshipsInFewQueries)
         for (int i = 0; i < 40; ++i) {
             DLPObject* contact = make(*c, "Contact", {{"lastName", QStringLiteral("C%1").arg(i, 2, 10, QChar('0'))}});
             for (int p = 0; p < 2 + i % 2; ++p)
-                make(*c, "Phone", {{"phoneNumber", QStringLiteral("%1-%2").arg(i).arg(p)}, {"position", 2 - p},
-                                   {"label", ref(labels[(i + p) % 3])}, {"contact", ref(contact)}});
+                make(*c, "Phone",
+                     {{"phoneNumber", QStringLiteral("%1-%2").arg(i).arg(p)},
+                      {"position", 2 - p},
+                      {"label", ref(labels[(i + p) % 3])},
+                      {"contact", ref(contact)}});
         }
         c->saveChanges();
     }
@@ -407,7 +457,7 @@ TEST_P(ContextTest, PrefetchLoadsRelationshipsInFewQueries)
     ASSERT_EQ(contacts.size(), 40);
     const qint64 before = c->queryCount();
     c->prefetchKeyPath(contacts, "phones.label");
-    EXPECT_EQ(c->queryCount() - before, 2);   // one for the phones, one for their labels
+    EXPECT_EQ(c->queryCount() - before, 2); // one for the phones, one for their labels
 
     const qint64 loaded = c->queryCount();
     int phones = 0;
@@ -415,7 +465,8 @@ TEST_P(ContextTest, PrefetchLoadsRelationshipsInFewQueries)
         const QList<GWPhone*> list = qobject_cast<GWContact*>(object)->phones();
         phones += list.size();
         ASSERT_FALSE(list.isEmpty());
-        EXPECT_EQ(list.first()->phoneNumber().section('-', 1), QString::number(list.size() - 1));   // the contact's own order
+        EXPECT_EQ(list.first()->phoneNumber().section('-', 1),
+                  QString::number(list.size() - 1)); // the contact's own order
         for (GWPhone* phone : list)
             EXPECT_FALSE(phone->label()->name().isEmpty());
     }
@@ -438,7 +489,8 @@ TEST_P(ContextTest, EnumerationSeesWhatTheBatchesChangeAndLeavesTheConnectionUsa
         auto c = open();
         for (int i = 0; i < 9; ++i) {
             DLPObject* contact = make(*c, "Contact", {{"lastName", QStringLiteral("E%1").arg(i)}});
-            make(*c, "Phone", {{"phoneNumber", QStringLiteral("%1").arg(i)}, {"position", 0}, {"contact", ref(contact)}});
+            make(*c, "Phone",
+                 {{"phoneNumber", QStringLiteral("%1").arg(i)}, {"position", 0}, {"contact", ref(contact)}});
         }
         c->saveChanges();
     }
@@ -452,7 +504,7 @@ TEST_P(ContextTest, EnumerationSeesWhatTheBatchesChangeAndLeavesTheConnectionUsa
         c->prefetchKeyPath(objects, "phones");
         for (DLPObject* object : objects)
             seen << object->valueForKey("lastName").toString() + QLatin1Char(':')
-                        + qobject_cast<GWContact*>(object)->phones().value(0)->phoneNumber();
+                    + qobject_cast<GWContact*>(object)->phones().value(0)->phoneNumber();
         switch (batches++) {
         case 0:
             EXPECT_EQ(c->executeRawSQL("SELECT COUNT(*) AS n FROM dl_phone").value(0).value("n").toLongLong(), 9);
@@ -473,10 +525,12 @@ TEST_P(ContextTest, EnumerationSeesWhatTheBatchesChangeAndLeavesTheConnectionUsa
     EXPECT_EQ(seen, QStringList({"E0:0", "E1:1", "E2:2", "E3:3", "E4:4", "Changed:5", "E6:6", "E8:8"}));
 
     // A batch that throws or stops leaves nothing behind on the connection.
-    EXPECT_THROW(c->enumerateObjectsForEntityNamed("Contact", {}, {}, 2, [&](const QList<DLPObject*>& objects) -> bool {
-        c->prefetchKeyPath(objects, "phones");
-        throw DLStoreError("stop");
-    }), DLStoreError);
+    EXPECT_THROW(c->enumerateObjectsForEntityNamed("Contact", {}, {}, 2,
+                                                   [&](const QList<DLPObject*>& objects) -> bool {
+                                                       c->prefetchKeyPath(objects, "phones");
+                                                       throw DLStoreError("stop");
+                                                   }),
+                 DLStoreError);
     c->enumerateObjectsForEntityNamed("Contact", {}, {}, 2, [&](const QList<DLPObject*>& objects) {
         c->prefetchKeyPath(objects, "phones");
         return false;
@@ -484,7 +538,10 @@ TEST_P(ContextTest, EnumerationSeesWhatTheBatchesChangeAndLeavesTheConnectionUsa
     c->saveChanges();
     EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_contact WHERE trashed = 1"), 1);
     EXPECT_EQ(c->executeRawSQL("SELECT last_name FROM dl_contact WHERE id = ?", {all[5]->primaryKeyValue()})
-                  .value(0).value("last_name").toString(), "Changed");
+                  .value(0)
+                  .value("last_name")
+                  .toString(),
+              "Changed");
     EXPECT_EQ(c->objectsForEntityNamed("Contact").size(), 8);
 }
 
@@ -495,17 +552,23 @@ TEST_P(ContextTest, ConnectorMapsOnTheirOwners)
     DLPObject* ann = c->objectsForEntityNamed("Contact", "lastName = 'Miller'").first();
     DLPObject* map = ann->createAndAddToConnectorMaps();
     for (const auto& [key, value] : QList<QPair<const char*, QVariant>>{{"foreignAppName", "Wrenlo"},
-             {"foreignEntityType", "FeaturePermission"}, {"foreignID", "export"}, {"contactID", 0}})
+                                                                        {"foreignEntityType", "FeaturePermission"},
+                                                                        {"foreignID", "export"},
+                                                                        {"contactID", 0}})
         map->setValueForKey(value, key);
     EXPECT_EQ(ann->connectorMaps(), QList<DLPObject*>{map});
     c->saveChanges();
 
     auto other = open();
-    const QVariantMap bindings{{"appName", "Wrenlo"}, {"entity", "FeaturePermission"},
-                               {"identifiers", QStringList{"export", "import"}}, {"contactID", 0}};
+    const QVariantMap bindings{{"appName", "Wrenlo"},
+                               {"entity", "FeaturePermission"},
+                               {"identifiers", QStringList{"export", "import"}},
+                               {"contactID", 0}};
     EXPECT_EQ(other->resultCountForEntityNamed("ConnectorMap",
-                  "foreignAppName = $appName AND foreignEntityType = $entity AND foreignID IN $identifiers AND contactID = $contactID",
-                  bindings), 1);
+                                               "foreignAppName = $appName AND foreignEntityType = $entity AND "
+                                               "foreignID IN $identifiers AND contactID = $contactID",
+                                               bindings),
+              1);
     DLPObject* annAgain = other->objectForEntityNamed("Contact", ann->primaryKeyValue());
     ASSERT_EQ(annAgain->connectorMaps().size(), 1);
     EXPECT_EQ(annAgain->connectorMaps().first()->objectForKey("owner"), annAgain);
@@ -559,7 +622,8 @@ TEST_P(ContextTest, WritesWaitForABusyDatabaseAndAReadOnlyOneIsSaidAtOnce)
     EXPECT_EQ(c->resultCountForEntityNamed("Contact"), contacts + 1);
 
     // A database that takes no write now.
-    c->executeRawSQL(postgres ? "SELECT set_config('default_transaction_read_only', 'on', false)" : "PRAGMA query_only = 1");
+    c->executeRawSQL(postgres ? "SELECT set_config('default_transaction_read_only', 'on', false)"
+                              : "PRAGMA query_only = 1");
     try {
         c->checkTakesChanges();
         ADD_FAILURE() << "no error";
@@ -567,7 +631,8 @@ TEST_P(ContextTest, WritesWaitForABusyDatabaseAndAReadOnlyOneIsSaidAtOnce)
         EXPECT_TRUE(error.reason().startsWith("The database " + c->databaseName() + " does not take changes: "))
             << error.reason().toStdString();
     }
-    c->executeRawSQL(postgres ? "SELECT set_config('default_transaction_read_only', 'off', false)" : "PRAGMA query_only = 0");
+    c->executeRawSQL(postgres ? "SELECT set_config('default_transaction_read_only', 'off', false)"
+                              : "PRAGMA query_only = 0");
 
     // PostgreSQL waits as long as SQLite does, then fails instead of hanging.
     if (postgres) {
@@ -589,7 +654,7 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         QSqlQuery q(db);
         q.exec("UPDATE dl_schema SET version = 99");
         if (sqlite)
-            q.exec("PRAGMA journal_mode = DELETE");   // everything in the one file, to compare it byte for byte
+            q.exec("PRAGMA journal_mode = DELETE"); // everything in the one file, to compare it byte for byte
         db.close();
     }
     auto fileBytes = [&] {
@@ -634,5 +699,6 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
     // A database without administrators gets its first user as one.
     EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_user WHERE administrator = 1 AND login = 'first'"), 1);
     EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_user WHERE administrator = 1"), 1);
-    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_contact WHERE sort_name = 'zeta old zeta'"), 1);   // filled for rows already there
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_contact WHERE sort_name = 'zeta old zeta'"),
+              1); // filled for rows already there
 }

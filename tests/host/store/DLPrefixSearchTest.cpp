@@ -36,11 +36,16 @@ TEST_P(PrefixSearchTest, BeginsWithMatchesPrefixesAsTextNeverAsPatternOrSQL)
         c->saveChanges();
     }
     auto c = open();
-    struct Case { const char* qualifier; QString value; QStringList expected; };
+    struct Case
+    {
+        const char* qualifier;
+        QString value;
+        QStringList expected;
+    };
     const QList<Case> cases{
         {"lastName BEGINSWITH[c] $v", "mi", {"Miller"}},
         {"lastName BEGINSWITH[c] $v", "M", {"Marsh", "Meyer", "Miller"}},
-        {"lastName BEGINSWITH $v", "m", {}},   // without [c] the case counts
+        {"lastName BEGINSWITH $v", "m", {}}, // without [c] the case counts
         {"lastName BEGINSWITH[c] $v", "50%", {"50% Off"}},
         {"lastName BEGINSWITH[c] $v", "%", {}},
         {"lastName BEGINSWITH[c] $v", "a_", {"a_b"}},
@@ -70,8 +75,8 @@ TEST_P(PrefixSearchTest, SortedAndLimitedFetch)
 {
     seed();
     auto c = open();
-    const QList<DLPObject*> two = c->objectsForEntityNamed("Contact", "lastName BEGINSWITH[c] 'm'", {},
-                                                           {"lastName", "firstName"}, 2);
+    const QList<DLPObject*> two
+        = c->objectsForEntityNamed("Contact", "lastName BEGINSWITH[c] 'm'", {}, {"lastName", "firstName"}, 2);
     ASSERT_EQ(two.size(), 2);
     EXPECT_EQ(two[0]->valueForKey("lastName").toString(), "Marsh");
     EXPECT_EQ(two[1]->valueForKey("lastName").toString(), "Meyer");
@@ -94,8 +99,8 @@ TEST_P(PrefixSearchTest, TheQuickSearchQueryIsAnsweredFromIndexes)
     QSqlDatabase db = rawConnection();
     QSqlQuery plan(db);
     // As the sorted, limited fetch asks: the trash flag tested on the rows found.
-    ASSERT_TRUE(plan.prepare("EXPLAIN QUERY PLAN SELECT t0.id FROM dl_contact t0 " + compiled.joins +
-                             " WHERE +t0.trashed = 0 AND (" + compiled.where + ") LIMIT 51"));
+    ASSERT_TRUE(plan.prepare("EXPLAIN QUERY PLAN SELECT t0.id FROM dl_contact t0 " + compiled.joins
+                             + " WHERE +t0.trashed = 0 AND (" + compiled.where + ") LIMIT 51"));
     for (const QVariant& value : compiled.values)
         plan.addBindValue(value);
     ASSERT_TRUE(plan.exec());

@@ -62,7 +62,7 @@ TEST_P(DefaultsTest, RegistrationFromAPropertyList)
 
     defs->setString("whateverMobile", "Service");
     defs->removeObjectForKey("Service");
-    EXPECT_EQ(defs->stringForKey("Service"), "twilio");   // back to the default
+    EXPECT_EQ(defs->stringForKey("Service"), "twilio"); // back to the default
 
     // A broken registration file leaves the keys unregistered and says so.
     capturedLines.clear();
@@ -76,13 +76,18 @@ TEST_P(DefaultsTest, EveryTypeTravelsThroughTheDatabase)
 {
     seed();
     const QVariantMap dict{{"twilio", QVariantMap{{"sid", "AC1"}, {"secret", "s'; --"}}}};
-    const QVariantList list{QVariantMap{{"name", "Hi"}, {"text", "Hello <$contact.firstName$>"}}, QVariantMap{{"name", "Bye"}, {"text", ""}}};
+    const QVariantList list{QVariantMap{{"name", "Hi"}, {"text", "Hello <$contact.firstName$>"}},
+                            QVariantMap{{"name", "Bye"}, {"text", ""}}};
     const QByteArray data("\x00\x01\xff'\"", 5);
     {
         auto c = open("admin");
         MCUserDefaults* defs = c->userDefaults();
-        for (const auto& [key, type] : QList<QPair<const char*, const char*>>{{"D", "Dictionary"}, {"A", "Array"}, {"S", "String"},
-                                                                              {"I", "Integer"}, {"B", "Boolean"}, {"X", "Data"}})
+        for (const auto& [key, type] : QList<QPair<const char*, const char*>>{{"D", "Dictionary"},
+                                                                              {"A", "Array"},
+                                                                              {"S", "String"},
+                                                                              {"I", "Integer"},
+                                                                              {"B", "Boolean"},
+                                                                              {"X", "Data"}})
             defs->registerUserDefaultFromConfig(entry(key, type));
         defs->setDictionary(dict, "D");
         defs->setArray(list, "A");
@@ -93,8 +98,8 @@ TEST_P(DefaultsTest, EveryTypeTravelsThroughTheDatabase)
     }
     auto c = open("sam");
     MCUserDefaults* defs = c->userDefaults();
-    for (const auto& [key, type] : QList<QPair<const char*, const char*>>{{"D", "Dictionary"}, {"A", "Array"}, {"S", "String"},
-                                                                          {"I", "Integer"}, {"B", "Boolean"}, {"X", "Data"}})
+    for (const auto& [key, type] : QList<QPair<const char*, const char*>>{
+             {"D", "Dictionary"}, {"A", "Array"}, {"S", "String"}, {"I", "Integer"}, {"B", "Boolean"}, {"X", "Data"}})
         defs->registerUserDefaultFromConfig(entry(key, type));
     EXPECT_EQ(defs->dictionaryForKey("D"), dict);
     EXPECT_EQ(defs->arrayForKey("A"), list);
@@ -135,7 +140,7 @@ TEST_P(DefaultsTest, FlushSeesAnotherConnectionsWrite)
     EXPECT_EQ(second->userDefaults()->arrayForKey("KRWrenloTemplates"), QVariantList{"one"});
 
     first->userDefaults()->setArray({"one", "two"}, "KRWrenloTemplates");
-    EXPECT_EQ(second->userDefaults()->arrayForKey("KRWrenloTemplates"), QVariantList{"one"});   // still cached
+    EXPECT_EQ(second->userDefaults()->arrayForKey("KRWrenloTemplates"), QVariantList{"one"}); // still cached
     second->userDefaults()->flushDefaultsCacheForKey("KRWrenloTemplates");
     EXPECT_EQ(second->userDefaults()->arrayForKey("KRWrenloTemplates"), QVariantList({"one", "two"}));
 
@@ -152,7 +157,11 @@ TEST_P(DefaultsTest, UnregisteredKeysAndOtherTypesReadEmptyAndLog)
     defs->registerUserDefaultFromConfig(entry("Values", "Dictionary"));
     defs->setDictionary({{"a", "b"}}, "Values");
 
-    struct Case { std::function<bool()> empty; const char* key; };
+    struct Case
+    {
+        std::function<bool()> empty;
+        const char* key;
+    };
     const QList<Case> cases{
         {[&] { return defs->stringForKey("Unknown").isNull(); }, "Unknown"},
         {[&] { return !defs->objectForKey("Unknown").isValid(); }, "Unknown"},

@@ -19,7 +19,10 @@
 #include "TestSupport.h"
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << text.toStdString();
+}
 QT_END_NAMESPACE
 
 // Every store test runs once per backend; PostgreSQL only when ./dev test started one.
@@ -65,14 +68,22 @@ protected:
         make(*c, "Label", {{"name", "work"}, {"typeCode", 1}});
         DLPObject* acme = make(*c, "Organization", {{"name", "Acme"}});
         DLPObject* obrien = make(*c, "Organization", {{"name", "O'Brien; DROP TABLE dl_contact; --"}});
-        DLPObject* ann = make(*c, "Contact", {{"prefix", "Ms"}, {"firstName", "Ann"}, {"lastName", "Miller"}, {"organization", ref(acme)}});
-        DLPObject* bob = make(*c, "Contact", {{"firstName", "Bob"}, {"lastName", "Meyer"}, {"organization", ref(obrien)}});
+        DLPObject* ann
+            = make(*c, "Contact",
+                   {{"prefix", "Ms"}, {"firstName", "Ann"}, {"lastName", "Miller"}, {"organization", ref(acme)}});
+        DLPObject* bob
+            = make(*c, "Contact", {{"firstName", "Bob"}, {"lastName", "Meyer"}, {"organization", ref(obrien)}});
         make(*c, "Contact", {{"firstName", "Cara"}, {"lastName", "Novak"}});
-        DLPObject* dan = make(*c, "Contact", {{"firstName", "Dan"}, {"lastName", "Marsh"}, {"organization", ref(acme)}});
-        make(*c, "Phone", {{"phoneNumber", "+1 555 0101"}, {"label", ref(work)}, {"contact", ref(ann)}, {"position", 0}});
-        make(*c, "Phone", {{"phoneNumber", "+1 555 0102"}, {"label", ref(mobile)}, {"contact", ref(ann)}, {"position", 1}});
-        make(*c, "Phone", {{"phoneNumber", "+1 555 0201"}, {"label", ref(mobile2)}, {"contact", ref(bob)}, {"position", 0}});
-        make(*c, "Phone", {{"phoneNumber", "+1 555 0401"}, {"label", ref(mobile)}, {"contact", ref(dan)}, {"position", 0}});
+        DLPObject* dan
+            = make(*c, "Contact", {{"firstName", "Dan"}, {"lastName", "Marsh"}, {"organization", ref(acme)}});
+        make(*c, "Phone",
+             {{"phoneNumber", "+1 555 0101"}, {"label", ref(work)}, {"contact", ref(ann)}, {"position", 0}});
+        make(*c, "Phone",
+             {{"phoneNumber", "+1 555 0102"}, {"label", ref(mobile)}, {"contact", ref(ann)}, {"position", 1}});
+        make(*c, "Phone",
+             {{"phoneNumber", "+1 555 0201"}, {"label", ref(mobile2)}, {"contact", ref(bob)}, {"position", 0}});
+        make(*c, "Phone",
+             {{"phoneNumber", "+1 555 0401"}, {"label", ref(mobile)}, {"contact", ref(dan)}, {"position", 0}});
         make(*c, "User", {{"login", "admin"}, {"contact", ref(ann)}});
         make(*c, "User", {{"login", "sam"}, {"contact", ref(bob)}});
         c->saveChanges();
@@ -126,5 +137,6 @@ inline std::string backendName(const ::testing::TestParamInfo<QString>& info)
     return info.param.toStdString();
 }
 
-#define STORE_BACKENDS(suite) \
-    INSTANTIATE_TEST_SUITE_P(Backends, suite, ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")), backendName)
+#define STORE_BACKENDS(suite)                                                                                          \
+    INSTANTIATE_TEST_SUITE_P(Backends, suite, ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")), \
+                             backendName)

@@ -25,7 +25,10 @@
 #include <vector>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // An alert as the user saw it; an informative text of "*" matches any non-empty text.
 struct SeenAlert
@@ -45,13 +48,21 @@ inline void PrintTo(const SeenAlert& alert, std::ostream* out)
     *out << "{" << alert.message.toStdString() << " | " << alert.informative.toStdString() << "}";
 }
 
-inline SeenAlert successAlert() { return {QStringLiteral("Wrenlo"), QStringLiteral("All messages were sent.")}; }
-inline SeenAlert errorAlert(const QString& text) { return {QString::fromUtf8("Wrenlo \u2013 Error"), text}; }
+inline SeenAlert successAlert()
+{
+    return {QStringLiteral("Wrenlo"), QStringLiteral("All messages were sent.")};
+}
+inline SeenAlert errorAlert(const QString& text)
+{
+    return {QString::fromUtf8("Wrenlo \u2013 Error"), text};
+}
 // A reply with a status other than 2xx, as the alert says it for the recipient.
 inline SeenAlert refusedAlert(const QString& name, const QString& number, int status, const QString& message = {})
 {
     QString text = QStringLiteral("The message to %1 (%2) was not sent: the server answered with HTTP status %3. "
-                                  "No further message was sent.").arg(name, number).arg(status);
+                                  "No further message was sent.")
+                       .arg(name, number)
+                       .arg(status);
     if (!message.isEmpty())
         text += QStringLiteral("\n") + message;
     return errorAlert(text);
@@ -60,7 +71,8 @@ inline SeenAlert refusedAlert(const QString& name, const QString& number, int st
 inline SeenAlert noAnswerAlert(const QString& name, const QString& number, const QString& server)
 {
     return errorAlert(QStringLiteral("The message to %1 (%2) may not have been sent: no usable answer came from %3. "
-                                     "No further message was sent.").arg(name, number, server));
+                                     "No further message was sent.")
+                          .arg(name, number, server));
 }
 
 // One send against a scripted gateway, and what it leaves behind.
@@ -68,9 +80,9 @@ struct SendOutcome
 {
     const char* what;
     QList<GatewayReply> script;
-    int recipients;            // the first of Ann, Bob and Cid
-    QStringList requested;     // numbers the gateway saw, in order
-    QStringList noted;         // first names of the contacts that got a note
+    int recipients;        // the first of Ann, Bob and Cid
+    QStringList requested; // numbers the gateway saw, in order
+    QStringList noted;     // first names of the contacts that got a note
     QList<SeenAlert> alerts;
     int timeoutMs = 30000;
 };

@@ -36,8 +36,9 @@ TEST_F(KRTAbstractSMSServiceTest, TheBaseSendMustBeOverridden)
 TEST_F(KRTAbstractSMSServiceTest, ServiceForEachStoredIdentifier)
 {
     EXPECT_NE(dynamic_cast<KRTTwilioSMSService*>(KRTAbstractSMSService::serviceForIdentifier("twilio").get()), nullptr);
-    EXPECT_NE(dynamic_cast<KRTWhateverMobileSMSService*>(KRTAbstractSMSService::serviceForIdentifier("whateverMobile").get()),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<KRTWhateverMobileSMSService*>(KRTAbstractSMSService::serviceForIdentifier("whateverMobile").get()),
+        nullptr);
     EXPECT_NE(dynamic_cast<KRTMessagerSMSService*>(KRTAbstractSMSService::serviceForIdentifier("appleMessages").get()),
               nullptr);
     for (const char* other : {"", "Twilio", "sms"})
@@ -80,13 +81,23 @@ TEST_F(KRTAbstractSMSServiceTest, NoteGoesToTheFirstOfTwoSMSCategories)
 
 TEST_F(KRTAbstractSMSServiceTest, CategoryHelperSetsTheFlagOfTheReceiversKind)
 {
-    const struct { const char* entity; const char* flag; } cases[] = {
-        {"Contact", "forContact"}, {"Group", "forGroup"}, {"Note", "forNote"}, {"Opportunity", "forOpportunity"},
-        {"Organization", "forOrganization"}, {"Project", "forProject"}, {"Task", "forTask"},
-        {"Timeblock", "forTimeblock"}, {"Label", nullptr},
+    const struct
+    {
+        const char* entity;
+        const char* flag;
+    } cases[] = {
+        {"Contact", "forContact"},
+        {"Group", "forGroup"},
+        {"Note", "forNote"},
+        {"Opportunity", "forOpportunity"},
+        {"Organization", "forOrganization"},
+        {"Project", "forProject"},
+        {"Task", "forTask"},
+        {"Timeblock", "forTimeblock"},
+        {"Label", nullptr},
     };
-    const QStringList flags{"forContact", "forGroup", "forNote", "forOpportunity", "forOrganization",
-                            "forProject", "forTask", "forTimeblock"};
+    const QStringList flags{"forContact",      "forGroup",   "forNote", "forOpportunity",
+                            "forOrganization", "forProject", "forTask", "forTimeblock"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entity);
         DLPObject* receiver = context->createObjectForEntityNamed(c.entity);
@@ -96,7 +107,8 @@ TEST_F(KRTAbstractSMSServiceTest, CategoryHelperSetsTheFlagOfTheReceiversKind)
         EXPECT_EQ(category->name(), name);
         EXPECT_FALSE(context->hasChanges());
         for (const QString& flag : flags)
-            EXPECT_EQ(category->valueForKey(flag).toBool(), c.flag && flag == QLatin1String(c.flag)) << flag.toStdString();
+            EXPECT_EQ(category->valueForKey(flag).toBool(), c.flag && flag == QLatin1String(c.flag))
+                << flag.toStdString();
         // Asked again, the same category, none created.
         EXPECT_EQ(krtCreateCategoryIfNeccessaryWithName(receiver, name), category);
         EXPECT_EQ(context->resultCountForEntityNamed("Category", "name == $n", {{"n", name}}), 1);
@@ -117,8 +129,8 @@ TEST_P(DeliveryBackendTest, NotesGoUnderOneNoteCategorySMS)
     ASSERT_EQ(categories.size(), 1);
     auto* category = qobject_cast<GWCategory*>(categories.first());
     EXPECT_TRUE(category->forNote());
-    for (const char* other : {"forContact", "forGroup", "forOpportunity", "forOrganization", "forProject", "forTask",
-                              "forTimeblock"})
+    for (const char* other :
+         {"forContact", "forGroup", "forOpportunity", "forOrganization", "forProject", "forTask", "forTimeblock"})
         EXPECT_FALSE(category->valueForKey(other).toBool()) << other;
 
     const QList<DLPObject*> notes = reopened->objectsForEntityNamed("Note", "title == 'SMS'");

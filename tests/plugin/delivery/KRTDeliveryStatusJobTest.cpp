@@ -78,9 +78,9 @@ protected:
 
     QString deliveryOf(GWPhone* phone) const
     {
-        const QList<QVariantMap> rows = context->executeRawSQL(
-            "SELECT delivery_status, error_code FROM dl_send_recipient WHERE contact_id = ?",
-            {phone->contact()->primaryKeyValue()});
+        const QList<QVariantMap> rows
+            = context->executeRawSQL("SELECT delivery_status, error_code FROM dl_send_recipient WHERE contact_id = ?",
+                                     {phone->contact()->primaryKeyValue()});
         return rows.isEmpty() ? QString()
                               : KRTDeliveryStatus::describe(rows.first()["delivery_status"].toString(),
                                                             rows.first()["error_code"].toString());
@@ -108,14 +108,15 @@ TEST_P(KRTDeliveryStatusJobTest, FollowsTransitionsUntilFinalAndAsksNothingWhenN
     send(phones);
     ASSERT_EQ(gateway.requestCount(), 2);
 
-    const struct Step {
+    const struct Step
+    {
         QString ann, bob;
         int asked;
     } steps[] = {
         {"Sent", "Queued", 2},
         {"Delivered", "Sent", 4},
         {"Delivered", "Undelivered (error 30003)", 5},
-        {"Delivered", "Undelivered (error 30003)", 5},   // both final: not asked again
+        {"Delivered", "Undelivered (error 30003)", 5}, // both final: not asked again
     };
     for (const Step& step : steps) {
         tick();
@@ -133,12 +134,13 @@ TEST_P(KRTDeliveryStatusJobTest, FollowsTransitionsUntilFinalAndAsksNothingWhenN
 
 TEST_P(KRTDeliveryStatusJobTest, AsksLessOftenAsAMessageAgesAndStopsAfterADay)
 {
-    gateway.setStatusScript({"sent"});   // a carrier that never reports delivery
+    gateway.setStatusScript({"sent"}); // a carrier that never reports delivery
     const QList<GWPhone*> phones = recipients({"Cid"});
     send(phones);
     launcher.registerJobWithClass<KRTDeliveryStatusJob>();
 
-    const struct Step {
+    const struct Step
+    {
         const char* what;
         double after;
         int asked;

@@ -58,19 +58,18 @@ protected:
 
 TEST_F(KRTMessagerSMSServiceTest, SendsEachMergedTextToItsBuddyAndLogsIt)
 {
-    const QList<GWPhone*> phones = {recipient("Ann", "+41 79 555 00 01"), recipient("Bob", "+1 (555) 010-0002"),
-                                    recipient("Cid", "0795550003")};
+    const QList<GWPhone*> phones
+        = {recipient("Ann", "+41 79 555 00 01"), recipient("Bob", "+1 (555) 010-0002"), recipient("Cid", "0795550003")};
     bridge->buddies = {"+41795550001", "0795550003"};
     KRTMessagerSMSService service;
     service.sendSMSWithContent(QStringLiteral("Hi <$contact.firstName$>"), phones);
 
-    EXPECT_EQ(bridge->calls, (QStringList{
-        "service SMS",
-        "buddy svc-sms +41795550001", "send svc-sms b:+41795550001 Hi Ann",
-        // Unknown handle: the conversation is opened, then the buddy looked up again.
-        "buddy svc-sms +1(555)010-0002", "open imessage:+1(555)010-0002", "buddy svc-sms +1(555)010-0002",
-        "send svc-sms b:+1(555)010-0002 Hi Bob",
-        "buddy svc-sms 0795550003", "send svc-sms b:0795550003 Hi Cid"}));
+    EXPECT_EQ(bridge->calls,
+              (QStringList{"service SMS", "buddy svc-sms +41795550001", "send svc-sms b:+41795550001 Hi Ann",
+                           // Unknown handle: the conversation is opened, then the buddy looked up again.
+                           "buddy svc-sms +1(555)010-0002", "open imessage:+1(555)010-0002",
+                           "buddy svc-sms +1(555)010-0002", "send svc-sms b:+1(555)010-0002 Hi Bob",
+                           "buddy svc-sms 0795550003", "send svc-sms b:0795550003 Hi Cid"}));
     EXPECT_EQ(notedNames(phones), (QStringList{"Ann", "Bob", "Cid"}));
     EXPECT_EQ(noteTexts(phones[1]->contact()), QStringList{"Hi Bob"});
     EXPECT_TRUE(alerts.isEmpty());
@@ -79,7 +78,8 @@ TEST_F(KRTMessagerSMSServiceTest, SendsEachMergedTextToItsBuddyAndLogsIt)
 
 TEST_F(KRTMessagerSMSServiceTest, ASendTheAppRefusesIsReportedAndNotLogged)
 {
-    const QList<GWPhone*> phones = {recipient("Ann", "+41 79 1"), recipient("Bob", "+41 79 2"), recipient("Cid", "+41 79 3")};
+    const QList<GWPhone*> phones
+        = {recipient("Ann", "+41 79 1"), recipient("Bob", "+41 79 2"), recipient("Cid", "+41 79 3")};
     bridge->buddies = {"+41791", "+41792", "+41793"};
     bridge->failingBuddies = {"b:+41792"};
     KRTMessagerSMSService service;

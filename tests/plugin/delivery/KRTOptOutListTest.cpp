@@ -88,7 +88,8 @@ TEST_P(KRTOptOutListTest, StopReplyIsRecordedAndTheNextSendLeavesTheContactOut)
     service.sendSMSWithContent(QStringLiteral("Hi"), phones);
     ASSERT_EQ(gateway.requests().size(), 1);
     EXPECT_EQ(gateway.requests()[0].formValue("To"), "+41795550002");
-    EXPECT_TRUE(alerts[0].informative.contains("Ann (079 555 00 01): opted out")) << alerts[0].informative.toStdString();
+    EXPECT_TRUE(alerts[0].informative.contains("Ann (079 555 00 01): opted out"))
+        << alerts[0].informative.toStdString();
 
     // Cleared, the contact is texted again.
     KRTOptOutList(context.get()).clear("+41795550001");

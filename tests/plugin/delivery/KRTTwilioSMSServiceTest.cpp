@@ -53,44 +53,92 @@ TEST_F(KRTTwilioSMSServiceTest, OutcomesOfASend)
 {
     // Stored as "+41 79 555 00 0n", sent in E.164.
     const QString sent1 = "+41795550001", sent2 = "+41795550002";
-    const QString stored1 = "+41 79 555 00 01", stored2 = "+41 79 555 00 02";   // as alerts name them
+    const QString stored1 = "+41 79 555 00 01", stored2 = "+41 79 555 00 02"; // as alerts name them
     const std::vector<SendOutcome> cases = {
         {"three accepted", {}, 3, {sent1, sent2, "+41795550003"}, {"Ann", "Bob", "Cid"}, {successAlert()}},
-        {"second rejected: stop", {GatewayReply::accept(), GatewayReply::reject(400, "The 'To' number is not valid.", 21211)},
-         3, {sent1, sent2}, {"Ann"}, {refusedAlert("Bob", stored2, 400, "The 'To' number is not valid.")}},
-        {"reply not JSON: no note, stop", {GatewayReply::accept(), GatewayReply::garbage()}, 3, {sent1, sent2}, {"Ann"},
+        {"second rejected: stop",
+         {GatewayReply::accept(), GatewayReply::reject(400, "The 'To' number is not valid.", 21211)},
+         3,
+         {sent1, sent2},
+         {"Ann"},
+         {refusedAlert("Bob", stored2, 400, "The 'To' number is not valid.")}},
+        {"reply not JSON: no note, stop",
+         {GatewayReply::accept(), GatewayReply::garbage()},
+         3,
+         {sent1, sent2},
+         {"Ann"},
          {errorAlert(kParsingError)}},
-        {"JSON but not an object", {GatewayReply::raw(200, "application/json", "[1,2]")}, 2, {sent1}, {},
+        {"JSON but not an object",
+         {GatewayReply::raw(200, "application/json", "[1,2]")},
+         2,
+         {sent1},
+         {},
          {errorAlert(kParsingError)}},
         {"status as text or missing in a 2xx reply counts as accepted",
-         {GatewayReply::raw(200, "application/json", R"({"status":"queued"})"), GatewayReply::raw(200, "application/json", "{}")},
-         2, {sent1, sent2}, {"Ann", "Bob"}, {successAlert()}},
-        {"a 5xx reply is a failure whatever its JSON", {GatewayReply::raw(500, "application/json", R"({"status":"400"})")},
-         2, {sent1}, {}, {refusedAlert("Ann", stored1, 500)}},
+         {GatewayReply::raw(200, "application/json", R"({"status":"queued"})"),
+          GatewayReply::raw(200, "application/json", "{}")},
+         2,
+         {sent1, sent2},
+         {"Ann", "Bob"},
+         {successAlert()}},
+        {"a 5xx reply is a failure whatever its JSON",
+         {GatewayReply::raw(500, "application/json", R"({"status":"400"})")},
+         2,
+         {sent1},
+         {},
+         {refusedAlert("Ann", stored1, 500)}},
         {"a 4xx reply without a numeric status is a failure with its message",
-         {GatewayReply::raw(404, "application/json", R"({"message":"No such account"})")}, 2, {sent1}, {},
+         {GatewayReply::raw(404, "application/json", R"({"message":"No such account"})")},
+         2,
+         {sent1},
+         {},
          {refusedAlert("Ann", stored1, 404, "No such account")}},
-        {"a plain-text 503 says its text", {GatewayReply::raw(503, "text/plain", "  Service\n unavailable ")}, 1, {sent1},
-         {}, {refusedAlert("Ann", stored1, 503, "Service unavailable")}},
-        {"a redirect is not followed", {GatewayReply::redirect(307, "http://127.0.0.1:1/elsewhere")}, 2, {sent1}, {},
+        {"a plain-text 503 says its text",
+         {GatewayReply::raw(503, "text/plain", "  Service\n unavailable ")},
+         1,
+         {sent1},
+         {},
+         {refusedAlert("Ann", stored1, 503, "Service unavailable")}},
+        {"a redirect is not followed",
+         {GatewayReply::redirect(307, "http://127.0.0.1:1/elsewhere")},
+         2,
+         {sent1},
+         {},
          {refusedAlert("Ann", stored1, 307, "Moved")}},
-        {"a reply past 1 MB: stop", {GatewayReply::accept(), GatewayReply::large(3 * 1024 * 1024, true)}, 3, {sent1, sent2},
-         {"Ann"}, {noAnswerAlert("Bob", stored2, gateway.url())}},
+        {"a reply past 1 MB: stop",
+         {GatewayReply::accept(), GatewayReply::large(3 * 1024 * 1024, true)},
+         3,
+         {sent1, sent2},
+         {"Ann"},
+         {noAnswerAlert("Bob", stored2, gateway.url())}},
         {"numeric status in a 2xx reply is a rejection",
-         {GatewayReply::raw(201, "application/json", R"({"status":400,"message":"Queue full"})")}, 2, {sent1}, {},
+         {GatewayReply::raw(201, "application/json", R"({"status":400,"message":"Queue full"})")},
+         2,
+         {sent1},
+         {},
          {errorAlert("Queue full")}},
-        {"connection dropped: transport error, stop", {GatewayReply::accept(), GatewayReply::close()}, 3, {sent1, sent2},
-         {"Ann"}, {errorAlert("*")}},
-        {"stalled server: the send ends with the time-out", {GatewayReply::stall(20000)}, 2, {sent1}, {},
-         {errorAlert("*")}, 500},
+        {"connection dropped: transport error, stop",
+         {GatewayReply::accept(), GatewayReply::close()},
+         3,
+         {sent1, sent2},
+         {"Ann"},
+         {errorAlert("*")}},
+        {"stalled server: the send ends with the time-out",
+         {GatewayReply::stall(20000)},
+         2,
+         {sent1},
+         {},
+         {errorAlert("*")},
+         500},
         {"empty list", {}, 0, {}, {}, {successAlert()}},
     };
-    checkOutcomes(gateway, cases,
-                  [this](const QList<GWPhone*>& phones, int timeoutMs) {
-                      send(QStringLiteral("Hi <$contact.firstName$>"), phones, timeoutMs);
-                      return accepted;
-                  },
-                  [this] { return sentTo(); });
+    checkOutcomes(
+        gateway, cases,
+        [this](const QList<GWPhone*>& phones, int timeoutMs) {
+            send(QStringLiteral("Hi <$contact.firstName$>"), phones, timeoutMs);
+            return accepted;
+        },
+        [this] { return sentTo(); });
     for (const QStringList& titles : buttons)
         EXPECT_EQ(titles, QStringList{"OK"});
 }
@@ -110,15 +158,17 @@ TEST_F(KRTTwilioSMSServiceTest, NotesThatCannotBeSavedStopTheSendAndNameWhoWasTe
 
     // A note refused after its message went out: the alert names that contact and number.
     alerts.clear();
-    context->executeRawSQL("CREATE TRIGGER no_notes BEFORE INSERT ON dl_note BEGIN SELECT RAISE(ABORT, 'notes are frozen'); END");
+    context->executeRawSQL(
+        "CREATE TRIGGER no_notes BEFORE INSERT ON dl_note BEGIN SELECT RAISE(ABORT, 'notes are frozen'); END");
     KRTTwilioSMSService service;
     service.sendSMSWithContent(QStringLiteral("Hi"), phones);
     EXPECT_EQ(sentTo(), QStringList{"+41795550001"});
     EXPECT_EQ(service.acceptedCount(), 1);
     EXPECT_EQ(service.unnotedCount(), 1);
-    EXPECT_EQ(alerts, (QList<SeenAlert>{errorAlert(
-                          "The message to Ann (+41 79 555 00 01) was sent, but its note could not be saved. "
-                          "Add the note by hand; no further message was sent.")}));
+    EXPECT_EQ(
+        alerts,
+        (QList<SeenAlert>{errorAlert("The message to Ann (+41 79 555 00 01) was sent, but its note could not be saved. "
+                                     "Add the note by hand; no further message was sent.")}));
 }
 
 TEST_F(KRTTwilioSMSServiceTest, RequestsCarryTheStoredAccountAndTheMergedText)
@@ -164,7 +214,8 @@ TEST_F(KRTTwilioSMSServiceTest, NumbersThatCannotBeUnderstoodAreSkippedBeforeAny
     // One alert names the skipped before the first request; no success alert follows.
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, errorAlert("").message);
-    EXPECT_TRUE(alerts[0].informative.contains("Bob (12): the number has too few digits")) << alerts[0].informative.toStdString();
+    EXPECT_TRUE(alerts[0].informative.contains("Bob (12): the number has too few digits"))
+        << alerts[0].informative.toStdString();
     EXPECT_TRUE(alerts[0].informative.contains("Dee (ring me): this is not a phone number"));
     EXPECT_FALSE(alerts[0].informative.contains("Ann"));
     EXPECT_EQ(notedNames(phones), (QStringList{"Ann", "Cid"}));
@@ -176,11 +227,23 @@ TEST_F(KRTTwilioSMSServiceTest, NumbersThatCannotBeUnderstoodAreSkippedBeforeAny
 
 TEST_F(KRTTwilioSMSServiceTest, ServerAddressMustBeHttpsUnlessOnThisMachine)
 {
-    const struct { const char* url; bool acceptable; } cases[] = {
-        {"https://api.twilio.com", true},   {"https://api.twilio.com/", true},   {"http://127.0.0.1:8080", true},
-        {"http://127.1.2.3", true},         {"http://localhost:1", true},        {"http://[::1]:8080", true},
-        {"http://api.twilio.com", false},   {"http://127.0.0.1.example.com", false}, {"http://10.0.0.1", false},
-        {"ftp://127.0.0.1", false},         {"https://user:pw@api.twilio.com", false}, {"", false},
+    const struct
+    {
+        const char* url;
+        bool acceptable;
+    } cases[] = {
+        {"https://api.twilio.com", true},
+        {"https://api.twilio.com/", true},
+        {"http://127.0.0.1:8080", true},
+        {"http://127.1.2.3", true},
+        {"http://localhost:1", true},
+        {"http://[::1]:8080", true},
+        {"http://api.twilio.com", false},
+        {"http://127.0.0.1.example.com", false},
+        {"http://10.0.0.1", false},
+        {"ftp://127.0.0.1", false},
+        {"https://user:pw@api.twilio.com", false},
+        {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KRTTwilioSMSService::isAcceptableServerURL(c.url), c.acceptable) << c.url;

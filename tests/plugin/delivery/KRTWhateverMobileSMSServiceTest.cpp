@@ -41,37 +41,75 @@ TEST_F(KRTWhateverMobileSMSServiceTest, OutcomesOfASend)
     const QString n1 = "0041795550001", n2 = "0041795550002", n3 = "0041795550003";
     const std::vector<SendOutcome> cases = {
         {"three accepted", {}, 3, {n1, n2, n3}, {"Ann", "Bob", "Cid"}, {successAlert()}},
-        {"second refused: go on", {GatewayReply::accept(), GatewayReply::reject(200, "ERROR: unknown number")}, 3,
-         {n1, n2, n3}, {"Ann", "Cid"}, {errorAlert("ERROR: unknown number")}},
-        {"refusals one after the other", {GatewayReply::reject(200, "bad login"), GatewayReply::garbage()}, 2, {n1, n2},
-         {}, {errorAlert("bad login"), errorAlert("502 Bad Gateway")}},
-        {"a reply that is not 2xx: stop", {GatewayReply::reject(401, "bad login")}, 2, {n1}, {},
+        {"second refused: go on",
+         {GatewayReply::accept(), GatewayReply::reject(200, "ERROR: unknown number")},
+         3,
+         {n1, n2, n3},
+         {"Ann", "Cid"},
+         {errorAlert("ERROR: unknown number")}},
+        {"refusals one after the other",
+         {GatewayReply::reject(200, "bad login"), GatewayReply::garbage()},
+         2,
+         {n1, n2},
+         {},
+         {errorAlert("bad login"), errorAlert("502 Bad Gateway")}},
+        {"a reply that is not 2xx: stop",
+         {GatewayReply::reject(401, "bad login")},
+         2,
+         {n1},
+         {},
          {refusedAlert("Ann", "+41 79 555 00 01", 401, "bad login")}},
-        {"a 5xx reply that starts like an id: stop", {GatewayReply::accept(), GatewayReply::raw(502, "text/plain", "id=1")},
-         3, {n1, n2}, {"Ann"}, {refusedAlert("Bob", "+41 79 555 00 02", 502, "id=1")}},
+        {"a 5xx reply that starts like an id: stop",
+         {GatewayReply::accept(), GatewayReply::raw(502, "text/plain", "id=1")},
+         3,
+         {n1, n2},
+         {"Ann"},
+         {refusedAlert("Bob", "+41 79 555 00 02", 502, "id=1")}},
         {"a redirect is not followed, not even to the same gateway",
-         {GatewayReply::redirect(302, (gateway.url() + "/sendsms?to=elsewhere").toUtf8())}, 2, {n1}, {},
+         {GatewayReply::redirect(302, (gateway.url() + "/sendsms?to=elsewhere").toUtf8())},
+         2,
+         {n1},
+         {},
          {refusedAlert("Ann", "+41 79 555 00 01", 302, "Moved")}},
-        {"a reply past 1 MB: stop", {GatewayReply::large(2 * 1024 * 1024, false)}, 2, {n1}, {},
+        {"a reply past 1 MB: stop",
+         {GatewayReply::large(2 * 1024 * 1024, false)},
+         2,
+         {n1},
+         {},
          {noAnswerAlert("Ann", "+41 79 555 00 01", gateway.url())}},
-        {"connection dropped: stop", {GatewayReply::accept(), GatewayReply::close()}, 3, {n1, n2}, {"Ann"},
+        {"connection dropped: stop",
+         {GatewayReply::accept(), GatewayReply::close()},
+         3,
+         {n1, n2},
+         {"Ann"},
          {errorAlert("*")}},
-        {"stalled server: the send ends with the time-out", {GatewayReply::stall(20000)}, 2, {n1}, {},
-         {errorAlert("*")}, 500},
+        {"stalled server: the send ends with the time-out",
+         {GatewayReply::stall(20000)},
+         2,
+         {n1},
+         {},
+         {errorAlert("*")},
+         500},
         {"empty list", {}, 0, {}, {}, {successAlert()}},
     };
-    checkOutcomes(gateway, cases,
-                  [this](const QList<GWPhone*>& phones, int timeoutMs) {
-                      send(QStringLiteral("Hi <$contact.firstName$>"), phones, timeoutMs);
-                      return accepted;
-                  },
-                  [this] { return sentTo(); });
+    checkOutcomes(
+        gateway, cases,
+        [this](const QList<GWPhone*>& phones, int timeoutMs) {
+            send(QStringLiteral("Hi <$contact.firstName$>"), phones, timeoutMs);
+            return accepted;
+        },
+        [this] { return sentTo(); });
 }
 
 TEST_F(KRTWhateverMobileSMSServiceTest, QueryEncoding)
 {
-    setConnectionValues("whateverMobile", {{"user", "dëmo&x"}, {"password", "p=w+d/?#%"}, {"fromNumber", "+41 Wrenlo"}});
-    const struct { QString message; QByteArray body; } cases[] = {
+    setConnectionValues("whateverMobile",
+                        {{"user", "dëmo&x"}, {"password", "p=w+d/?#%"}, {"fromNumber", "+41 Wrenlo"}});
+    const struct
+    {
+        QString message;
+        QByteArray body;
+    } cases[] = {
         {"Hi & bye", "Hi%20%26%20bye"},
         {QString::fromUtf8("\u00fc"), "%FC"},
         {"1+1=2?#", "1%2B1%3D2%3F%23"},
@@ -86,8 +124,10 @@ TEST_F(KRTWhateverMobileSMSServiceTest, QueryEncoding)
         const GatewayRequest request = gateway.requests().first();
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.path, "/sendsms");
-        EXPECT_EQ(request.rawQuery, "user=d%C3%ABmo%26x&password=p%3Dw%2Bd%2F%3F%23%25&from=%2B41%20Wrenlo"
-                                    "&to=0041795550001&body=" + c.body);
+        EXPECT_EQ(request.rawQuery,
+                  "user=d%C3%ABmo%26x&password=p%3Dw%2Bd%2F%3F%23%25&from=%2B41%20Wrenlo"
+                  "&to=0041795550001&body="
+                      + c.body);
         // The note keeps the text as written, not as encoded for the wire.
         EXPECT_EQ(noteTexts(phone->contact()), QStringList{c.message});
     }
@@ -95,7 +135,11 @@ TEST_F(KRTWhateverMobileSMSServiceTest, QueryEncoding)
 
 TEST_F(KRTWhateverMobileSMSServiceTest, NumberNormalisation)
 {
-    const struct { const char* stored; const char* sent; } cases[] = {
+    const struct
+    {
+        const char* stored;
+        const char* sent;
+    } cases[] = {
         {"+41 (79) 555-00 01", "0041795550001"},
         {"079 / 555 00 01", "0795550001"},
         {"+1.800.FLOWERS", "001.800.FLOWERS"},
@@ -124,10 +168,10 @@ TEST_F(KRTWhateverMobileSMSServiceTest, TextLatin1CannotHoldIsNotSentAndTheOther
     EXPECT_EQ(noteTexts(phones[0]->contact()), QStringList{QString::fromUtf8("Hi Ann \u00e9")});
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, errorAlert("").message);
-    for (const QString& part : {QString::fromUtf8("Łukasz"), QString("+48 60 2"), QString::fromUtf8("Ł"),
-                                QString("Latin-1")})
-        EXPECT_TRUE(alerts[0].informative.contains(part)) << part.toStdString() << " in "
-                                                          << alerts[0].informative.toStdString();
+    for (const QString& part :
+         {QString::fromUtf8("Łukasz"), QString("+48 60 2"), QString::fromUtf8("Ł"), QString("Latin-1")})
+        EXPECT_TRUE(alerts[0].informative.contains(part))
+            << part.toStdString() << " in " << alerts[0].informative.toStdString();
     EXPECT_EQ(accepted, 2);
 
     EXPECT_EQ(KRTWhateverMobileSMSService::charactersOutsideLatin1(QString::fromUtf8("aé€x€😀ÿ")),

@@ -75,8 +75,8 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("WRENLO_TWILIO_URL", gateway.url());
     env.insert("WRENLO_CA_FILE", GatewayServer::caCertificateFile());
-    const QStringList millers = {"--database", database, "--user", "sam", "--to", "lastName = 'Miller'",
-                                 "--template", "Hello"};
+    const QStringList millers
+        = {"--database", database, "--user", "sam", "--to", "lastName = 'Miller'", "--template", "Hello"};
 
     // Some Millers have no mobile number: without --yes nothing goes out.
     ProgramRun declined = run("wrenlo-send", millers, env);
@@ -109,7 +109,11 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
     // A rejected number: exit 1, and the later numbers are not sent (one request at a time).
     gateway.clearRecords();
     gateway.setScript({GatewayReply::reject(400, "The 'To' number is not valid.", 21211)});
-    ProgramRun rejected = run("wrenlo-send", QStringList(millers) << "--yes" << "--concurrency" << "1", env);
+    ProgramRun rejected = run("wrenlo-send",
+                              QStringList(millers) << "--yes"
+                                                   << "--concurrency"
+                                                   << "1",
+                              env);
     EXPECT_EQ(rejected.exitCode, 1);
     EXPECT_TRUE(rejected.err.contains("The 'To' number is not valid."));
     EXPECT_EQ(gateway.requestCount(), 1);
@@ -136,20 +140,20 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("typo.sqlite")));
 
     // Command-line mistakes.
-    for (const QStringList& wrong : {QStringList{"--database", database, "--text", "x"},
-                                     QStringList{"--database", database, "--to", "firstName = 'Ann'"},
-                                     QStringList{"--database", database, "--contact", "1", "--to", "x = 1", "--text", "x"},
-                                     QStringList{"--database", database, "--to", "firstName = 'Ann'", "--template", "None"},
-                                     QStringList{"--database", database, "--contact", "999999", "--text", "x"},
-                                     QStringList{"--database", database, "--to", "noSuchKey = 1", "--text", "x"},
-                                     QStringList{"--database", database, "--to", "", "--text", "x"},
-                                     QStringList{"--database", database, "--to", "   ", "--text", "x"},
-                                     QStringList{"--database", database, "--to", "organization > 99999999999999999999", "--text", "x"},
-                                     QStringList{"--database", database, "--user", "nobody", "--contact", "1", "--text", "x"},
-                                     QStringList{"--database", database, "--to", "firstName = 'Ann'", "--text", " \n\t"},
-                                     QStringList{"--database", database, "--to", "firstName = 'Ann'", "--text", ""},
-                                     QStringList{"--database", database, "show", "999"},
-                                     QStringList{"--database", database, "resume", "x"}}) {
+    for (const QStringList& wrong :
+         {QStringList{"--database", database, "--text", "x"},
+          QStringList{"--database", database, "--to", "firstName = 'Ann'"},
+          QStringList{"--database", database, "--contact", "1", "--to", "x = 1", "--text", "x"},
+          QStringList{"--database", database, "--to", "firstName = 'Ann'", "--template", "None"},
+          QStringList{"--database", database, "--contact", "999999", "--text", "x"},
+          QStringList{"--database", database, "--to", "noSuchKey = 1", "--text", "x"},
+          QStringList{"--database", database, "--to", "", "--text", "x"},
+          QStringList{"--database", database, "--to", "   ", "--text", "x"},
+          QStringList{"--database", database, "--to", "organization > 99999999999999999999", "--text", "x"},
+          QStringList{"--database", database, "--user", "nobody", "--contact", "1", "--text", "x"},
+          QStringList{"--database", database, "--to", "firstName = 'Ann'", "--text", " \n\t"},
+          QStringList{"--database", database, "--to", "firstName = 'Ann'", "--text", ""},
+          QStringList{"--database", database, "show", "999"}, QStringList{"--database", database, "resume", "x"}}) {
         EXPECT_EQ(run("wrenlo-send", wrong, env).exitCode, 2) << wrong.join(' ').toStdString();
     }
     EXPECT_EQ(gateway.requestCount(), 1);
@@ -168,8 +172,9 @@ QString bulkDatabase(const QTemporaryDir& dir, int count, QString database = {},
     for (const QStringList& setting : QList<QStringList>{
              {"KRTSelectedService", R"("twilio")"},
              {"KRTLabelTokens", R"(["mobile"])"},
-             {"KRWrenloValues", QStringLiteral(R"({"twilio":{"sid":"AC0123","secret":"demo-secret","fromNumber":"+15005550006"%1}})")
-                                    .arg(twilioExtras)}})
+             {"KRWrenloValues",
+              QStringLiteral(R"({"twilio":{"sid":"AC0123","secret":"demo-secret","fromNumber":"+15005550006"%1}})")
+                  .arg(twilioExtras)}})
         if (run("wrenlo-host", {"defaults", "write", setting[0], setting[1], "--database", database}).exitCode != 0)
             return {};
     auto context = DLPObjectContext::open(database);
@@ -258,7 +263,8 @@ TEST(WrenloSend, InFlightAtACrashIsLookedUpThroughTheMessagesList)
     TwilioGateway gateway(GatewayServer::Transport::Http);
     ASSERT_TRUE(gateway.start());
     const QProcessEnvironment env = gatewayEnvironment(gateway);
-    const QStringList send = {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>"};
+    const QStringList send
+        = {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>"};
     ASSERT_EQ(run("wrenlo-send", QStringList(send) << "--dry-run", env).exitCode, 0);
     EXPECT_EQ(gateway.requestCount(), 0) << "a dry run sends nothing";
 
@@ -272,9 +278,12 @@ TEST(WrenloSend, InFlightAtACrashIsLookedUpThroughTheMessagesList)
         // Sent by hand, as the dead sender did.
         DLHTTPClient client;
         client.setBasicAuthentication("AC0123", "demo-secret");
-        ASSERT_FALSE(client.postForm(gateway.url() + "/2010-04-01/Accounts/AC0123/Messages.json",
-                                     {{"To", rows[0]["number"].toString()}, {"From", "+15005550006"},
-                                      {"Body", rows[0]["merged_text"].toString()}}).failed());
+        ASSERT_FALSE(client
+                         .postForm(gateway.url() + "/2010-04-01/Accounts/AC0123/Messages.json",
+                                   {{"To", rows[0]["number"].toString()},
+                                    {"From", "+15005550006"},
+                                    {"Body", rows[0]["merged_text"].toString()}})
+                         .failed());
         context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = 1, "
                                               "in_flight_at = ?, lease_owner = 'gone.example:1:x', lease_until = 0 "
                                               "WHERE job_id = 1 AND position < 2"),
@@ -301,7 +310,8 @@ TEST(WrenloSend, ThrottledThenAcceptedAndARejectionAmongRequestsInFlight)
 
     // 429 with Retry-After: the same message once more, one note.
     gateway.setScript({GatewayReply::throttle(0)});
-    ProgramRun throttled = run("wrenlo-send", {"--database", database, "--to", "firstName = 'C0'", "--text", "Hi"}, env);
+    ProgramRun throttled
+        = run("wrenlo-send", {"--database", database, "--to", "firstName = 'C0'", "--text", "Hi"}, env);
     EXPECT_EQ(throttled.exitCode, 0) << throttled.err.toStdString();
     EXPECT_EQ(gateway.requestCount(), 2);
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 1);
@@ -312,8 +322,10 @@ TEST(WrenloSend, ThrottledThenAcceptedAndARejectionAmongRequestsInFlight)
     // no accepted reply can make room for a fourth request before the refusal arrives.
     gateway.setScript({GatewayReply::stall(3000), GatewayReply::reject(400, "The 'To' number is not valid.", 21211),
                        GatewayReply::stall(3000)});
-    ProgramRun rejected = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Yo",
-                                              "--concurrency", "3", "--rate", "0"}, env);
+    ProgramRun rejected = run(
+        "wrenlo-send",
+        {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Yo", "--concurrency", "3", "--rate", "0"},
+        env);
     EXPECT_EQ(rejected.exitCode, 1);
     EXPECT_TRUE(rejected.err.contains("Sent 2 of 6.")) << rejected.err.toStdString();
     EXPECT_TRUE(rejected.err.contains("The 'To' number is not valid.")) << rejected.err.toStdString();
@@ -327,31 +339,41 @@ TEST(WrenloSend, DryRunPreviewsAndSkippedNumbersAndStopRepliesStayInTheJournal)
     QTemporaryDir dir;
     const QString database = bulkDatabase(dir, 4);
     ASSERT_FALSE(database.isEmpty());
-    ASSERT_EQ(run("wrenlo-host", {"defaults", "write", "KRTPhoneRegion", R"("CH")", "--database", database}).exitCode, 0);
-    ASSERT_EQ(run("wrenlo-host", {"defaults", "write", "KRTPricePerSegment", R"({"twilio":{"price":0.05,"currency":"CHF"}})",
-                                  "--database", database}).exitCode, 0);
+    ASSERT_EQ(run("wrenlo-host", {"defaults", "write", "KRTPhoneRegion", R"("CH")", "--database", database}).exitCode,
+              0);
+    ASSERT_EQ(run("wrenlo-host",
+                  {"defaults", "write", "KRTPricePerSegment", R"({"twilio":{"price":0.05,"currency":"CHF"}})",
+                   "--database", database})
+                  .exitCode,
+              0);
     {
         auto context = DLPObjectContext::open(database);
         context->executeRawSQL("UPDATE dl_phone SET phone_number = '12' WHERE phone_number = '+41790000001'");
-        context->executeRawSQL("UPDATE dl_phone SET phone_number = '079 000 00 03' WHERE phone_number = '+41790000003'");
+        context->executeRawSQL(
+            "UPDATE dl_phone SET phone_number = '079 000 00 03' WHERE phone_number = '+41790000003'");
     }
     TwilioGateway gateway(GatewayServer::Transport::Http);
     ASSERT_TRUE(gateway.start());
     const QProcessEnvironment env = gatewayEnvironment(gateway);
-    const QStringList send = {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>",
-                              "--concurrency", "1"};
+    const QStringList send
+        = {"--database",    database, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>",
+           "--concurrency", "1"};
 
     const ProgramRun table = run("wrenlo-send", QStringList(send) << "--dry-run", env);
     ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
     const QStringList lines = table.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 7) << table.out.toStdString();
     EXPECT_TRUE(lines[0].startsWith("Name")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[2].contains("12") && lines[2].contains("the number has too few digits")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains("12") && lines[2].contains("the number has too few digits"))
+        << lines[2].toStdString();
     EXPECT_TRUE(lines[4].contains("+41790000003") && lines[4].endsWith("Hi C3")) << lines[4].toStdString();
     EXPECT_EQ(lines[5], "3 messages, 3 segments, estimated cost 0.15 CHF");
     EXPECT_EQ(gateway.requestCount(), 0);
 
-    const ProgramRun json = run("wrenlo-send", QStringList(send) << "--dry-run" << "--json", env);
+    const ProgramRun json = run("wrenlo-send",
+                                QStringList(send) << "--dry-run"
+                                                  << "--json",
+                                env);
     const QStringList objects = json.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(objects.size(), 5) << json.out.toStdString();
     const QJsonObject second = QJsonDocument::fromJson(objects[1].toUtf8()).object();
@@ -362,7 +384,8 @@ TEST(WrenloSend, DryRunPreviewsAndSkippedNumbersAndStopRepliesStayInTheJournal)
     EXPECT_EQ(run("wrenlo-send", QStringList(send) << "--json", env).exitCode, 2) << "--json belongs to --dry-run";
 
     // C1 is skipped before anything goes out; C2 replies STOP; the next job is refused at C0.
-    gateway.setScript({GatewayReply::accept(), GatewayReply::reject(400, "Attempt to send to unsubscribed recipient", 21610)});
+    gateway.setScript(
+        {GatewayReply::accept(), GatewayReply::reject(400, "Attempt to send to unsubscribed recipient", 21610)});
     EXPECT_EQ(run("wrenlo-send", send, env).exitCode, 1);
     gateway.clearRecords();
     gateway.setScript({GatewayReply::reject(400, "To number is not a mobile number", 21614)});
@@ -377,18 +400,22 @@ TEST(WrenloSend, DryRunPreviewsAndSkippedNumbersAndStopRepliesStayInTheJournal)
         QStringList out;
         for (const QVariantMap& row : context->executeRawSQL(
                  "SELECT contact_name, state, error_code, error_message, skip_reason FROM dl_send_recipient "
-                 "WHERE job_id = ? ORDER BY position", {job}))
+                 "WHERE job_id = ? ORDER BY position",
+                 {job}))
             out << QStringList{row["contact_name"].toString(), row["state"].toString(), row["error_code"].toString(),
-                               row["error_message"].toString(), row["skip_reason"].toString()}.join('|');
+                               row["error_message"].toString(), row["skip_reason"].toString()}
+                       .join('|');
         return out;
     };
-    EXPECT_EQ(rows(3), (QStringList{"C0 Bulk|accepted|||", "C1 Bulk|skipped|||the number has too few digits",
-                                    "C2 Bulk|rejected|21610|Attempt to send to unsubscribed recipient|",
-                                    "C3 Bulk|pending|||"}));
+    EXPECT_EQ(rows(3),
+              (QStringList{"C0 Bulk|accepted|||", "C1 Bulk|skipped|||the number has too few digits",
+                           "C2 Bulk|rejected|21610|Attempt to send to unsubscribed recipient|", "C3 Bulk|pending|||"}));
     // The opted-out contact is left out of the next job altogether; 21614 is kept on its row.
-    EXPECT_EQ(rows(4), (QStringList{"C0 Bulk|rejected|21614|To number is not a mobile number|",
-                                    "C1 Bulk|skipped|||the number has too few digits", "C3 Bulk|pending|||"}));
-    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_opt_out WHERE number = '+41790000002' AND code = 21610"), 1);
+    EXPECT_EQ(rows(4),
+              (QStringList{"C0 Bulk|rejected|21614|To number is not a mobile number|",
+                           "C1 Bulk|skipped|||the number has too few digits", "C3 Bulk|pending|||"}));
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_opt_out WHERE number = '+41790000002' AND code = 21610"),
+              1);
 }
 
 TEST(WrenloSend, ATimeOutAfterSendingLeavesTheMessageUncertainAndUnsent)
@@ -400,8 +427,9 @@ TEST(WrenloSend, ATimeOutAfterSendingLeavesTheMessageUncertainAndUnsent)
     gateway.setScript({GatewayReply::stall(5000)});
     ASSERT_TRUE(gateway.start());
     const QProcessEnvironment env = gatewayEnvironment(gateway);
-    ProgramRun sent = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi",
-                                          "--concurrency", "1"}, env);
+    ProgramRun sent
+        = run("wrenlo-send",
+              {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi", "--concurrency", "1"}, env);
     EXPECT_EQ(sent.exitCode, 1);
     EXPECT_TRUE(sent.err.contains("may or may not have arrived")) << sent.err.toStdString();
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'uncertain'"), 1);
@@ -426,10 +454,11 @@ TEST(WrenloSend, AnUnreachableServerIsSaidInWordsWithTheLibrarysTextBehind)
     TwilioGateway gateway(GatewayServer::Transport::Http);
     ASSERT_TRUE(gateway.start());
     const QProcessEnvironment env = gatewayEnvironment(gateway);
-    gateway.stop();   // its port is closed now
+    gateway.stop(); // its port is closed now
     ProgramRun sent = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi"}, env);
     EXPECT_EQ(sent.exitCode, 1);
-    const QRegularExpression line(QStringLiteral("C0 Bulk \\(\\+41790000000\\): The server could not be reached \\(.+\\)\\."));
+    const QRegularExpression line(
+        QStringLiteral("C0 Bulk \\(\\+41790000000\\): The server could not be reached \\(.+\\)\\."));
     EXPECT_TRUE(line.match(sent.err).hasMatch()) << sent.err.toStdString();
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 0);
 }
@@ -447,8 +476,9 @@ TEST(WrenloSend, ThreeWorkersOnPostgresTextEveryRecipientOnce)
     ASSERT_TRUE(gateway.start());
     const QProcessEnvironment env = gatewayEnvironment(gateway);
 
-    ProgramRun handed = run("wrenlo-send", {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>",
-                                            "--workers"}, env);
+    ProgramRun handed
+        = run("wrenlo-send",
+              {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>", "--workers"}, env);
     ASSERT_EQ(handed.exitCode, 0) << handed.err.toStdString();
     EXPECT_EQ(gateway.requestCount(), 0) << "the workers send, not the command";
 
@@ -483,7 +513,8 @@ TEST(WrenloSend, DeliveryStatusFollowsTheGatewaysTransitions)
     gateway.setStatusScript({"sent", "undelivered:30003"}, "+41790000001");
     ASSERT_TRUE(gateway.start());
     const QProcessEnvironment env = gatewayEnvironment(gateway);
-    ASSERT_EQ(run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi"}, env).exitCode, 0);
+    ASSERT_EQ(run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi"}, env).exitCode,
+              0);
 
     const auto statusRequests = [&] {
         int n = 0;
@@ -511,7 +542,8 @@ TEST(WrenloSend, DeliveryStatusFollowsTheGatewaysTransitions)
     EXPECT_EQ(rows[1]["delivery_status"].toString(), "undelivered");
     EXPECT_EQ(rows[1]["error_code"].toString(), "30003");
     // The SMS note keeps the message and gains one short line.
-    EXPECT_TRUE(rows[0]["note"].toString().startsWith("Hi\n\nDelivery: Delivered, ")) << rows[0]["note"].toString().toStdString();
+    EXPECT_TRUE(rows[0]["note"].toString().startsWith("Hi\n\nDelivery: Delivered, "))
+        << rows[0]["note"].toString().toStdString();
     EXPECT_EQ(rows[1]["note"].toString().count('\n'), 2);
 }
 
@@ -546,5 +578,10 @@ TEST(WrenloSend, SendLaterWaitsForItsTimeAndCanBeCancelledBeforeIt)
     EXPECT_EQ(run("wrenlo-send", {"--database", database, "worker", "--until-idle"}, env).exitCode, 0);
     EXPECT_EQ(gateway.requestCount(), 2);
     EXPECT_EQ(run("wrenlo-send", {"--database", database, "cancel", "2"}, env).exitCode, 1);
-    EXPECT_EQ(run("wrenlo-send", QStringList(send) << "--at" << "tomorrow", env).exitCode, 2);
+    EXPECT_EQ(run("wrenlo-send",
+                  QStringList(send) << "--at"
+                                    << "tomorrow",
+                  env)
+                  .exitCode,
+              2);
 }

@@ -120,7 +120,7 @@ TEST_F(PreferencesDialogTest, LabelTokensThatNameNoPhoneLabelAreDroppedOnClose)
     TKTokenField* field = panel<KRTLabelPreferencesViewController>(dialog)->labelTokenField();
     // A pasted list whose first names a label goes in whole; the rest is sorted out here.
     field->setObjectValue({"Mobile", "Car", "Mobile mail", "mobile", "Work"});
-    QTest::keyClicks(field->editor(), "Mobile 2");   // typed, not yet a chip
+    QTest::keyClicks(field->editor(), "Mobile 2"); // typed, not yet a chip
     closeDialog(dialog);
     EXPECT_EQ(defaults->labelTokens(), (QStringList{"Mobile", "Work", "Mobile 2"}));
 }
@@ -151,7 +151,7 @@ TEST_F(PreferencesDialogTest, TheWindowsOwnCloseSavesAndSignOffDoesNot)
     dialog = openDialog();
     panel<KRTLabelPreferencesViewController>(dialog)->labelTokenField()->setObjectValue({"Mobile 2"});
     QPointer<QDialog> window = dialog->window();
-    login.becomeMain();   // sign-off: the session closes the dialog
+    login.becomeMain(); // sign-off: the session closes the dialog
     EXPECT_TRUE(!window || !window->isVisible());
     signIn(context.get());
     EXPECT_EQ(KRTDefaults::sharedDefaults()->labelTokens(), QStringList{"Work"});
@@ -197,7 +197,7 @@ TEST_F(PreferencesDialogTest, HelpPopoverForAnUnknownPanelKeepsItsOwnTexts)
 TEST_F(PreferencesDialogTest, AnotherConnectionsWriteIsSeenAtTheNextOpening)
 {
     defaults->setLabelTokens({"Mobile"});
-    EXPECT_EQ(defaults->labelTokens(), QStringList{"Mobile"});   // now cached
+    EXPECT_EQ(defaults->labelTokens(), QStringList{"Mobile"}); // now cached
     // Another machine writes through its own connection to the same database.
     std::unique_ptr<DLPObjectContext> other = DLPObjectContext::open(dir.filePath("main.sqlite"));
     krtRegisterDatabaseUserDefaultWithKey(other->userDefaults(), "KRTLabelTokens", "Array", QVariant(), true);
@@ -210,7 +210,7 @@ TEST_F(PreferencesDialogTest, AnotherConnectionsWriteIsSeenAtTheNextOpening)
     dialog->close();
 
     // The Send SMS command likewise: the service chosen elsewhere counts at once.
-    EXPECT_TRUE(defaults->selectedService().isNull());   // cached as absent
+    EXPECT_TRUE(defaults->selectedService().isNull()); // cached as absent
     krtRegisterDatabaseUserDefaultWithKey(other->userDefaults(), "KRTSelectedService", "String", QVariant(), true);
     other->userDefaults()->setString("whateverMobile", "KRTSelectedService");
     plugin->Wrenlo_SendSMSAction({});
@@ -232,7 +232,8 @@ TEST_F(PreferencesDialogTest, HelpPageOpensInTheBrowserOrSaysWhereItIs)
     plugin->Wrenlo_ShowHelpAction(nullptr);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first().messageText, "Wrenlo");
-    EXPECT_TRUE(alerts.first().informativeText.contains(url.toLocalFile())) << qPrintable(alerts.first().informativeText);
+    EXPECT_TRUE(alerts.first().informativeText.contains(url.toLocalFile()))
+        << qPrintable(alerts.first().informativeText);
 }
 
 } // namespace

@@ -20,10 +20,10 @@
 namespace {
 
 // A panel made and shown the way the dialog makes it, in a window of its own.
-template <typename Panel>
-struct Shown
+template <typename Panel> struct Shown
 {
-    Shown() : controller(Panel::createPreferencesPanelController())
+    Shown()
+        : controller(Panel::createPreferencesPanelController())
     {
         window.resize(640, 420);
         controller->view()->setParent(&window);
@@ -61,7 +61,8 @@ TEST_F(ServicePanelTest, WithoutMessagesAStoredMessagesChoiceFallsBackAndIsStore
 TEST_F(ServicePanelTest, SubPanelsAreFilledOnceFromTheStoredValues)
 {
     // No "fromNumber" in the stored entry: that field starts empty.
-    defaults->setConnectionValues({{"twilio", QVariantMap{{"sid", "AC9"}, {"secret", "s"}}}, {"whateverMobile", QVariantMap{{"user", "u"}}}});
+    defaults->setConnectionValues(
+        {{"twilio", QVariantMap{{"sid", "AC9"}, {"secret", "s"}}}, {"whateverMobile", QVariantMap{{"user", "u"}}}});
     Shown<KRTSMSPreferencesViewController> panel;
     KRTTwilioPreferencesViewController* twilio = panel->twilioController();
     ASSERT_NE(twilio, nullptr);

@@ -64,8 +64,7 @@ protected:
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
     }
 
-    template <typename Panel>
-    static Panel* panel(KRTPreferencesDialogController* dialog)
+    template <typename Panel> static Panel* panel(KRTPreferencesDialogController* dialog)
     {
         for (TKViewController* controller : dialog->preferencesPanelControllers()) {
             if (auto* found = qobject_cast<Panel*>(controller))

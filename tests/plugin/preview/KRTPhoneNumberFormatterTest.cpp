@@ -8,7 +8,7 @@ struct NumberCase
 {
     const char* stored;
     const char* region;
-    const char* e164;               // empty when refused
+    const char* e164; // empty when refused
     KRTPhoneNumber::Problem problem;
 };
 
@@ -21,13 +21,13 @@ TEST(KRTPhoneNumberFormatterTest, InternationalFormOrTheReason)
         {"+1 (555) 100-1000", "US", "+15551001000", P::None},
         {"(555) 100-1000", "US", "+15551001000", P::None},
         {"0171 2345678", "DE", "+491712345678", P::None},
-        {"+49 171 2345678", "US", "+491712345678", P::None},        // the country code wins over the region
-        {"0049 171 2345678", "CH", "+491712345678", P::None},        // international prefix of the region
+        {"+49 171 2345678", "US", "+491712345678", P::None},  // the country code wins over the region
+        {"0049 171 2345678", "CH", "+491712345678", P::None}, // international prefix of the region
         {"079 555 00 01", "CH", "+41795550001", P::None},
         {"07700 900123", "GB", "+447700900123", P::None},
-        {"+44 7700 900123", "", "+447700900123", P::None},          // no region needed with "+"
+        {"+44 7700 900123", "", "+447700900123", P::None}, // no region needed with "+"
         {" +33 6 12 34 56 78 ", "FR", "+33612345678", P::None},
-        {"0171 2345678", "", "", P::NoRegion},                      // never guessed
+        {"0171 2345678", "", "", P::NoRegion}, // never guessed
         {"", "DE", "", P::Empty},
         {"   ", "DE", "", P::Empty},
         {"call me", "DE", "", P::NotANumber},
@@ -39,7 +39,8 @@ TEST(KRTPhoneNumberFormatterTest, InternationalFormOrTheReason)
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + " in " + c.region);
-        const KRTPhoneNumber number = KRTPhoneNumberFormatter::e164(QString::fromUtf8(c.stored), QString::fromLatin1(c.region));
+        const KRTPhoneNumber number
+            = KRTPhoneNumberFormatter::e164(QString::fromUtf8(c.stored), QString::fromLatin1(c.region));
         EXPECT_EQ(number.problem, c.problem);
         EXPECT_EQ(number.number.toStdString(), std::string(c.e164));
         EXPECT_EQ(number.isValid(), c.problem == P::None);

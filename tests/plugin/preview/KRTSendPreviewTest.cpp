@@ -49,7 +49,12 @@ TEST_F(KRTSendPreviewTest, EveryRecipientsTextNumberAndWarnings)
     const QList<KRTPreviewRow> rows = preview.rows(content, contactsOf(phones));
     ASSERT_EQ(rows.size(), 4);
 
-    struct Expected { const char* number; bool sent; QStringList warnings; };
+    struct Expected
+    {
+        const char* number;
+        bool sent;
+        QStringList warnings;
+    };
     const Expected expected[] = {
         {"+491712345678", true, {"contact.nickname is empty"}},
         {"+491710000002", true, {"contact.firstName is empty", "contact.nickname is empty"}},
@@ -112,7 +117,8 @@ TEST_F(KRTSendPreviewTest, ManyRecipientsEachGetTheirOwnRow)
         DLPObject* contact = context->createObjectForEntityNamed(QStringLiteral("Contact"));
         contact->setValueForKey(i % 97 ? QStringLiteral("P%1").arg(i) : QString(), QStringLiteral("firstName"));
         DLPObject* phone = context->createObjectForEntityNamed(QStringLiteral("Phone"));
-        phone->setValueForKey(i % 101 ? QStringLiteral("0171 1%1").arg(i, 6, 10, QLatin1Char('0')) : QStringLiteral("call me"),
+        phone->setValueForKey(i % 101 ? QStringLiteral("0171 1%1").arg(i, 6, 10, QLatin1Char('0'))
+                                      : QStringLiteral("call me"),
                               QStringLiteral("phoneNumber"));
         phone->setValueForKey(QVariant::fromValue<DLPObject*>(mobileLabel()), QStringLiteral("label"));
         phone->setValueForKey(QVariant::fromValue(contact), QStringLiteral("contact"));
@@ -191,7 +197,12 @@ TEST_F(KRTSendPreviewTest, SendWindowOpensCentredOverTheDatabaseWindowAndStaysOn
     const QList<GWContact*> contacts = contactsOf({recipient("Ann", "0171 2345678")});
     QWidget* database = app.documents().first()->firstOrderedMainWindowController()->window();
     const QRect room = database->screen()->availableGeometry();
-    struct Case { const char* what; QRect databaseWindow; bool centred; };
+    struct Case
+    {
+        const char* what;
+        QRect databaseWindow;
+        bool centred;
+    };
     const Case cases[] = {
         {"in the middle", QRect(room.center() - QPoint(300, 200), QSize(600, 400)), true},
         // Half off the screen: the window comes as close as it can and stays whole.
@@ -203,7 +214,8 @@ TEST_F(KRTSendPreviewTest, SendWindowOpensCentredOverTheDatabaseWindowAndStaysOn
         database->show();
         KRTSendSMSWindowController* window = KRTSendSMSWindowController::openWithContacts(contacts);
         const QRect shown = window->window()->frameGeometry();
-        EXPECT_TRUE(room.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_TRUE(room.contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
         if (c.centred)
             EXPECT_LE((shown.center() - database->frameGeometry().center()).manhattanLength(), 2);
         // Growing for the preview keeps it whole on the screen too.

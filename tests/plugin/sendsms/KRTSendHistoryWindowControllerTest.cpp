@@ -36,9 +36,10 @@ protected:
         qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
         KRTDefaults::sharedDefaults()->setLabelTokens({QStringLiteral("mobile")});
         KRTDefaults::sharedDefaults()->setConnectionValues(
-            {{QStringLiteral("twilio"), QVariantMap{{QStringLiteral("sid"), QStringLiteral("AC1")},
-                                                    {QStringLiteral("secret"), QStringLiteral("s")},
-                                                    {QStringLiteral("fromNumber"), QStringLiteral("+15005550006")}}}});
+            {{QStringLiteral("twilio"),
+              QVariantMap{{QStringLiteral("sid"), QStringLiteral("AC1")},
+                          {QStringLiteral("secret"), QStringLiteral("s")},
+                          {QStringLiteral("fromNumber"), QStringLiteral("+15005550006")}}}});
     }
     void TearDown() override
     {
@@ -150,7 +151,7 @@ TEST_F(SendHistoryTest, ListsJobsAndResumesOrCancelsTheRest)
     EXPECT_EQ(journal.job(second)->count(KRTSendRecipient::Skipped), 1);
     EXPECT_EQ(gateway.requestCount(), 2);
 
-    login.becomeMain();   // signing off ends the window
+    login.becomeMain(); // signing off ends the window
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(history);
 }

@@ -28,7 +28,8 @@ protected:
         context = DLPObjectContext::open(url);
         journal = std::make_unique<KRTSendJournal>(context.get());
         journal->setNoteMaker([this](qint64 contactId, const QString& text) -> DLPObject* {
-            auto* contact = qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), contactId));
+            auto* contact
+                = qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), contactId));
             GWNote* note = contact->createAndAddToNotes();
             note->setPlainTextRepresentation(text);
             return note;
@@ -97,15 +98,15 @@ TEST_P(SendJournalTest, OutcomesAndNotesGoTogetherAndClaimsNeverOverlap)
     EXPECT_EQ(second.at(0).position, 3);
 
     journal->record({}, {first.at(0).id, first.at(1).id}, owner);
-    journal->record({outcome(first.at(0), KRTSendRecipient::Accepted, "SM1"),
-                     outcome(first.at(1), KRTSendRecipient::Rejected)},
-                    {first.at(2).id}, owner);
+    journal->record(
+        {outcome(first.at(0), KRTSendRecipient::Accepted, "SM1"), outcome(first.at(1), KRTSendRecipient::Rejected)},
+        {first.at(2).id}, owner);
     EXPECT_EQ(noteCount(), 1);
 
     // A failing step writes neither its outcomes nor its notes, and leaves no note pending.
     KRTSendOutcome broken = outcome(first.at(2), KRTSendRecipient::Accepted, "SM2");
     KRTSendOutcome invalid = outcome(second.at(0), KRTSendRecipient::Accepted);
-    invalid.state = QString();   // NOT NULL
+    invalid.state = QString(); // NOT NULL
     EXPECT_THROW(journal->record({broken, invalid}, {}, owner), DLStoreError);
     EXPECT_FALSE(context->hasChanges());
     EXPECT_EQ(noteCount(), 1);
@@ -146,5 +147,6 @@ TEST_P(SendJournalTest, RowsOfAGoneSenderAreRecovered)
     EXPECT_EQ(journal->job(job.id)->stopReason, "cancelled");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SendJournalTest, ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
+INSTANTIATE_TEST_SUITE_P(Backends, SendJournalTest,
+                         ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
                          [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });

@@ -112,7 +112,7 @@ TEST_F(SendSMSThroughTheHostTest, TemplateWithAFieldGoesToEachContactAndIsLogged
         EXPECT_EQ(requests.at(i).formValue(QStringLiteral("To")),
                   chosen.at(i)->phones().first()->phoneNumber().remove(QLatin1Char(' ')));
     }
-    ASSERT_EQ(alerts.size(), 1);   // the service's success alert
+    ASSERT_EQ(alerts.size(), 1); // the service's success alert
     EXPECT_EQ(alerts.first().messageText, QStringLiteral("Wrenlo"));
     EXPECT_EQ(sendSMSWindow(), nullptr);
 
@@ -142,10 +142,11 @@ TEST_F(SendSMSThroughTheHostTest, OptOutShowsInTheContactsDetailAndCanBeCleared)
     const QString number = contact->phones().first()->phoneNumber().remove(QLatin1Char(' '));
     DLPObjectContext* context = document->objectContext();
     context->executeRawSQL("INSERT INTO dl_opt_out (number, service, code, message, recorded_at) "
-                           "VALUES (?, 'twilio', 21610, 'unsubscribed', '2026-12-01T10:00:00Z')", {number});
+                           "VALUES (?, 'twilio', 21610, 'unsubscribed', '2026-12-01T10:00:00Z')",
+                           {number});
 
     window->selectContacts({contact});
-    window->refreshDetails();   // it may have been selected already
+    window->refreshDetails(); // it may have been selected already
     QWidget* section = window->window()->findChild<QWidget*>(QStringLiteral("optOutSection"));
     ASSERT_NE(section, nullptr);
     auto* clear = section->findChild<QPushButton*>(QStringLiteral("clearOptOutButton"));

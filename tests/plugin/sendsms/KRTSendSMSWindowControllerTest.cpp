@@ -44,7 +44,8 @@ void recordLog(QtMsgType, const QMessageLogContext& context, const QString& mess
 }
 
 // One message a service was asked to deliver.
-struct SendRecord {
+struct SendRecord
+{
     QString identifier;
     QString text;
     QString number;
@@ -56,7 +57,11 @@ class RecordingService : public KRTAbstractSMSService
 {
 public:
     RecordingService(QList<SendRecord>* sends, QString identifier, QString raise, QList<KRTSMSVerdict::Kind>* verdicts)
-        : m_sends(sends), m_identifier(std::move(identifier)), m_raise(std::move(raise)), m_verdicts(verdicts) {}
+        : m_sends(sends)
+        , m_identifier(std::move(identifier))
+        , m_raise(std::move(raise))
+        , m_verdicts(verdicts)
+    { }
     bool prepareForJob(QString*) override
     {
         if (!m_raise.isEmpty())
@@ -94,7 +99,7 @@ QStringList entries(QMenu* menu)
             out << QStringLiteral("--");
         else
             out << (action->isVisible() ? QString() : QStringLiteral("(title) ")) + action->text()
-                       + (action->menu() ? QStringLiteral(" >") : QString());
+                    + (action->menu() ? QStringLiteral(" >") : QString());
     }
     return out;
 }
@@ -118,8 +123,7 @@ protected:
         defaults()->setSelectedService(QString::fromLatin1(kServiceTwilio));
         KRTSendSMSWindowController::setServiceFactory([this](const QString& identifier) {
             std::unique_ptr<KRTAbstractSMSService> service;
-            if (identifier == QLatin1String(kServiceTwilio) || identifier == QLatin1String(kServiceWhateverMobile))
-            {
+            if (identifier == QLatin1String(kServiceTwilio) || identifier == QLatin1String(kServiceWhateverMobile)) {
                 auto recording = std::make_unique<RecordingService>(&sends, identifier, raise, &verdicts);
                 recording->beforeEach = beforeEach;
                 service = std::move(recording);
@@ -201,8 +205,7 @@ TEST_F(SendSMSWindowTest, TemplateMenuListsTemplatesAndReplacesTheMessage)
     KRTSendSMSWindowController* window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
     QMenu* menu = window->templatePopup()->menu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(entries(menu),
-              (QStringList{"(title) Templates", "A", "B", "--", QStringLiteral("Save as Template…")}));
+    EXPECT_EQ(entries(menu), (QStringList{"(title) Templates", "A", "B", "--", QStringLiteral("Save as Template…")}));
     EXPECT_EQ(window->templatePopup()->text(), QStringLiteral("Templates"));
 
     KRTToxTextView* editor = window->messageContentTextView();
@@ -221,7 +224,7 @@ TEST_F(SendSMSWindowTest, SavingAsTemplateAppendsItAndListsItAtOnce)
 
     entry(window->templatePopup()->menu(), QStringLiteral("Save as Template…"))->trigger();
     EXPECT_TRUE(window->templatePopover()->isShown());
-    window->templatePopoverNameField()->clear();   // the empty name is accepted
+    window->templatePopoverNameField()->clear(); // the empty name is accepted
     window->templateCreateButton()->click();
     EXPECT_FALSE(window->templatePopover()->isShown());
 
@@ -257,17 +260,17 @@ TEST_F(SendSMSWindowTest, MergeKeyMenuHasTitleSalutationCatalogueGroupsAndExtraF
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> actions = menu->actions();
     ASSERT_GE(actions.size(), 3);
-    EXPECT_EQ(entries(menu).mid(0, 2),
-              (QStringList{"(title) Insert Merge Field", "Individual Salutation"}));
+    EXPECT_EQ(entries(menu).mid(0, 2), (QStringList{"(title) Insert Merge Field", "Individual Salutation"}));
     EXPECT_EQ(actions.at(1)->data().toString(), QStringLiteral("contact.individualSalutation"));
-    EXPECT_NE(actions.at(2)->menu(), nullptr);   // the catalogue's first group
+    EXPECT_NE(actions.at(2)->menu(), nullptr); // the catalogue's first group
 
     // One level built from a small catalogue: groups become submenus, extra fields take the users' names.
     const QVariantList catalogue{
         QVariantMap{{"name", "Contact"},
-                    {"children", QVariantList{QVariantMap{{"name", "FirstName"}, {"attribute", "contact.firstName"}},
-                                              QVariantMap{{"name", "Extra1"}, {"attribute", "contact.extra1"}},
-                                              QVariantMap{{"name", "Extra2"}, {"attribute", "contact.extra2"}}}}},
+                    {"children",
+                     QVariantList{QVariantMap{{"name", "FirstName"}, {"attribute", "contact.firstName"}},
+                                  QVariantMap{{"name", "Extra1"}, {"attribute", "contact.extra1"}},
+                                  QVariantMap{{"name", "Extra2"}, {"attribute", "contact.extra2"}}}}},
         QStringLiteral("not a dictionary"),
         QVariantMap{{"name", "Unlisted key"}, {"attribute", "rightNow"}},
     };
@@ -346,14 +349,16 @@ TEST_F(SendSMSWindowTest, WhileSendingTheWindowNamesTheRecipientInTurn)
     window->sendPressed();
     waitForSend(window);
     // The number handled so far; everyone got it, so the window has ended.
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Sending 0 of 3…"), QStringLiteral("Sending 1 of 3…"),
-                                  QStringLiteral("Sending 2 of 3…")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Sending 0 of 3…"), QStringLiteral("Sending 1 of 3…"),
+                           QStringLiteral("Sending 2 of 3…")}));
     EXPECT_TRUE(!window || window->selfReference() == nullptr);
 }
 
 TEST_F(SendSMSWindowTest, EmptyMessageAndUnknownServiceAreRefusedBeforeAnythingIsSent)
 {
-    QPointer<KRTSendSMSWindowController> window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
     for (const QString& message : {QString(), QStringLiteral("  \n\t ")}) {
         window->messageContentTextView()->setString(message);
         window->sendButton()->click();
@@ -367,7 +372,8 @@ TEST_F(SendSMSWindowTest, EmptyMessageAndUnknownServiceAreRefusedBeforeAnythingI
     window->sendButton()->click();
     ASSERT_EQ(alerts.size(), 3);
     EXPECT_EQ(alerts.at(2).messageText, QString::fromUtf8("Wrenlo \u2013 Error"));
-    EXPECT_TRUE(alerts.at(2).informativeText.contains(QStringLiteral("Twilio"))) << qPrintable(alerts.at(2).informativeText);
+    EXPECT_TRUE(alerts.at(2).informativeText.contains(QStringLiteral("Twilio")))
+        << qPrintable(alerts.at(2).informativeText);
 
     EXPECT_TRUE(sends.isEmpty());
     EXPECT_EQ(window->sendJobId(), 0);
@@ -390,7 +396,8 @@ TEST_F(SendSMSWindowTest, ALargeJobIsLeftToTheWorkersWhenSoSet)
     two->sendButton()->click();
     EXPECT_EQ(sends.size(), 1) << "nothing sent by the window";
     ASSERT_FALSE(alerts.isEmpty());
-    EXPECT_TRUE(alerts.last().informativeText.contains(QStringLiteral("send workers"))) << qPrintable(alerts.last().informativeText);
+    EXPECT_TRUE(alerts.last().informativeText.contains(QStringLiteral("send workers")))
+        << qPrintable(alerts.last().informativeText);
     KRTSendJournal journal(context.get());
     const QList<KRTSendJob> jobs = journal.jobs();
     ASSERT_EQ(jobs.size(), 2);
@@ -418,7 +425,8 @@ TEST_F(SendSMSWindowTest, AStoppedSendShowsWhoFailedAndResumesTheRest)
     EXPECT_EQ(sends.size(), 2);
     const QString summary = window->sendProgressLabel()->text();
     EXPECT_TRUE(summary.contains(QStringLiteral("Sent 1 of 4."))) << qPrintable(summary);
-    EXPECT_TRUE(summary.contains(QStringLiteral("Bob (%1): The number is not valid.").arg(bob->phones().first()->phoneNumber())))
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("Bob (%1): The number is not valid.").arg(bob->phones().first()->phoneNumber())))
         << qPrintable(summary);
     EXPECT_EQ(window->messageContentTextView()->string(), QStringLiteral("Hi <$contact.firstName$>"));
     EXPECT_EQ(window->sendButton()->text(), QStringLiteral("Resume"));
@@ -430,7 +438,8 @@ TEST_F(SendSMSWindowTest, AStoppedSendShowsWhoFailedAndResumesTheRest)
     waitForSend(window);
     EXPECT_EQ(sentNumbers().mid(2), QStringList{cy->phones().first()->phoneNumber()});
     ASSERT_TRUE(window);
-    EXPECT_TRUE(window->sendProgressLabel()->text().contains(QStringLiteral("Sent 2 of 4."))) << qPrintable(window->sendProgressLabel()->text());
+    EXPECT_TRUE(window->sendProgressLabel()->text().contains(QStringLiteral("Sent 2 of 4.")))
+        << qPrintable(window->sendProgressLabel()->text());
 
     // Closing while sending asks first; "Keep Sending" goes on, and the rest goes out.
     beforeEach = [&] {
@@ -472,7 +481,8 @@ TEST_F(SendSMSWindowTest, ShrunkWindowKeepsTheEditorAndTheMergeFieldsApartAndWho
 TEST_F(SendSMSWindowTest, ServiceThatRaisesShowsTheAlertAndLeavesTheWindowOpen)
 {
     raise = QStringLiteral("You must override sendSMSWithContent:toNumbers: in a subclass");
-    QPointer<KRTSendSMSWindowController> window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
     window->messageContentTextView()->setString(QStringLiteral("Hi"));
     window->sendButton()->click();
 
@@ -501,7 +511,8 @@ TEST_F(SendSMSWindowTest, ServiceThatRaisesShowsTheAlertAndLeavesTheWindowOpen)
 TEST_F(SendSMSWindowTest, CancelSendsAndStoresNothing)
 {
     defaults()->setTemplates({QVariantMap{{"name", "A"}, {"text", "Hello"}}});
-    QPointer<KRTSendSMSWindowController> window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
     window->messageContentTextView()->setString(QStringLiteral("draft"));
     window->mainCancelButton()->click();
     EXPECT_TRUE(sends.isEmpty());
@@ -517,7 +528,8 @@ TEST_F(SendSMSWindowTest, EscapeCancelsAndTheWindowOpensOverTheOneItCameFrom)
     database.setGeometry(60, 50, 680, 500);
     database.show();
     QApplication::setActiveWindow(&database);
-    QPointer<KRTSendSMSWindowController> window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
     const QPoint offset = window->window()->frameGeometry().center() - database.frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
 
@@ -565,8 +577,8 @@ TEST_F(SendSMSWindowTest, TheSendSMSCommandOpensTheWindow)
 {
     KRTSendSMSWindowController::installAsSendSMSWindowOpener();
     GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
-    plugin->Wrenlo_SendSMSAction({{QString::fromLatin1(kMCMenuManagerObjectsKey),
-                                   QVariantList{QVariant::fromValue<DLPObject*>(ann)}}});
+    plugin->Wrenlo_SendSMSAction(
+        {{QString::fromLatin1(kMCMenuManagerObjectsKey), QVariantList{QVariant::fromValue<DLPObject*>(ann)}}});
     QList<KRTSendSMSWindowController*> opened;
     for (QObject* object : KRTPluginSession::sharedPluginSession()->sessionObjects()) {
         if (auto* window = qobject_cast<KRTSendSMSWindowController*>(object))

@@ -117,7 +117,7 @@ void switchDatabases(KRTDefaultsTest* test, DLPObjectContext* other)
     EXPECT_EQ(defaults->mcDefs(), other->userDefaults());
     EXPECT_TRUE(defaults->labelTokens().isEmpty());
     EXPECT_TRUE(defaults->selectedService().isNull());
-    EXPECT_EQ(defaults->prefsViewSelectedTabIndex(), 1);   // machine-local, survives sign-off
+    EXPECT_EQ(defaults->prefsViewSelectedTabIndex(), 1); // machine-local, survives sign-off
     defaults->setLabelTokens({"cell"});
 
     test->signInTo(test->mainContext());

@@ -45,11 +45,11 @@ TEST_F(MergeKeyPoolTest, CatalogueWalkJoinsGroupLabelsAndNamesExtraFields)
     const KRTToxTokenPool::TokenMap expected{
         {"contact.firstName", "Contact | First Name"},
         {"contact.extra1", "Contact | Birthday place"},
-        {"contact.extra4", "Contact | Unnamed.Extra"},   // unnamed by the users: the catalogue's label
+        {"contact.extra4", "Contact | Unnamed.Extra"}, // unnamed by the users: the catalogue's label
         {"contact.individualSalutation", "Contact | Individual Salutation"},
         {"contact.organization.extra2", "Contact | Organization | Region"},
         {"rightNow.year", "Year"},
-        {"contact.extra3", " | Shoe size"},   // the separator is written for extra fields at the top too
+        {"contact.extra3", " | Shoe size"}, // the separator is written for extra fields at the top too
         {"me.name", "Unlabelled.Key"},
     };
     EXPECT_EQ(plugin->tokenPoolDictionaries(), expected);

@@ -78,7 +78,8 @@ TEST_F(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDat
     EXPECT_TRUE(alerts.first().informativeText.contains(QStringLiteral("no-such-label")));
 
     // Every label a contact's phones carry: no alert, the contact goes on to the window.
-    auto withPhones = std::find_if(contacts.begin(), contacts.end(), [](GWContact* c) { return !c->phones().isEmpty(); });
+    auto withPhones
+        = std::find_if(contacts.begin(), contacts.end(), [](GWContact* c) { return !c->phones().isEmpty(); });
     ASSERT_NE(withPhones, contacts.end());
     QVariantList labels;
     for (GWPhone* phone : (*withPhones)->phones())

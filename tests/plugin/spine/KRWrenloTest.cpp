@@ -59,8 +59,13 @@ protected:
 
 TEST_F(KRWrenloTest, SendSMSCommandCases)
 {
-    struct Alert { QString text; QStringList buttons; };
-    struct Case {
+    struct Alert
+    {
+        QString text;
+        QStringList buttons;
+    };
+    struct Case
+    {
         const char* what;
         QStringList labels;
         QString service;
@@ -73,19 +78,49 @@ TEST_F(KRWrenloTest, SendSMSCommandCases)
     const QStringList yesNo{"Send", "Cancel"};
     const Case cases[] = {
         {"every contact has a number", {"mobile"}, "twilio", {"Ann"}, 0, std::nullopt, QStringList{"Ann"}},
-        {"one lacks a number, Yes", {"mobile"}, "twilio", {"Bob", "Ann"}, 0,
-         Alert{withoutNumber("Bob", "mobile") + kAddition, yesNo}, QStringList{"Ann"}},
-        {"one lacks a number, No", {"mobile"}, "twilio", {"Ann", "Bob"}, 1,
-         Alert{withoutNumber("Bob", "mobile") + kAddition, yesNo}, std::nullopt},
-        {"none has a number; no phones count as none", {"mobile", "cell"}, "twilio", {"Bob", "Cid"}, 0,
-         Alert{withoutNumber("Bob\nCid", "mobile\ncell"), close}, std::nullopt},
-        {"labels match exactly", {"Mobile"}, "twilio", {"Ann"}, 0, Alert{withoutNumber("Ann", "Mobile"), close},
+        {"one lacks a number, Yes",
+         {"mobile"},
+         "twilio",
+         {"Bob", "Ann"},
+         0,
+         Alert{withoutNumber("Bob", "mobile") + kAddition, yesNo},
+         QStringList{"Ann"}},
+        {"one lacks a number, No",
+         {"mobile"},
+         "twilio",
+         {"Ann", "Bob"},
+         1,
+         Alert{withoutNumber("Bob", "mobile") + kAddition, yesNo},
+         std::nullopt},
+        {"none has a number; no phones count as none",
+         {"mobile", "cell"},
+         "twilio",
+         {"Bob", "Cid"},
+         0,
+         Alert{withoutNumber("Bob\nCid", "mobile\ncell"), close},
+         std::nullopt},
+        {"labels match exactly",
+         {"Mobile"},
+         "twilio",
+         {"Ann"},
+         0,
+         Alert{withoutNumber("Ann", "Mobile"), close},
          std::nullopt},
         {"no service", {"mobile"}, QString(), {"Ann"}, 0, Alert{kNoService, close}, std::nullopt},
-        {"no labels and no service: only the labels alert", {}, QString(), {"Ann"}, 0, Alert{kNoLabels, close},
+        {"no labels and no service: only the labels alert",
+         {},
+         QString(),
+         {"Ann"},
+         0,
+         Alert{kNoLabels, close},
          std::nullopt},
-        {"any service identifier is accepted", {"iPhone", "mobile"}, "somethingElse", {"Dee", "Ann"}, 0,
-         std::nullopt, QStringList{"Dee", "Ann"}},
+        {"any service identifier is accepted",
+         {"iPhone", "mobile"},
+         "somethingElse",
+         {"Dee", "Ann"},
+         0,
+         std::nullopt,
+         QStringList{"Dee", "Ann"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,12 +160,17 @@ TEST_F(KRWrenloTest, MobileNumberIsTheFirstPhoneInTheContactsOrder)
 TEST_F(KRWrenloTest, BatchedMobileNumbersFollowTheRuleOfOneContact)
 {
     KRTDefaults::sharedDefaults()->setLabelTokens({"mobile", "iPhone"});
-    struct Case { const char* contact; const char* label; int position; };
+    struct Case
+    {
+        const char* contact;
+        const char* label;
+        int position;
+    };
     const Case cases[] = {
-        {"Ann", "mobile", 1},   // home first, mobile second
-        {"Bob", nullptr, -1},   // only a home phone
-        {"Cid", nullptr, -1},   // no phones at all
-        {"Dee", "iPhone", 0},   // the first mobile-labelled one, not the first chosen label
+        {"Ann", "mobile", 1}, // home first, mobile second
+        {"Bob", nullptr, -1}, // only a home phone
+        {"Cid", nullptr, -1}, // no phones at all
+        {"Dee", "iPhone", 0}, // the first mobile-labelled one, not the first chosen label
     };
     QList<GWContact*> asked;
     for (const Case& c : cases)
@@ -169,7 +209,7 @@ TEST_F(KRWrenloTest, BatchedMobileNumbersOnTheDemoDatabaseInAFewQueries)
         everyone << qobject_cast<GWContact*>(object);
     const qint64 before = batched->queryCount();
     const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(everyone);
-    EXPECT_LE(batched->queryCount() - before, 2);   // the phones, then their labels
+    EXPECT_LE(batched->queryCount() - before, 2); // the phones, then their labels
     ASSERT_EQ(phones.size(), everyone.size());
     int without = 0;
     for (int i = 0; i < everyone.size(); ++i) {
@@ -181,7 +221,7 @@ TEST_F(KRWrenloTest, BatchedMobileNumbersOnTheDemoDatabaseInAFewQueries)
         if (expected)
             EXPECT_EQ(phones[i]->primaryKeyValue(), expected->primaryKeyValue());
     }
-    EXPECT_GT(without, 0);   // the demo data has contacts without phones and with other labels
+    EXPECT_GT(without, 0); // the demo data has contacts without phones and with other labels
     EXPECT_LT(without, everyone.size());
     // Asked again for the same send: nothing more is read.
     const qint64 after = batched->queryCount();
@@ -217,7 +257,10 @@ TEST_F(KRWrenloTest, SubmenuOrderTitlesAndTheContactAction)
     EXPECT_EQ(items.at(1)->property("target").value<QObject*>(), plugin.get());
 
     QStringList openedURLs;
-    DLWorkspace::setURLOpener([&openedURLs](const QString& url) { openedURLs << url; return true; });
+    DLWorkspace::setURLOpener([&openedURLs](const QString& url) {
+        openedURLs << url;
+        return true;
+    });
     items.at(3)->trigger();
     DLWorkspace::setURLOpener({});
     // The help page that ships with the plug-in, as a file a browser can open.
@@ -226,9 +269,8 @@ TEST_F(KRWrenloTest, SubmenuOrderTitlesAndTheContactAction)
     EXPECT_TRUE(openedURLs.first().endsWith("/Help.html"));
 
     const QList<MCMenuItemAction> registered = MCMenuManager::defaultManager()->actionsForClassName("GWContact");
-    auto it = std::find_if(registered.begin(), registered.end(), [this](const MCMenuItemAction& a) {
-        return a.commandObject == plugin.get();
-    });
+    auto it = std::find_if(registered.begin(), registered.end(),
+                           [this](const MCMenuItemAction& a) { return a.commandObject == plugin.get(); });
     ASSERT_NE(it, registered.end());
     EXPECT_EQ(it->displayString, QStringLiteral("Send SMS…"));
     EXPECT_EQ(it->actionString, QStringLiteral("__Wrenlo_SendSMSAction:"));

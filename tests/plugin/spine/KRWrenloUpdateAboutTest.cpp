@@ -23,7 +23,10 @@ protected:
                                "changelogs":{"default":["Faster sending","A new report"]}})");
         ASSERT_TRUE(server.start());
         qputenv("WRENLO_UPDATE_URL", server.url().toUtf8());
-        DLWorkspace::setURLOpener([this](const QString& url) { opened << url; return true; });
+        DLWorkspace::setURLOpener([this](const QString& url) {
+            opened << url;
+            return true;
+        });
         HostedWrenloTest::SetUp();
     }
     void TearDown() override
@@ -40,7 +43,8 @@ protected:
 QDialog* visibleDialogNamed(const QString& name)
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible() && dialog->objectName() == name)
+        if (auto* dialog = qobject_cast<QDialog*>(widget);
+            dialog && dialog->isVisible() && dialog->objectName() == name)
             return dialog;
     }
     return nullptr;
@@ -52,8 +56,9 @@ TEST_F(HostedUpdateTest, SigningInOffersTheNewerVersionAndAcceptingOpensItsDownl
 {
     QTRY_COMPARE_WITH_TIMEOUT(alerts.size(), 1, 5000);
     EXPECT_EQ(alerts[0].messageText, QStringLiteral("Wrenlo 9.0 is available"));
-    EXPECT_EQ(alerts[0].informativeText, QStringLiteral("A new version of Wrenlo is available.\n\nWhat is new:\n\n"
-                                                        "\u2022 Faster sending\n\u2022 A new report\n"));
+    EXPECT_EQ(alerts[0].informativeText,
+              QStringLiteral("A new version of Wrenlo is available.\n\nWhat is new:\n\n"
+                             "\u2022 Faster sending\n\u2022 A new report\n"));
     EXPECT_EQ(opened, QStringList{"https://example.com/wrenlo-9"});
     EXPECT_EQ(server.requests().first().path, QStringLiteral("/Host/Plugins/Wrenlo_Version.json"));
 }

@@ -31,7 +31,8 @@ void DLTestPrincipal::record(const QString& call)
     setProperty("calls", property("calls").toStringList() << call);
 }
 
-DLTestPluginModule::DLTestPluginModule() : m_principal(new DLTestPrincipal)
+DLTestPluginModule::DLTestPluginModule()
+    : m_principal(new DLTestPrincipal)
 {
     m_principal->setObjectName(QStringLiteral("DLTestPrincipal"));
 }
@@ -56,7 +57,8 @@ void DLTestPluginModule::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
     targeted->setObjectName(QStringLiteral("targeted"));
     targeted->setProperty("actionString", QStringLiteral("showTestDialog:"));
     targeted->setProperty("target", QVariant::fromValue<QObject*>(m_principal));
-    QObject::connect(targeted, &QAction::triggered, m_principal, [this, targeted] { m_principal->showTestDialog(targeted); });
+    QObject::connect(targeted, &QAction::triggered, m_principal,
+                     [this, targeted] { m_principal->showTestDialog(targeted); });
     QAction* throwing = submenu->addAction(QStringLiteral("Throwing"));
     throwing->setObjectName(QStringLiteral("throwing"));
     throwing->setProperty("actionString", QStringLiteral("__Test_ThrowingAction:"));

@@ -842,6 +842,143 @@ void DLPObjectContext::saveChanges()
     saveChanges(std::function<void()>());
 }
 
+// The key a saved row goes by: its own, or the one this save assigned to it.
+QVariant DLPObjectContextPrivate::keyForSave(const SaveRun& run, DLPObject* target)
+{
+    if (!target)
+        return {};
+    if (target->m_primaryKey.isValid())
+        return target->m_primaryKey;
+    if (auto it = run.assigned.constFind(target); it != run.assigned.constEnd())
+        return *it;
+    return {};
+}
+
+// A column's value as stored; `deferred` when it points to a row not inserted yet.
+QVariant DLPObjectContextPrivate::columnValueForSave(const SaveRun& run, DLPObject* object, int i, bool* deferred)
+{
+    const DLStoreColumn& c = object->m_entity->columns[i];
+    if (auto it = object->m_toOneObjects.constFind(i); it != object->m_toOneObjects.constEnd()) {
+        DLPObject* target = it->data();
+        const QVariant key = keyForSave(run, target);
+        if (target && !key.isValid() && target->m_pendingInsert && deferred)
+            *deferred = true;
+        return key;
+    }
+    return DLQualifier::toStorage(object->m_values[i], c.type);
+}
+
+// Inserts the new rows in creation order; references to rows inserted later wait in run.fixups.
+void DLPObjectContextPrivate::insertNewRows(SaveRun& run)
+{
+    for (DLPObject* object : std::as_const(inserted)) {
+        const DLStoreEntity& e = *object->m_entity;
+        QVariantList values;
+        values.reserve(e.columns.size());
+        for (int i = 0; i < e.columns.size(); ++i) {
+            bool deferred = false;
+            values << columnValueForSave(run, object, i, &deferred);
+            if (deferred)
+                run.fixups << qMakePair(object, i);
+        }
+        QString& sql = insertStatements[&e];
+        if (sql.isEmpty()) {
+            QStringList cols;
+            for (const DLStoreColumn& column : e.columns)
+                cols << column.column;
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
+                      .arg(e.table, cols.join(QStringLiteral(", ")), placeholders(int(cols.size())));
+        }
+        DLStoreRows rows(*this, sql, values);
+        if (!rows.next())
+            throw DLStoreError(QStringLiteral("no key came back for a new %1").arg(e.name));
+        run.assigned.insert(object, rows.integer(0));
+    }
+}
+
+// The references that had to wait for their target's key.
+void DLPObjectContextPrivate::fillForwardReferences(const SaveRun& run)
+{
+    for (const auto& [object, i] : std::as_const(run.fixups)) {
+        const DLStoreEntity& e = *object->m_entity;
+        exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(e.table, e.columns[i].column),
+             {columnValueForSave(run, object, i, nullptr), run.assigned.value(object)});
+    }
+}
+
+// Writes the changed columns of every updated row, in column order.
+void DLPObjectContextPrivate::updateChangedRows(const SaveRun& run)
+{
+    for (DLPObject* object : std::as_const(updated)) {
+        if (object->m_deleted || object->m_originalValues.isEmpty())
+            continue;
+        const DLStoreEntity& e = *object->m_entity;
+        QStringList sets;
+        QVariantList values;
+        QList<int> columns = object->m_originalValues.keys();
+        std::sort(columns.begin(), columns.end());
+        for (int i : columns) {
+            sets << e.columns[i].column + QStringLiteral(" = ?");
+            values << columnValueForSave(run, object, i, nullptr);
+        }
+        values << object->m_primaryKey;
+        exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(e.table, sets.join(QStringLiteral(", "))), values);
+    }
+}
+
+// Deleted rows go to the trash, or away when they skip it.
+void DLPObjectContextPrivate::deleteRows()
+{
+    for (DLPObject* object : std::as_const(deleted)) {
+        const DLStoreEntity& e = *object->m_entity;
+        if (object->m_skipTrash)
+            exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
+        else
+            exec(QStringLiteral("UPDATE %1 SET trashed = 1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
+    }
+}
+
+// Committed: the new rows get their keys, the owners of changed relationships reload.
+void DLPObjectContextPrivate::settleSavedObjects(const SaveRun& run)
+{
+    auto dropOwnerCaches = [&](DLPObject* object, int column, const QVariant& oldKey) {
+        const DLStoreColumn& c = object->m_entity->columns[column];
+        if (!c.isToOne())
+            return;
+        const DLStoreEntity& target = entity(c.target);
+        for (const QVariant& key : {oldKey, object->m_values[column]}) {
+            if (DLPObject* owner = identity[&target].value(key.toLongLong()))
+                owner->m_toManyCache.clear();
+        }
+    };
+    for (DLPObject* object : std::as_const(inserted)) {
+        object->m_primaryKey = run.assigned.value(object);
+        object->m_pendingInsert = false;
+        identity[object->m_entity].insert(object->m_primaryKey.toLongLong(), object);
+    }
+    auto settle = [&](DLPObject* object, bool isNew) {
+        for (auto it = object->m_toOneObjects.constBegin(); it != object->m_toOneObjects.constEnd(); ++it)
+            object->m_values[it.key()] = keyForSave(run, it->data());
+        object->m_toOneObjects.clear();
+        for (int i = 0; i < object->m_entity->columns.size(); ++i)
+            if (isNew || object->m_originalValues.contains(i))
+                dropOwnerCaches(object, i, object->m_originalValues.value(i));
+        object->m_originalValues.clear();
+    };
+    for (DLPObject* object : std::as_const(inserted))
+        settle(object, true);
+    for (DLPObject* object : std::as_const(updated))
+        settle(object, false);
+    for (DLPObject* object : std::as_const(deleted)) {
+        for (int i = 0; i < object->m_entity->columns.size(); ++i)
+            dropOwnerCaches(object, i, {});
+    }
+    inserted.clear();
+    updated.clear();
+    updatedSet.clear();
+    deleted.clear();
+}
+
 void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransaction)
 {
     if (!hasChanges() && !inSameTransaction)
@@ -849,80 +986,12 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
     QString failure;
     if (!d->transaction(DLPObjectContextPrivate::Begin, &failure))
         throw DLStoreError(QStringLiteral("The changes could not be saved: %1").arg(failure));
-    QHash<DLPObject*, qint64> assigned; // keys of this save; kept only when it commits
-    auto keyOf = [&](DLPObject* target) -> QVariant {
-        if (!target)
-            return {};
-        if (target->m_primaryKey.isValid())
-            return target->m_primaryKey;
-        if (auto it = assigned.constFind(target); it != assigned.constEnd())
-            return *it;
-        return {};
-    };
-    auto columnValue = [&](DLPObject* object, int i, bool* deferred) -> QVariant {
-        const DLStoreColumn& c = object->m_entity->columns[i];
-        if (auto it = object->m_toOneObjects.constFind(i); it != object->m_toOneObjects.constEnd()) {
-            DLPObject* target = it->data();
-            const QVariant key = keyOf(target);
-            if (target && !key.isValid() && target->m_pendingInsert && deferred)
-                *deferred = true;
-            return key;
-        }
-        return DLQualifier::toStorage(object->m_values[i], c.type);
-    };
+    DLPObjectContextPrivate::SaveRun run; // keys of this save; kept only when it commits
     try {
-        QList<QPair<DLPObject*, int>> fixups;
-        for (DLPObject* object : std::as_const(d->inserted)) {
-            const DLStoreEntity& e = *object->m_entity;
-            QVariantList values;
-            values.reserve(e.columns.size());
-            for (int i = 0; i < e.columns.size(); ++i) {
-                bool deferred = false;
-                values << columnValue(object, i, &deferred);
-                if (deferred)
-                    fixups << qMakePair(object, i);
-            }
-            QString& sql = d->insertStatements[&e];
-            if (sql.isEmpty()) {
-                QStringList cols;
-                for (const DLStoreColumn& column : e.columns)
-                    cols << column.column;
-                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
-                          .arg(e.table, cols.join(QStringLiteral(", ")), placeholders(int(cols.size())));
-            }
-            DLStoreRows rows(*d, sql, values);
-            if (!rows.next())
-                throw DLStoreError(QStringLiteral("no key came back for a new %1").arg(e.name));
-            assigned.insert(object, rows.integer(0));
-        }
-        for (const auto& [object, i] : std::as_const(fixups)) {
-            const DLStoreEntity& e = *object->m_entity;
-            d->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(e.table, e.columns[i].column),
-                    {columnValue(object, i, nullptr), assigned.value(object)});
-        }
-        for (DLPObject* object : std::as_const(d->updated)) {
-            if (object->m_deleted || object->m_originalValues.isEmpty())
-                continue;
-            const DLStoreEntity& e = *object->m_entity;
-            QStringList sets;
-            QVariantList values;
-            QList<int> columns = object->m_originalValues.keys();
-            std::sort(columns.begin(), columns.end());
-            for (int i : columns) {
-                sets << e.columns[i].column + QStringLiteral(" = ?");
-                values << columnValue(object, i, nullptr);
-            }
-            values << object->m_primaryKey;
-            d->exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(e.table, sets.join(QStringLiteral(", "))),
-                    values);
-        }
-        for (DLPObject* object : std::as_const(d->deleted)) {
-            const DLStoreEntity& e = *object->m_entity;
-            if (object->m_skipTrash)
-                d->exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
-            else
-                d->exec(QStringLiteral("UPDATE %1 SET trashed = 1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
-        }
+        d->insertNewRows(run);
+        d->fillForwardReferences(run);
+        d->updateChangedRows(run);
+        d->deleteRows();
         if (inSameTransaction)
             inSameTransaction();
         if (!d->transaction(DLPObjectContextPrivate::Commit, &failure))
@@ -935,44 +1004,7 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
         d->rollback();
         throw;
     }
-
-    // Committed: the new rows get their keys, the owners of changed relationships reload.
-    auto dropOwnerCaches = [&](DLPObject* object, int column, const QVariant& oldKey) {
-        const DLStoreColumn& c = object->m_entity->columns[column];
-        if (!c.isToOne())
-            return;
-        const DLStoreEntity& target = d->entity(c.target);
-        for (const QVariant& key : {oldKey, object->m_values[column]}) {
-            if (DLPObject* owner = d->identity[&target].value(key.toLongLong()))
-                owner->m_toManyCache.clear();
-        }
-    };
-    for (DLPObject* object : std::as_const(d->inserted)) {
-        object->m_primaryKey = assigned.value(object);
-        object->m_pendingInsert = false;
-        d->identity[object->m_entity].insert(object->m_primaryKey.toLongLong(), object);
-    }
-    auto settle = [&](DLPObject* object, bool isNew) {
-        for (auto it = object->m_toOneObjects.constBegin(); it != object->m_toOneObjects.constEnd(); ++it)
-            object->m_values[it.key()] = keyOf(it->data());
-        object->m_toOneObjects.clear();
-        for (int i = 0; i < object->m_entity->columns.size(); ++i)
-            if (isNew || object->m_originalValues.contains(i))
-                dropOwnerCaches(object, i, object->m_originalValues.value(i));
-        object->m_originalValues.clear();
-    };
-    for (DLPObject* object : std::as_const(d->inserted))
-        settle(object, true);
-    for (DLPObject* object : std::as_const(d->updated))
-        settle(object, false);
-    for (DLPObject* object : std::as_const(d->deleted)) {
-        for (int i = 0; i < object->m_entity->columns.size(); ++i)
-            dropOwnerCaches(object, i, {});
-    }
-    d->inserted.clear();
-    d->updated.clear();
-    d->updatedSet.clear();
-    d->deleted.clear();
+    d->settleSavedObjects(run);
 }
 
 void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const QString& keyPath)

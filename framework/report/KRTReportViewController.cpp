@@ -677,10 +677,13 @@ void KRTReportViewController::showObjectForEntityNamed(const QString& entityName
                                    .arg(entityName, primaryKey.toString()));
         return;
     }
-    // The host's database window has no tabs or slide-over: every known mode selects the object there.
-    if (m_showObjectMode < 0 || m_showObjectMode > 2 || !controller)
-        return;
-    controller->selectObjects({object});
+    // The host's database window has no tabs: the current and a new tab both select the object there.
+    if (m_showObjectMode == 0 || m_showObjectMode == 1) {
+        if (controller)
+            controller->selectObjects({object});
+    } else if (m_showObjectMode == 2) {
+        KRTHelper::pushTabViewSlideoverWithObject(object, false);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include "DLMWDualListContactContentView.h"
 #include "KRTOperationQueue.h"
 #include "KRTReportWindowController.h"
 #include "ReportFixture.h"
@@ -115,9 +116,9 @@ TEST_F(ReportViewTest, GoingBackThenFollowingALinkDropsTheForwardEntries)
     forward->click();
     ASSERT_TRUE(waitForPage(QStringLiteral("krwreport://r/b"), before));
     EXPECT_EQ(controller->historyIndex(), 1);
+    before = loads;
     controller->goBack();
-    ASSERT_TRUE(waitUntil([&] { return controller->page()->url().toString() == "krwreport://r/index"; }));
-    ASSERT_TRUE(waitUntil([&] { return bodyText().contains("index"); }));
+    ASSERT_TRUE(waitForPage(QStringLiteral("krwreport://r/index"), before));
 
     ASSERT_TRUE(click(QStringLiteral("c"), QStringLiteral("krwreport://r/c")));
     EXPECT_EQ(historyTexts(), (QStringList{"krwreport://r/index", "krwreport://r/c"}));
@@ -150,6 +151,28 @@ TEST_F(ReportViewTest, MailAndObjectLinksLeaveThePageAndTheHistoryAlone)
     EXPECT_TRUE(alerts.first().contains("Could not find object for entity named 'Contact' with primary key = 987654!"));
     EXPECT_TRUE(controller->decidePolicyForNavigation(QUrl("crm://ShowObject/Contact"), true, false));
     EXPECT_EQ(historyTexts(), history);
+}
+
+TEST_F(ReportViewTest, InSlideOverModeAnObjectLinkOpensTheContactOverTheDetail)
+{
+    GWContact* contact = mainWindow()->contacts().value(2);
+    ASSERT_NE(contact, nullptr);
+    const QList<GWContact*> selected = mainWindow()->selectedContacts();
+    controller->setShowObjectMode(2);
+    ASSERT_TRUE(go(QStringLiteral("krwreport://r/index?id=%1").arg(contact->primaryKeyValue().toLongLong())));
+
+    js(QStringLiteral("document.getElementById('obj').click()"));
+    DLMWDualListContactContentView* content = mainWindow()->contentView();
+    ASSERT_TRUE(waitUntil([&] { return content->slideoverObject() == contact; }));
+    EXPECT_TRUE(content->currentSlideover()->isVisible());
+    EXPECT_FALSE(content->slideoverIsEditing());
+    // The list keeps its selection; the panel closes by its button.
+    EXPECT_EQ(mainWindow()->selectedContacts(), selected);
+    auto* close = content->currentSlideover()->findChild<QToolButton*>(QStringLiteral("slideoverClose"));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_EQ(content->currentSlideover(), nullptr);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
 }
 
 TEST_F(ReportViewTest, OfTwoQuickNavigationsOnlyTheSecondIsShown)

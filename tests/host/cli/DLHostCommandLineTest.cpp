@@ -217,7 +217,7 @@ TEST_P(CommandLineTest, InitDatabaseWithGeneratedContacts)
 // left out: the databases place contacts without a last name differently in that list.)
 TEST_P(CommandLineTest, QueryPrintsWhatItPrintedBeforeItReadInBatches)
 {
-    QFile fixture(wrenlo::test::sourceDir() + "/tests/host/store/fixtures/query-demo.txt");
+    QFile fixture(wrenlo::test::sourceDir() + "/tests/host/cli/fixtures/query-demo.txt");
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString expected = QString::fromUtf8(fixture.readAll());
     ASSERT_EQ(run({"init-db", "--database", url}).status, 0);

@@ -42,7 +42,8 @@ KRTOptOutSection* KRTOptOutSection::forContact(GWContact* contact, QWidget* pare
     const KRTOptOutList list(contact->objectContext());
     if (list.numbers().isEmpty())
         return nullptr;
-    const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
+    // The contact's own database: the window showing it may not be the front one yet.
+    const QString region = KRTDefaults::forDatabase(contact->objectContext()->userDefaults())->phoneRegion();
     QStringList numbers;
     QStringList lines;
     for (GWPhone* phone : contact->phones()) {

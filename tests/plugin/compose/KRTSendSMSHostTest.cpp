@@ -164,3 +164,55 @@ TEST_F(SendSMSThroughTheHostTest, OptOutShowsInTheContactsDetailAndCanBeCleared)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window->window()->findChild<QWidget*>(QStringLiteral("optOutSection")), nullptr);
 }
+
+// The contact shown first at sign-in has an opt-out: its detail asks for the settings while the
+// database window is being built, before it is the main window. The settings still come from
+// the database for everything after.
+TEST_F(SendSMSThroughTheHostTest, AnOptOutShownAtSignInLeavesTheSettingsBoundToTheDatabase)
+{
+    QCoreApplication::processEvents();
+    GWContact* first = window->contacts().first();
+    ASSERT_FALSE(first->phones().isEmpty());
+    DLPObjectContext* context = document->objectContext();
+    context->executeRawSQL("INSERT INTO dl_opt_out (number, service, code, message, recorded_at) "
+                           "VALUES (?, 'twilio', 21610, 'unsubscribed', '2026-12-01T10:00:00Z')",
+                           {first->phones().first()->phoneNumber().remove(QLatin1Char(' '))});
+    // The command registers the plug-in's settings, refusing since none is set yet.
+    window->selectContacts({first});
+    {
+        std::unique_ptr<QMenu> before(window->buildContactsContextMenu());
+        actionTitled(before.get(), QStringLiteral("Send SMS…"))->trigger();
+    }
+    alerts.clear();
+    MCUserDefaults* defaults = context->userDefaults();
+    GWContact* other = nullptr;
+    for (GWContact* candidate : window->contacts())
+        if (!other && candidate != first && !candidate->phones().isEmpty())
+            other = candidate;
+    ASSERT_NE(other, nullptr);
+    const qint64 otherId = other->primaryKeyValue().toLongLong();
+    defaults->setArray({first->phones().first()->label()->name(), other->phones().first()->label()->name()},
+                       QStringLiteral("KRTLabelTokens"));
+    defaults->setString(QStringLiteral("twilio"), QStringLiteral("KRTSelectedService"));
+
+    host.signOff(document);
+    QCoreApplication::processEvents();
+    document = host.signIn(DLPObjectContext::defaultDemoDatabasePath(), QString());
+    ASSERT_NE(document, nullptr);
+    window = document->mainWindowController();
+    QCoreApplication::processEvents();
+    window->window()->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_NE(window->window()->findChild<QWidget*>(QStringLiteral("optOutSection")), nullptr);
+
+    window->selectContactsWithIds({otherId});
+    std::unique_ptr<QMenu> menu(window->buildContactsContextMenu());
+    QAction* send = actionTitled(menu.get(), QStringLiteral("Send SMS…"));
+    ASSERT_NE(send, nullptr);
+    send->trigger();
+    EXPECT_TRUE(alerts.isEmpty()) << qPrintable(alerts.first().informativeText);
+    QWidget* smsWindow = sendSMSWindow();
+    ASSERT_NE(smsWindow, nullptr);
+    smsWindow->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

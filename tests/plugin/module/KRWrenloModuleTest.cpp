@@ -48,7 +48,12 @@ TEST_F(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDat
     QAction* submenuItem = actionTitled(window->pluginsMenu(), QStringLiteral("Wrenlo"));
     ASSERT_NE(submenuItem, nullptr);
     ASSERT_NE(submenuItem->menu(), nullptr);
-    EXPECT_NE(actionTitled(submenuItem->menu(), QStringLiteral("Send SMS…")), nullptr);
+    // The principal's items keep their order; the module's own come after them.
+    QStringList titles;
+    for (QAction* item : submenuItem->menu()->actions())
+        titles << (item->isSeparator() ? QStringLiteral("--") : item->text());
+    EXPECT_EQ(titles.mid(0, 7),
+              (QStringList{"Send SMS…", "Preferences…", "--", "Wrenlo Help", "About Wrenlo", "--", "Send History…"}));
 
     const QList<GWContact*> contacts = window->contacts();
     ASSERT_GE(contacts.size(), 2);

@@ -2,6 +2,7 @@
 
 #include <KRTDefaults.h>
 
+#include <DLException.h>
 #include <MCUserDefaults.h>
 
 #include <QSettings>
@@ -90,18 +91,20 @@ TEST_F(KRTDefaultsTest, SignInToAPostgreSQLDatabaseReadsItsOwnSettings)
     switchDatabases(this, other.get());
 }
 
-TEST_F(KRTDefaultsTest, WithoutDatabaseReadsAreAbsentAndWritesChangeNothing)
+TEST_F(KRTDefaultsTest, WithoutDatabaseReadsAreAbsentWritesFailAndNothingIsKept)
 {
     defaults()->setLabelTokens({"mobile"});
     login.becomeMain();
     app.closeAll();
     EXPECT_EQ(defaults()->mcDefs(), nullptr);
-    defaults()->setLabelTokens({"cell"});
-    defaults()->setSelectedService(QStringLiteral("twilio"));
+    EXPECT_THROW(defaults()->setLabelTokens({"cell"}), DLException);
+    EXPECT_THROW(defaults()->setConnectionValues({{kServiceTwilio, kTwilio}}), DLException);
     EXPECT_TRUE(defaults()->labelTokens().isEmpty());
     EXPECT_TRUE(defaults()->selectedService().isNull());
 
+    // Asked with no database and no sign-off since: the next ask still finds the database.
     signIn(context.get());
+    EXPECT_EQ(defaults()->mcDefs(), context->userDefaults());
     EXPECT_EQ(defaults()->labelTokens(), QStringList{"mobile"});
 }
 

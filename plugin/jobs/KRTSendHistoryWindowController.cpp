@@ -137,8 +137,9 @@ void KRTSendHistoryWindowController::addMenuItem(QMenu* pluginsMenu)
         if (KRTPlugin::objectContext())
             showHistory();
     });
-    const QList<QAction*> actions = submenu->actions();
-    submenu->insertAction(actions.size() > 1 ? actions.at(1) : nullptr, item);
+    // After the principal's own items, whose order is fixed.
+    submenu->addSeparator();
+    submenu->addAction(item);
 }
 
 void KRTSendHistoryWindowController::build()

@@ -194,6 +194,7 @@ QString DLContactFieldMapping::describe() const
         const Column& c = m_columns[i];
         parts << m_headers.value(i) + QLatin1Char('=') + c.field
                 + (c.field == QLatin1String("phone") && c.labelColumn < 0 && !c.label.isEmpty()
+                           && c.label != QLatin1String("phone")
                        ? QLatin1Char(':') + c.label
                        : QString());
     }

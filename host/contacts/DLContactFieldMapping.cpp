@@ -51,6 +51,7 @@ DLContactFieldMapping::Column DLContactFieldMapping::guessColumn(const QString& 
     static const QHash<QString, QString> plain{
         {"firstname", "firstName"},
         {"givenname", "firstName"},
+        {"given", "firstName"},
         {"first", "firstName"},
         {"vorname", "firstName"},
         {"middlename", "middleName"},
@@ -83,6 +84,7 @@ DLContactFieldMapping::Column DLContactFieldMapping::guessColumn(const QString& 
         {"primaryemail", "email"},
         {"email1value", "email"},
         {"email1", "email"},
+        {"mail", "email"},
         {"emailadresse", "email"},
         {"birthday", "birthday"},
         {"dateofbirth", "birthday"},

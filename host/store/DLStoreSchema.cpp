@@ -331,6 +331,18 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
                               "CASCADE, contact_id %1 NOT NULL, action TEXT NOT NULL, previous TEXT)")
                    .arg(intType)
             << QStringLiteral("CREATE INDEX dl_import_item_import ON dl_import_item (import_id)");
+    } else if (version == 11) {
+        // CardDAV address books read into the database, and which contact each card became.
+        out << QStringLiteral(
+                   "CREATE TABLE dl_carddav_book (id %1, account_url TEXT NOT NULL, user_name TEXT NOT NULL, "
+                   "url TEXT NOT NULL UNIQUE, display_name TEXT, sync_token TEXT, last_sync_at TEXT, "
+                   "last_error TEXT)")
+                   .arg(idType)
+            << QStringLiteral(
+                   "CREATE TABLE dl_carddav_card (book_id %1 NOT NULL REFERENCES dl_carddav_book(id) ON DELETE "
+                   "CASCADE, href TEXT NOT NULL, etag TEXT, contact_id %1 NOT NULL, PRIMARY KEY (book_id, href))")
+                   .arg(intType)
+            << QStringLiteral("CREATE INDEX dl_carddav_card_contact ON dl_carddav_card (contact_id)");
     }
     return out;
 }

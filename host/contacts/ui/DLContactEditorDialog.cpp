@@ -48,9 +48,9 @@ DLContactEditorDialog::DLContactEditorDialog(DLPObjectContext* context, GWContac
     m_firstName = line("firstName", "Contacts.FirstName");
     m_middleName = line("middleName", "Contacts.MiddleName");
     m_lastName = line("lastName", "Contacts.LastName");
-    m_organization = line("organization", "Contacts.Organization");
+    m_organization = line("organization", "Contacts.OrganizationField");
     m_jobTitle = line("jobTitle", "Contacts.JobTitle");
-    m_email = line("email", "Contacts.Email");
+    m_email = line("email", "Contacts.EmailField");
     layout->addLayout(form);
 
     layout->addWidget(new QLabel(text("Contacts.Phones"), this));
@@ -58,7 +58,8 @@ DLContactEditorDialog::DLContactEditorDialog(DLPObjectContext* context, GWContac
     m_phones->setObjectName(QStringLiteral("phones"));
     m_phones->setHorizontalHeaderLabels({text("MainWindow.PhoneLabel"), text("MainWindow.PhoneNumber"), QString()});
     m_phones->horizontalHeader()->setSectionResizeMode(NumberColumn, QHeaderView::Stretch);
-    m_phones->horizontalHeader()->setSectionResizeMode(FlagColumn, QHeaderView::ResizeToContents);
+    m_phones->horizontalHeader()->setSectionResizeMode(FlagColumn, QHeaderView::Fixed);
+    m_phones->setColumnWidth(FlagColumn, 28);
     m_phones->verticalHeader()->hide();
     m_phones->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(m_phones, 1);
@@ -76,7 +77,7 @@ DLContactEditorDialog::DLContactEditorDialog(DLPObjectContext* context, GWContac
     connect(add, &QPushButton::clicked, this, [this] {
         addPhoneRow(m_labels.value(0));
         if (auto* number = qobject_cast<QLineEdit*>(m_phones->cellWidget(m_phones->rowCount() - 1, NumberColumn)))
-            number->setFocus();
+            QMetaObject::invokeMethod(number, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     });
     connect(remove, &QPushButton::clicked, this, [this] {
         const int row = m_phones->currentRow();
@@ -84,6 +85,10 @@ DLContactEditorDialog::DLContactEditorDialog(DLPObjectContext* context, GWContac
             m_phones->removeRow(row);
     });
 
+    m_flagNote = new QLabel(this);
+    m_flagNote->setObjectName(QStringLiteral("flagNote"));
+    m_flagNote->setWordWrap(true);
+    layout->addWidget(m_flagNote);
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("problem"));
     m_problem->setStyleSheet(QStringLiteral("color: #b00020"));
@@ -155,6 +160,7 @@ void DLContactEditorDialog::addPhoneRow(const QString& label, const QString& num
 
 void DLContactEditorDialog::updateFlags()
 {
+    QStringList notes;
     for (int row = 0; row < m_phones->rowCount(); ++row) {
         auto* edit = qobject_cast<QLineEdit*>(m_phones->cellWidget(row, NumberColumn));
         auto* flag = qobject_cast<QLabel*>(m_phones->cellWidget(row, FlagColumn));
@@ -162,9 +168,16 @@ void DLContactEditorDialog::updateFlags()
             continue;
         const QString number = edit->text().trimmed();
         const bool unreadable = !number.isEmpty() && DLPhoneNumbers::e164(number, m_region).isEmpty();
-        flag->setText(unreadable ? text("Contacts.UnreadableNumber") : QString());
+        flag->setText(unreadable ? QStringLiteral("⚠") : QString());
         flag->setToolTip(unreadable ? text("Contacts.UnreadableNumberHelp") : QString());
+        flag->setProperty("problem", unreadable ? text("Contacts.UnreadableNumber").arg(number) : QString());
+        if (unreadable)
+            notes << flag->property("problem").toString();
     }
+    notes.removeDuplicates();
+    m_flagNote->setText(notes.isEmpty() ? QString()
+                                        : notes.join(QLatin1Char('\n')) + QLatin1Char('\n')
+                                + text("Contacts.UnreadableNumberHelp"));
 }
 
 QStringList DLContactEditorDialog::phoneFlags() const
@@ -172,7 +185,7 @@ QStringList DLContactEditorDialog::phoneFlags() const
     QStringList flags;
     for (int row = 0; row < m_phones->rowCount(); ++row)
         if (auto* flag = qobject_cast<QLabel*>(m_phones->cellWidget(row, FlagColumn)))
-            flags << flag->text();
+            flags << flag->property("problem").toString();
     return flags;
 }
 

@@ -47,6 +47,7 @@ private:
     QLineEdit* m_jobTitle;
     QLineEdit* m_email;
     QTableWidget* m_phones;
+    QLabel* m_flagNote;
     QLabel* m_problem;
     QStringList m_labels;
     QString m_region;

@@ -88,6 +88,8 @@ DLImportContactsDialog::DLImportContactsDialog(DLPObjectContext* context, const 
     m_columns->setObjectName(QStringLiteral("columns"));
     m_columns->setHorizontalHeaderLabels({text("Import.Column"), text("Import.FirstValue"), text("Import.Field")});
     m_columns->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_columns->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
+    m_columns->setColumnWidth(2, 180);
     m_columns->verticalHeader()->hide();
     cl->addWidget(m_columns);
     m_pages->addWidget(columns);
@@ -403,6 +405,7 @@ void DLImportContactsDialog::runEnded(bool trial, const DLImportSummary& summary
 QString DLImportContactsDialog::summaryText() const
 {
     QStringList lines{text("Import.Summary")
+                          .arg(m_summary.id)
                           .arg(m_summary.added)
                           .arg(m_summary.updated)
                           .arg(m_summary.skipped)

@@ -695,6 +695,8 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("ALTER TABLE dl_contact DROP COLUMN email");
         q.exec("DROP TABLE dl_import_item");
         q.exec("DROP TABLE dl_import");
+        q.exec("DROP TABLE dl_carddav_card");
+        q.exec("DROP TABLE dl_carddav_book");
         q.exec("INSERT INTO dl_contact (first_name, last_name) VALUES ('Old', 'Zeta')");
     }
     open().reset();

@@ -87,12 +87,14 @@
     <message><source>Contacts.LastName</source><translation>Last name:</translation></message>
     <message><source>Contacts.Organization</source><translation>Organization</translation></message>
     <message><source>Contacts.JobTitle</source><translation>Job title:</translation></message>
+    <message><source>Contacts.OrganizationField</source><translation>Organization:</translation></message>
+    <message><source>Contacts.EmailField</source><translation>E-mail:</translation></message>
     <message><source>Contacts.Email</source><translation>E-mail</translation></message>
     <message><source>Contacts.Phones</source><translation>Phones</translation></message>
     <message><source>Contacts.AddPhone</source><translation>Add a phone number</translation></message>
     <message><source>Contacts.RemovePhone</source><translation>Remove the selected phone number</translation></message>
-    <message><source>Contacts.UnreadableNumber</source><translation>⚠ not a number Wrenlo can read</translation></message>
-    <message><source>Contacts.UnreadableNumberHelp</source><translation>It is kept exactly as typed, but a text message cannot be sent to it until it reads as a phone number (with a country code such as +1, or for the database's phone region).</translation></message>
+    <message><source>Contacts.UnreadableNumber</source><translation>⚠ “%1” is not a number Wrenlo can read; it is kept as typed.</translation></message>
+    <message><source>Contacts.UnreadableNumberHelp</source><translation>Text messages cannot go to it until it reads as a phone number: with a country code such as +1, or written for the database's phone region.</translation></message>
     <message><source>Contacts.NeedsName</source><translation>Give the contact a first name, a last name or an organization.</translation></message>
     <message><source>Contacts.BadEmail</source><translation>The e-mail address needs an @ and no spaces.</translation></message>
     <message><source>Contacts.NotSaved</source><translation>The contact was not saved: %1</translation></message>
@@ -114,9 +116,9 @@
     <message><source>Import.MatchedBy</source><translation>By</translation></message>
     <message><source>Import.Action</source><translation>Do</translation></message>
     <message><source>Import.Checking</source><translation>Checking every record…</translation></message>
-    <message><source>Import.TrialResult</source><translation>%1 records read: %2 duplicates, %3 that cannot be imported, %4 numbers that do not read as phone numbers (kept as written).</translation></message>
+    <message><source>Import.TrialResult</source><translation>Records read: %1. Duplicates: %2. Records that cannot be imported: %3. Numbers that do not read as phone numbers (kept as written): %4.</translation></message>
     <message><source>Import.Importing</source><translation>Importing… (Cancel stores nothing)</translation></message>
-    <message><source>Import.Summary</source><translation>%1 added, %2 updated, %3 skipped, %4 rejected</translation></message>
+    <message><source>Import.Summary</source><translation>Import %1: %2 added, %3 updated, %4 skipped, %5 rejected</translation></message>
     <message><source>Import.RejectedHeading</source><translation>Rejected:</translation></message>
     <message><source>Import.WarningsHeading</source><translation>Kept as written:</translation></message>
     <message><source>Import.LineReason</source><translation>line %1: %2</translation></message>

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "DLBundle.h"
+#include "DLInstallLayout.h"
 #include "DLReportWrapper.h"
 
 namespace {
@@ -43,8 +44,8 @@ QStringList DLReportsMenu::searchFolders()
 {
     QStringList folders;
     if (QCoreApplication::instance())
-        folders << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/wrenlo/reports"));
-    folders << QStringLiteral("/usr/share/wrenlo/reports") << userReportsFolder();
+        folders << DLInstallLayout::dataDirectory() + QStringLiteral("/reports");
+    folders << userReportsFolder();
     folders.removeDuplicates();
     return folders;
 }

@@ -27,35 +27,53 @@ QStringList sorted(const QSet<QString>& set)
     return list;
 }
 
+QString helpOf(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(wrenlo::test::buildDir() + "/bin/" + program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The commands a help text lists under "Commands:", each with its own --help.
+QStringList commandsIn(const QString& help)
+{
+    QStringList commands;
+    bool listing = false;
+    static const QRegularExpression command(QStringLiteral("^  ([a-z][a-z-]+)  "));
+    for (const QString& line : help.split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("Commands:")) {
+            listing = true;
+            continue;
+        }
+        const QRegularExpressionMatch match = command.match(line);
+        if (listing && match.hasMatch())
+            commands << match.captured(1);
+    }
+    return commands;
+}
+
 } // namespace
 
 TEST(ManualPages, NameTheOptionsOfEveryHelpText)
 {
-    const struct
-    {
-        const char* program;
-        QList<QStringList> helps;
-    } cases[] = {
-        {"wrenlo-host", {{"--help"}, {"init-db", "--help"}, {"defaults", "--help"}, {"query", "Contact", "--help"}}},
-        {"wrenlo-send", {{"--help"}}},
-        {"wrenlo-gateway", {{"--help"}, {"twilio", "--help"}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        QSet<QString> fromHelp;
-        for (const QStringList& arguments : c.helps) {
-            QProcess process;
-            process.start(wrenlo::test::buildDir() + "/bin/" + c.program, arguments);
-            ASSERT_TRUE(process.waitForFinished(30000));
-            ASSERT_EQ(process.exitCode(), 0);
-            fromHelp += optionsIn(QString::fromUtf8(process.readAllStandardOutput()));
+    for (const char* program : {"wrenlo-host", "wrenlo-send", "wrenlo-gateway"}) {
+        SCOPED_TRACE(program);
+        const QString help = helpOf(program, {"--help"});
+        ASSERT_FALSE(help.isEmpty());
+        QSet<QString> fromHelp = optionsIn(help);
+        for (const QString& command : commandsIn(help)) {
+            const QString commandHelp = helpOf(program, {command, "--help"});
+            EXPECT_FALSE(commandHelp.isEmpty()) << command.toStdString();
+            fromHelp += optionsIn(commandHelp);
         }
-        QFile page(wrenlo::test::sourceDir() + "/packaging/man/" + c.program + ".1");
+        QFile page(wrenlo::test::sourceDir() + "/packaging/man/" + program + ".1");
         ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
         QString text = QString::fromUtf8(page.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
         // The examples may use other programs' options.
         text.remove(QRegularExpression(QStringLiteral("\\.SH EXAMPLES.*?(?=\\.SH |$)"),
                                        QRegularExpression::DotMatchesEverythingOption));
-        EXPECT_EQ(sorted(optionsIn(text)), sorted(fromHelp));
+        EXPECT_EQ(sorted(optionsIn(text)).join(' ').toStdString(), sorted(fromHelp).join(' ').toStdString());
     }
 }

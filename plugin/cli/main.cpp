@@ -529,10 +529,10 @@ int runWorker(KRTSendJournal& journal, const Options& options)
         journal.recoverAbandoned(0);
         const qint64 id = journal.nextWorkerJob();
         if (!id) {
-            // Between sends, the replies customers sent (once a minute; once more before leaving).
-            KRTRepliesCommand::fetchWhenDue(journal.context());
             if (options.untilIdle)
                 return kAllSent;
+            // Between sends, the replies customers sent, once a minute.
+            KRTRepliesCommand::fetchWhenDue(journal.context());
             // Between sends, the delivery of the last day's messages, once a minute.
             if (!statusClock.isValid() || statusClock.hasExpired(60000)) {
                 KRTDeliveryStatus::refreshRecent(&journal);

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -140,9 +141,20 @@ TEST(WrenloSendReplies, InboxListsTheRepliesAndReplyAnswersThroughTheJournal)
     EXPECT_EQ(gateway.requestCount(), 0);
     EXPECT_EQ(run("wrenlo-send", QStringList{"reply", "999999", "--text", "Hi"} + db, env).exitCode, 2);
 
-    // The worker fetches between sends.
+    // The worker fetches between sends, until told to stop.
     gateway.addInbound("+12025550101", "+15005550006", "Great, thanks");
-    const ProgramRun worker = run("wrenlo-send", QStringList{"worker", "--until-idle"} + db, env);
-    EXPECT_EQ(worker.exitCode, 0) << worker.err.toStdString();
-    EXPECT_TRUE(worker.err.contains("fetched 1 new message")) << worker.err.toStdString();
+    QProcess worker;
+    worker.setProcessEnvironment(env);
+    worker.start(wrenlo::test::buildDir() + "/bin/wrenlo-send", QStringList{"worker"} + db);
+    ASSERT_TRUE(worker.waitForStarted());
+    int stored = 0;
+    for (int i = 0; i < 200 && stored < 3; ++i) {
+        QThread::msleep(50);
+        auto context = DLPObjectContext::open(database);
+        stored = context->executeRawSQLValues("SELECT COUNT(*) FROM dl_inbound_message").value(0).value(0).toInt();
+    }
+    worker.terminate();
+    worker.waitForFinished(10000);
+    EXPECT_EQ(stored, 3);
+    EXPECT_TRUE(QString::fromUtf8(worker.readAllStandardError()).contains("fetched 1 new message"));
 }

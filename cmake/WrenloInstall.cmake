@@ -4,7 +4,8 @@
 include_guard(GLOBAL)
 include(cmake/WrenloLayout.cmake)
 
-set(_wrenlo_libraries wrenlo_toolkit dlhost_store dlhost_merge dlhost_net dlhost_app)
+set(_wrenlo_libraries wrenlo_toolkit_core wrenlo_toolkit_widgets dlhost_store dlhost_merge dlhost_net dlhost_contacts
+                       dlhost_app)
 set(_wrenlo_programs wrenlo-host wrenlo-send)
 
 # Relative run paths only: the installed tree finds its own libraries wherever it lies.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMetaObject>
 #include <QMutex>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "DLLocalization.h"
 #include "TKPropertyList.h"
 
 namespace {
@@ -27,7 +29,8 @@ struct BundleData
     QVariantMap info;
     bool infoLoaded = false;
     bool tablesLoaded = false;
-    std::vector<std::unique_ptr<QTranslator>> tables;
+    std::vector<std::unique_ptr<QTranslator>> tables;                             // English, the tables every key is in
+    std::map<QString, std::vector<std::unique_ptr<QTranslator>>> localizedTables; // per language code
 };
 
 } // namespace
@@ -108,18 +111,54 @@ int matchStrength(const QString& pattern, const QString& className)
     return pattern.endsWith(QLatin1Char('*')) ? int(pattern.size()) : 1 << 20;
 }
 
+std::vector<std::unique_ptr<QTranslator>> loadFolder(const QString& path)
+{
+    std::vector<std::unique_ptr<QTranslator>> tables;
+    QDir dir(path);
+    const QStringList files = dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(dir.filePath(file)))
+            tables.push_back(std::move(translator));
+    }
+    return tables;
+}
+
 void loadTables(BundleData& d)
 {
     if (d.tablesLoaded)
         return;
     d.tablesLoaded = true;
-    QDir dir(d.root + QStringLiteral("/tables"));
-    const QStringList files = dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        auto translator = std::make_unique<QTranslator>();
-        if (translator->load(dir.filePath(file)))
-            d.tables.push_back(std::move(translator));
+    d.tables = loadFolder(d.root + QStringLiteral("/tables"));
+}
+
+const std::vector<std::unique_ptr<QTranslator>>& localizedTables(BundleData& d, const QString& language)
+{
+    auto it = d.localizedTables.find(language);
+    if (it == d.localizedTables.end())
+        it = d.localizedTables.emplace(language, loadFolder(d.root + QStringLiteral("/tables/") + language)).first;
+    return it->second;
+}
+
+// The language's tables first, then the English ones: a key a translation lacks still reads in English.
+QString lookUp(BundleData& d, const QString& table, const QString& key, int n)
+{
+    loadTables(d);
+    const QByteArray contextBytes = table.toUtf8();
+    const QByteArray keyBytes = key.toUtf8();
+    const QString language = DLLocalization::language();
+    using Tables = std::vector<std::unique_ptr<QTranslator>>;
+    const Tables* own = language == QLatin1String("en") ? nullptr : &localizedTables(d, language);
+    for (const Tables* tables : {own, static_cast<const Tables*>(&d.tables)}) {
+        if (!tables)
+            continue;
+        for (const auto& translator : *tables) {
+            const QString text = translator->translate(contextBytes.constData(), keyBytes.constData(), nullptr, n);
+            if (!text.isEmpty())
+                return text;
+        }
     }
+    return {};
 }
 
 } // namespace
@@ -257,16 +296,24 @@ QString DLBundle::localizedString(const QString& key, const QString& value, cons
     const QString context = table.isEmpty() ? QStringLiteral("Localizable") : table;
     auto& registry = DLBundleRegistry::instance();
     QMutexLocker lock(&registry.mutex);
-    BundleData& d = dataOf(this);
-    loadTables(d);
-    const QByteArray contextBytes = context.toUtf8();
-    const QByteArray keyBytes = key.toUtf8();
-    for (const auto& translator : d.tables) {
-        const QString text = translator->translate(contextBytes.constData(), keyBytes.constData());
-        if (!text.isEmpty())
-            return text;
-    }
+    const QString text = lookUp(dataOf(this), context, key, -1);
+    if (!text.isEmpty())
+        return text;
     return value.isEmpty() ? key : value;
+}
+
+QString DLBundle::localizedPluralString(const QString& key, int n, const QString& table) const
+{
+    const QString context = table.isEmpty() ? QStringLiteral("Localizable") : table;
+    QString text;
+    {
+        auto& registry = DLBundleRegistry::instance();
+        QMutexLocker lock(&registry.mutex);
+        text = lookUp(dataOf(this), context, key, n);
+    }
+    if (text.isEmpty())
+        text = key;
+    return text.replace(QStringLiteral("%n"), QLocale().toString(n));
 }
 
 QString DLLocalizeString(const QObject* receiver, const QString& key)
@@ -279,4 +326,18 @@ QString DLLocalizeString(const QString& className, const QString& key)
 {
     const DLBundle* bundle = DLBundle::bundleForClass(className);
     return bundle ? bundle->localizedString(key) : key;
+}
+
+QString DLLocalizePlural(const QString& className, const QString& key, int n)
+{
+    const DLBundle* bundle = DLBundle::bundleForClass(className);
+    return bundle ? bundle->localizedPluralString(key, n)
+                  : QString(key).replace(QStringLiteral("%n"), QString::number(n));
+}
+
+QString DLLocalizePlural(const QObject* receiver, const QString& key, int n)
+{
+    const DLBundle* bundle = DLBundle::bundleForObject(receiver);
+    return bundle ? bundle->localizedPluralString(key, n)
+                  : QString(key).replace(QStringLiteral("%n"), QString::number(n));
 }

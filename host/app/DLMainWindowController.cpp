@@ -33,6 +33,7 @@
 #include "DLException.h"
 #include "DLPObjectContext.h"
 #include "DLPluginInterface.h"
+#include "DLPreferencesDialog.h"
 #include "DLReportsMenu.h"
 #include "DLRowSelectionModel.h"
 #include "DLSelector.h"
@@ -294,6 +295,14 @@ void DLMainWindowController::buildMenus()
 {
     QMenuBar* bar = m_window->menuBar();
     QMenu* file = bar->addMenu(DLLocalizeString(this, QStringLiteral("Menu.File")));
+    QAction* preferences = file->addAction(DLLocalizeString(this, QStringLiteral("Menu.HostPreferences")));
+    preferences->setObjectName(QStringLiteral("hostPreferencesAction"));
+    preferences->setMenuRole(QAction::PreferencesRole);
+    connect(preferences, &QAction::triggered, this, [this] {
+        DLPreferencesDialog dialog(m_window);
+        dialog.exec();
+    });
+    file->addSeparator();
     QAction* signOff = file->addAction(DLLocalizeString(this, QStringLiteral("Menu.SignOff")));
     signOff->setObjectName(QStringLiteral("signOffAction"));
     signOff->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q));

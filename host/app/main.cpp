@@ -3,6 +3,7 @@
 #include <QTextStream>
 
 #include "DLHostApplication.h"
+#include "DLLocalization.h"
 #include "KRTReportWebEngine.h"
 #include "KRTReportWindowController.h"
 #include "TKAlert.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
         if (DLIsHostCommand(arguments)) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+            QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+            DLLocalization::applyPreferredLanguage();
             TKAlert::setAnswerer(TKAlert::standardErrorAnswerer());
             QTextStream out(stdout);
             QTextStream err(stderr);
@@ -43,6 +46,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    DLLocalization::applyPreferredLanguage();
     KRTReportWindowController::installAsHostReportViewer();
 
     QCommandLineParser parser;

@@ -5,6 +5,7 @@
 
 #include "DLBundle.h"
 #include "DLDocument.h"
+#include "DLLocalization.h"
 #include "TKPropertyList.h"
 
 namespace {
@@ -64,6 +65,48 @@ TEST(DLBundleTest, StringLookupTriesEveryTableFileAndFallsBack)
         EXPECT_EQ(bundle->localizedString(c.key, c.value, c.table), QString::fromUtf8(c.expected))
             << c.key << " in " << c.table;
     }
+}
+
+TEST(DLBundleTest, ALanguagesTablesComeFirstAndAKeyTheyLackReadsInEnglish)
+{
+    const DLBundle* bundle = DLBundle::bundleWithIdentifier(kFixture);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->localizedPluralString("Apples", 1), "1 apple");
+    EXPECT_EQ(bundle->localizedPluralString("Apples", 3), "3 apples");
+
+    DLLocalization::setLanguage("de");
+    EXPECT_EQ(bundle->localizedString("Greeting"), "Hallo");
+    EXPECT_EQ(bundle->localizedString("Farewell"), "Goodbye");                    // not translated: English
+    EXPECT_EQ(bundle->localizedString("Greeting", {}, "Other"), "Hi from Other"); // a table of its own
+    EXPECT_EQ(bundle->localizedString("Missing.Key"), "Missing.Key");
+    EXPECT_EQ(bundle->localizedPluralString("Apples", 1), "1 Apfel");
+    EXPECT_EQ(bundle->localizedPluralString("Apples", 1200), QStringLiteral("1.200 Äpfel"));
+    EXPECT_EQ(DLLocalization::documentKeys(), QStringList({"de_DE", "de", "default"}));
+
+    DLLocalization::setLanguage("xx"); // no tables: English
+    EXPECT_EQ(DLLocalization::language(), "en");
+    EXPECT_EQ(bundle->localizedString("Greeting"), "Hello");
+    DLLocalization::setLanguage("en");
+}
+
+TEST(DLBundleTest, TheLanguageIsTheFirstOfTheSystemsListThatWrenloSpeaks)
+{
+    struct Case
+    {
+        QStringList uiLanguages;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"de-DE", "de"}, "de"},
+        {{"fr_CA.UTF-8"}, "fr"},
+        {{"pt-BR", "pt", "es"}, "es"},
+        {{"C"}, "en"},
+        {{}, "en"},
+        {{"en-GB", "de"}, "en"},
+        {{"sr@latin", "fr-CH"}, "fr"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DLLocalization::languageFor(c.uiLanguages), c.expected) << c.uiLanguages.join(':').toStdString();
 }
 
 TEST(DLBundleTest, ClassesFindTheirBundle)

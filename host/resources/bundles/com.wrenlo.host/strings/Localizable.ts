@@ -60,5 +60,10 @@
     <message><source>Menu.Plugins</source><translation>Plugins</translation></message>
     <message><source>Menu.NoPlugins</source><translation>No plug-ins loaded</translation></message>
     <message><source>Menu.NoActions</source><translation>No actions for contacts</translation></message>
+    <message><source>Menu.HostPreferences</source><translation>Preferences…</translation></message>
+    <message><source>Preferences.Title</source><translation>Preferences</translation></message>
+    <message><source>Preferences.Language</source><translation>Language:</translation></message>
+    <message><source>Preferences.SystemLanguage</source><translation>System language (%1)</translation></message>
+    <message><source>Preferences.LanguageNote</source><translation>Wrenlo speaks the chosen language the next time it starts.</translation></message>
 </context>
 </TS>

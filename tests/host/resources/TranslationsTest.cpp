@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <map>
+#include <set>
+
+#include "DLLocalization.h"
+#include "TestSupport.h"
+
+using wrenlo::test::sourceDir;
+
+namespace {
+
+struct Entry
+{
+    QStringList texts; // one, or one per plural form
+    bool numerus = false;
+    bool unfinished = false;
+};
+
+// (table, key) -> entry, over every .ts file of one folder.
+using Table = std::map<std::pair<QString, QString>, Entry>;
+
+struct ReadTables
+{
+    Table entries;
+    QStringList errors;
+};
+
+ReadTables readFolder(const QString& folder, const QString& language)
+{
+    ReadTables result;
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.ts")}, QDir::Files, QDir::Name);
+    for (const QString& name : files) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.errors << file.fileName() + QStringLiteral(": cannot be read");
+            continue;
+        }
+        QXmlStreamReader xml(&file);
+        QString context, key;
+        Entry entry;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            const auto element = xml.name();
+            if (element == QLatin1String("TS")) {
+                const QString declared = xml.attributes().value(QLatin1String("language")).toString();
+                // lrelease takes the plural rules from it.
+                if (!language.isEmpty() && declared.section(QLatin1Char('_'), 0, 0) != language)
+                    result.errors << file.fileName() + QStringLiteral(": declares language ") + declared;
+            } else if (element == QLatin1String("name")) {
+                context = xml.readElementText();
+            } else if (element == QLatin1String("message")) {
+                entry = {};
+                entry.numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+            } else if (element == QLatin1String("source")) {
+                key = xml.readElementText();
+            } else if (element == QLatin1String("translation")) {
+                const QString type = xml.attributes().value(QLatin1String("type")).toString();
+                entry.unfinished = type == QLatin1String("unfinished") || type == QLatin1String("vanished")
+                    || type == QLatin1String("obsolete");
+                if (!entry.numerus) {
+                    entry.texts << xml.readElementText();
+                    result.entries[{context, key}] = entry;
+                }
+            } else if (element == QLatin1String("numerusform")) {
+                entry.texts << xml.readElementText();
+                result.entries[{context, key}] = entry;
+            }
+        }
+        if (xml.hasError())
+            result.errors << file.fileName() + QStringLiteral(": ") + xml.errorString();
+    }
+    return result;
+}
+
+// What a translation must keep: %1..%99, %n, merge fields <$...$> and {{...}}, and links.
+std::multiset<QString> placeholders(const QStringList& texts)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(%(?:n|L?\d{1,2})|<\$[^$]*\$>|\{\{[^}]*\}\}|href="[^"]*")"));
+    std::set<QString> seen;
+    for (const QString& text : texts) {
+        auto it = pattern.globalMatch(text);
+        while (it.hasNext())
+            seen.insert(it.next().captured(0));
+    }
+    return {seen.begin(), seen.end()};
+}
+
+QString joined(const std::multiset<QString>& set)
+{
+    return QStringList(set.begin(), set.end()).join(QLatin1Char(' '));
+}
+
+// Texts that are rightly the same as in English in a language (names, codes, words it shares).
+const std::map<QString, std::set<QString>> kSameAsEnglish = {
+    {QStringLiteral("*"),
+     {QStringLiteral("OK"), QStringLiteral("Twilio"), QStringLiteral("Whatever Mobile"), QStringLiteral("Wrenlo"),
+      QStringLiteral("SMS"), QStringLiteral("AC…"), QStringLiteral("+15005550006"), QStringLiteral("%1"),
+      QStringLiteral("%1 (%2): %3"), QStringLiteral("%1, %2"), QStringLiteral("%1 / %2"), QStringLiteral("Help.html"),
+      QStringLiteral("PostgreSQL"), QStringLiteral("%1 — %2")}},
+    {QStringLiteral("de"), {QStringLiteral("Name"), QStringLiteral("Nickname"), QStringLiteral("Status")}},
+    {QStringLiteral("fr"),
+     {QStringLiteral("Contact"), QStringLiteral("Description"), QStringLiteral("Message"), QStringLiteral("Service"),
+      QStringLiteral("Messages"), QStringLiteral("Date"), QStringLiteral("Note"), QStringLiteral("Notes")}},
+    {QStringLiteral("es"), {QStringLiteral("Total")}},
+};
+
+bool mayStayEnglish(const QString& language, const QString& text)
+{
+    for (const QString& set : {QStringLiteral("*"), language}) {
+        const auto it = kSameAsEnglish.find(set);
+        if (it != kSameAsEnglish.end() && it->second.count(text))
+            return true;
+    }
+    return false;
+}
+
+// Folders of English tables shipped in bundles; test fixtures are left out.
+QStringList englishFolders()
+{
+    QStringList folders;
+    const QString root = sourceDir();
+    QDirIterator it(root, {QStringLiteral("strings")}, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        if (relative.startsWith(QLatin1String("tests/")) || relative.startsWith(QLatin1String("build"))
+            || relative.startsWith(QLatin1Char('.')) || relative.contains(QLatin1String("/.")))
+            continue;
+        if (!QDir(path).entryList({QStringLiteral("*.ts")}, QDir::Files).isEmpty())
+            folders << path;
+    }
+    folders.sort();
+    return folders;
+}
+
+} // namespace
+
+TEST(TranslationsTest, EveryEnglishKeyIsTranslatedInEveryLanguageWithItsPlaceholders)
+{
+    const QStringList folders = englishFolders();
+    ASSERT_GE(folders.size(), 2) << "no string tables found under " << sourceDir().toStdString();
+    QStringList problems;
+    for (const QString& folder : folders) {
+        const ReadTables english = readFolder(folder, {});
+        problems << english.errors;
+        const QString where = QDir(sourceDir()).relativeFilePath(folder);
+        for (const QString& language : DLLocalization::availableLanguages()) {
+            if (language == QLatin1String("en"))
+                continue;
+            const QString path = folder + QLatin1Char('/') + language;
+            const ReadTables translated = readFolder(path, language);
+            problems << translated.errors;
+            for (const auto& [id, source] : english.entries) {
+                const QString name = QStringLiteral("%1/%2: %3 \"%4\"").arg(where, language, id.first, id.second);
+                const auto found = translated.entries.find(id);
+                if (found == translated.entries.end()) {
+                    problems << name + QStringLiteral(" is missing");
+                    continue;
+                }
+                const Entry& entry = found->second;
+                if (entry.unfinished)
+                    problems << name + QStringLiteral(" is marked unfinished (lrelease leaves it out)");
+                if (entry.numerus != source.numerus)
+                    problems << name + QStringLiteral(" differs from English in having plural forms");
+                for (const QString& text : entry.texts) {
+                    if (text.trimmed().isEmpty())
+                        problems << name + QStringLiteral(" is empty");
+                    else if (text == id.second && !mayStayEnglish(language, text))
+                        problems << name + QStringLiteral(" is its key");
+                    else if (source.texts.contains(text) && !mayStayEnglish(language, text))
+                        problems << name + QStringLiteral(" is still English: ") + text;
+                }
+                const auto want = placeholders(source.texts);
+                const auto have = placeholders(entry.texts);
+                if (want != have)
+                    problems << name + QStringLiteral(" keeps [%1] of [%2]").arg(joined(have), joined(want));
+            }
+            for (const auto& [id, entry] : translated.entries) {
+                if (!english.entries.count(id))
+                    problems << QStringLiteral("%1/%2: %3 \"%4\" is not in the English tables")
+                                    .arg(where, language, id.first, id.second);
+            }
+        }
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n" << problems.join('\n').toStdString();
+}

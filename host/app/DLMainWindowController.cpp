@@ -469,8 +469,8 @@ void DLMainWindowController::showContacts()
 void DLMainWindowController::showContactCount()
 {
     m_contactCount->setText(m_contactModel->isCounted()
-                                ? DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount"))
-                                      .arg(QLocale().toString(m_contactModel->rowCount()))
+                                ? DLLocalizePlural(this, QStringLiteral("MainWindow.ContactCount"),
+                                                   m_contactModel->rowCount())
                                 : QString());
 }
 
@@ -495,7 +495,7 @@ void DLMainWindowController::refreshDetails()
     if (selected.size() != 1) {
         m_detailTitle->setText(count == 0
                                    ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
-                                   : DLLocalizeString(this, QStringLiteral("MainWindow.ManySelected")).arg(count));
+                                   : DLLocalizePlural(this, QStringLiteral("MainWindow.ManySelected"), count));
         m_detailTabs->setModel(nullptr);
         return;
     }

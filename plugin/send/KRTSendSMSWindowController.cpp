@@ -264,7 +264,7 @@ void KRTSendSMSWindowController::awakeFromNib()
                 .arg(recipients.first()->name(), phone ? phone->phoneNumber() : QString()));
     } else {
         m_ui->currentLinkedObjectLabel->setText(
-            text(QStringLiteral("CurrentObjectRecipients")).arg(qulonglong(recipients.size())));
+            DLLocalizePlural(this, QStringLiteral("CurrentObjectRecipients"), int(recipients.size())));
     }
 
     refreshTemplatePopupMenu();
@@ -463,7 +463,7 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         TKAlertRequest request;
         request.style = 1;
         request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-        request.informativeText = text(QStringLiteral("Send.HandedToWorkers")).arg(job.total).arg(job.id);
+        request.informativeText = DLLocalizePlural(this, QStringLiteral("Send.HandedToWorkers"), int(job.total)).arg(job.id);
         request.buttons = {QStringLiteral("OK")};
         TKAlert::run(request);
         clearSelfReference();

@@ -68,7 +68,7 @@ void installQtTexts(State& s)
 
 QStringList DLLocalization::availableLanguages()
 {
-    return {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es")};
+    return {QStringLiteral("en"), QStringLiteral("de")};
 }
 
 QString DLLocalization::nativeName(const QString& code)

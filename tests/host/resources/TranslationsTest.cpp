@@ -103,19 +103,23 @@ QString joined(const std::multiset<QString>& set)
 // Texts that are rightly the same as in English in a language (names, codes, words it shares).
 const std::map<QString, std::set<QString>> kSameAsEnglish = {
     {QStringLiteral("*"),
-     {QStringLiteral("OK"), QStringLiteral("Twilio"), QStringLiteral("Whatever Mobile"), QStringLiteral("Wrenlo"),
-      QStringLiteral("SMS"), QStringLiteral("AC…"), QStringLiteral("+15005550006"), QStringLiteral("%1"),
-      QStringLiteral("%1 (%2): %3"), QStringLiteral("%1, %2"), QStringLiteral("%1 / %2"), QStringLiteral("Help.html"),
-      QStringLiteral("PostgreSQL"), QStringLiteral("%1 — %2")}},
-    {QStringLiteral("de"), {QStringLiteral("Name"), QStringLiteral("Nickname"), QStringLiteral("Status")}},
+     {QStringLiteral("OK"), QStringLiteral("Twilio"), QStringLiteral("Whatever Mobile"), QStringLiteral("SMS"),
+      QStringLiteral("AC…"), QStringLiteral("+15005550006"), QStringLiteral("Help.html")}},
+    {QStringLiteral("de"),
+     {QStringLiteral("Name"), QStringLiteral("Text"), QStringLiteral("Plugins"), QStringLiteral("Version %1")}},
     {QStringLiteral("fr"),
      {QStringLiteral("Contact"), QStringLiteral("Description"), QStringLiteral("Message"), QStringLiteral("Service"),
-      QStringLiteral("Messages"), QStringLiteral("Date"), QStringLiteral("Note"), QStringLiteral("Notes")}},
-    {QStringLiteral("es"), {QStringLiteral("Total")}},
+      QStringLiteral("Messages"), QStringLiteral("Date"), QStringLiteral("Note"), QStringLiteral("Notes"),
+      QStringLiteral("Version %1"), QStringLiteral("Plugins"), QStringLiteral("Organisation")}},
+    {QStringLiteral("es"), {QStringLiteral("Total"), QStringLiteral("Plugins")}},
 };
 
 bool mayStayEnglish(const QString& language, const QString& text)
 {
+    // Nothing but placeholders, the product's name and punctuation ("%1 · %2", "Wrenlo — %1").
+    static const QRegularExpression nothingToTranslate(QStringLiteral(R"(%(?:n|\d{1,2})|Wrenlo|[^\p{L}])"));
+    if (QString(text).remove(nothingToTranslate).isEmpty())
+        return true;
     for (const QString& set : {QStringLiteral("*"), language}) {
         const auto it = kSameAsEnglish.find(set);
         if (it != kSameAsEnglish.end() && it->second.count(text))

@@ -68,7 +68,7 @@ void installQtTexts(State& s)
 
 QStringList DLLocalization::availableLanguages()
 {
-    return {QStringLiteral("en"), QStringLiteral("de")};
+    return {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es")};
 }
 
 QString DLLocalization::nativeName(const QString& code)

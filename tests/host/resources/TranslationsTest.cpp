@@ -100,29 +100,36 @@ QString joined(const std::multiset<QString>& set)
     return QStringList(set.begin(), set.end()).join(QLatin1Char(' '));
 }
 
-// Texts that are rightly the same as in English in a language (names, codes, words it shares).
+// The words of a text, without placeholders and punctuation: "%n contacts" reads "contacts".
+QString wordsOf(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral(R"(%(?:n|\d{1,2}))"));
+    static const QRegularExpression nonLetters(QStringLiteral(R"([^\p{L}\d+.]+)"));
+    return QString(text).remove(placeholder).replace(nonLetters, QStringLiteral(" ")).trimmed().toLower();
+}
+
+// Words that are rightly the same as in English in a language (names, codes, shared words).
 const std::map<QString, std::set<QString>> kSameAsEnglish = {
     {QStringLiteral("*"),
-     {QStringLiteral("OK"), QStringLiteral("Twilio"), QStringLiteral("Whatever Mobile"), QStringLiteral("SMS"),
-      QStringLiteral("AC…"), QStringLiteral("+15005550006"), QStringLiteral("Help.html")}},
+     {QStringLiteral("ok"), QStringLiteral("twilio"), QStringLiteral("whatever mobile"), QStringLiteral("sms"),
+      QStringLiteral("ac"), QStringLiteral("+15005550006"), QStringLiteral("help.html"), QStringLiteral("wrenlo")}},
     {QStringLiteral("de"),
-     {QStringLiteral("Name"), QStringLiteral("Text"), QStringLiteral("Plugins"), QStringLiteral("Version %1")}},
+     {QStringLiteral("name"), QStringLiteral("text"), QStringLiteral("plugins"), QStringLiteral("version")}},
     {QStringLiteral("fr"),
-     {QStringLiteral("Contact"), QStringLiteral("Description"), QStringLiteral("Message"), QStringLiteral("Service"),
-      QStringLiteral("Messages"), QStringLiteral("Date"), QStringLiteral("Note"), QStringLiteral("Notes"),
-      QStringLiteral("Version %1"), QStringLiteral("Plugins"), QStringLiteral("Organisation")}},
-    {QStringLiteral("es"), {QStringLiteral("Total"), QStringLiteral("Plugins")}},
+     {QStringLiteral("contact"), QStringLiteral("contacts"), QStringLiteral("description"), QStringLiteral("message"),
+      QStringLiteral("messages"), QStringLiteral("segment"), QStringLiteral("segments"), QStringLiteral("service"),
+      QStringLiteral("date"), QStringLiteral("note"), QStringLiteral("notes"), QStringLiteral("version")}},
+    {QStringLiteral("es"), {QStringLiteral("error")}},
 };
 
 bool mayStayEnglish(const QString& language, const QString& text)
 {
-    // Nothing but placeholders, the product's name and punctuation ("%1 · %2", "Wrenlo — %1").
-    static const QRegularExpression nothingToTranslate(QStringLiteral(R"(%(?:n|\d{1,2})|Wrenlo|[^\p{L}])"));
-    if (QString(text).remove(nothingToTranslate).isEmpty())
+    const QString words = wordsOf(text);
+    if (words.isEmpty()) // nothing but placeholders and punctuation ("%1 · %2")
         return true;
     for (const QString& set : {QStringLiteral("*"), language}) {
         const auto it = kSameAsEnglish.find(set);
-        if (it != kSameAsEnglish.end() && it->second.count(text))
+        if (it != kSameAsEnglish.end() && it->second.count(words))
             return true;
     }
     return false;

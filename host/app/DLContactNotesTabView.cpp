@@ -5,6 +5,7 @@
 #include "GWNote.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void DLContactNotesTabView::setModel(DLPObject* model)
             const QString body = note->plainTextRepresentation();
             auto* item = new QTreeWidgetItem(
                 list(),
-                {note->creationDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), note->title(), body});
+                {QLocale().toString(note->creationDate().toLocalTime(), QLocale::ShortFormat), note->title(), body});
             item->setToolTip(2, body);
         }
     } catch (const DLException& e) {

@@ -468,10 +468,9 @@ void DLMainWindowController::showContacts()
 
 void DLMainWindowController::showContactCount()
 {
-    m_contactCount->setText(m_contactModel->isCounted()
-                                ? DLLocalizePlural(this, QStringLiteral("MainWindow.ContactCount"),
-                                                   m_contactModel->rowCount())
-                                : QString());
+    m_contactCount->setText(m_contactModel->isCounted() ? DLLocalizePlural(
+                                this, QStringLiteral("MainWindow.ContactCount"), m_contactModel->rowCount())
+                                                        : QString());
 }
 
 void DLMainWindowController::showContact(GWContact* contact)
@@ -493,9 +492,8 @@ void DLMainWindowController::refreshDetails()
     const int count = selectedContactCount();
     const QList<GWContact*> selected = count == 1 ? selectedContacts() : QList<GWContact*>();
     if (selected.size() != 1) {
-        m_detailTitle->setText(count == 0
-                                   ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
-                                   : DLLocalizePlural(this, QStringLiteral("MainWindow.ManySelected"), count));
+        m_detailTitle->setText(count == 0 ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
+                                          : DLLocalizePlural(this, QStringLiteral("MainWindow.ManySelected"), count));
         m_detailTabs->setModel(nullptr);
         return;
     }

@@ -53,9 +53,10 @@ void KRTSegmentCounterLabel::refresh()
         setText(DLLocalizeString(this, QStringLiteral("Counter.Unfinished")));
         return;
     }
-    QString line = DLLocalizeString(this, QStringLiteral("Counter.Line"))
-                       .arg(DLLocalizePlural(this, QStringLiteral("Counter.Characters"), count.units),
-                            count.encodingName(), DLLocalizePlural(this, QStringLiteral("Preview.Segments"), count.segments));
+    QString line
+        = DLLocalizeString(this, QStringLiteral("Counter.Line"))
+              .arg(DLLocalizePlural(this, QStringLiteral("Counter.Characters"), count.units), count.encodingName(),
+                   DLLocalizePlural(this, QStringLiteral("Preview.Segments"), count.segments));
     if (recipients.size() > 1)
         line = DLLocalizeString(this, QStringLiteral("Counter.Longest")).arg(line);
     else if (recipients.isEmpty() && content.contains(QLatin1String("<$")))

@@ -119,5 +119,9 @@
         <source>Wrenlo.resumeButton</source>
         <translation>Resume</translation>
     </message>
+    <message>
+        <source>Alert.CaughtException</source>
+        <translation>Caught Exception</translation>
+    </message>
 </context>
 </TS>

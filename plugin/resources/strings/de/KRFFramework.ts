@@ -14,5 +14,6 @@
     <message><source>Upgrade.WhatsNew</source><translation>Neu in Version %1:</translation></message>
     <message><source>Upgrade.Button.Skip</source><translation>Diese Version überspringen</translation></message>
     <message><source>Upgrade.Button.Accept</source><translation>Herunterladen</translation></message>
+    <message><source>Window.StayOnTop</source><translation>Dieses Fenster vor allen anderen halten</translation></message>
 </context>
 </TS>

@@ -17,5 +17,7 @@
     <message><source>Messages.NotTaken</source><translation>Die App „Nachrichten“ hat die Nachricht nicht angenommen.</translation></message>
     <message><source>Delivery.ConnectFailed</source><translation>Der Server ist nicht erreichbar (%1).</translation></message>
     <message><source>Delivery.RequestFailed</source><translation>Die Nachricht konnte nicht an den Server übergeben werden (%1).</translation></message>
+    <message><source>Alert.ErrorTitle</source><translation>%1 – Fehler</translation></message>
+    <message><source>Twilio.ResponseUnreadable</source><translation>Die Antwort konnte nicht gelesen werden. (JSON-Fehler)</translation></message>
 </context>
 </TS>

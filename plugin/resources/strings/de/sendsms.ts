@@ -32,5 +32,6 @@
     <message><source>Send.KeepSending</source><translation>Weiter senden</translation></message>
     <message numerus="yes"><source>Send.HandedToWorkers</source><translation><numerusform>Der Versand an %n Empfänger wurde an die Sende-Worker übergeben (Auftrag %1).</numerusform><numerusform>Der Versand an %n Empfänger wurde an die Sende-Worker übergeben (Auftrag %1).</numerusform></translation></message>
     <message><source>Wrenlo.resumeButton</source><translation>Fortsetzen</translation></message>
+    <message><source>Alert.CaughtException</source><translation>Unerwarteter Fehler</translation></message>
 </context>
 </TS>

@@ -14,5 +14,6 @@
     <message><source>Upgrade.WhatsNew</source><translation>Novedades de la versión %1:</translation></message>
     <message><source>Upgrade.Button.Skip</source><translation>Omitir esta versión</translation></message>
     <message><source>Upgrade.Button.Accept</source><translation>Descargar</translation></message>
+    <message><source>Window.StayOnTop</source><translation>Mantener esta ventana delante de las demás</translation></message>
 </context>
 </TS>

@@ -17,5 +17,7 @@
     <message><source>Messages.NotTaken</source><translation>La app Mensajes no ha aceptado el mensaje.</translation></message>
     <message><source>Delivery.ConnectFailed</source><translation>No se puede acceder al servidor (%1).</translation></message>
     <message><source>Delivery.RequestFailed</source><translation>No se ha podido entregar el mensaje al servidor (%1).</translation></message>
+    <message><source>Alert.ErrorTitle</source><translation>%1 – Error</translation></message>
+    <message><source>Twilio.ResponseUnreadable</source><translation>No se ha podido leer la respuesta. (Error de JSON)</translation></message>
 </context>
 </TS>

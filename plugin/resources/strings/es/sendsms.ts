@@ -32,5 +32,6 @@
     <message><source>Send.KeepSending</source><translation>Seguir enviando</translation></message>
     <message numerus="yes"><source>Send.HandedToWorkers</source><translation><numerusform>El envío a %n destinatario se ha pasado a los procesos de envío (trabajo %1).</numerusform><numerusform>El envío a %n destinatarios se ha pasado a los procesos de envío (trabajo %1).</numerusform></translation></message>
     <message><source>Wrenlo.resumeButton</source><translation>Reanudar</translation></message>
+    <message><source>Alert.CaughtException</source><translation>Error inesperado</translation></message>
 </context>
 </TS>

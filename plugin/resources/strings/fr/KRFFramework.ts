@@ -14,5 +14,6 @@
     <message><source>Upgrade.WhatsNew</source><translation>Nouveautés de la version %1 :</translation></message>
     <message><source>Upgrade.Button.Skip</source><translation>Ignorer cette version</translation></message>
     <message><source>Upgrade.Button.Accept</source><translation>Télécharger</translation></message>
+    <message><source>Window.StayOnTop</source><translation>Garder cette fenêtre au premier plan</translation></message>
 </context>
 </TS>

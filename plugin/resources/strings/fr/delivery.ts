@@ -17,5 +17,7 @@
     <message><source>Messages.NotTaken</source><translation>L’app Messages n’a pas accepté le message.</translation></message>
     <message><source>Delivery.ConnectFailed</source><translation>Le serveur est injoignable (%1).</translation></message>
     <message><source>Delivery.RequestFailed</source><translation>Le message n’a pas pu être remis au serveur (%1).</translation></message>
+    <message><source>Alert.ErrorTitle</source><translation>%1 – Erreur</translation></message>
+    <message><source>Twilio.ResponseUnreadable</source><translation>La réponse n’a pas pu être lue. (erreur JSON)</translation></message>
 </context>
 </TS>

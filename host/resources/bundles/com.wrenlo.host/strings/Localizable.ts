@@ -64,5 +64,7 @@
     <message><source>Preferences.Language</source><translation>Language:</translation></message>
     <message><source>Preferences.SystemLanguage</source><translation>System language (%1)</translation></message>
     <message><source>Preferences.LanguageNote</source><translation>Wrenlo speaks the chosen language the next time it starts.</translation></message>
+    <message><source>Report.PageRefused</source><translation>This page cannot be shown</translation></message>
+    <message><source>Login.PostgreSQLPlaceholder</source><translation>postgresql://user@host:5432/database</translation></message>
 </context>
 </TS>

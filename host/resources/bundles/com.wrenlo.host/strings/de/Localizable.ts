@@ -64,5 +64,7 @@
     <message><source>Preferences.Language</source><translation>Sprache:</translation></message>
     <message><source>Preferences.SystemLanguage</source><translation>Systemsprache (%1)</translation></message>
     <message><source>Preferences.LanguageNote</source><translation>Wrenlo verwendet die gewählte Sprache ab dem nächsten Start.</translation></message>
+    <message><source>Report.PageRefused</source><translation>Diese Seite kann nicht angezeigt werden</translation></message>
+    <message><source>Login.PostgreSQLPlaceholder</source><translation>postgresql://benutzer@server:5432/datenbank</translation></message>
 </context>
 </TS>

@@ -64,5 +64,7 @@
     <message><source>Preferences.Language</source><translation>Idioma:</translation></message>
     <message><source>Preferences.SystemLanguage</source><translation>Idioma del sistema (%1)</translation></message>
     <message><source>Preferences.LanguageNote</source><translation>Wrenlo usará el idioma elegido la próxima vez que se inicie.</translation></message>
+    <message><source>Report.PageRefused</source><translation>No se puede mostrar esta página</translation></message>
+    <message><source>Login.PostgreSQLPlaceholder</source><translation>postgresql://usuario@servidor:5432/basededatos</translation></message>
 </context>
 </TS>

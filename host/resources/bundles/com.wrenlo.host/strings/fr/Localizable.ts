@@ -64,5 +64,7 @@
     <message><source>Preferences.Language</source><translation>Langue :</translation></message>
     <message><source>Preferences.SystemLanguage</source><translation>Langue du système (%1)</translation></message>
     <message><source>Preferences.LanguageNote</source><translation>Wrenlo utilisera la langue choisie à son prochain démarrage.</translation></message>
+    <message><source>Report.PageRefused</source><translation>Impossible d’afficher cette page</translation></message>
+    <message><source>Login.PostgreSQLPlaceholder</source><translation>postgresql://utilisateur@serveur:5432/base</translation></message>
 </context>
 </TS>

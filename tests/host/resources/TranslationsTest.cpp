@@ -81,11 +81,11 @@ ReadTables readFolder(const QString& folder, const QString& language)
     return result;
 }
 
-// What a translation must keep: %1..%99, %n, merge fields <$...$> and {{...}}, and links.
+// What a translation must keep: %1..%99, %n, merge fields <$...$> and {{...}} (not {{! comments}}), and links.
 std::multiset<QString> placeholders(const QStringList& texts)
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(%(?:n|L?\d{1,2})|<\$[^$]*\$>|\{\{[^}]*\}\}|href="[^"]*")"));
+        QStringLiteral(R"(%(?:n|L?\d{1,2})|<\$[^$]*\$>|\{\{[^!}][^}]*\}\}|href="[^"]*")"));
     std::set<QString> seen;
     for (const QString& text : texts) {
         auto it = pattern.globalMatch(text);
@@ -204,4 +204,47 @@ TEST(TranslationsTest, EveryEnglishKeyIsTranslatedInEveryLanguageWithItsPlacehol
         }
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n" << problems.join('\n').toStdString();
+}
+
+TEST(TranslationsTest, TheHelpPageAndEveryReportPageComeInEveryLanguage)
+{
+    const QDir root(sourceDir());
+    QStringList problems;
+    QStringList pages = {QStringLiteral("plugin/resources/Resources/Help.html")};
+    QDirIterator reports(root.filePath(QStringLiteral("host/resources/reports")), {QStringLiteral("*.html")},
+                         QDir::Files, QDirIterator::Subdirectories);
+    while (reports.hasNext()) {
+        const QString path = root.relativeFilePath(reports.next());
+        if (QFileInfo(path).completeBaseName().contains(QLatin1Char('.')))
+            continue; // a page in another language
+        pages << path;
+    }
+    ASSERT_GE(pages.size(), 2);
+    for (const QString& language : DLLocalization::availableLanguages()) {
+        if (language == QLatin1String("en"))
+            continue;
+        for (const QString& page : pages) {
+            const QFileInfo info(root.filePath(page));
+            const QString translated = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.')
+                + language + QLatin1Char('.') + info.suffix();
+            QFile file(translated);
+            if (!file.open(QIODevice::ReadOnly)) {
+                problems << root.relativeFilePath(translated) + QStringLiteral(" is missing");
+                continue;
+            }
+            const QString text = QString::fromUtf8(file.readAll());
+            if (!text.contains(QStringLiteral("lang=\"%1\"").arg(language)))
+                problems << root.relativeFilePath(translated) + QStringLiteral(" does not declare its language");
+            QFile english(info.filePath());
+            if (english.open(QIODevice::ReadOnly)) {
+                const QStringList source = {QString::fromUtf8(english.readAll())};
+                // Merge fields and links stay, so the page shows the same data and goes to the same places.
+                if (placeholders(source) != placeholders({text}))
+                    problems << root.relativeFilePath(translated)
+                            + QStringLiteral(" keeps [%1] of [%2]")
+                                  .arg(joined(placeholders({text})), joined(placeholders(source)));
+            }
+        }
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }

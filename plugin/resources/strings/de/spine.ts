@@ -8,7 +8,7 @@
     <message><source>Menu.Preferences</source><translation>Einstellungen …</translation></message>
     <message><source>Menu.Help</source><translation>Wrenlo-Hilfe</translation></message>
     <message><source>About.MenuTitle</source><translation>Über %1</translation></message>
-    <message><source>Help.url</source><translation>Help.html</translation></message>
+    <message><source>Help.url</source><translation>Help.de.html</translation></message>
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>Sheet.Close</source><translation>Schließen</translation></message>
     <message><source>NoDefaultLabels.DialogMessage</source><translation>Es sind noch keine Telefon-Etiketten als Mobil-Etiketten gewählt. Wählen Sie sie im Bereich „Mobil-Etiketten“ der Wrenlo-Einstellungen.</translation></message>

@@ -8,7 +8,7 @@
     <message><source>Menu.Preferences</source><translation>Preferencias…</translation></message>
     <message><source>Menu.Help</source><translation>Ayuda de Wrenlo</translation></message>
     <message><source>About.MenuTitle</source><translation>Acerca de %1</translation></message>
-    <message><source>Help.url</source><translation>Help.html</translation></message>
+    <message><source>Help.url</source><translation>Help.es.html</translation></message>
     <message><source>OK</source><translation>Aceptar</translation></message>
     <message><source>Sheet.Close</source><translation>Cerrar</translation></message>
     <message><source>NoDefaultLabels.DialogMessage</source><translation>Todavía no se ha elegido ninguna etiqueta de teléfono como etiqueta de móvil. Elíjalas en el panel Etiquetas de móvil de las preferencias de Wrenlo.</translation></message>

@@ -8,7 +8,7 @@
     <message><source>Menu.Preferences</source><translation>Préférences…</translation></message>
     <message><source>Menu.Help</source><translation>Aide de Wrenlo</translation></message>
     <message><source>About.MenuTitle</source><translation>À propos de %1</translation></message>
-    <message><source>Help.url</source><translation>Help.html</translation></message>
+    <message><source>Help.url</source><translation>Help.fr.html</translation></message>
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>Sheet.Close</source><translation>Fermer</translation></message>
     <message><source>NoDefaultLabels.DialogMessage</source><translation>Aucun libellé de téléphone n’est encore choisi comme libellé mobile. Choisissez-les dans le panneau Libellés mobiles des préférences de Wrenlo.</translation></message>

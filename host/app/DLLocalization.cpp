@@ -34,15 +34,27 @@ QString baseLanguage(const QString& name)
     return code.section(QLatin1Char('_'), 0, 0).toLower();
 }
 
-// Formats follow the system's locale when it speaks the same language (Swiss German keeps
-// its own), else the language's main locale: German texts never come with C-locale dates.
+// Formats follow the locale the environment sets for them (LC_ALL, LC_TIME, LANG) when it is
+// of the same language (Swiss German keeps its own), else the language's main locale: German
+// texts never come with C-locale dates. Qt's system locale is no guide here: with LANGUAGE=de
+// it is named de_DE but formats as LC_TIME says.
 QLocale localeFor(const QString& language)
 {
-    const QLocale system = QLocale::system();
-    if (system.language() == QLocale(language).language())
-        return system;
-    if (language == QLatin1String("en") && system.language() == QLocale::C)
-        return system;
+    QString name;
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        name = qEnvironmentVariable(variable);
+        if (!name.isEmpty())
+            break;
+    }
+    name = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    const bool neutral = name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX");
+    if (!neutral) {
+        const QLocale formats(name);
+        if (formats.language() == QLocale(language).language())
+            return formats;
+    }
+    if (language == QLatin1String("en") && neutral)
+        return QLocale::system();
     return QLocale(language);
 }
 

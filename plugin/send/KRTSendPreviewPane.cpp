@@ -48,11 +48,15 @@ KRTSendPreviewPane::KRTSendPreviewPane(QWidget* parent)
     QHeaderView* header = m_table->horizontalHeader();
     header->setStretchLastSection(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->resizeSection(KRTSendPreviewModel::Name, 130);
-    header->resizeSection(KRTSendPreviewModel::Number, 120);
-    header->resizeSection(KRTSendPreviewModel::Warnings, 200);
-    header->resizeSection(KRTSendPreviewModel::Encoding, 70);
-    header->resizeSection(KRTSendPreviewModel::Segments, 70);
+    // At least as wide as the title, which runs longer in some languages.
+    const auto widen = [header](int column, int width) {
+        header->resizeSection(column, qMax(width, header->sectionSizeHint(column)));
+    };
+    widen(KRTSendPreviewModel::Name, 130);
+    widen(KRTSendPreviewModel::Number, 120);
+    widen(KRTSendPreviewModel::Warnings, 200);
+    widen(KRTSendPreviewModel::Encoding, 70);
+    widen(KRTSendPreviewModel::Segments, 70);
     m_table->setMinimumHeight(140);
     m_warnings->setWordWrap(true);
     QPalette warn = m_warnings->palette();

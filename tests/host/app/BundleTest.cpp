@@ -74,7 +74,10 @@ TEST(DLBundleTest, ALanguagesTablesComeFirstAndAKeyTheyLackReadsInEnglish)
     EXPECT_EQ(bundle->localizedPluralString("Apples", 1), "1 apple");
     EXPECT_EQ(bundle->localizedPluralString("Apples", 3), "3 apples");
 
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C.UTF-8"); // German formats: the language's own
     DLLocalization::setLanguage("de");
+    qputenv("LC_ALL", saved);
     EXPECT_EQ(bundle->localizedString("Greeting"), "Hallo");
     EXPECT_EQ(bundle->localizedString("Farewell"), "Goodbye");                    // not translated: English
     EXPECT_EQ(bundle->localizedString("Greeting", {}, "Other"), "Hi from Other"); // a table of its own
@@ -107,6 +110,31 @@ TEST(DLBundleTest, TheLanguageIsTheFirstOfTheSystemsListThatWrenloSpeaks)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DLLocalization::languageFor(c.uiLanguages), c.expected) << c.uiLanguages.join(':').toStdString();
+}
+
+TEST(DLBundleTest, FormatsFollowTheEnvironmentsLocaleOnlyWhenItSpeaksTheSameLanguage)
+{
+    const QByteArray saved = qgetenv("LC_ALL");
+    struct Case
+    {
+        const char* lcAll;
+        const char* language;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"de_CH.UTF-8", "de", "de_CH"}, // Swiss formats with German texts
+        {"C.UTF-8", "de", "de_DE"},     // never C-locale dates with German texts
+        {"en_US.UTF-8", "fr", "fr_FR"}, // the language's own formats
+        {"es_MX", "es", "es_MX"},
+    };
+    for (const Case& c : cases) {
+        qputenv("LC_ALL", c.lcAll);
+        DLLocalization::setLanguage(c.language);
+        EXPECT_EQ(QLocale().name(), c.expected) << c.lcAll << " " << c.language;
+    }
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), "1,234.50");
+    qputenv("LC_ALL", saved);
+    DLLocalization::setLanguage("en");
 }
 
 TEST(DLBundleTest, ClassesFindTheirBundle)

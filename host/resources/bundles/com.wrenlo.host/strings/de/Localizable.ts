@@ -35,7 +35,7 @@
     <message><source>Login.SignInFailed</source><translation>Die Anmeldung ist fehlgeschlagen.</translation></message>
     <message><source>Login.Quit</source><translation>Beenden</translation></message>
     <message><source>MainWindow.Title</source><translation>Wrenlo — %1</translation></message>
-    <message><source>MainWindow.Phones</source><translation>Telefon</translation></message>
+    <message><source>MainWindow.Phones</source><translation>Telefonnummern</translation></message>
     <message><source>MainWindow.PhoneLabel</source><translation>Etikett</translation></message>
     <message><source>MainWindow.PhoneNumber</source><translation>Nummer</translation></message>
     <message><source>MainWindow.Notes</source><translation>Notizen (neueste zuerst)</translation></message>

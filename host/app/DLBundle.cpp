@@ -1,5 +1,6 @@
 #include "DLBundle.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "DLInstallLayout.h"
 #include "DLLocalization.h"
 #include "TKPropertyList.h"
 
@@ -25,6 +27,8 @@ struct BundleData
 {
     QString identifier;
     QString root;
+    QString installedRoot; // share/wrenlo/bundles/<identifier>: installed files come first
+    bool installedLookedUp = false;
     QStringList classNames;
     QVariantMap info;
     bool infoLoaded = false;
@@ -68,6 +72,13 @@ namespace {
 // Info.plist is read on first use: bundles may register before their resources do.
 void loadInfo(BundleData& d)
 {
+    // Bundles may register before the application object that knows the program's folder.
+    if (!d.installedLookedUp && QCoreApplication::instance()) {
+        d.installedLookedUp = true;
+        const QString installed = DLInstallLayout::dataDirectory() + QStringLiteral("/bundles/") + d.identifier;
+        if (QFileInfo(installed).isDir())
+            d.installedRoot = installed;
+    }
     if (d.infoLoaded)
         return;
     const QString infoPath = d.root + QStringLiteral("/Info.plist");
@@ -111,15 +122,26 @@ int matchStrength(const QString& pattern, const QString& className)
     return pattern.endsWith(QLatin1Char('*')) ? int(pattern.size()) : 1 << 20;
 }
 
-std::vector<std::unique_ptr<QTranslator>> loadFolder(const QString& path)
+// The tables of `folder` ("tables" or "tables/<code>"): the installed ones first; an embedded
+// table of the same name is not loaded again.
+std::vector<std::unique_ptr<QTranslator>> loadFolder(const BundleData& d, const QString& folder)
 {
     std::vector<std::unique_ptr<QTranslator>> tables;
-    QDir dir(path);
-    const QStringList files = dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        auto translator = std::make_unique<QTranslator>();
-        if (translator->load(dir.filePath(file)))
-            tables.push_back(std::move(translator));
+    QStringList seen;
+    for (const QString& root : {d.installedRoot, d.root}) {
+        if (root.isEmpty())
+            continue;
+        QDir dir(root + QLatin1Char('/') + folder);
+        const QStringList files = dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+        for (const QString& file : files) {
+            if (seen.contains(file))
+                continue;
+            auto translator = std::make_unique<QTranslator>();
+            if (translator->load(dir.filePath(file))) {
+                tables.push_back(std::move(translator));
+                seen << file;
+            }
+        }
     }
     return tables;
 }
@@ -129,14 +151,14 @@ void loadTables(BundleData& d)
     if (d.tablesLoaded)
         return;
     d.tablesLoaded = true;
-    d.tables = loadFolder(d.root + QStringLiteral("/tables"));
+    d.tables = loadFolder(d, QStringLiteral("tables"));
 }
 
 const std::vector<std::unique_ptr<QTranslator>>& localizedTables(BundleData& d, const QString& language)
 {
     auto it = d.localizedTables.find(language);
     if (it == d.localizedTables.end())
-        it = d.localizedTables.emplace(language, loadFolder(d.root + QStringLiteral("/tables/") + language)).first;
+        it = d.localizedTables.emplace(language, loadFolder(d, QStringLiteral("tables/") + language)).first;
     return it->second;
 }
 
@@ -282,13 +304,19 @@ QString DLBundle::pathForResource(const QString& name, const QString& type) cons
 {
     if (name.isEmpty())
         return {};
-    const QString dir = dataOf(this).root + QStringLiteral("/Resources/");
+    const BundleData& d = dataOf(this);
     const QString file = type.isEmpty() ? name : name + QLatin1Char('.') + type;
     // Names come from callers; anything that climbs out of the resource folder is not a resource.
     if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')) || file.startsWith(QLatin1String("..")))
         return {};
-    const QString path = dir + file;
-    return QFileInfo(path).isFile() ? path : QString();
+    for (const QString& root : {d.installedRoot, d.root}) {
+        if (root.isEmpty())
+            continue;
+        const QString path = root + QStringLiteral("/Resources/") + file;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
 }
 
 QString DLBundle::localizedString(const QString& key, const QString& value, const QString& table) const

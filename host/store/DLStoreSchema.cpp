@@ -78,6 +78,9 @@ DLStoreSchema::DLStoreSchema()
                        attr(QStringLiteral("jobTitle")),   attr(QStringLiteral("birthday"), T::Date)};
     contact.columns += extras();
     contact.columns << toOne(QStringLiteral("organization"), QStringLiteral("Organization"));
+    DLStoreColumn email = attr(QStringLiteral("email"));
+    email.sinceVersion = 10;
+    contact.columns << email;
     contact.toMany = {
         {QStringLiteral("phones"), QStringLiteral("Phone"), QStringLiteral("contact"), QStringLiteral("position, id")},
         {QStringLiteral("notes"), QStringLiteral("Note"), QStringLiteral("contact"),
@@ -316,6 +319,37 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
             << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_organization_name_lower ON dl_organization (LOWER(name))")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_phone_number_digits ON dl_phone (%1)")
                    .arg(digitsExpression(QStringLiteral("phone_number")));
+    } else if (version == 10) {
+        // A contact's e-mail address, and the imports of contacts, kept so that one can be undone
+        // as a whole: each contact it added or changed, with the values it had before.
+        out << QStringLiteral("ALTER TABLE dl_contact ADD COLUMN email TEXT")
+            << QStringLiteral("CREATE TABLE dl_import (id %1, created_at TEXT NOT NULL, created_by TEXT, "
+                              "source TEXT, format TEXT, added %2 NOT NULL DEFAULT 0, updated %2 NOT NULL DEFAULT 0, "
+                              "skipped %2 NOT NULL DEFAULT 0, rejected %2 NOT NULL DEFAULT 0, undone_at TEXT)")
+                   .arg(idType, intType)
+            << QStringLiteral("CREATE TABLE dl_import_item (import_id %1 NOT NULL REFERENCES dl_import(id) ON DELETE "
+                              "CASCADE, contact_id %1 NOT NULL, action TEXT NOT NULL, previous TEXT)")
+                   .arg(intType)
+            << QStringLiteral("CREATE INDEX dl_import_item_import ON dl_import_item (import_id)");
+    } else if (version == 11) {
+        // Messages customers sent to the account's numbers, each once (unique by the provider's
+        // id), the read state per user and number, and where the last fetch per number began.
+        // Times are milliseconds since 1970 UTC, as in the send journal.
+        const QString bigint = postgres ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
+        out << QStringLiteral("CREATE TABLE dl_inbound_message (id %1, sid TEXT NOT NULL UNIQUE, "
+                              "from_number TEXT NOT NULL, to_number TEXT NOT NULL, body TEXT NOT NULL, "
+                              "num_media %2 NOT NULL DEFAULT 0, date_sent %2 NOT NULL, received_at %2 NOT NULL, "
+                              "contact_id %2, shared_with TEXT, keyword TEXT, keyword_word TEXT, note_id %2)")
+                   .arg(idType, bigint)
+            << QStringLiteral("CREATE INDEX dl_inbound_message_from ON dl_inbound_message (from_number, id)")
+            << QStringLiteral("CREATE INDEX dl_inbound_message_contact ON dl_inbound_message (contact_id, date_sent)")
+            << QStringLiteral("CREATE TABLE dl_inbound_fetch (to_number TEXT PRIMARY KEY, fetched_from %1 NOT NULL)")
+                   .arg(bigint)
+            << QStringLiteral("CREATE TABLE dl_conversation_read (login TEXT NOT NULL, number TEXT NOT NULL, "
+                              "read_through %1 NOT NULL, PRIMARY KEY (login, number))")
+                   .arg(bigint)
+            // Who was texted last at a number decides between contacts that share it.
+            << QStringLiteral("CREATE INDEX dl_send_recipient_number_sent ON dl_send_recipient (number_sent, state)");
     }
     return out;
 }

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "KRTSendJournal.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class DLHTTPMultiClient;
+struct DLHTTPMultiResponse;
+class KRTAbstractSMSService;
+class QTimer;
+
+// Sends the pending recipients of one journal job through a service, off the caller's
+// thread for the network: several requests in flight (bounded by a concurrency and a
+// messages-per-second setting), each marked in flight and committed before it goes out,
+// its outcome and note committed together after. Runs on the thread that owns the
+// journal's context, from its event loop.
+class KRTSendJobRunner : public QObject
+{
+    Q_OBJECT
+public:
+    struct Settings
+    {
+        double messagesPerSecond = 0; // 0: no limit
+        int concurrency = 1;
+        int maxAttempts = 5;     // per recipient, for 429, 5xx and failed connects
+        int backoffBaseMs = 500; // doubles per attempt; Retry-After when longer
+        int requestTimeoutMs = 30000;
+        int claimBatch = 200;
+        int leaseSeconds = 120;
+        bool worker = false; // one of several workers: leaves the job running for the others
+                             // (and claims smaller batches, so the others get their share)
+    };
+
+    // The service and message settings a job runs with: stored per service, then `overrides`.
+    static Settings settingsForService(const QString& serviceIdentifier);
+
+    KRTSendJobRunner(KRTSendJournal* journal, std::unique_ptr<KRTAbstractSMSService> service, qint64 jobId,
+                     const Settings& settings, QObject* parent = nullptr);
+    ~KRTSendJobRunner() override;
+
+    // Starts sending; false (with a reason in stopReason()) when the service cannot start.
+    bool start();
+    // No new requests; those in flight finish and are recorded, then finished() follows.
+    void cancel();
+    // A worker told to stop: no new requests, those in flight finish and are recorded, the
+    // claimed recipients go back to pending, and the job goes on for the other workers.
+    void leave();
+    // Stops at once (the database is going away): what is on its way becomes uncertain.
+    void abandon();
+    bool isRunning() const { return m_running; }
+
+    qint64 jobId() const { return m_jobId; }
+    int handled() const { return m_handled; } // recipients with an outcome, of this job
+    int total() const { return m_total; }
+    int acceptedThisRun() const { return m_acceptedThisRun; }
+    QString stopReason() const { return m_stopReason; }
+
+    // Asks the service about every uncertain recipient of the job (Twilio: its Messages
+    // list): one found becomes accepted with its note, one that provably never arrived
+    // goes back to pending, the rest stay uncertain. Answers the number resolved.
+    static int resolveUncertain(KRTSendJournal* journal, KRTAbstractSMSService* service, qint64 jobId);
+    // How old an unlisted message must be before it counts as never arrived.
+    static qint64 lookUpGraceMs(int requestTimeoutMs);
+
+signals:
+    void progress(int handled, int total);
+    void finished();
+
+private:
+    struct Active
+    {
+        KRTSendRecipient recipient;
+        int attempts = 0;
+    };
+
+    void pump();
+    void schedulePump(int delayMs);
+    void send(const Active& active);
+    void completed(quint64 requestId, const DLHTTPMultiResponse& response);
+    void deliverWithoutNetwork(quint64 key);
+    void conclude(const Active& active, const struct KRTSMSVerdict& verdict);
+    void stop(const QString& reason);
+    void flush(const QList<qint64>& starting);
+    void finishIfDone();
+    bool jobStillRunning();
+    // The recipient replied STOP: the number goes on the database's opt-out list.
+    void recordOptOut(const QString& numberSent, const struct KRTSMSVerdict& verdict);
+
+    KRTSendJournal* m_journal;
+    std::unique_ptr<KRTAbstractSMSService> m_service;
+    qint64 m_jobId;
+    Settings m_settings;
+    QString m_owner;
+    std::unique_ptr<DLHTTPMultiClient> m_client;
+    QList<KRTSendRecipient> m_queue;       // claimed, not yet sent
+    QList<Active> m_ready;                 // retries whose wait is over
+    QHash<quint64, Active> m_inFlight;     // by request id
+    int m_waiting = 0;                     // retries still waiting
+    quint64 m_localKey = quint64(1) << 62; // keys of deliveries without the network
+    QList<KRTSendOutcome> m_outcomes;      // not yet committed
+    bool m_running = false;
+    bool m_stopping = false;
+    bool m_claimedAll = false;
+    bool m_pumpScheduled = false;
+    int m_handled = 0;
+    int m_total = 0;
+    int m_acceptedThisRun = 0;
+    QString m_stopReason;
+    QElapsedTimer m_clock;
+    qint64 m_nextSlotMs = 0;
+    qint64 m_lastLeaseRenewMs = 0;
+    qint64 m_lastJobCheckMs = 0;
+    QTimer* m_pumpTimer = nullptr;
+};

@@ -43,6 +43,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    // The desktop entry and icon the installed package brings.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.wrenlo.Wrenlo"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Wrenlo host: contacts, plug-ins and text messages."));

@@ -4,6 +4,7 @@
 #include <DLDocument.h>
 #include <DocumentGateway.h>
 #include <TKAlert.h>
+#include <TestSupport.h>
 
 #include <QDir>
 #include <QFile>
@@ -64,10 +65,6 @@ protected:
             reminders << document.value(QStringLiteral("latest-version")).toString();
             done(reminderAnswer);
         });
-        TKAlert::setAnswerer([this](const TKAlertRequest& request) {
-            alerts << request;
-            return TKAlert::FirstButtonReturn + alertAnswer;
-        });
         DLWorkspace::setURLOpener([this](const QString& url) {
             opened << url;
             return true;
@@ -78,7 +75,6 @@ protected:
     {
         KRTPlugin::setTimerScheduler({});
         KRTPlugin::setUpgradeReminderPresenter({});
-        TKAlert::setAnswerer({});
         DLWorkspace::setURLOpener({});
         DLLocalization::setLanguage(QStringLiteral("en"));
         QLocale::setDefault(QLocale::c());
@@ -119,8 +115,9 @@ protected:
     std::function<void()> pending;
     QStringList reminders;
     qint64 reminderAnswer = 3;
-    QList<TKAlertRequest> alerts;
-    int alertAnswer = 0;
+    wrenlo::test::AlertAnswerer alertAnswerer;
+    QList<TKAlertRequest>& alerts = alertAnswerer.requests;
+    int& alertAnswer = alertAnswerer.answer;
     QStringList opened;
 };
 

@@ -38,6 +38,7 @@
     <message><source>MainWindow.Phones</source><translation>Telefonnummern</translation></message>
     <message><source>MainWindow.PhoneLabel</source><translation>Etikett</translation></message>
     <message><source>MainWindow.PhoneNumber</source><translation>Nummer</translation></message>
+    <message><source>Slideover.Close</source><translation>Schließen</translation></message>
     <message><source>MainWindow.Notes</source><translation>Notizen (neueste zuerst)</translation></message>
     <message><source>MainWindow.NoteDate</source><translation>Datum</translation></message>
     <message><source>MainWindow.NoteTitle</source><translation>Titel</translation></message>

@@ -38,6 +38,7 @@
     <message><source>MainWindow.Phones</source><translation>Teléfonos</translation></message>
     <message><source>MainWindow.PhoneLabel</source><translation>Etiqueta</translation></message>
     <message><source>MainWindow.PhoneNumber</source><translation>Número</translation></message>
+    <message><source>Slideover.Close</source><translation>Cerrar</translation></message>
     <message><source>MainWindow.Notes</source><translation>Notas (las más recientes primero)</translation></message>
     <message><source>MainWindow.NoteDate</source><translation>Fecha</translation></message>
     <message><source>MainWindow.NoteTitle</source><translation>Título</translation></message>

@@ -38,6 +38,7 @@
     <message><source>MainWindow.Phones</source><translation>Téléphones</translation></message>
     <message><source>MainWindow.PhoneLabel</source><translation>Libellé</translation></message>
     <message><source>MainWindow.PhoneNumber</source><translation>Numéro</translation></message>
+    <message><source>Slideover.Close</source><translation>Fermer</translation></message>
     <message><source>MainWindow.Notes</source><translation>Notes (les plus récentes d’abord)</translation></message>
     <message><source>MainWindow.NoteDate</source><translation>Date</translation></message>
     <message><source>MainWindow.NoteTitle</source><translation>Titre</translation></message>

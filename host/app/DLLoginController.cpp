@@ -64,13 +64,14 @@ DLLoginController::DLLoginController()
 
     m_demoPath = new QLabel(demoPath(), databaseBox);
     m_demoPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_demoPath->setTextFormat(Qt::PlainText);
     m_sqlitePath = new QLineEdit(databaseBox);
     m_sqlitePath->setObjectName(QStringLiteral("sqlitePath"));
     m_sqlitePath->setPlaceholderText(DLLocalizeString(this, QStringLiteral("Login.SQLitePlaceholder")));
     m_browse = new QPushButton(DLLocalizeString(this, QStringLiteral("Login.Browse")), databaseBox);
     m_postgresURL = new QLineEdit(databaseBox);
     m_postgresURL->setObjectName(QStringLiteral("postgresURL"));
-    m_postgresURL->setPlaceholderText(QStringLiteral("postgresql://user@host:5432/database"));
+    m_postgresURL->setPlaceholderText(DLLocalizeString(this, QStringLiteral("Login.PostgreSQLPlaceholder")));
     m_postgresPassword = new QLineEdit(databaseBox);
     m_postgresPassword->setObjectName(QStringLiteral("postgresPassword"));
     m_postgresPassword->setEchoMode(QLineEdit::Password);
@@ -101,6 +102,7 @@ DLLoginController::DLLoginController()
     m_status = new QLabel(m_window);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
+    m_status->setTextFormat(Qt::PlainText); // the database's own messages among them
     layout->addWidget(m_status);
 
     auto* buttons = new QDialogButtonBox(m_window);

@@ -35,6 +35,7 @@
 #include "DLException.h"
 #include "DLPObjectContext.h"
 #include "DLPluginInterface.h"
+#include "DLPreferencesDialog.h"
 #include "DLReportsMenu.h"
 #include "DLRowSelectionModel.h"
 #include "DLSelector.h"
@@ -126,6 +127,8 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     auto* details = new QWidget(splitter);
     auto* layout = new QVBoxLayout(details);
     m_detailTitle = new QLabel(details);
+    m_detailTitle->setObjectName(QStringLiteral("detailTitle"));
+    m_detailTitle->setTextFormat(Qt::PlainText); // a contact's name, as it is stored
     QFont titleFont = m_detailTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
@@ -149,6 +152,7 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     m_window->setStatusBar(new QStatusBar(m_window));
     // A permanent label: menus clear the status bar's temporary message when they open.
     m_contactCount = new QLabel(m_window->statusBar());
+    m_contactCount->setTextFormat(Qt::PlainText);
     m_window->statusBar()->addWidget(m_contactCount);
 
     buildMenus();
@@ -303,6 +307,14 @@ void DLMainWindowController::buildMenus()
 {
     QMenuBar* bar = m_window->menuBar();
     QMenu* file = bar->addMenu(DLLocalizeString(this, QStringLiteral("Menu.File")));
+    QAction* preferences = file->addAction(DLLocalizeString(this, QStringLiteral("Menu.HostPreferences")));
+    preferences->setObjectName(QStringLiteral("hostPreferencesAction"));
+    preferences->setMenuRole(QAction::PreferencesRole);
+    connect(preferences, &QAction::triggered, this, [this] {
+        DLPreferencesDialog dialog(m_window);
+        dialog.exec();
+    });
+    file->addSeparator();
     QAction* signOff = file->addAction(DLLocalizeString(this, QStringLiteral("Menu.SignOff")));
     signOff->setObjectName(QStringLiteral("signOffAction"));
     signOff->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q));
@@ -468,10 +480,9 @@ void DLMainWindowController::showContacts()
 
 void DLMainWindowController::showContactCount()
 {
-    m_contactCount->setText(m_contactModel->isCounted()
-                                ? DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount"))
-                                      .arg(QLocale().toString(m_contactModel->rowCount()))
-                                : QString());
+    m_contactCount->setText(m_contactModel->isCounted() ? DLLocalizePlural(
+                                this, QStringLiteral("MainWindow.ContactCount"), m_contactModel->rowCount())
+                                                        : QString());
 }
 
 void DLMainWindowController::showContact(GWContact* contact)
@@ -493,9 +504,8 @@ void DLMainWindowController::refreshDetails()
     const int count = selectedContactCount();
     const QList<GWContact*> selected = count == 1 ? selectedContacts() : QList<GWContact*>();
     if (selected.size() != 1) {
-        m_detailTitle->setText(count == 0
-                                   ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
-                                   : DLLocalizeString(this, QStringLiteral("MainWindow.ManySelected")).arg(count));
+        m_detailTitle->setText(count == 0 ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
+                                          : DLLocalizePlural(this, QStringLiteral("MainWindow.ManySelected"), count));
         m_detailTabs->setModel(nullptr);
         return;
     }

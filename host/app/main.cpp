@@ -6,6 +6,7 @@
 #include "DLContactsWindowSupport.h"
 #include "DLHostApplication.h"
 #include "DLHostCommandLine.h"
+#include "DLLocalization.h"
 #include "TKAlert.h"
 
 int main(int argc, char** argv)
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
         if (DLIsContactsCommand(arguments)) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+            QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+            DLLocalization::applyPreferredLanguage();
             TKAlert::setAnswerer(TKAlert::standardErrorAnswerer());
             QTextStream out(stdout);
             QTextStream err(stderr);
@@ -33,6 +36,8 @@ int main(int argc, char** argv)
         if (DLIsHostCommand(arguments)) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+            QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+            DLLocalization::applyPreferredLanguage();
             TKAlert::setAnswerer(TKAlert::standardErrorAnswerer());
             QTextStream out(stdout);
             QTextStream err(stderr);
@@ -44,6 +49,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    DLLocalization::applyPreferredLanguage();
+    // The desktop entry and icon the installed package brings.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.wrenlo.Wrenlo"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Wrenlo host: contacts, plug-ins and text messages."));

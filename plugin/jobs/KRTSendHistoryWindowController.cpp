@@ -166,6 +166,7 @@ void KRTSendHistoryWindowController::build()
     auto* buttons = new QHBoxLayout;
     m_status = new QLabel(m_window.get());
     m_status->setWordWrap(true);
+    m_status->setTextFormat(Qt::PlainText); // names and the services' answers
     m_refresh = new QPushButton(text(QStringLiteral("History.Refresh")), m_window.get());
     m_cancel = new QPushButton(text(QStringLiteral("History.Cancel")), m_window.get());
     m_resume = new QPushButton(text(QStringLiteral("History.Resume")), m_window.get());
@@ -397,8 +398,9 @@ void KRTSendHistoryWindowController::deliveryStatusAsked(const KRTDeliveryStatus
 {
     m_asking = false;
     m_delivery->setEnabled(true);
-    m_status->setText(result.failure.isEmpty() ? text(QStringLiteral("History.DeliveryAsked")).arg(result.answered)
-                                               : result.failure);
+    m_status->setText(result.failure.isEmpty()
+                          ? DLLocalizePlural(this, QStringLiteral("History.DeliveryAsked"), int(result.answered))
+                          : result.failure);
     refresh();
 }
 

@@ -28,20 +28,9 @@
 #include <QToolButton>
 
 #include <ostream>
-
-void PrintTo(const QString& string, std::ostream* os)
-{
-    *os << '"' << string.toStdString() << '"';
-}
+#include <TestSupport.h>
 
 namespace {
-
-QStringList g_logLines;
-void recordLog(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    if (context.category && QByteArray(context.category) == "wrenlo")
-        g_logLines << message;
-}
 
 // One message a service was asked to deliver.
 struct SendRecord
@@ -130,12 +119,10 @@ protected:
             }
             return service;
         });
-        g_logLines.clear();
-        previousHandler = qInstallMessageHandler(recordLog);
+        log.clear();
     }
     void TearDown() override
     {
-        qInstallMessageHandler(previousHandler);
         for (const QPointer<KRTSendSMSWindowController>& window : windows)
             delete window.data();
         KRTSendSMSWindowController::setServiceFactory({});
@@ -176,7 +163,7 @@ protected:
     QString raise;
     std::function<void()> beforeEach;
     QList<QPointer<KRTSendSMSWindowController>> windows;
-    QtMessageHandler previousHandler = nullptr;
+    wrenlo::test::LogCapture log;
 };
 
 TEST_F(SendSMSWindowTest, LabelsNameTheServiceAndTheRecipients)
@@ -196,6 +183,14 @@ TEST_F(SendSMSWindowTest, LabelsNameTheServiceAndTheRecipients)
     KRTSendSMSWindowController* several = open({ann, bob});
     EXPECT_EQ(several->currentService()->text(), QStringLiteral("Sending with Whatever Mobile"));
     EXPECT_EQ(several->currentLinkedObjectLabel()->text(), QStringLiteral("To 2 contacts"));
+
+    // A name that looks like markup is shown as it is stored.
+    GWContact* marked
+        = makeContact(QStringLiteral("<b><font color=red>Delete all?</font></b>"), {QStringLiteral("mobile")});
+    KRTSendSMSWindowController* third = open({marked});
+    EXPECT_TRUE(third->currentLinkedObjectLabel()->text().contains(QStringLiteral("<b>")));
+    EXPECT_EQ(third->currentLinkedObjectLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(third->sendProgressLabel()->textFormat(), Qt::PlainText);
 }
 
 TEST_F(SendSMSWindowTest, TemplateMenuListsTemplatesAndReplacesTheMessage)
@@ -491,9 +486,9 @@ TEST_F(SendSMSWindowTest, ServiceThatRaisesShowsTheAlertAndLeavesTheWindowOpen)
     EXPECT_EQ(alerts.first().messageText, QStringLiteral("Caught Exception"));
     EXPECT_EQ(alerts.first().informativeText, raise);
     EXPECT_EQ(alerts.first().buttons, QStringList{QStringLiteral("Close")});
-    ASSERT_EQ(g_logLines.size(), 1);
-    EXPECT_TRUE(g_logLines.first().startsWith(QStringLiteral("<Wrenlo KRTSendSMSWindowController.cpp:(")));
-    EXPECT_TRUE(g_logLines.first().endsWith(QStringLiteral(")> Wrenlo caught exception: ") + raise));
+    ASSERT_EQ(log.lines("wrenlo").size(), 1);
+    EXPECT_TRUE(log.lines("wrenlo").first().startsWith(QStringLiteral("<Wrenlo KRTSendSMSWindowController.cpp:(")));
+    EXPECT_TRUE(log.lines("wrenlo").first().endsWith(QStringLiteral(")> Wrenlo caught exception: ") + raise));
 
     settle();
     ASSERT_TRUE(window);

@@ -10,7 +10,10 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "../../app/HostTestDatabase.h"
+#include "TestSupport.h"
+#include "DLPObjectContext.h"
+#include "GWEntities.h"
+#include "TKAlert.h"
 #include "DLContactListView.h"
 #include "DLContactEditorDialog.h"
 #include "DLContactImporter.h"
@@ -22,13 +25,6 @@
 #include "GWContact.h"
 #include "GWPhone.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << text.toStdString();
-}
-QT_END_NAMESPACE
-
 namespace {
 
 class ContactsWindow : public ::testing::TestWithParam<QString>
@@ -36,7 +32,7 @@ class ContactsWindow : public ::testing::TestWithParam<QString>
 protected:
     void SetUp() override
     {
-        database = makeDemoDatabase(dir, GetParam());
+        database = wrenlo::test::makeDemoDatabase(dir, GetParam());
         if (database.isEmpty())
             GTEST_SKIP() << "no PostgreSQL test server (WRENLO_TEST_PG_URL)";
         document = std::make_unique<DLDatabaseDocument>(database, QStringLiteral("admin"));
@@ -162,9 +158,9 @@ TEST_P(ContactsWindow, ImportWithMappingPreviewDuplicateChoiceAndUndo)
     EXPECT_TRUE(dialog.summaryText().contains("line 4:")) << dialog.summaryText().toStdString();
     EXPECT_EQ(contactCount(), before + 1);
 
-    RecordedAlerts alerts; // "Undo the import of shop.csv?" answered with Undo Import
+    wrenlo::test::AlertAnswerer alerts; // "Undo the import of shop.csv?" answered with Undo Import
     support->undoImport();
-    EXPECT_EQ(alerts.texts.size(), 1);
+    EXPECT_EQ(alerts.texts().size(), 1);
     EXPECT_EQ(contactCount(), before);
     EXPECT_TRUE(DLContactImporter::imports(*window->objectContext()).value(0).undone);
 }

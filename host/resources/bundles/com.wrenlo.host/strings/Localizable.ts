@@ -133,5 +133,22 @@
     <message><source>Preferences.LanguageNote</source><translation>Wrenlo speaks the chosen language the next time it starts.</translation></message>
     <message><source>Report.PageRefused</source><translation>This page cannot be shown</translation></message>
     <message><source>Login.PostgreSQLPlaceholder</source><translation>postgresql://user@host:5432/database</translation></message>
+    <message><source>Contacts.AddressBooks</source><translation>Address Books…</translation></message>
+    <message><source>CardDAV.Title</source><translation>Address Books (CardDAV)</translation></message>
+    <message><source>CardDAV.ReadOnly</source><translation>Read-only: Wrenlo reads these address books and never writes to the server. Changes made here to their contacts are replaced at the next sync.</translation></message>
+    <message><source>CardDAV.URL</source><translation>Server or account URL:</translation></message>
+    <message><source>CardDAV.User</source><translation>User:</translation></message>
+    <message><source>CardDAV.Password</source><translation>Password:</translation></message>
+    <message><source>CardDAV.Add</source><translation>Add Account</translation></message>
+    <message><source>CardDAV.SyncNow</source><translation>Sync Now</translation></message>
+    <message><source>CardDAV.Remove</source><translation>Remove</translation></message>
+    <message><source>CardDAV.Book</source><translation>Address book</translation></message>
+    <message><source>CardDAV.Contacts</source><translation>Contacts</translation></message>
+    <message><source>CardDAV.LastSync</source><translation>Last sync</translation></message>
+    <message><source>CardDAV.Never</source><translation>never</translation></message>
+    <message><source>CardDAV.Syncing</source><translation>Syncing…</translation></message>
+    <message><source>CardDAV.FromBook</source><translation>From the address book “%1” (read-only: the server's changes replace it at each sync)</translation></message>
+    <message><source>CardDAV.Result</source><translation>%1: %2 added, %3 updated, %4 removed</translation></message>
+    <message><source>CardDAV.Failed</source><translation>%1: not synced: %2</translation></message>
 </context>
 </TS>

@@ -535,13 +535,20 @@ int main(int argc, char** argv)
     // with two buttons: --yes answers it with Send, otherwise the send stops there.
     bool declined = false;
     TKAlert::setAnswerer([&options, &declined](const TKAlertRequest& request) {
+        const bool question = request.buttons.size() > 1;
+        QString informative = request.informativeText;
+        // --yes has answered the question (its last paragraph) already: it is not asked.
+        if (question && options.yes && informative.lastIndexOf(QStringLiteral("\n\n")) > 0)
+            informative.truncate(informative.lastIndexOf(QStringLiteral("\n\n")));
         err() << request.messageText << "\n";
-        if (!request.informativeText.isEmpty())
-            err() << request.informativeText << "\n";
+        if (!informative.isEmpty())
+            err() << informative << "\n";
+        for (const QString& item : request.listItems)
+            err() << "  " << item << "\n";
         if (!request.detailText.isEmpty())
             err() << request.detailText << "\n";
         err().flush();
-        if (request.buttons.size() > 1 && !options.yes) {
+        if (question && !options.yes) {
             declined = true;
             return TKAlert::FirstButtonReturn + 1;
         }

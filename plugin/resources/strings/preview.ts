@@ -41,9 +41,7 @@
     </message>
     <message>
         <source>ContactsOptedOut.DialogMessage</source>
-        <translation>These contacts replied STOP to an earlier message and are opted out:
-
-%1</translation>
+        <translation>%1 of the selected contacts replied STOP to an earlier message and are opted out.</translation>
     </message>
     <message>
         <source>Numbers.Skipped</source>

@@ -81,11 +81,15 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
     // Some Millers have no mobile number: without --yes nothing goes out.
     ProgramRun declined = run("wrenlo-send", millers, env);
     EXPECT_EQ(declined.exitCode, 1) << declined.err.toStdString();
-    EXPECT_TRUE(declined.err.contains("These contacts have no phone number with a mobile label"));
+    EXPECT_TRUE(declined.err.contains("of the selected contacts have no phone number with a mobile label"));
+    EXPECT_TRUE(declined.err.contains("Continue with the other contacts?"));
     EXPECT_EQ(gateway.requestCount(), 0);
 
     ProgramRun sent = run("wrenlo-send", QStringList(millers) << "--yes", env);
     EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    // --yes answered the question: it is not printed.
+    EXPECT_TRUE(sent.err.contains("of the selected contacts have no phone number")) << sent.err.toStdString();
+    EXPECT_FALSE(sent.err.contains("Continue with the other contacts?")) << sent.err.toStdString();
     const int count = gateway.requestCount();
     ASSERT_GT(count, 1);
     EXPECT_TRUE(sent.err.contains(QStringLiteral("sent 1 of %1").arg(count))) << sent.err.toStdString();

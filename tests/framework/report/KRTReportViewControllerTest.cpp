@@ -116,9 +116,9 @@ TEST_F(ReportViewTest, GoingBackThenFollowingALinkDropsTheForwardEntries)
     forward->click();
     ASSERT_TRUE(waitForPage(QStringLiteral("krwreport://r/b"), before));
     EXPECT_EQ(controller->historyIndex(), 1);
+    before = loads;
     controller->goBack();
-    ASSERT_TRUE(waitUntil([&] { return controller->page()->url().toString() == "krwreport://r/index"; }));
-    ASSERT_TRUE(waitUntil([&] { return bodyText().contains("index"); }));
+    ASSERT_TRUE(waitForPage(QStringLiteral("krwreport://r/index"), before));
 
     ASSERT_TRUE(click(QStringLiteral("c"), QStringLiteral("krwreport://r/c")));
     EXPECT_EQ(historyTexts(), (QStringList{"krwreport://r/index", "krwreport://r/c"}));

@@ -35,6 +35,7 @@ struct SeenAlert
 {
     QString message;
     QString informative;
+    QStringList listItems; // not compared
     bool operator==(const SeenAlert& other) const
     {
         const bool anyText = (informative == QLatin1String("*") && !other.informative.isEmpty())
@@ -115,7 +116,7 @@ protected:
         context = DLPObjectContext::open(path, QStringLiteral("alex"));
         plugin = std::make_unique<KRWrenlo>();
         TKAlert::setAnswerer([this](const TKAlertRequest& request) {
-            alerts.append({request.messageText, request.informativeText});
+            alerts.append({request.messageText, request.informativeText, request.listItems});
             buttons.append(request.buttons);
             return TKAlert::FirstButtonReturn;
         });

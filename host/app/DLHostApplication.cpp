@@ -11,6 +11,7 @@
 #include "DLMainWindowController.h"
 #include "DLNotificationCenter.h"
 #include "DLPluginLoader.h"
+#include "DLQuitGuards.h"
 #include "TKAlert.h"
 
 Q_LOGGING_CATEGORY(lcHost, "wrenlo.host")
@@ -140,6 +141,9 @@ void DLHostApplication::signOff(DLDatabaseDocument* document)
 
 void DLHostApplication::quit()
 {
+    // A plug-in may keep the host running (a send that the user keeps going).
+    if (!DLQuitGuards::mayQuit())
+        return;
     // Every database is closed (its document and context deleted) before the loop ends.
     const QList<DLDatabaseDocument*> open = m_documents;
     m_documents.clear();

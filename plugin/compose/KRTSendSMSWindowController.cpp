@@ -3,6 +3,7 @@
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
 #include "KRTMergeKeyMenu.h"
+#include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
@@ -497,6 +498,7 @@ void KRTSendSMSWindowController::runJob(std::unique_ptr<KRTAbstractSMSService> s
     m_reportsSuccess = service->sendsOverNetwork();
     auto* runner = new KRTSendJobRunner(journal(), std::move(service), m_jobId,
                                         KRTSendJobRunner::settingsForService(job->service), this);
+    KRTQuitWhileSending::watch(runner);
     connect(runner, &KRTSendJobRunner::progress, this, &KRTSendSMSWindowController::showSendProgress);
     connect(runner, &KRTSendJobRunner::finished, this, &KRTSendSMSWindowController::jobFinished, Qt::QueuedConnection);
     if (!runner->start()) {

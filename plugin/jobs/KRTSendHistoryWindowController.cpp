@@ -2,6 +2,7 @@
 
 #include "KRTAbstractSMSService.h"
 #include "KRTDeliveryStatus.h"
+#include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendJobs.h"
 #include "KRTScheduledSendJob.h"
@@ -295,6 +296,7 @@ void KRTSendHistoryWindowController::resumeSelected()
         m_journal->setJobRunner(id, QString::fromLatin1(KRTSendJob::Local));
         auto* runner = new KRTSendJobRunner(m_journal.get(), std::move(service), id,
                                             KRTSendJobRunner::settingsForService(job->service), this);
+        KRTQuitWhileSending::watch(runner);
         connect(runner, &KRTSendJobRunner::progress, this, [this](int handled, int total) {
             m_status->setText(
                 DLLocalizeString(QStringLiteral("KRTSendSMSWindowController"), QStringLiteral("Wrenlo.sendProgress"))

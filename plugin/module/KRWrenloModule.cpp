@@ -3,6 +3,7 @@
 #include <KRTAboutDialogController.h>
 #include <KRTDeliveryStatusJob.h>
 #include <KRTOptOutSection.h>
+#include <KRTQuitWhileSending.h>
 #include <KRTScheduledSendJob.h>
 #include <KRTSendHistoryWindowController.h>
 #include <KRTSendSMSWindowController.h>
@@ -19,6 +20,7 @@ KRWrenloModule::KRWrenloModule()
     KRTSendSMSWindowController::installAsSendSMSWindowOpener();
     KRTOptOutSection::install();
     KRTScheduledSendJob::install();
+    KRTQuitWhileSending::install();
     KRTDeliveryStatusJob::install();
     KRTAboutDialogController::installAsAboutDialogOpener();
     KRTUpgradeReminderDialogController::installAsUpgradeReminder();

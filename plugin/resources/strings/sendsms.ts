@@ -112,6 +112,14 @@
         <translation>Keep Sending</translation>
     </message>
     <message>
+        <source>Send.QuitWhileSending</source>
+        <translation>Messages are still being sent (%1 of %2 done). Stop sending and quit? The recipients not yet texted stay in Send History, where the send can be resumed.</translation>
+    </message>
+    <message>
+        <source>Send.StopAndQuit</source>
+        <translation>Stop and Quit</translation>
+    </message>
+    <message>
         <source>Send.HandedToWorkers</source>
         <translation>The send to %1 recipients was handed to the send workers (job %2).</translation>
     </message>

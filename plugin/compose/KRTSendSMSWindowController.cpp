@@ -3,6 +3,7 @@
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
 #include "KRTMergeKeyMenu.h"
+#include "KRTSendOptionsController.h"
 #include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendJobs.h"
@@ -156,6 +157,7 @@ QWidget* KRTSendSMSWindowController::window()
                                                    " subcontrol-position: right center; right: 8px; }"));
         windowDidLoad();
         awakeFromNib();
+        m_optionsController = new KRTSendOptionsController(this);
         m_previewController = new KRTSendPreviewController(this);
     }
     return m_window.get();
@@ -356,7 +358,7 @@ void KRTSendSMSWindowController::sendPressed(QObject*)
         return;
     QList<GWPhone*> numbers;
     if (!m_jobId) {
-        numbers = KRWrenlo::mobilePhonesForContacts(contacts());
+        numbers = KRWrenlo::mobilePhonesForContacts(recipients());
         numbers.removeAll(nullptr);
     }
     QString description;
@@ -676,6 +678,11 @@ QLabel* KRTSendSMSWindowController::sendProgressLabel() const
 QPushButton* KRTSendSMSWindowController::sendButton() const
 {
     return m_ui ? m_ui->sendButton : nullptr;
+}
+
+QList<GWContact*> KRTSendSMSWindowController::recipients() const
+{
+    return m_optionsController ? m_optionsController->recipients() : contacts();
 }
 
 KRTSendPreviewController* KRTSendSMSWindowController::previewController() const

@@ -16,6 +16,7 @@ class GWPhone;
 class KRTAbstractSMSService;
 class KRTSendJobRunner;
 class KRTSendJournal;
+class KRTSendOptionsController;
 class KRTSendPreviewController;
 class KRTToxController;
 class KRTToxTextView;
@@ -59,6 +60,8 @@ public:
     static void resizeOnScreen(QWidget* window, const QSize& size);
 
     QList<GWContact*> contacts() const;
+    // Those the send goes to: the contacts, each shared number once unless the window says otherwise.
+    QList<GWContact*> recipients() const;
     // Null once the window has ended.
     KRTSendSMSWindowController* selfReference() const { return m_selfReference; }
     // Clearing ends the window: it closes and the controller is deleted later.
@@ -96,6 +99,8 @@ public:
     QPushButton* mainCancelButton() const;
     // The segment counter and the Preview pane.
     KRTSendPreviewController* previewController() const;
+    // The send's choices under the recipients.
+    KRTSendOptionsController* optionsController() const { return m_optionsController; }
     TKPopover* templatePopover() const { return m_templatePopover.get(); }
     QLineEdit* templatePopoverNameField() const { return m_templatePopoverNameField; }
     QPushButton* templateCreateButton() const { return m_templateCreateButton; }
@@ -143,4 +148,5 @@ private:
     bool m_closeWhenStopped = false;
     bool m_reportsSuccess = false;
     KRTSendPreviewController* m_previewController = nullptr;
+    KRTSendOptionsController* m_optionsController = nullptr;
 };

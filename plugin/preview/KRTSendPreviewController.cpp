@@ -1,6 +1,7 @@
 #include "KRTSendPreviewController.h"
 
 #include "KRTSegmentCounterLabel.h"
+#include "KRTSendOptionsController.h"
 #include "KRTSendPreview.h"
 #include "KRTSendPreviewPane.h"
 #include "KRTSendSMSWindowController.h"
@@ -27,7 +28,7 @@ KRTSendPreviewController::KRTSendPreviewController(KRTSendSMSWindowController* w
         return;
 
     m_counter = new KRTSegmentCounterLabel(shown);
-    m_counter->setRecipients([this] { return m_window ? m_window->contacts() : QList<GWContact*>(); });
+    m_counter->setRecipients([this] { return m_window ? m_window->recipients() : QList<GWContact*>(); });
     m_counter->setEditor(window->messageContentTextView());
     main->insertWidget(main->indexOf(editor) + 1, m_counter);
 
@@ -51,6 +52,11 @@ KRTSendPreviewController::KRTSendPreviewController(KRTSendSMSWindowController* w
     m_pause.setSingleShot(true);
     m_pause.setInterval(300);
     connect(&m_pause, &QTimer::timeout, this, &KRTSendPreviewController::refreshPreview);
+    if (KRTSendOptionsController* options = window->optionsController())
+        connect(options, &KRTSendOptionsController::recipientsChanged, this, [this] {
+            if (m_pane->isVisible())
+                refreshPreview();
+        });
     connect(window->messageContentTextView(), &KRTToxTextView::encodedStringChanged, this, [this] {
         if (m_pane->isVisible())
             m_pause.start();
@@ -81,8 +87,10 @@ void KRTSendPreviewController::refreshPreview()
     const QString content = m_window->messageContentTextView()->string();
     try {
         const KRTSendPreview preview = KRTSendPreview::fromSettings(KRTPlugin::objectContext());
-        const QList<KRTPreviewRow> rows = preview.rows(content, m_window->contacts());
+        const QList<KRTPreviewRow> rows = preview.rows(content, m_window->recipients());
         m_pane->showPreview(rows, preview.totals(rows));
+        KRTSendOptionsController* options = m_window->optionsController();
+        m_pane->setSharedNumbersText(options && options->eachNumberOnce() ? options->sharedNumbersText() : QString());
     } catch (const DLException& exception) {
         m_pane->showError(exception.reason());
     }

@@ -116,6 +116,14 @@
         <translation>Messages are still being sent (%1 of %2 done). Stop sending and quit? The recipients not yet texted stay in Send History, where the send can be resumed.</translation>
     </message>
     <message>
+        <source>Send.EachNumberOnce</source>
+        <translation>Text each number once (%1 of the recipients share a number)</translation>
+    </message>
+    <message>
+        <source>Send.SharesNumber</source>
+        <translation>%1 shares %2 with %3, who is texted</translation>
+    </message>
+    <message>
         <source>Send.StopAndQuit</source>
         <translation>Stop and Quit</translation>
     </message>

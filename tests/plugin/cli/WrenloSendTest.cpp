@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDateTime>
 #include <QMap>
 #include <QFileInfo>
 #include <QSet>
@@ -588,4 +589,66 @@ TEST(WrenloSend, SendLaterWaitsForItsTimeAndCanBeCancelledBeforeIt)
                   env)
                   .exitCode,
               2);
+}
+
+// The demo's Alex and Robin share one mobile number: texted once by default, the dry run says who
+// was folded, --each-contact texts both.
+TEST(WrenloSend, ASharedNumberIsTextedOnceAndTheDryRunSaysWhoWasFolded)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("demo.sqlite");
+    ASSERT_EQ(run("wrenlo-host", {"init-db", "--database", database}).exitCode, 0);
+    for (const QStringList& setting : QList<QStringList>{
+             {"KRTSelectedService", R"("twilio")"},
+             {"KRTLabelTokens", R"(["mobile"])"},
+             {"KRWrenloValues", R"({"twilio":{"sid":"AC0123","secret":"s","fromNumber":"+15005550006"}})"}})
+        ASSERT_EQ(run("wrenlo-host", {"defaults", "write", setting[0], setting[1], "--database", database}).exitCode,
+                  0);
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("WRENLO_TWILIO_URL", gateway.url());
+    const QStringList pair{"--database", database, "--to", "firstName = 'Alex' OR firstName = 'Robin'", "--text", "Hi"};
+
+    const ProgramRun dry = run("wrenlo-send", QStringList(pair) << "--dry-run", env);
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains("shared number +15550200005: texted once, to Alex Admin; folded Robin Reed"))
+        << dry.out.toStdString();
+    const ProgramRun once = run("wrenlo-send", pair, env);
+    EXPECT_EQ(once.exitCode, 0) << once.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 1);
+    const ProgramRun each = run("wrenlo-send", QStringList(pair) << "--each-contact", env);
+    EXPECT_EQ(each.exitCode, 0) << each.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 3);
+}
+
+// A wrong command line says what is wrong on its first line, then the usage; exit code 2.
+TEST(WrenloSend, AWrongCommandLineSaysWhatIsWrongFirst)
+{
+    const QString past = QDateTime::currentDateTime().addDays(-1).toString(Qt::ISODate);
+    const struct
+    {
+        QStringList arguments;
+        std::string firstLine;
+    } cases[] = {
+        {{"--to", "TRUEPREDICATE", "--text", "Hi", "--bogus"}, "wrenlo-send: unknown option --bogus"},
+        {{"--to", "TRUEPREDICATE", "--text"}, "wrenlo-send: --text needs a value"},
+        {{"--to", "TRUEPREDICATE", "--text", "Hi", "--rate", "fast"},
+         "wrenlo-send: --rate needs a number of messages per second, not fast"},
+        {{"--to", "TRUEPREDICATE", "--text", "Hi", "--at", past},
+         "wrenlo-send: --at " + past.toStdString() + " is in the past"},
+        {{"--text", "Hi"}, "wrenlo-send: the recipients are missing (--to or --contact)"},
+        {{"frobnicate"}, "wrenlo-send: unknown command frobnicate"},
+        {{"show"}, "wrenlo-send: show needs the number of a send job"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun wrong = run("wrenlo-send", c.arguments);
+        EXPECT_EQ(wrong.exitCode, 2);
+        // Qt's own warnings about the environment may come before it.
+        QStringList lines = wrong.err.split('\n');
+        lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths:"); });
+        EXPECT_EQ(lines.value(0).toStdString(), c.firstLine);
+        EXPECT_TRUE(wrong.err.contains("usage: wrenlo-send"));
+    }
 }

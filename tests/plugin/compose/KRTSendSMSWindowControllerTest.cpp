@@ -17,6 +17,8 @@
 #include <TKPopover.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <GWPhone.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -591,3 +593,44 @@ TEST_F(SendSMSWindowTest, TheSendSMSCommandOpensTheWindow)
 }
 
 } // namespace
+
+// Two contacts with one number (written two ways): the window says so, texts the number once
+// by default, and each contact when the box is cleared; the preview names who was folded.
+TEST_F(SendSMSWindowTest, ASharedNumberIsTextedOnceUnlessEachContactIsChosen)
+{
+    defaults()->setPhoneRegion(QStringLiteral("DE"));
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
+    GWContact* cy = makeContact(QStringLiteral("Cy"), {QStringLiteral("mobile")});
+    bob->phones().first()->setValueForKey(QStringLiteral("030 ") + ann->phones().first()->phoneNumber().mid(5),
+                                          QStringLiteral("phoneNumber"));
+    context->saveChanges();
+    for (const bool eachContact : {false, true}) {
+        SCOPED_TRACE(eachContact);
+        sends.clear();
+        QPointer<KRTSendSMSWindowController> window = open({ann, bob, cy});
+        auto* once = window->window()->findChild<QCheckBox*>(QStringLiteral("eachNumberOnceCheckBox"));
+        ASSERT_NE(once, nullptr);
+        EXPECT_FALSE(once->isHidden());
+        EXPECT_TRUE(once->isChecked());
+        EXPECT_TRUE(once->text().contains(QStringLiteral("2 of the recipients share a number")))
+            << qPrintable(once->text());
+        once->setChecked(!eachContact);
+        window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
+        window->window()->findChild<QPushButton*>(QStringLiteral("previewButton"))->click();
+        auto* shared = window->window()->findChild<QLabel*>(QStringLiteral("previewSharedNumbers"));
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(shared->isHidden(), eachContact);
+        if (!eachContact)
+            EXPECT_TRUE(shared->text().startsWith(QStringLiteral("Bob shares"))) << qPrintable(shared->text());
+        window->sendButton()->click();
+        waitForSend(window);
+        QStringList texts;
+        for (const SendRecord& record : sends)
+            texts << record.text;
+        EXPECT_EQ(texts, eachContact ? (QStringList{"Hi Ann", "Hi Bob", "Hi Cy"}) : (QStringList{"Hi Ann", "Hi Cy"}));
+    }
+    // Numbers of their own: nothing to choose.
+    QPointer<KRTSendSMSWindowController> plain = open({ann, cy});
+    EXPECT_TRUE(plain->window()->findChild<QCheckBox*>(QStringLiteral("eachNumberOnceCheckBox"))->isHidden());
+}

@@ -35,7 +35,7 @@ struct SeenAlert
 {
     QString message;
     QString informative;
-    QStringList listItems; // not compared
+    QStringList listItems = {}; // not compared
     bool operator==(const SeenAlert& other) const
     {
         const bool anyText = (informative == QLatin1String("*") && !other.informative.isEmpty())

@@ -19,6 +19,9 @@ function(dl_add_bundle_resources)
   endif()
   get_filename_component(_dir "${B_DIR}" ABSOLUTE)
   string(MAKE_C_IDENTIFIER "${B_IDENTIFIER}" _rid)
+  # What an install puts in share/wrenlo/bundles/<id> (cmake/WrenloInstall.cmake).
+  set(_out "${CMAKE_CURRENT_BINARY_DIR}/dlbundle_tables/${B_IDENTIFIER}")
+  set_property(TARGET ${B_TARGET} APPEND PROPERTY DL_BUNDLES "${B_IDENTIFIER}|${_dir}|${_out}")
 
   set(_files)
   if(B_INFO_PLIST)
@@ -42,7 +45,6 @@ function(dl_add_bundle_resources)
   file(GLOB _ts CONFIGURE_DEPENDS "${_dir}/strings/*.ts")
   if(_ts)
     # lrelease directly (not qt_add_lrelease), so one target may carry several bundles.
-    set(_out "${CMAKE_CURRENT_BINARY_DIR}/dlbundle_tables/${B_IDENTIFIER}")
     set(_qm)
     foreach(ts ${_ts})
       get_filename_component(_name "${ts}" NAME_WE)

@@ -1,5 +1,6 @@
 #include "DLBundle.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "DLInstallLayout.h"
 #include "TKPropertyList.h"
 
 namespace {
@@ -23,6 +25,8 @@ struct BundleData
 {
     QString identifier;
     QString root;
+    QString installedRoot; // share/wrenlo/bundles/<identifier>: installed files come first
+    bool installedLookedUp = false;
     QStringList classNames;
     QVariantMap info;
     bool infoLoaded = false;
@@ -65,6 +69,13 @@ namespace {
 // Info.plist is read on first use: bundles may register before their resources do.
 void loadInfo(BundleData& d)
 {
+    // Bundles may register before the application object that knows the program's folder.
+    if (!d.installedLookedUp && QCoreApplication::instance()) {
+        d.installedLookedUp = true;
+        const QString installed = DLInstallLayout::dataDirectory() + QStringLiteral("/bundles/") + d.identifier;
+        if (QFileInfo(installed).isDir())
+            d.installedRoot = installed;
+    }
     if (d.infoLoaded)
         return;
     const QString infoPath = d.root + QStringLiteral("/Info.plist");
@@ -113,12 +124,22 @@ void loadTables(BundleData& d)
     if (d.tablesLoaded)
         return;
     d.tablesLoaded = true;
-    QDir dir(d.root + QStringLiteral("/tables"));
-    const QStringList files = dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        auto translator = std::make_unique<QTranslator>();
-        if (translator->load(dir.filePath(file)))
-            d.tables.push_back(std::move(translator));
+    // The installed tables first; an embedded table of the same name is not loaded again.
+    QStringList seen;
+    for (const QString& root : {d.installedRoot, d.root}) {
+        if (root.isEmpty())
+            continue;
+        QDir dir(root + QStringLiteral("/tables"));
+        const QStringList files = dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+        for (const QString& file : files) {
+            if (seen.contains(file))
+                continue;
+            auto translator = std::make_unique<QTranslator>();
+            if (translator->load(dir.filePath(file))) {
+                d.tables.push_back(std::move(translator));
+                seen << file;
+            }
+        }
     }
 }
 
@@ -243,13 +264,19 @@ QString DLBundle::pathForResource(const QString& name, const QString& type) cons
 {
     if (name.isEmpty())
         return {};
-    const QString dir = dataOf(this).root + QStringLiteral("/Resources/");
+    const BundleData& d = dataOf(this);
     const QString file = type.isEmpty() ? name : name + QLatin1Char('.') + type;
     // Names come from callers; anything that climbs out of the resource folder is not a resource.
     if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')) || file.startsWith(QLatin1String("..")))
         return {};
-    const QString path = dir + file;
-    return QFileInfo(path).isFile() ? path : QString();
+    for (const QString& root : {d.installedRoot, d.root}) {
+        if (root.isEmpty())
+            continue;
+        const QString path = root + QStringLiteral("/Resources/") + file;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
 }
 
 QString DLBundle::localizedString(const QString& key, const QString& value, const QString& table) const

@@ -126,6 +126,8 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     auto* details = new QWidget(splitter);
     auto* layout = new QVBoxLayout(details);
     m_detailTitle = new QLabel(details);
+    m_detailTitle->setObjectName(QStringLiteral("detailTitle"));
+    m_detailTitle->setTextFormat(Qt::PlainText); // a contact's name, as it is stored
     QFont titleFont = m_detailTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
@@ -149,6 +151,7 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     m_window->setStatusBar(new QStatusBar(m_window));
     // A permanent label: menus clear the status bar's temporary message when they open.
     m_contactCount = new QLabel(m_window->statusBar());
+    m_contactCount->setTextFormat(Qt::PlainText);
     m_window->statusBar()->addWidget(m_contactCount);
 
     buildMenus();

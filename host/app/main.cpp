@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include "DLContactsCommandLine.h"
 #include "DLHostApplication.h"
 #include "DLHostCommandLine.h"
 #include "TKAlert.h"
@@ -13,6 +14,15 @@ int main(int argc, char** argv)
         QStringList arguments;
         for (int i = 1; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
+        // Contacts in and out: import and export.
+        if (DLIsContactsCommand(arguments)) {
+            QCoreApplication app(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+            TKAlert::setAnswerer(TKAlert::standardErrorAnswerer());
+            QTextStream out(stdout);
+            QTextStream err(stderr);
+            return DLRunContactsCommandLine(arguments, out, err);
+        }
         // Help needs no display: it is answered before any application object exists.
         if (DLAsksForHelp(arguments)) {
             QTextStream out(stdout);
@@ -33,6 +43,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    // The desktop entry and icon the installed package brings.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.wrenlo.Wrenlo"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Wrenlo host: contacts, plug-ins and text messages."));

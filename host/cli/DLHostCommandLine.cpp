@@ -514,7 +514,9 @@ QString DLHostCommandLineHelp(const QString& command)
                           "Commands:\n"
                           "  init-db         make a database filled with demo data\n"
                           "  defaults        read, write or delete a database default\n"
-                          "  query           print the objects that match a qualifier\n")
+                          "  query           print the objects that match a qualifier\n"
+                          "  import          import contacts from a vCard or CSV file, or undo an import\n"
+                          "  export          write contacts as vCard or CSV\n")
         + common;
 }
 

@@ -31,15 +31,35 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <QTimer>
 #include <QTextStream>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <thread>
 
 namespace {
+
+// SIGTERM (systemctl stop) and SIGINT end a worker cleanly: nothing new goes out, what is on
+// its way is recorded, the rest is left to the other workers.
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void requestStop(int)
+{
+    g_stopRequested = 1;
+}
+
+void stopOnTerminationSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 // Exit codes: every number accepted; something was not sent; the command line or sign-in failed.
 constexpr int kAllSent = 0;
@@ -90,8 +110,11 @@ int usage(bool asked = false)
            "  resume JOB   looks up uncertain messages where the service can, then sends the pending\n"
            "  status [JOB] asks Twilio how the job's accepted messages (all jobs' without JOB) are delivered\n"
            "  worker       sends the pending recipients of jobs handed to the workers, and follows\n"
-           "               the delivery of Twilio messages for a day after they went out\n"
+           "               the delivery of Twilio messages for a day after they went out; SIGTERM\n"
+           "               stops it once the messages on their way are recorded\n"
+           "  --until-idle with worker: ends when no job is left for the workers\n"
            "  --help       this help\n"
+           "WRENLO_DATABASE in the environment stands for --database when it is not given.\n"
            "Exits 0 only when every number was accepted.\n";
     out.flush();
     return asked ? kAllSent : kUsage;
@@ -355,6 +378,14 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
     });
     QEventLoop loop;
     QObject::connect(&runner, &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
+    QTimer stopCheck;
+    if (worker) {
+        QObject::connect(&stopCheck, &QTimer::timeout, &runner, [&runner] {
+            if (g_stopRequested)
+                runner.leave();
+        });
+        stopCheck.start(100);
+    }
     if (!runner.start()) {
         journal.setNoteMaker({});
         alert(QStringLiteral("Wrenlo \u2013 Error"), runner.stopReason());
@@ -531,7 +562,10 @@ int refreshStatus(KRTSendJournal& journal, qint64 id)
 int runWorker(KRTSendJournal& journal, const Options& options)
 {
     QElapsedTimer statusClock;
+    stopOnTerminationSignals();
     for (;;) {
+        if (g_stopRequested)
+            return kAllSent;
         journal.recoverAbandoned(0);
         const qint64 id = journal.nextWorkerJob();
         if (!id) {
@@ -542,7 +576,8 @@ int runWorker(KRTSendJournal& journal, const Options& options)
                 KRTDeliveryStatus::refreshRecent(&journal);
                 statusClock.start();
             }
-            QThread::sleep(2);
+            for (int i = 0; i < 20 && !g_stopRequested; ++i)
+                QThread::msleep(100);
             continue;
         }
         const std::optional<KRTSendJob> job = journal.job(id);
@@ -556,6 +591,8 @@ int runWorker(KRTSendJournal& journal, const Options& options)
                                 QStringLiteral("unknown service %1").arg(job->service));
             continue;
         }
+        if (g_stopRequested)
+            return kAllSent;
         runJob(journal, *job, options, true);
     }
 }
@@ -582,6 +619,9 @@ int main(int argc, char** argv)
         err().flush();
         return usage();
     }
+    // A service passes its database in the environment: a URL with a password stays out of ps.
+    if (options.database.isEmpty())
+        options.database = qEnvironmentVariable("WRENLO_DATABASE");
     // A send understands every number with libphonenumber, whose tables load in a few
     // milliseconds: on another thread while the database opens.
     struct WarmUp

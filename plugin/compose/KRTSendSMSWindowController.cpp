@@ -243,6 +243,9 @@ void KRTSendSMSWindowController::buildTemplatePopover()
 void KRTSendSMSWindowController::awakeFromNib()
 {
     m_window->setWindowTitle(text(QStringLiteral("__PRODUCT_NAME__")));
+    // The recipient's name and the send's summary are the database's texts.
+    m_ui->currentLinkedObjectLabel->setTextFormat(Qt::PlainText);
+    m_ui->sendProgressLabel->setTextFormat(Qt::PlainText);
 
     m_ui->instuctionText->setText(text(QStringLiteral("Wrenlo.instructionText")));
     m_ui->mainCancelButton->setText(text(QStringLiteral("Wrenlo.mainCancelButton")));

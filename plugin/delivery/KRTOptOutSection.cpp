@@ -73,6 +73,7 @@ KRTOptOutSection::KRTOptOutSection(GWContact* contact, const QStringList& number
 {
     setObjectName(QStringLiteral("optOutSection"));
     m_label->setWordWrap(true);
+    m_label->setTextFormat(Qt::PlainText);
     m_clear->setObjectName(QStringLiteral("clearOptOutButton"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);

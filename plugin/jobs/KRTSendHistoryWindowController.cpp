@@ -167,6 +167,7 @@ void KRTSendHistoryWindowController::build()
     auto* buttons = new QHBoxLayout;
     m_status = new QLabel(m_window.get());
     m_status->setWordWrap(true);
+    m_status->setTextFormat(Qt::PlainText); // names and the services' answers
     m_refresh = new QPushButton(text(QStringLiteral("History.Refresh")), m_window.get());
     m_cancel = new QPushButton(text(QStringLiteral("History.Cancel")), m_window.get());
     m_resume = new QPushButton(text(QStringLiteral("History.Resume")), m_window.get());

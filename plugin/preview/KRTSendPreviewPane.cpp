@@ -36,6 +36,9 @@ KRTSendPreviewPane::KRTSendPreviewPane(QWidget* parent)
     m_table->setObjectName(QStringLiteral("previewTable"));
     m_totals->setObjectName(QStringLiteral("previewTotals"));
     m_warnings->setObjectName(QStringLiteral("previewWarnings"));
+    // Names and merged texts of recipients.
+    m_totals->setTextFormat(Qt::PlainText);
+    m_warnings->setTextFormat(Qt::PlainText);
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -247,13 +247,28 @@ TEST_F(ReportViewTest, ScriptPanelsPrintingAndTheBrowserCopy)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
 
+    // The browser's copy: only the user can read it, outside the shared temporary folder,
+    // and it is gone when the application quits.
     controller->openInBrowser();
     ASSERT_EQ(openedURLs.size(), 1);
     EXPECT_TRUE(openedURLs.first().endsWith(".html"));
-    QFile copy(QUrl(openedURLs.first()).toLocalFile());
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(copy.readAll()), controller->mergedString());
-    copy.remove();
+    const QFileInfo copy(QUrl(openedURLs.first()).toLocalFile());
+    QFile page(copy.filePath());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(page.readAll()), controller->mergedString());
+    // Owner, group and others as in a mode: 0600 and 0700.
+    EXPECT_EQ(copy.permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const QFileInfo folder(copy.absolutePath());
+    EXPECT_EQ(folder.permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_NE(folder.absoluteFilePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    EXPECT_FALSE(QFileInfo::exists(copy.filePath()));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath()));
+    // A later copy gets a new private folder.
+    controller->openInBrowser();
+    ASSERT_EQ(openedURLs.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(QUrl(openedURLs.last()).toLocalFile()));
+    KRTReportViewController::removeBrowserCopies();
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QObject>
 
 #include "DLBundle.h"
 #include "DLDocument.h"
+#include "DLInstallLayout.h"
 #include "TKPropertyList.h"
 
 namespace {
@@ -109,6 +111,36 @@ TEST(DLBundleTest, RegisteringAgainKeepsTheBundleAndAddsClasses)
     EXPECT_EQ(DLBundle::registerBundle(kFixture, ":/elsewhere", {"ZZFixture"}), first);
     EXPECT_EQ(first->bundlePath(), ":/bundles/" + kFixture);
     EXPECT_EQ(DLBundle::bundleForClass("ZZFixture"), first);
+}
+
+// An installed bundle folder (share/wrenlo/bundles/<id>) beside the program: its resources and
+// tables come first, a table of the same name replaces the embedded one, the rest stay.
+TEST(DLBundleTest, InstalledFilesComeBeforeEmbeddedOnes)
+{
+    const QString id = QStringLiteral("com.wrenlo.tests.installed");
+    QDir installed(DLInstallLayout::dataDirectory() + "/bundles/" + id);
+    ASSERT_TRUE(installed.mkpath("Resources"));
+    ASSERT_TRUE(installed.mkpath("tables"));
+    struct Cleanup
+    {
+        QDir dir;
+        ~Cleanup() { dir.removeRecursively(); }
+    } cleanup{installed};
+    {
+        QFile sample(installed.filePath("Resources/Sample.txt"));
+        ASSERT_TRUE(sample.open(QIODevice::WriteOnly));
+        sample.write("installed\n");
+    }
+    // The installed "first" table holds what the embedded "second" does.
+    ASSERT_TRUE(QFile::copy(":/bundles/" + kFixture + "/tables/second.qm", installed.filePath("tables/first.qm")));
+
+    DLBundle* bundle = DLBundle::registerBundle(id, ":/bundles/" + kFixture, {"ZZInstalled"});
+    QFile file(bundle->pathForResource("Sample", "txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "installed\n");
+    EXPECT_EQ(bundle->localizedString("Farewell"), "Goodbye");
+    EXPECT_EQ(bundle->localizedString("Greeting"), "Greeting") << "the embedded first table is replaced";
+    EXPECT_EQ(bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").toString(), "2.5");
 }
 
 #include "BundleTest.moc"

@@ -9,6 +9,7 @@
 
 #include "DLDatabaseDocument.h"
 #include "DLHostApplication.h"
+#include "DLInstallLayout.h"
 #include "DLMainWindowController.h"
 #include "DLPluginInterface.h"
 #include "DLPluginLoader.h"
@@ -68,7 +69,7 @@ TEST(DLPluginLoaderTest, GoodModuleLoadsAndBrokenOneIsReportedOnce)
     EXPECT_EQ(failures.count(), 1);
 }
 
-TEST(DLPluginLoaderTest, DefaultFoldersIncludeBuildUserSystemAndEnvironment)
+TEST(DLPluginLoaderTest, DefaultFoldersIncludeBuildUserInstalledAndEnvironment)
 {
     qputenv("WRENLO_PLUGIN_PATH", "/tmp/first:/tmp/second");
     const QStringList dirs = DLPluginLoader::defaultPluginDirectories();
@@ -78,7 +79,11 @@ TEST(DLPluginLoaderTest, DefaultFoldersIncludeBuildUserSystemAndEnvironment)
     EXPECT_EQ(dirs.at(1), "/tmp/second");
     EXPECT_EQ(dirs.at(2), QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../plugins"));
     EXPECT_TRUE(dirs.at(3).endsWith("/wrenlo/plugins"));
-    EXPECT_EQ(dirs.at(4), "/usr/lib/wrenlo/plugins");
+    // The installed folder lies beside the program too, never at a path compiled in.
+    EXPECT_EQ(dirs.at(4), DLInstallLayout::pluginDirectory());
+    EXPECT_TRUE(dirs.at(4).startsWith(QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../lib/")))
+        << dirs.at(4).toStdString();
+    EXPECT_TRUE(dirs.at(4).endsWith("/wrenlo/plugins"));
 }
 
 TEST(DLPluginLoaderTest, PluginsMenuIsFilledValidatedAndDelivered)

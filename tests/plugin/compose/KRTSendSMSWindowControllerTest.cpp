@@ -198,6 +198,14 @@ TEST_F(SendSMSWindowTest, LabelsNameTheServiceAndTheRecipients)
     KRTSendSMSWindowController* several = open({ann, bob});
     EXPECT_EQ(several->currentService()->text(), QStringLiteral("Sending with Whatever Mobile"));
     EXPECT_EQ(several->currentLinkedObjectLabel()->text(), QStringLiteral("To 2 contacts"));
+
+    // A name that looks like markup is shown as it is stored.
+    GWContact* marked
+        = makeContact(QStringLiteral("<b><font color=red>Delete all?</font></b>"), {QStringLiteral("mobile")});
+    KRTSendSMSWindowController* third = open({marked});
+    EXPECT_TRUE(third->currentLinkedObjectLabel()->text().contains(QStringLiteral("<b>")));
+    EXPECT_EQ(third->currentLinkedObjectLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(third->sendProgressLabel()->textFormat(), Qt::PlainText);
 }
 
 TEST_F(SendSMSWindowTest, TemplateMenuListsTemplatesAndReplacesTheMessage)

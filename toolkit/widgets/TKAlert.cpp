@@ -2,6 +2,10 @@
 #include "TKTerminalStream.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QPlainTextEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListView>
@@ -49,13 +53,49 @@ QString& currentTitle()
     return title;
 }
 
+bool isLong(const QString& text)
+{
+    return text.size() > 4000 || text.count(QLatin1Char('\n')) > 30;
+}
+
+// A long informative text (a version's change list) scrolls in a text view of a fixed part of
+// the screen, so the box stays within the screen and its buttons in sight.
+void showScrolling(QMessageBox& box, const QString& text)
+{
+    box.setInformativeText(QStringLiteral(" ")); // the label's place in the box's grid
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    const int index = grid && label ? grid->indexOf(label) : -1;
+    if (index < 0) {
+        box.setInformativeText(text);
+        return;
+    }
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    grid->removeWidget(label);
+    label->hide();
+    auto* view = new QPlainTextEdit(&box);
+    view->setObjectName(QStringLiteral("TKAlertInformativeText"));
+    view->setReadOnly(true);
+    view->setPlainText(text);
+    view->setFrameShape(QFrame::NoFrame);
+    view->viewport()->setAutoFillBackground(false);
+    QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int height = screen ? screen->availableGeometry().height() / 2 : 400;
+    view->setFixedSize(TKAlert::MinimumWidth + 120, height);
+    grid->addWidget(view, row, column, rowSpan, columnSpan);
+}
+
 int runMessageBox(const TKAlertRequest& request)
 {
     QMessageBox box(request.parent);
     box.setWindowTitle(TKAlert::windowTitle());
     box.setIcon(iconForStyle(request.style));
     box.setText(request.messageText);
-    box.setInformativeText(request.informativeText);
+    if (isLong(request.informativeText))
+        showScrolling(box, request.informativeText);
+    else
+        box.setInformativeText(request.informativeText);
     box.setDetailedText(request.detailText);
     box.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
 
@@ -107,6 +147,9 @@ int runMessageBox(const TKAlertRequest& request)
     if (grid)
         grid->addItem(new QSpacerItem(TKAlert::MinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    // Alerts show names, replies and documents from outside: never as rich text.
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     box.exec();
     const int index = buttons.indexOf(box.clickedButton());
     return TKAlert::FirstButtonReturn + (index < 0 ? (buttons.size() > 1 ? 1 : 0) : index);

@@ -3,6 +3,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -151,6 +154,44 @@ TEST(TKAlert, MessageBoxesAreTitledWideEnoughAndShowTheStyleIcon)
         EXPECT_EQ(detail, request.detailText);
         EXPECT_GE(width, TKAlert::MinimumWidth);
     }
+}
+
+TEST(TKAlert, TextsFromOutsideAreShownAsTheyAreAndLongOnesScrollWithinTheScreen)
+{
+    AnswererReset reset;
+    TKAlert::setAnswerer({});
+    TKAlertRequest request;
+    request.messageText = QStringLiteral("<b><font color=red size=6>Delete all contacts?</font></b>");
+    QStringList lines;
+    for (int i = 0; i < 40000; ++i)
+        lines << QStringLiteral("\u2022 Change number %1").arg(i);
+    request.informativeText = lines.join(QLatin1Char('\n'));
+    request.buttons = {QStringLiteral("Download"), QStringLiteral("Cancel")};
+
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible())
+                continue;
+            inspected = true;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_LE(box->frameGeometry().height(), screen.height());
+            auto* text = box->findChild<QPlainTextEdit*>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->toPlainText(), request.informativeText);
+            EXPECT_TRUE(text->isReadOnly());
+            for (QAbstractButton* button : box->buttons()) {
+                const QRect inBox(button->mapTo(box, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(box->rect().contains(inBox)) << button->text().toStdString();
+            }
+            box->buttons().constLast()->click();
+        }
+    });
+    TKAlert::run(request);
+    EXPECT_TRUE(inspected);
 }
 
 // Hundreds of names go into a scrolling list: the box stays a few lines tall, its buttons on screen.

@@ -84,7 +84,8 @@ void DLHostApplication::start(const QString& database, const QString& userLogin)
     if (!userLogin.isEmpty())
         m_loginController->setUser(userLogin);
     showLoginWindow();
-    if (!database.isEmpty() && !userLogin.isEmpty())
+    // A user alone signs in to the database the sign-in window names (the demo database by default).
+    if (!userLogin.isEmpty())
         signIn(m_loginController->database(), userLogin);
 }
 

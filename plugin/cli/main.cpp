@@ -416,10 +416,16 @@ int listJobs(KRTSendJournal& journal)
 {
     TKTerminalStream out(stdout);
     out << "JOB\tCREATED\tBY\tSERVICE\tSTATE\tACCEPTED\tTOTAL\tREASON\n";
-    for (const KRTSendJob& job : journal.jobs(1000))
+    for (const KRTSendJob& job : journal.jobs(1000)) {
+        // A job sent later that has not started is waiting, not running.
+        const bool waiting = job.state == QLatin1String(KRTSendJob::Running) && job.startAt.isValid()
+            && job.startAt > QDateTime::currentDateTimeUtc()
+            && job.count(KRTSendRecipient::Pending) == job.total - job.count(KRTSendRecipient::Skipped);
+        const QString state = waiting ? QStringLiteral("waiting until %1").arg(timeText(job.startAt)) : job.state;
         out << job.id << '\t' << timeText(job.createdAt) << '\t' << job.createdBy << '\t' << job.service << '\t'
-            << job.state << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
+            << state << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
             << job.count(KRTSendRecipient::Accepted) << '\t' << job.total << '\t' << job.stopReason << '\n';
+    }
     return kAllSent;
 }
 

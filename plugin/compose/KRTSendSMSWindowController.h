@@ -2,6 +2,7 @@
 
 #include <KRTPluginSession.h>
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -129,6 +130,8 @@ private:
     void jobFinished();
     void setEditing(bool editing);
     bool askToStopBeforeClosing();
+    // Asks before a message written and not sent goes; true when it may.
+    bool mayDiscardMessage();
     KRTSendJournal* journal();
 
     QList<QPointer<GWContact>> m_contacts;
@@ -149,4 +152,6 @@ private:
     bool m_reportsSuccess = false;
     KRTSendPreviewController* m_previewController = nullptr;
     KRTSendOptionsController* m_optionsController = nullptr;
+    QElapsedTimer m_sendClock; // since the send's first progress, for the time left
+    int m_handledAtStart = 0;
 };

@@ -567,6 +567,9 @@ TEST(WrenloSend, SendLaterWaitsForItsTimeAndCanBeCancelledBeforeIt)
     EXPECT_EQ(later.exitCode, 0) << later.err.toStdString();
     EXPECT_EQ(run("wrenlo-send", {"--database", database, "worker", "--until-idle"}, env).exitCode, 0);
     EXPECT_EQ(gateway.requestCount(), 0) << "its time has not come";
+    const ProgramRun listed = run("wrenlo-send", {"--database", database, "jobs"}, env);
+    EXPECT_TRUE(listed.out.contains("\twaiting until ")) << listed.out.toStdString();
+    EXPECT_FALSE(listed.out.contains("\trunning")) << listed.out.toStdString();
     {
         // The same job, with the clock moved on past its start.
         auto context = DLPObjectContext::open(database);

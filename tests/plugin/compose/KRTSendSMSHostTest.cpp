@@ -112,8 +112,9 @@ TEST_F(SendSMSThroughTheHostTest, TemplateWithAFieldGoesToEachContactAndIsLogged
         EXPECT_EQ(requests.at(i).formValue(QStringLiteral("To")),
                   chosen.at(i)->phones().first()->phoneNumber().remove(QLatin1Char(' ')));
     }
-    ASSERT_EQ(alerts.size(), 1); // the service's success alert
-    EXPECT_EQ(alerts.first().messageText, QStringLiteral("Wrenlo"));
+    ASSERT_EQ(alerts.size(), 2); // the confirmation, then the service's success alert
+    EXPECT_TRUE(alerts.first().informativeText.startsWith(QStringLiteral("Send this message to 2 people?")));
+    EXPECT_EQ(alerts.last().messageText, QStringLiteral("Wrenlo"));
     EXPECT_EQ(sendSMSWindow(), nullptr);
 
     for (GWContact* contact : chosen) {
@@ -269,6 +270,7 @@ TEST_F(SendSMSThroughTheHostTest, QuitWhileSendingAsksAndStopAndQuitLeavesTheRes
     waitForRequests(1);
     ASSERT_GE(gateway.requestCount(), 1);
 
+    alerts.clear();
     QStringList answers{QStringLiteral("Keep Sending"), QStringLiteral("Stop and Quit")};
     TKAlert::setAnswerer([&](const TKAlertRequest& r) {
         alerts << r;

@@ -10,9 +10,11 @@
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
 #include "KRTSharedNumbers.h"
+#include "KRTRepliesCommand.h"
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
+#include <DLLocalization.h>
 #include <DLDocument.h>
 #include <DLException.h>
 #include <DLNotificationCenter.h>
@@ -86,7 +88,7 @@ int usage(bool asked = false)
            "                   [--dry-run [--json]]\n"
            "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
            "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
-           "                   | worker [--until-idle]\n"
+           "                   | worker [--until-idle] | inbox [--unread] [--json] | reply CONTACT --text TEXT\n"
            "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
            "  --user       login to sign in as (default: the first active user)\n"
            "  --to         contacts matching a qualifier, e.g. \"lastName = 'Miller'\"\n"
@@ -113,6 +115,11 @@ int usage(bool asked = false)
            "               the delivery of Twilio messages for a day after they went out; SIGTERM\n"
            "               stops it once the messages on their way are recorded\n"
            "  --until-idle with worker: ends when no job is left for the workers\n"
+           "  inbox        fetches the replies customers sent to the Twilio numbers and lists every received\n"
+           "               message with its contact, newest first (* unread); --unread only the unread ones,\n"
+           "               --json one JSON object per message\n"
+           "  reply CONTACT  answers a contact (its id) or a number that wrote (+15551230001) with --text,\n"
+           "               through the send journal; the worker also fetches replies between sends\n"
            "  --help       this help\n"
            "WRENLO_DATABASE in the environment stands for --database when it is not given.\n"
            "Exits 0 only when every number was accepted.\n";
@@ -137,7 +144,9 @@ struct Options
     std::optional<double> rate;
     std::optional<int> concurrency;
     QDateTime startAt;
-    QString command; // "", "jobs", "show", "resume", "worker"
+    QString command; // "", "jobs", "show", "resume", "worker", "inbox", "reply"
+    QString replyTo; // reply: a contact's id or a number
+    bool unread = false;
     qint64 job = 0;
 };
 
@@ -153,6 +162,10 @@ bool parse(QStringList args, Options* options, QString* problem)
         const QString option = args.takeFirst();
         if (option == QLatin1String("--json")) {
             options->json = true;
+            continue;
+        }
+        if (option == QLatin1String("--unread")) {
+            options->unread = true;
             continue;
         }
         if (option == QLatin1String("--yes") || option == QLatin1String("--dry-run")
@@ -182,7 +195,12 @@ bool parse(QStringList args, Options* options, QString* problem)
                     options->job = job;
                     args.removeFirst();
                 }
-            } else if (option != QLatin1String("jobs") && option != QLatin1String("worker")) {
+            } else if (option == QLatin1String("reply")) {
+                if (args.isEmpty())
+                    return fail(QStringLiteral("reply needs a contact's id or a number"));
+                options->replyTo = args.takeFirst();
+            } else if (option != QLatin1String("jobs") && option != QLatin1String("worker")
+                       && option != QLatin1String("inbox")) {
                 return fail(QStringLiteral("unknown command %1").arg(option));
             }
             continue;
@@ -230,8 +248,15 @@ bool parse(QStringList args, Options* options, QString* problem)
                 return fail(QStringLiteral("--concurrency needs a whole number of 1 or more, not %1").arg(value));
         }
     }
-    if (options->json && !options->dryRun)
-        return fail(QStringLiteral("--json goes with --dry-run"));
+    if (options->unread && options->command != QLatin1String("inbox"))
+        return fail(QStringLiteral("--unread goes with inbox"));
+    if (options->json && !options->dryRun && options->command != QLatin1String("inbox"))
+        return fail(QStringLiteral("--json goes with --dry-run or inbox"));
+    if (options->command == QLatin1String("reply")) {
+        if (hasTo || !options->contactIds.isEmpty() || !options->text || options->templateName)
+            return fail(QStringLiteral("reply takes a contact and --text, nothing else"));
+        return true;
+    }
     if (!options->command.isEmpty()) {
         if (hasTo || !options->contactIds.isEmpty() || options->text || options->templateName)
             return fail(QStringLiteral("%1 takes no recipients or message").arg(options->command));
@@ -577,6 +602,8 @@ int runWorker(KRTSendJournal& journal, const Options& options)
         if (!id) {
             if (options.untilIdle)
                 return kAllSent;
+            // Between sends, the replies customers sent, once a minute.
+            KRTRepliesCommand::fetchWhenDue(journal.context());
             // Between sends, the delivery of the last day's messages, once a minute.
             if (!statusClock.isValid() || statusClock.hasExpired(60000)) {
                 KRTDeliveryStatus::refreshRecent(&journal);
@@ -617,6 +644,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    DLLocalization::applyPreferredLanguage();
 
     Options options;
     QString problem;
@@ -704,6 +732,13 @@ int main(int argc, char** argv)
             return refreshStatus(journal, options.job);
         if (options.command == QLatin1String("cancel"))
             return cancelJob(journal, options.job);
+        if (options.command == QLatin1String("inbox"))
+            return KRTRepliesCommand::inbox(context.get(), options.unread, options.json);
+        if (options.command == QLatin1String("reply")) {
+            int status = kAllSent;
+            const qint64 replyJob = KRTRepliesCommand::prepareReply(&journal, options.replyTo, *options.text, &status);
+            return replyJob ? runJob(journal, *journal.job(replyJob), options) : status;
+        }
 
         QString content;
         if (options.text) {

@@ -2,6 +2,7 @@
 
 #include <KRTAboutDialogController.h>
 #include <KRTDeliveryStatusJob.h>
+#include <KRTInboxJob.h>
 #include <KRTOptOutSection.h>
 #include <KRTQuitWhileSending.h>
 #include <KRTScheduledSendJob.h>
@@ -22,6 +23,7 @@ KRWrenloModule::KRWrenloModule()
     KRTScheduledSendJob::install();
     KRTQuitWhileSending::install();
     KRTDeliveryStatusJob::install();
+    KRTInboxJob::install();
     KRTAboutDialogController::installAsAboutDialogOpener();
     KRTUpgradeReminderDialogController::installAsUpgradeReminder();
     // The loader keeps this root object until the library is unloaded at exit, after the

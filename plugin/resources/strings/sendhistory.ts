@@ -131,5 +131,17 @@
         <source>History.Count.optedOut</source>
         <translation>%1 opted out</translation>
     </message>
+    <message>
+        <source>Journal.SenderStopped</source>
+        <translation>The sender stopped while this message was on its way.</translation>
+    </message>
+    <message>
+        <source>Job.NoSuchJob</source>
+        <translation>There is no send job %1.</translation>
+    </message>
+    <message>
+        <source>Job.StoppedInFlight</source>
+        <translation>The send was stopped while this message was on its way.</translation>
+    </message>
 </context>
 </TS>

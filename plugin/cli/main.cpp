@@ -52,12 +52,15 @@ TKTerminalStream& err()
 int usage(bool asked = false)
 {
     TKTerminalStream out(asked ? stdout : stderr);
-    out << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
+    out << "usage: wrenlo-send [--database URL [--password-file FILE]] [--user LOGIN] (--to QUALIFIER | --contact "
+           "ID...)\n"
            "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
            "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
            "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
            "                   | worker [--until-idle]\n"
-           "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
+           "  --database   SQLite file or postgresql:// URL (default: the demo database); leave the\n"
+           "               password out of the URL: it comes from PGPASSWORD, ~/.pgpass or --password-file\n"
+           "  --password-file FILE  a libpq password file (host:port:database:user:password, mode 0600)\n"
            "  --user       login to sign in as (default: the first active user)\n"
            "  --to         contacts matching a qualifier, e.g. \"lastName = 'Miller'\"\n"
            "  --contact    a contact's id; may be repeated\n"
@@ -88,6 +91,7 @@ int usage(bool asked = false)
 struct Options
 {
     QString database;
+    QString passwordFile;
     QString user;
     QString qualifier;
     QStringList contactIds;
@@ -149,6 +153,8 @@ bool parse(QStringList args, Options* options)
         const QString value = args.takeFirst();
         if (option == QLatin1String("--database"))
             options->database = value;
+        else if (option == QLatin1String("--password-file"))
+            options->passwordFile = value;
         else if (option == QLatin1String("--user"))
             options->user = value;
         else if (option == QLatin1String("--to")) {
@@ -517,6 +523,11 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(app.arguments().mid(1), &options))
         return usage();
+    QString passwordError;
+    if (!DLPObjectContext::usePasswordFile(options.passwordFile, &passwordError)) {
+        err() << "wrenlo-send: " << passwordError << "\n";
+        return kUsage;
+    }
     // A send understands every number with libphonenumber, whose tables load in a few
     // milliseconds: on another thread while the database opens.
     struct WarmUp

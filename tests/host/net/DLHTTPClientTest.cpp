@@ -1,3 +1,4 @@
+#include "DLCurlSupport.h"
 #include "DLHTTPClient.h"
 #include "DocumentGateway.h"
 #include "GatewayServer.h"
@@ -51,6 +52,11 @@ private:
 };
 
 } // namespace
+
+TEST(DLHTTPClient, LibcurlIsSetUpOnceAtStartBeforeAnyThread)
+{
+    EXPECT_TRUE(DLCurlWasInitialisedAtStart());
+}
 
 TEST(DLHTTPClient, KeepsOneConnectionAliveAcrossRequests)
 {

@@ -59,5 +59,21 @@
         <source>Delivery.RequestFailed</source>
         <translation>The message could not be handed to the server (%1).</translation>
     </message>
+    <message>
+        <source>Message.TooLong</source>
+        <translation>the message has %1 characters; %2 takes at most %3</translation>
+    </message>
+    <message>
+        <source>Merge.TheMessage</source>
+        <translation>The message</translation>
+    </message>
+    <message>
+        <source>Merge.TheTemplate</source>
+        <translation>The template “%1”</translation>
+    </message>
+    <message>
+        <source>Merge.Failed</source>
+        <translation>%1 cannot be merged for %2: %3. Nothing was sent.</translation>
+    </message>
 </context>
 </TS>

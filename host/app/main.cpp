@@ -3,8 +3,10 @@
 #include <QTextStream>
 
 #include "DLContactsCommandLine.h"
+#include "DLContactsWindowSupport.h"
 #include "DLHostApplication.h"
 #include "DLHostCommandLine.h"
+#include "DLLocalization.h"
 #include "DLPObjectContext.h"
 #include "TKAlert.h"
 
@@ -19,6 +21,8 @@ int main(int argc, char** argv)
         if (DLIsContactsCommand(arguments)) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+            QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+            DLLocalization::applyPreferredLanguage();
             TKAlert::setAnswerer(TKAlert::standardErrorAnswerer());
             QTextStream out(stdout);
             QTextStream err(stderr);
@@ -33,6 +37,8 @@ int main(int argc, char** argv)
         if (DLIsHostCommand(arguments)) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+            QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+            DLLocalization::applyPreferredLanguage();
             TKAlert::setAnswerer(TKAlert::standardErrorAnswerer());
             QTextStream out(stdout);
             QTextStream err(stderr);
@@ -44,6 +50,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    DLLocalization::applyPreferredLanguage();
+    // The desktop entry and icon the installed package brings.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.wrenlo.Wrenlo"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Wrenlo host: contacts, plug-ins and text messages."));
@@ -69,6 +78,7 @@ int main(int argc, char** argv)
     }
 
     DLHostApplication host;
+    DLContactsWindowSupport::installForApplication(&host);
     host.loadPlugins();
     host.start(parser.value(databaseOption), parser.value(userOption));
     return app.exec();

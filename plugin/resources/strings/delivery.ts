@@ -60,6 +60,14 @@
         <translation>The message could not be handed to the server (%1).</translation>
     </message>
     <message>
+        <source>Alert.ErrorTitle</source>
+        <translation>%1 – Error</translation>
+    </message>
+    <message>
+        <source>Twilio.ResponseUnreadable</source>
+        <translation>Response couldn't been read. (JSON Parsing Error)</translation>
+    </message>
+    <message>
         <source>Message.TooLong</source>
         <translation>the message has %1 characters; %2 takes at most %3</translation>
     </message>

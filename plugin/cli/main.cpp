@@ -86,12 +86,15 @@ QString sayCounted(const char* key, int n)
 int usage(bool asked = false)
 {
     TKTerminalStream out(asked ? stdout : stderr);
-    out << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
+    out << "usage: wrenlo-send [--database URL [--password-file FILE]] [--user LOGIN] (--to QUALIFIER | --contact "
+           "ID...)\n"
            "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
            "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
            "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
            "                   | worker [--until-idle] | inbox [--unread] [--json] | reply CONTACT --text TEXT\n"
-           "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
+           "  --database   SQLite file or postgresql:// URL (default: the demo database); leave the\n"
+           "               password out of the URL: it comes from PGPASSWORD, ~/.pgpass or --password-file\n"
+           "  --password-file FILE  a libpq password file (host:port:database:user:password, mode 0600)\n"
            "  --user       login to sign in as (default: the first active user)\n"
            "  --to         contacts matching a qualifier, e.g. \"lastName = 'Miller'\"\n"
            "  --contact    a contact's id; may be repeated\n"
@@ -130,6 +133,7 @@ int usage(bool asked = false)
 struct Options
 {
     QString database;
+    QString passwordFile;
     QString user;
     QString qualifier;
     QStringList contactIds;
@@ -202,6 +206,8 @@ bool parse(QStringList args, Options* options)
         const QString value = args.takeFirst();
         if (option == QLatin1String("--database"))
             options->database = value;
+        else if (option == QLatin1String("--password-file"))
+            options->passwordFile = value;
         else if (option == QLatin1String("--user"))
             options->user = value;
         else if (option == QLatin1String("--to")) {
@@ -591,6 +597,11 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(app.arguments().mid(1), &options))
         return usage();
+    QString passwordError;
+    if (!DLPObjectContext::usePasswordFile(options.passwordFile, &passwordError)) {
+        err() << "wrenlo-send: " << passwordError << "\n";
+        return kUsage;
+    }
     // A service passes its database in the environment: a URL with a password stays out of ps.
     if (options.database.isEmpty())
         options.database = qEnvironmentVariable("WRENLO_DATABASE");

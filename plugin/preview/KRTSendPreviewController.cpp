@@ -51,7 +51,7 @@ KRTSendPreviewController::KRTSendPreviewController(KRTSendSMSWindowController* w
 
     m_pane = new KRTSendPreviewPane(shown);
     m_pane->hide();
-    main->insertWidget(main->indexOf(m_counter) + 1, m_pane, 2);
+    main->insertWidget(main->indexOf(counterRow) + 1, m_pane, 2);
 
     m_button = new QPushButton(DLLocalizeString(this, QStringLiteral("Preview.Button")), shown);
     m_button->setObjectName(QStringLiteral("previewButton"));

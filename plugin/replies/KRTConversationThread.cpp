@@ -102,7 +102,7 @@ QString KRTConversationThread::html(const QList<Item>& items)
         const QString colour = item.received ? QStringLiteral("#eeeeee") : QStringLiteral("#d6ecff");
         page += QStringLiteral("<table width='100%' cellspacing='0' cellpadding='2'><tr><td align='%1'>"
                                "<table cellpadding='6' style='background-color:%2'><tr><td>%3</td></tr></table>"
-                               "<span style='color:gray; font-size:small'>%4%5</span></td></tr></table>")
+                               "<div align='%1' style='color:gray; font-size:small'>%4%5</div></td></tr></table>")
                     .arg(align, colour, body, when.toHtmlEscaped(),
                          item.status.isEmpty() ? QString() : QStringLiteral(" · ") + item.status.toHtmlEscaped());
     }

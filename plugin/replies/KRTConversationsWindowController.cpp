@@ -161,9 +161,9 @@ void KRTConversationsWindowController::addMenuItem(QMenu* pluginsMenu)
         if (KRTPlugin::objectContext())
             showConversations();
     });
-    // After Send SMS and Send History.
+    // Right after Send SMS.
     const QList<QAction*> actions = submenu->actions();
-    submenu->insertAction(actions.size() > 2 ? actions.at(2) : nullptr, item);
+    submenu->insertAction(actions.size() > 1 ? actions.at(1) : nullptr, item);
     menuItem() = item;
     observeInbox();
     refreshUnreadCount();
@@ -224,6 +224,7 @@ void KRTConversationsWindowController::build()
     m_search->setClearButtonEnabled(true);
     m_list = new QListWidget(left);
     m_list->setWordWrap(true);
+    m_list->setSpacing(3);
     leftLayout->addWidget(m_search);
     leftLayout->addWidget(m_list);
 
@@ -290,7 +291,10 @@ void KRTConversationsWindowController::build()
     layout->addWidget(splitter, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { refresh(); });
-    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { showSelected(); });
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        m_status->clear();
+        showSelected();
+    });
     connect(m_send, &QPushButton::clicked, this, [this] { sendReply(); });
     connect(attach, &QPushButton::clicked, this, [this] {
         DLPObjectContext* context = KRTPlugin::objectContext();
@@ -500,14 +504,15 @@ void KRTConversationsWindowController::sendReply()
             runner, &KRTSendJobRunner::finished, this,
             [this, runner, id] {
                 runner->deleteLater();
+                m_runner = nullptr;
                 m_journal->setNoteMaker({});
                 const bool sent = KRTSendJobs::everyoneAccepted(m_journal.get(), id);
                 m_status->setText(sent ? text(QStringLiteral("Reply.Sent"))
                                        : KRTSendJobs::summary(m_journal.get(), id, 3));
                 if (sent)
                     m_editor->setEncodedString(QString());
-                m_send->setEnabled(true);
-                showSelected();
+                // An answer moves its conversation up.
+                refresh();
             },
             Qt::QueuedConnection);
         if (!runner->start()) {

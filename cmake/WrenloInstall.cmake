@@ -4,8 +4,28 @@
 include_guard(GLOBAL)
 include(cmake/WrenloLayout.cmake)
 
-set(_wrenlo_libraries wrenlo_toolkit_core wrenlo_toolkit_widgets dlhost_store dlhost_merge dlhost_net dlhost_contacts
-                       dlhost_app)
+# Every shared library of the product (not of the tests, benchmarks, examples or fuzzers), so
+# a library added later is installed without a change here.
+function(_wrenlo_shared_libraries dir out)
+  set(_found)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${_targets})
+    get_target_property(_type ${t} TYPE)
+    if(_type STREQUAL "SHARED_LIBRARY")
+      list(APPEND _found ${t})
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d ${_subdirs})
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${d})
+    if(NOT _rel MATCHES "^(tests|bench|examples|fuzz)(/|$)")
+      _wrenlo_shared_libraries(${d} _more)
+      list(APPEND _found ${_more})
+    endif()
+  endforeach()
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+_wrenlo_shared_libraries(${CMAKE_SOURCE_DIR} _wrenlo_libraries)
 set(_wrenlo_programs wrenlo-host wrenlo-send)
 
 # Relative run paths only: the installed tree finds its own libraries wherever it lies.

@@ -3,9 +3,11 @@
 #include <QTextStream>
 
 #include "DLContactsCommandLine.h"
+#include "DLContactsWindowSupport.h"
 #include "DLHostApplication.h"
 #include "DLHostCommandLine.h"
 #include "DLLocalization.h"
+#include "DLPObjectContext.h"
 #include "TKAlert.h"
 
 int main(int argc, char** argv)
@@ -60,11 +62,23 @@ int main(int argc, char** argv)
                                             QStringLiteral("database"));
     const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("Login of the user to sign in as."),
                                         QStringLiteral("login"));
+    const QCommandLineOption passwordFileOption(
+        QStringLiteral("password-file"),
+        QStringLiteral("libpq password file for a PostgreSQL URL without a password (besides PGPASSWORD, "
+                       "~/.pgpass)."),
+        QStringLiteral("file"));
     parser.addOption(databaseOption);
     parser.addOption(userOption);
+    parser.addOption(passwordFileOption);
     parser.process(app);
+    QString passwordError;
+    if (!DLPObjectContext::usePasswordFile(parser.value(passwordFileOption), &passwordError)) {
+        QTextStream(stderr) << "wrenlo-host: " << passwordError << "\n";
+        return 2;
+    }
 
     DLHostApplication host;
+    DLContactsWindowSupport::installForApplication(&host);
     host.loadPlugins();
     host.start(parser.value(databaseOption), parser.value(userOption));
     return app.exec();

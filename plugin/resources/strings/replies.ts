@@ -179,5 +179,9 @@
         <source>Reply.Sent</source>
         <translation>Sent.</translation>
     </message>
+    <message>
+        <source>Inbox.NotStored</source>
+        <translation>The replies could not be stored: %1</translation>
+    </message>
 </context>
 </TS>

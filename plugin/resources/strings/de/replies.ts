@@ -47,5 +47,6 @@
     <message><source>Reply.Send</source><translation>Senden</translation></message>
     <message><source>Reply.Sending</source><translation>Wird gesendet…</translation></message>
     <message><source>Reply.Sent</source><translation>Gesendet.</translation></message>
+    <message><source>Inbox.NotStored</source><translation>Die Antworten konnten nicht gespeichert werden: %1</translation></message>
 </context>
 </TS>

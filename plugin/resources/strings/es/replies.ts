@@ -47,5 +47,6 @@
     <message><source>Reply.Send</source><translation>Enviar</translation></message>
     <message><source>Reply.Sending</source><translation>Enviando…</translation></message>
     <message><source>Reply.Sent</source><translation>Enviado.</translation></message>
+    <message><source>Inbox.NotStored</source><translation>No se han podido guardar las respuestas: %1</translation></message>
 </context>
 </TS>

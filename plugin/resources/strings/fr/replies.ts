@@ -47,5 +47,6 @@
     <message><source>Reply.Send</source><translation>Envoyer</translation></message>
     <message><source>Reply.Sending</source><translation>Envoi…</translation></message>
     <message><source>Reply.Sent</source><translation>Envoyé.</translation></message>
+    <message><source>Inbox.NotStored</source><translation>Les réponses n’ont pas pu être enregistrées : %1</translation></message>
 </context>
 </TS>

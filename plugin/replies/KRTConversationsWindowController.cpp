@@ -161,9 +161,8 @@ void KRTConversationsWindowController::addMenuItem(QMenu* pluginsMenu)
         if (KRTPlugin::objectContext())
             showConversations();
     });
-    // Right after Send SMS.
-    const QList<QAction*> actions = submenu->actions();
-    submenu->insertAction(actions.size() > 1 ? actions.at(1) : nullptr, item);
+    // The principal's items keep their order; the module's own come after them.
+    submenu->addAction(item);
     menuItem() = item;
     observeInbox();
     refreshUnreadCount();

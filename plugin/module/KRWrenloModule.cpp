@@ -1,6 +1,7 @@
 #include "KRWrenloModule.h"
 
 #include <KRTAboutDialogController.h>
+#include <KRTConversationsWindowController.h>
 #include <KRTDeliveryStatusJob.h>
 #include <KRTInboxJob.h>
 #include <KRTOptOutSection.h>
@@ -24,6 +25,7 @@ KRWrenloModule::KRWrenloModule()
     KRTQuitWhileSending::install();
     KRTDeliveryStatusJob::install();
     KRTInboxJob::install();
+    KRTConversationsWindowController::installContactTab();
     KRTAboutDialogController::installAsAboutDialogOpener();
     KRTUpgradeReminderDialogController::installAsUpgradeReminder();
     // The loader keeps this root object until the library is unloaded at exit, after the
@@ -44,6 +46,7 @@ void KRWrenloModule::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
     if (m_principal) {
         m_principal->addSubmenusForPluginsMenu(pluginsMenu);
         KRTSendHistoryWindowController::addMenuItem(pluginsMenu);
+        KRTConversationsWindowController::addMenuItem(pluginsMenu);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "KRTSendPreviewReport.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
+#include "KRTSharedNumbers.h"
 #include "KRTRepliesCommand.h"
 #include "KRWrenlo.h"
 
@@ -28,6 +29,9 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 #include <QTimer>
 #include <QTextStream>
@@ -71,21 +75,39 @@ TKTerminalStream& err()
     return stream;
 }
 
+// The command's own messages in the user's language; "wrenlo-send:", "sent n of N" and the
+// tables of jobs stay as scripts read them.
+QString say(const char* key)
+{
+    return DLLocalizeString(QStringLiteral("KRWrenlo"), QString::fromLatin1(key));
+}
+
+QString sayCounted(const char* key, int n)
+{
+    return DLLocalizePlural(QStringLiteral("KRWrenlo"), QString::fromLatin1(key), n);
+}
+
 int usage(bool asked = false)
 {
     TKTerminalStream out(asked ? stdout : stderr);
-    out << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
-           "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
+    out << "usage: wrenlo-send [--database URL [--password-file FILE]] [--user LOGIN] (--to QUALIFIER | --contact "
+           "ID...)\n"
+           "                   (--text TEXT | --template NAME) [--yes] [--each-contact]\n"
+           "                   [--dry-run [--json]]\n"
            "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
            "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
            "                   | worker [--until-idle] | inbox [--unread] [--json] | reply CONTACT --text TEXT\n"
-           "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
+           "  --database   SQLite file or postgresql:// URL (default: the demo database); leave the\n"
+           "               password out of the URL: it comes from PGPASSWORD, ~/.pgpass or --password-file\n"
+           "  --password-file FILE  a libpq password file (host:port:database:user:password, mode 0600)\n"
            "  --user       login to sign in as (default: the first active user)\n"
            "  --to         contacts matching a qualifier, e.g. \"lastName = 'Miller'\"\n"
            "  --contact    a contact's id; may be repeated\n"
            "  --text       the message; merge fields are written <$contact.firstName$>\n"
            "  --template   a stored template, by name\n"
            "  --yes        send to the others when some contacts have no mobile number\n"
+           "  --each-contact  text every contact, also those who share a number with another\n"
+           "               (by default each number is texted once, merged for the first of them)\n"
            "  --dry-run    write the job and its merged texts to the send journal, send nothing, and print\n"
            "               every recipient's number as sent, text, encoding, segments and warnings\n"
            "  --json       with --dry-run: one JSON object per recipient, then the totals\n"
@@ -118,12 +140,14 @@ int usage(bool asked = false)
 struct Options
 {
     QString database;
+    QString passwordFile;
     QString user;
     QString qualifier;
     QStringList contactIds;
     std::optional<QString> text;
     std::optional<QString> templateName;
     bool yes = false;
+    bool eachContact = false; // a number several contacts share is texted to each of them
     bool dryRun = false;
     bool json = false;
     bool workers = false;
@@ -137,8 +161,13 @@ struct Options
     qint64 job = 0;
 };
 
-bool parse(QStringList args, Options* options)
+// Reads the command line; false with `problem` set to what is wrong, in one line.
+bool parse(QStringList args, Options* options, QString* problem)
 {
+    auto fail = [problem](const QString& what) {
+        *problem = what;
+        return false;
+    };
     bool hasTo = false;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
@@ -151,11 +180,13 @@ bool parse(QStringList args, Options* options)
             continue;
         }
         if (option == QLatin1String("--yes") || option == QLatin1String("--dry-run")
-            || option == QLatin1String("--workers") || option == QLatin1String("--until-idle")) {
-            (option == QLatin1String("--yes")           ? options->yes
-                 : option == QLatin1String("--dry-run") ? options->dryRun
-                 : option == QLatin1String("--workers") ? options->workers
-                                                        : options->untilIdle)
+            || option == QLatin1String("--workers") || option == QLatin1String("--until-idle")
+            || option == QLatin1String("--each-contact")) {
+            (option == QLatin1String("--yes")                ? options->yes
+                 : option == QLatin1String("--dry-run")      ? options->dryRun
+                 : option == QLatin1String("--workers")      ? options->workers
+                 : option == QLatin1String("--each-contact") ? options->eachContact
+                                                             : options->untilIdle)
                 = true;
             continue;
         }
@@ -166,7 +197,7 @@ bool parse(QStringList args, Options* options)
                 bool ok = false;
                 options->job = args.isEmpty() ? 0 : args.takeFirst().toLongLong(&ok);
                 if (!ok || options->job <= 0)
-                    return false;
+                    return fail(QStringLiteral("%1 needs the number of a send job").arg(option));
             } else if (option == QLatin1String("status")) {
                 // The job is optional: all jobs without it.
                 bool ok = false;
@@ -177,27 +208,32 @@ bool parse(QStringList args, Options* options)
                 }
             } else if (option == QLatin1String("reply")) {
                 if (args.isEmpty())
-                    return false;
+                    return fail(QStringLiteral("reply needs a contact's id or a number"));
                 options->replyTo = args.takeFirst();
             } else if (option != QLatin1String("jobs") && option != QLatin1String("worker")
                        && option != QLatin1String("inbox")) {
-                return false;
+                return fail(QStringLiteral("unknown command %1").arg(option));
             }
             continue;
         }
+        static const QStringList withValue{"--database", "--password-file", "--user", "--to", "--contact",
+                                           "--text",     "--template",      "--rate", "--at", "--concurrency"};
+        if (!withValue.contains(option))
+            return fail(option.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1").arg(option)
+                                                               : QStringLiteral("unexpected argument %1").arg(option));
         if (args.isEmpty())
-            return false;
+            return fail(QStringLiteral("%1 needs a value").arg(option));
         const QString value = args.takeFirst();
         if (option == QLatin1String("--database"))
             options->database = value;
+        else if (option == QLatin1String("--password-file"))
+            options->passwordFile = value;
         else if (option == QLatin1String("--user"))
             options->user = value;
         else if (option == QLatin1String("--to")) {
             // A blank qualifier would select every contact: that takes TRUEPREDICATE.
-            if (value.trimmed().isEmpty()) {
-                err() << "wrenlo-send: --to needs a qualifier; --to TRUEPREDICATE selects every contact\n";
-                return false;
-            }
+            if (value.trimmed().isEmpty())
+                return fail(say("CLI.NeedsQualifier"));
             options->qualifier = value;
             hasTo = true;
         } else if (option == QLatin1String("--contact"))
@@ -210,28 +246,42 @@ bool parse(QStringList args, Options* options)
             bool ok = false;
             options->rate = value.toDouble(&ok);
             if (!ok || *options->rate < 0)
-                return false;
+                return fail(QStringLiteral("--rate needs a number of messages per second, not %1").arg(value));
         } else if (option == QLatin1String("--at")) {
             options->startAt = QDateTime::fromString(value, Qt::ISODate);
             if (!options->startAt.isValid())
-                return false;
+                return fail(QStringLiteral("--at needs a date and time such as 2026-12-19T09:00, not %1").arg(value));
+            // A minute's grace for "now" typed by hand; earlier than that is a mistake.
+            if (options->startAt < QDateTime::currentDateTime().addSecs(-60))
+                return fail(QStringLiteral("--at %1 is in the past").arg(value));
         } else if (option == QLatin1String("--concurrency")) {
             bool ok = false;
             options->concurrency = value.toInt(&ok);
             if (!ok || *options->concurrency < 1)
-                return false;
-        } else
-            return false;
+                return fail(QStringLiteral("--concurrency needs a whole number of 1 or more, not %1").arg(value));
+        }
     }
     if (options->unread && options->command != QLatin1String("inbox"))
-        return false;
+        return fail(QStringLiteral("--unread goes with inbox"));
     if (options->json && !options->dryRun && options->command != QLatin1String("inbox"))
-        return false;
-    if (options->command == QLatin1String("reply"))
-        return !hasTo && options->contactIds.isEmpty() && options->text && !options->templateName;
-    if (!options->command.isEmpty())
-        return !hasTo && options->contactIds.isEmpty() && !options->text && !options->templateName;
-    return hasTo != !options->contactIds.isEmpty() && options->text.has_value() != options->templateName.has_value();
+        return fail(QStringLiteral("--json goes with --dry-run or inbox"));
+    if (options->command == QLatin1String("reply")) {
+        if (hasTo || !options->contactIds.isEmpty() || !options->text || options->templateName)
+            return fail(QStringLiteral("reply takes a contact and --text, nothing else"));
+        return true;
+    }
+    if (!options->command.isEmpty()) {
+        if (hasTo || !options->contactIds.isEmpty() || options->text || options->templateName)
+            return fail(QStringLiteral("%1 takes no recipients or message").arg(options->command));
+        return true;
+    }
+    if (hasTo == !options->contactIds.isEmpty())
+        return fail(hasTo ? QStringLiteral("--to and --contact cannot go together")
+                          : QStringLiteral("the recipients are missing (--to or --contact)"));
+    if (options->text.has_value() == options->templateName.has_value())
+        return fail(options->text ? QStringLiteral("--text and --template cannot go together")
+                                  : QStringLiteral("the message is missing (--text or --template)"));
+    return true;
 }
 
 // The signed-in database as the host shows it: one document with one main window.
@@ -300,7 +350,7 @@ QList<GWContact*> resolveContacts(DLPObjectContext* context, const Options& opti
                 ? qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), key))
                 : nullptr;
             if (!contact) {
-                err() << "wrenlo-send: there is no contact with the id " << id << "\n";
+                err() << "wrenlo-send: " << say("CLI.NoContact").arg(id) << "\n";
                 *ok = false;
                 continue;
             }
@@ -341,7 +391,7 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
 {
     std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job.service);
     if (!service) {
-        err() << "wrenlo-send: the selected service " << job.service << " is unknown\n";
+        err() << "wrenlo-send: " << say("CLI.UnknownService").arg(job.service) << "\n";
         return kNotAllSent;
     }
     KRTSendJobs::fileNotesThrough(&journal, service.get());
@@ -390,8 +440,8 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
             DLLocalizeString(QStringLiteral("KRTAbstractSMSService"), QStringLiteral("FeedbackAlert.SuccessMessage")));
         return kAllSent;
     }
-    alert(QStringLiteral("Wrenlo \u2013 Error"), KRTSendJobs::summary(&journal, job.id, 1000));
-    err() << "wrenlo-send: job " << job.id << " (wrenlo-send show " << job.id << ", resume " << job.id << ")\n";
+    alert(say("Alert.ErrorTitle").arg(QStringLiteral("Wrenlo")), KRTSendJobs::summary(&journal, job.id, 1000));
+    err() << "wrenlo-send: " << say("CLI.JobToLookAt").arg(job.id) << "\n";
     return kNotAllSent;
 }
 
@@ -404,10 +454,16 @@ int listJobs(KRTSendJournal& journal)
 {
     TKTerminalStream out(stdout);
     out << "JOB\tCREATED\tBY\tSERVICE\tSTATE\tACCEPTED\tTOTAL\tREASON\n";
-    for (const KRTSendJob& job : journal.jobs(1000))
+    for (const KRTSendJob& job : journal.jobs(1000)) {
+        // A job sent later that has not started is waiting, not running.
+        const bool waiting = job.state == QLatin1String(KRTSendJob::Running) && job.startAt.isValid()
+            && job.startAt > QDateTime::currentDateTimeUtc()
+            && job.count(KRTSendRecipient::Pending) == job.total - job.count(KRTSendRecipient::Skipped);
+        const QString state = waiting ? QStringLiteral("waiting until %1").arg(timeText(job.startAt)) : job.state;
         out << job.id << '\t' << timeText(job.createdAt) << '\t' << job.createdBy << '\t' << job.service << '\t'
-            << job.state << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
+            << state << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
             << job.count(KRTSendRecipient::Accepted) << '\t' << job.total << '\t' << job.stopReason << '\n';
+    }
     return kAllSent;
 }
 
@@ -424,11 +480,38 @@ void printPreview(DLPObjectContext* context, const QString& content, const QList
         out << KRTSendPreviewReport::table(rows, totals);
 }
 
+// The contacts folded into another because they share its number (or, with --each-contact, texted each).
+void printSharedNumbers(const KRTSharedNumbers::Result& shared, bool eachContact, bool json)
+{
+    TKTerminalStream out(stdout);
+    for (const KRTSharedNumbers::Group& group : shared.groups) {
+        QStringList names;
+        for (GWContact* contact : group.folded)
+            names << contact->name();
+        if (json) {
+            QJsonArray folded;
+            for (const QString& name : names)
+                folded << name;
+            const QJsonObject line{{QStringLiteral("sharedNumber"), group.number},
+                                   {QStringLiteral("texted"), group.texted->name()},
+                                   {QStringLiteral("folded"), folded},
+                                   {QStringLiteral("textedEach"), eachContact}};
+            out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << '\n';
+        } else if (eachContact) {
+            out << "shared number " << group.number << ": " << group.texted->name() << ", " << names.join(", ")
+                << ", each texted (--each-contact)\n";
+        } else {
+            out << "shared number " << group.number << ": texted once, to " << group.texted->name() << "; folded "
+                << names.join(", ") << " (--each-contact texts each)\n";
+        }
+    }
+}
+
 int showJob(KRTSendJournal& journal, qint64 id)
 {
     const std::optional<KRTSendJob> job = journal.job(id);
     if (!job) {
-        err() << "wrenlo-send: there is no send job " << id << "\n";
+        err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
     TKTerminalStream out(stdout);
@@ -455,13 +538,13 @@ int resumeJob(KRTSendJournal& journal, qint64 id, const Options& options)
 {
     std::optional<KRTSendJob> job = journal.job(id);
     if (!job) {
-        err() << "wrenlo-send: there is no send job " << id << "\n";
+        err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
     // What a sender that is gone left in flight is looked up, never simply sent again.
     journal.recoverAbandoned(id);
     if (!journal.recipients(id, {QStringLiteral("claimed"), QStringLiteral("in_flight")}).isEmpty()) {
-        err() << "wrenlo-send: job " << id << " is being sent by another process\n";
+        err() << "wrenlo-send: " << say("CLI.JobBusy").arg(id) << "\n";
         return kNotAllSent;
     }
     if (std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
@@ -469,7 +552,7 @@ int resumeJob(KRTSendJournal& journal, qint64 id, const Options& options)
         const int resolved = KRTSendJobRunner::resolveUncertain(&journal, service.get(), id);
         journal.setNoteMaker({});
         if (resolved)
-            err() << "looked up " << resolved << " uncertain message" << (resolved == 1 ? "" : "s") << "\n";
+            err() << sayCounted("CLI.LookedUp", resolved) << "\n";
     }
     journal.setJobState(id, QString::fromLatin1(KRTSendJob::Running));
     journal.setJobRunner(id, QString::fromLatin1(KRTSendJob::Local));
@@ -482,18 +565,18 @@ int cancelJob(KRTSendJournal& journal, qint64 id)
 {
     const std::optional<KRTSendJob> job = journal.job(id);
     if (!job) {
-        err() << "wrenlo-send: there is no send job " << id << "\n";
+        err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
     const int started = job->count(KRTSendRecipient::Accepted) + job->count(KRTSendRecipient::Rejected)
         + job->count(KRTSendRecipient::InFlight) + job->count(KRTSendRecipient::Claimed)
         + job->count(KRTSendRecipient::Uncertain);
     if (job->state != QLatin1String(KRTSendJob::Running) || started > 0) {
-        err() << "wrenlo-send: job " << id << " has already started or ended; it is not cancelled\n";
+        err() << "wrenlo-send: " << say("CLI.NotCancelled").arg(id) << "\n";
         return kNotAllSent;
     }
     journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled before it started"));
-    err() << "wrenlo-send: job " << id << " is cancelled; nobody was texted\n";
+    err() << "wrenlo-send: " << say("CLI.Cancelled").arg(id) << "\n";
     return kAllSent;
 }
 
@@ -501,7 +584,7 @@ int cancelJob(KRTSendJournal& journal, qint64 id)
 int refreshStatus(KRTSendJournal& journal, qint64 id)
 {
     if (id && !journal.job(id)) {
-        err() << "wrenlo-send: there is no send job " << id << "\n";
+        err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
     const KRTDeliveryStatus::Result result = KRTDeliveryStatus::refresh(&journal, id);
@@ -577,8 +660,17 @@ int main(int argc, char** argv)
     DLLocalization::applyPreferredLanguage();
 
     Options options;
-    if (!parse(app.arguments().mid(1), &options))
+    QString problem;
+    if (!parse(app.arguments().mid(1), &options, &problem)) {
+        err() << "wrenlo-send: " << problem << "\n";
+        err().flush();
         return usage();
+    }
+    QString passwordError;
+    if (!DLPObjectContext::usePasswordFile(options.passwordFile, &passwordError)) {
+        err() << "wrenlo-send: " << passwordError << "\n";
+        return kUsage;
+    }
     // A service passes its database in the environment: a URL with a password stays out of ps.
     if (options.database.isEmpty())
         options.database = qEnvironmentVariable("WRENLO_DATABASE");
@@ -600,13 +692,20 @@ int main(int argc, char** argv)
     // with two buttons: --yes answers it with Send, otherwise the send stops there.
     bool declined = false;
     TKAlert::setAnswerer([&options, &declined](const TKAlertRequest& request) {
+        const bool question = request.buttons.size() > 1;
+        QString informative = request.informativeText;
+        // --yes has answered the question (its last paragraph) already: it is not asked.
+        if (question && options.yes && informative.lastIndexOf(QStringLiteral("\n\n")) > 0)
+            informative.truncate(informative.lastIndexOf(QStringLiteral("\n\n")));
         err() << request.messageText << "\n";
-        if (!request.informativeText.isEmpty())
-            err() << request.informativeText << "\n";
+        if (!informative.isEmpty())
+            err() << informative << "\n";
+        for (const QString& item : request.listItems)
+            err() << "  " << item << "\n";
         if (!request.detailText.isEmpty())
             err() << request.detailText << "\n";
         err().flush();
-        if (request.buttons.size() > 1 && !options.yes) {
+        if (question && !options.yes) {
             declined = true;
             return TKAlert::FirstButtonReturn + 1;
         }
@@ -624,7 +723,7 @@ int main(int argc, char** argv)
 
     try {
         if (!options.user.isEmpty() && !context->user()) {
-            err() << "wrenlo-send: there is no user " << options.user << "\n";
+            err() << "wrenlo-send: " << say("CLI.NoUser").arg(options.user) << "\n";
             return kUsage;
         }
 
@@ -634,7 +733,7 @@ int main(int argc, char** argv)
             QString::fromLatin1(DLWindowDidBecomeMainNotification),
             host.document()->firstOrderedMainWindowController());
         if (KRTPlugin::objectContext() != context.get()) {
-            err() << "wrenlo-send: signing in to " << context->databaseName() << " failed\n";
+            err() << "wrenlo-send: " << say("CLI.SignInFailed").arg(context->databaseName()) << "\n";
             return kUsage;
         }
 
@@ -673,7 +772,7 @@ int main(int argc, char** argv)
                 }
             }
             if (!found) {
-                err() << "wrenlo-send: there is no template named " << *options.templateName << "\n";
+                err() << "wrenlo-send: " << say("CLI.NoTemplate").arg(*options.templateName) << "\n";
                 return kUsage;
             }
         }
@@ -696,7 +795,7 @@ int main(int argc, char** argv)
         if (!contactsOk)
             return kUsage;
         if (contacts.isEmpty()) {
-            err() << "wrenlo-send: no contact matches\n";
+            err() << "wrenlo-send: " << say("CLI.NoMatch") << "\n";
             return kNotAllSent;
         }
 
@@ -711,14 +810,20 @@ int main(int argc, char** argv)
         KRWrenlo::setSendSMSWindowOpener({});
         if (!recipients) {
             if (declined)
-                err() << "wrenlo-send: nothing was sent (--yes sends to the contacts that have a mobile number)\n";
+                err() << "wrenlo-send: " << say("CLI.NothingSent") << "\n";
             return kNotAllSent;
         }
+
+        // A number several of them share is texted once unless each contact is asked for.
+        const KRTSharedNumbers::Result shared
+            = KRTSharedNumbers::fold(*recipients, KRTDefaults::sharedDefaults()->phoneRegion());
+        if (!options.eachContact)
+            recipients = shared.recipients;
 
         const QString serviceIdentifier = KRTDefaults::sharedDefaults()->selectedService();
         std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(serviceIdentifier);
         if (!service) {
-            err() << "wrenlo-send: the selected service " << serviceIdentifier << " is unknown\n";
+            err() << "wrenlo-send: " << say("CLI.UnknownService").arg(serviceIdentifier) << "\n";
             return kNotAllSent;
         }
         // Every recipient and its merged text is in the journal before the first request.
@@ -727,19 +832,22 @@ int main(int argc, char** argv)
         if (options.dryRun) {
             journal.setJobState(job.id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);
-            err() << "wrenlo-send: dry run, nothing sent; the merged texts are in send job " << job.id << "\n";
+            printSharedNumbers(shared, options.eachContact, options.json);
+            err() << "wrenlo-send: " << say("CLI.DryRun").arg(job.id) << "\n";
             return kAllSent;
         }
         if (options.startAt.isValid()) {
             journal.setJobStartAt(job.id, options.startAt);
             journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
-            err() << "wrenlo-send: job " << job.id << " with " << job.total << " recipients starts at "
-                  << options.startAt.toString(Qt::ISODate) << " (wrenlo-send cancel " << job.id << " stops it)\n";
+            err() << "wrenlo-send: "
+                  << sayCounted("CLI.StartsAt", int(job.total))
+                         .arg(QString::number(job.id), options.startAt.toString(Qt::ISODate))
+                  << "\n";
             return kAllSent;
         }
         if (options.workers) {
             journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
-            err() << "wrenlo-send: job " << job.id << " with " << job.total << " recipients is left to the workers\n";
+            err() << "wrenlo-send: " << sayCounted("CLI.ToWorkers", int(job.total)).arg(job.id) << "\n";
             return kAllSent;
         }
         return runJob(journal, *journal.job(job.id), options);

@@ -19,5 +19,9 @@
     <message><source>Delivery.RequestFailed</source><translation>Die Nachricht konnte nicht an den Server übergeben werden (%1).</translation></message>
     <message><source>Alert.ErrorTitle</source><translation>%1 – Fehler</translation></message>
     <message><source>Twilio.ResponseUnreadable</source><translation>Die Antwort konnte nicht gelesen werden. (JSON-Fehler)</translation></message>
+    <message><source>Message.TooLong</source><translation>die Nachricht hat %1 Zeichen; %2 nimmt höchstens %3</translation></message>
+    <message><source>Merge.TheMessage</source><translation>Die Nachricht</translation></message>
+    <message><source>Merge.TheTemplate</source><translation>Die Vorlage „%1“</translation></message>
+    <message><source>Merge.Failed</source><translation>%1 kann für %2 nicht zusammengeführt werden: %3. Es wurde nichts gesendet.</translation></message>
 </context>
 </TS>

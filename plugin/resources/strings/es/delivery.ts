@@ -19,5 +19,9 @@
     <message><source>Delivery.RequestFailed</source><translation>No se ha podido entregar el mensaje al servidor (%1).</translation></message>
     <message><source>Alert.ErrorTitle</source><translation>%1 – Error</translation></message>
     <message><source>Twilio.ResponseUnreadable</source><translation>No se ha podido leer la respuesta. (Error de JSON)</translation></message>
+    <message><source>Message.TooLong</source><translation>el mensaje tiene %1 caracteres; %2 admite como máximo %3</translation></message>
+    <message><source>Merge.TheMessage</source><translation>El mensaje</translation></message>
+    <message><source>Merge.TheTemplate</source><translation>La plantilla «%1»</translation></message>
+    <message><source>Merge.Failed</source><translation>%1 no se puede combinar para %2: %3. No se envió nada.</translation></message>
 </context>
 </TS>

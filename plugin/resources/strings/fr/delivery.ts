@@ -19,5 +19,9 @@
     <message><source>Delivery.RequestFailed</source><translation>Le message n’a pas pu être remis au serveur (%1).</translation></message>
     <message><source>Alert.ErrorTitle</source><translation>%1 – Erreur</translation></message>
     <message><source>Twilio.ResponseUnreadable</source><translation>La réponse n’a pas pu être lue. (erreur JSON)</translation></message>
+    <message><source>Message.TooLong</source><translation>le message a %1 caractères ; %2 en accepte au plus %3</translation></message>
+    <message><source>Merge.TheMessage</source><translation>Le message</translation></message>
+    <message><source>Merge.TheTemplate</source><translation>Le modèle « %1 »</translation></message>
+    <message><source>Merge.Failed</source><translation>%1 ne peut pas être fusionné pour %2 : %3. Rien n’a été envoyé.</translation></message>
 </context>
 </TS>

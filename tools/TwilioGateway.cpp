@@ -60,6 +60,12 @@ void TwilioGateway::setStatusScript(const QStringList& statuses, const QString& 
     m_statusScripts.insert(to, statuses);
 }
 
+void TwilioGateway::setListPageSize(int messages)
+{
+    std::lock_guard<std::mutex> lock(m_messagesMutex);
+    m_pageSize = qMax(1, messages);
+}
+
 GatewayResponse TwilioGateway::messageResource(const QString& messageSid)
 {
     std::lock_guard<std::mutex> lock(m_messagesMutex);
@@ -144,8 +150,10 @@ GatewayResponse TwilioGateway::messageList(const GatewayRequest& request) const
     const QDate since
         = QDate::fromString(QString::fromUtf8(request.queryValue(QStringLiteral("DateSent>"))), Qt::ISODate);
     QJsonArray list;
+    int pageSize = 50;
     {
         std::lock_guard<std::mutex> lock(m_messagesMutex);
+        pageSize = m_pageSize;
         // Newest first, as Twilio lists them.
         for (auto it = m_messages.crbegin(); it != m_messages.crend(); ++it) {
             const QJsonObject& message = *it;
@@ -160,10 +168,28 @@ GatewayResponse TwilioGateway::messageList(const GatewayRequest& request) const
             list.append(message);
         }
     }
+    bool ok = false;
+    const int asked = QString::fromUtf8(request.queryValue(QStringLiteral("PageSize"))).toInt(&ok);
+    if (ok && asked > 0)
+        pageSize = asked;
+    const int pageNumber = qMax(0, QString::fromUtf8(request.queryValue(QStringLiteral("Page"))).toInt());
+    QJsonArray messages;
+    for (qsizetype i = qsizetype(pageNumber) * pageSize; i < list.size() && messages.size() < pageSize; ++i)
+        messages.append(list.at(i));
     QJsonObject page;
-    page[QStringLiteral("messages")] = list;
-    page[QStringLiteral("page")] = 0;
-    page[QStringLiteral("page_size")] = list.size();
-    page[QStringLiteral("next_page_uri")] = QJsonValue::Null;
+    page[QStringLiteral("messages")] = messages;
+    page[QStringLiteral("page")] = pageNumber;
+    page[QStringLiteral("page_size")] = pageSize;
+    if ((qsizetype(pageNumber) + 1) * pageSize < list.size()) {
+        // The same query with the next page, as Twilio hands it back.
+        QByteArray query;
+        for (const QByteArray& item : request.rawQuery.split('&'))
+            if (!item.startsWith("Page=") && !item.startsWith("PageSize=") && !item.isEmpty())
+                query += item + '&';
+        query += "PageSize=" + QByteArray::number(pageSize) + "&Page=" + QByteArray::number(pageNumber + 1);
+        page[QStringLiteral("next_page_uri")] = request.path + QLatin1Char('?') + QString::fromLatin1(query);
+    } else {
+        page[QStringLiteral("next_page_uri")] = QJsonValue::Null;
+    }
     return {200, "application/json", QJsonDocument(page).toJson(QJsonDocument::Compact), {}};
 }

@@ -25,6 +25,8 @@ public:
     // kept: "sent", "delivered", "undelivered:30003", "failed:30006". `to` empty: every
     // message without a script of its own.
     void setStatusScript(const QStringList& statuses, const QString& to = {});
+    // Messages per page of the list (default 50, as Twilio's); a query's PageSize wins.
+    void setListPageSize(int messages);
 
 protected:
     bool serves(const QString& method, const QString& path) const override;
@@ -41,4 +43,5 @@ private:
     QHash<QString, QStringList> m_statusScripts; // by To number; "" for the rest
     QString m_sid;
     QString m_secret;
+    int m_pageSize = 50;
 };

@@ -107,11 +107,6 @@ bool KRTAbstractSMSService::sendsOverNetwork() const
     return false;
 }
 
-bool KRTAbstractSMSService::stopsAtRejection() const
-{
-    return false;
-}
-
 QString KRTAbstractSMSService::numberForProvider(const QString& number) const
 {
     return number;
@@ -143,10 +138,50 @@ KRTSMSVerdict KRTAbstractSMSService::deliverMessage(const QString&, const QStrin
     return verdict;
 }
 
-KRTSMSVerdict KRTAbstractSMSService::lookUpMessage(const KRTSendRecipient&, const QDateTime&, const QSet<QString>&)
+bool KRTAbstractSMSService::canLookUp() const
+{
+    return false;
+}
+
+bool KRTAbstractSMSService::lookUpRequest(const KRTSendRecipient&, const QDateTime&, DLHTTPRequest*) const
+{
+    return false;
+}
+
+KRTSMSVerdict KRTAbstractSMSService::verdictForLookUp(const DLHTTPMultiResponse&, const KRTSendRecipient&,
+                                                      const QDateTime&, const QSet<QString>&, DLHTTPRequest*) const
 {
     KRTSMSVerdict verdict;
     verdict.kind = KRTSMSVerdict::Uncertain;
+    return verdict;
+}
+
+KRTSMSVerdict KRTAbstractSMSService::lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
+                                                   const QSet<QString>& knownIds)
+{
+    KRTSMSVerdict verdict;
+    verdict.kind = KRTSMSVerdict::Uncertain;
+    DLHTTPRequest request;
+    if (!lookUpRequest(recipient, since, &request))
+        return verdict;
+    // A number with many earlier messages fills several pages; a bounded number is read.
+    for (int page = 0; page < 100; ++page) {
+        DLHTTPClient client;
+        client.setTimeout(requestTimeout());
+        if (request.authenticate)
+            client.setBasicAuthentication(request.user, request.password);
+        for (const auto& header : request.headers)
+            client.setHeader(header.first, header.second);
+        DLHTTPMultiResponse response;
+        static_cast<DLHTTPResponse&>(response) = client.get(request.url);
+        DLHTTPRequest next;
+        verdict = verdictForLookUp(response, recipient, since, knownIds, &next);
+        if (next.url.isEmpty())
+            return verdict;
+        request = next;
+    }
+    verdict.kind = KRTSMSVerdict::Uncertain;
+    verdict.message = QStringLiteral("The message list has too many pages.");
     return verdict;
 }
 
@@ -167,8 +202,17 @@ bool KRTAbstractSMSService::transportVerdict(const DLHTTPMultiResponse& response
         }
         return true;
     }
-    if (response.statusCode == 429 || response.statusCode >= 500) {
-        // Not processed (or the server failed before it could be): another attempt is safe.
+    if (response.statusCode >= 500 && !(response.statusCode == 503 && !response.retryAfter.isEmpty())) {
+        // A proxy or load balancer can fail on the way back after the provider made the
+        // message: sent again only after a look-up says it is not there.
+        verdict->kind = KRTSMSVerdict::Uncertain;
+        verdict->lookUpFirst = true;
+        verdict->code = QString::number(response.statusCode);
+        verdict->message = localized(QStringLiteral("Delivery.ServerFailed")).arg(response.statusCode);
+        return true;
+    }
+    if (response.statusCode == 429 || response.statusCode == 503) {
+        // Not processed (too many requests, or unavailable with a time to come back).
         verdict->kind = KRTSMSVerdict::Retry;
         verdict->code = QString::number(response.statusCode);
         verdict->message = QStringLiteral("HTTP status %1").arg(response.statusCode);

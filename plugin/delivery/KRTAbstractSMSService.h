@@ -38,6 +38,12 @@ struct KRTSMSVerdict
     QString message;
     int retryAfterMs = -1;
     bool optedOut = false; // Rejected because the recipient replied STOP: no later send texts them
+    // Rejected: a refusal of the account (login, sender, suspension), not of this recipient;
+    // the send stops and the recipient stays to be sent once it is mended.
+    bool accountRefused = false;
+    // Uncertain: the server failed after the request reached it (5xx); a service that can
+    // look the message up does so, and sends again only when it is not there.
+    bool lookUpFirst = false;
 };
 
 // A delivery service: for each phone entry it merges the message for that contact, hands
@@ -82,8 +88,6 @@ public:
     virtual bool prepareForJob(QString* reason);
     // Whether messages go out as HTTP requests (several may be in flight), or through deliverMessage().
     virtual bool sendsOverNetwork() const;
-    // Whether a refused message stops the rest of the send.
-    virtual bool stopsAtRejection() const;
     // The number as the provider gets it.
     virtual QString numberForProvider(const QString& number) const;
     // The request for one message; false with `refusal` when it cannot go out at all.
@@ -95,9 +99,19 @@ public:
     virtual KRTSMSVerdict deliverMessage(const QString& numberSent, const QString& text);
     // Whether an uncertain message arrived after all: Accepted with its id, NotSent when the
     // provider provably has no such message, Uncertain when it cannot tell. `knownIds` are
-    // message ids the journal already gave to other recipients.
-    virtual KRTSMSVerdict lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
-                                        const QSet<QString>& knownIds);
+    // message ids the journal already gave to other recipients. Blocks; through the two below.
+    KRTSMSVerdict lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
+                                const QSet<QString>& knownIds);
+    // Whether the provider can be asked about a message at all.
+    virtual bool canLookUp() const;
+    // The first request of a look-up of the recipient's message sent since `since`; false
+    // when the service cannot ask.
+    virtual bool lookUpRequest(const KRTSendRecipient& recipient, const QDateTime& since, DLHTTPRequest* request) const;
+    // What one reply of a look-up says (the verdicts of lookUpMessage); when the answer may be
+    // on a later page, Uncertain with that page's request in `nextPage`.
+    virtual KRTSMSVerdict verdictForLookUp(const DLHTTPMultiResponse& response, const KRTSendRecipient& recipient,
+                                           const QDateTime& since, const QSet<QString>& knownIds,
+                                           DLHTTPRequest* nextPage) const;
     // The note for a delivered message, filed under "SMS" and not yet saved.
     GWNote* makeSMSNote(const QString& sms, GWContact* contact);
 

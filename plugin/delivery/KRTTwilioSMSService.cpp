@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -153,6 +154,19 @@ bool KRTTwilioSMSService::requestForMessage(const QString& numberSent, const QSt
     return true;
 }
 
+QString KRTTwilioSMSService::accountRefusal(int httpStatus, int code)
+{
+    // 20003 authentication, 20404 no such account; 21212, 21606, 21659 a sender the account
+    // cannot send from; 20005 and 30002 an account that is not active.
+    if (httpStatus == 401 || httpStatus == 403 || code == 20003 || code == 20404 || httpStatus == 404)
+        return QStringLiteral("Twilio.AccountNotAuthenticated");
+    if (code == 21212 || code == 21606 || code == 21659)
+        return QStringLiteral("Twilio.SenderRefused");
+    if (code == 20005 || code == 30002)
+        return QStringLiteral("Twilio.AccountInactive");
+    return {};
+}
+
 KRTSMSVerdict KRTTwilioSMSService::verdictForReply(const DLHTTPMultiResponse& response) const
 {
     KRTSMSVerdict verdict;
@@ -167,18 +181,22 @@ KRTSMSVerdict KRTTwilioSMSService::verdictForReply(const DLHTTPMultiResponse& re
         return verdict;
     }
     const QJsonObject object = reply.object();
-    if (object.value(QStringLiteral("status")).isDouble()) {
+    if (object.value(QStringLiteral("status")).isDouble() || response.statusCode < 200 || response.statusCode > 299) {
         verdict.kind = KRTSMSVerdict::Rejected;
         const QJsonValue code = object.value(QStringLiteral("code"));
-        verdict.code = code.isDouble() ? QString::number(code.toInteger()) : code.toString();
+        verdict.code = code.isDouble() ? QString::number(code.toInteger())
+            : code.isString()          ? code.toString()
+                                       : QString::number(response.statusCode);
         verdict.message = object.value(QStringLiteral("message")).toString();
+        if (verdict.message.isEmpty())
+            verdict.message = QStringLiteral("HTTP status %1").arg(response.statusCode);
         verdict.optedOut = code.toInt() == kTwilioUnsubscribedCode;
-        return verdict;
-    }
-    if (response.statusCode < 200 || response.statusCode > 299) {
-        verdict.kind = KRTSMSVerdict::Rejected;
-        verdict.code = QString::number(response.statusCode);
-        verdict.message = QStringLiteral("HTTP status %1").arg(response.statusCode);
+        // The account, not this recipient: it stays to be sent once the account is mended.
+        const QString fix = accountRefusal(int(response.statusCode), code.toInt());
+        if (!fix.isEmpty()) {
+            verdict.accountRefused = true;
+            verdict.message = localized(fix).arg(verdict.message, m_fromNumber);
+        }
         return verdict;
     }
     verdict.kind = KRTSMSVerdict::Accepted;
@@ -186,22 +204,34 @@ KRTSMSVerdict KRTTwilioSMSService::verdictForReply(const DLHTTPMultiResponse& re
     return verdict;
 }
 
-KRTSMSVerdict KRTTwilioSMSService::lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
-                                                 const QSet<QString>& knownIds)
+bool KRTTwilioSMSService::lookUpRequest(const KRTSendRecipient& recipient, const QDateTime& since,
+                                        DLHTTPRequest* request) const
+{
+    const QDateTime from = since.isValid() ? since.toUTC() : QDateTime::currentDateTimeUtc().addDays(-1);
+    QUrl url(m_url);
+    url.setQuery(listQuery(recipient.numberSent, m_fromNumber, from.date()));
+    *request = listPageRequest(url.toString(QUrl::FullyEncoded));
+    return true;
+}
+
+DLHTTPRequest KRTTwilioSMSService::listPageRequest(const QString& url) const
+{
+    DLHTTPRequest request;
+    request.url = url;
+    request.authenticate = true;
+    request.user = m_sid;
+    request.password = m_secret;
+    request.headers = {{"Accept", "application/json"}};
+    request.timeoutMs = requestTimeout();
+    return request;
+}
+
+KRTSMSVerdict KRTTwilioSMSService::verdictForLookUp(const DLHTTPMultiResponse& response,
+                                                    const KRTSendRecipient& recipient, const QDateTime& since,
+                                                    const QSet<QString>& knownIds, DLHTTPRequest* nextPage) const
 {
     KRTSMSVerdict verdict;
     verdict.kind = KRTSMSVerdict::Uncertain;
-    const QDateTime from = since.isValid() ? since.toUTC() : QDateTime::currentDateTimeUtc().addDays(-1);
-    const QString url = m_url
-        + QStringLiteral("?To=%1&From=%2&DateSent%3E=%3")
-              .arg(QString::fromLatin1(DLHTTPClient::percentEncoded(recipient.numberSent.toUtf8())),
-                   QString::fromLatin1(DLHTTPClient::percentEncoded(m_fromNumber.toUtf8())),
-                   from.date().toString(Qt::ISODate));
-    DLHTTPClient client;
-    client.setTimeout(requestTimeout());
-    client.setBasicAuthentication(m_sid, m_secret);
-    client.setHeader("Accept", "application/json");
-    const DLHTTPResponse response = client.get(url);
     if (response.failed() || response.statusCode != 200) {
         verdict.message
             = response.failed() ? response.errorText : QStringLiteral("HTTP status %1").arg(response.statusCode);
@@ -212,6 +242,7 @@ KRTSMSVerdict KRTTwilioSMSService::lookUpMessage(const KRTSendRecipient& recipie
         verdict.message = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
         return verdict;
     }
+    const QDateTime from = since.isValid() ? since.toUTC() : QDateTime::currentDateTimeUtc().addDays(-1);
     // Twilio keeps the time to the second; a message made in that second counts.
     const QDateTime earliest = from.addSecs(-1);
     for (const QJsonValue& value : page.object().value(QStringLiteral("messages")).toArray()) {
@@ -227,9 +258,32 @@ KRTSMSVerdict KRTTwilioSMSService::lookUpMessage(const KRTSendRecipient& recipie
         verdict.messageId = sid;
         return verdict;
     }
-    // Twilio makes the message when it takes the request: none listed, none sent.
-    verdict.kind = KRTSMSVerdict::NotSent;
+    const QString next = page.object().value(QStringLiteral("next_page_uri")).toString();
+    if (next.isEmpty()) {
+        // Twilio makes the message when it takes the request: none listed, none sent.
+        verdict.kind = KRTSMSVerdict::NotSent;
+        return verdict;
+    }
+    // A later page of the same list on the same server; anything else is not followed.
+    const QUrl base(m_url);
+    const QUrl resolved = base.resolved(QUrl(next));
+    if (resolved.scheme() != base.scheme() || resolved.host() != base.host() || resolved.port() != base.port()
+        || resolved.path() != base.path()) {
+        verdict.message = QStringLiteral("The message list points elsewhere.");
+        return verdict;
+    }
+    *nextPage = listPageRequest(resolved.toString(QUrl::FullyEncoded));
     return verdict;
+}
+
+QUrlQuery KRTTwilioSMSService::listQuery(const QString& to, const QString& from, const QDate& sentSince)
+{
+    // Values go in encoded: QUrlQuery leaves a "+" as it is, which the server reads as a space.
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("To"), QString::fromLatin1(DLHTTPClient::percentEncoded(to.toUtf8())));
+    query.addQueryItem(QStringLiteral("From"), QString::fromLatin1(DLHTTPClient::percentEncoded(from.toUtf8())));
+    query.addQueryItem(QStringLiteral("DateSent>"), sentSince.toString(Qt::ISODate));
+    return query;
 }
 
 void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers)

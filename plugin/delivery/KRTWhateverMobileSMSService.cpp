@@ -1,5 +1,7 @@
 #include "KRTWhateverMobileSMSService.h"
 
+#include <QRegularExpression>
+
 #include "KRTDefaults.h"
 
 #include <DLHTTPClient.h>
@@ -107,6 +109,13 @@ KRTSMSVerdict KRTWhateverMobileSMSService::verdictForReply(const DLHTTPMultiResp
     verdict.code = QString::number(response.statusCode);
     verdict.message
         = reply.trimmed().isEmpty() ? QStringLiteral("HTTP status %1").arg(response.statusCode) : reply.trimmed();
+    // A refused login is the account's, not this recipient's.
+    static const QRegularExpression login(QStringLiteral("\\b(user|login|password|account)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (response.statusCode == 401 || response.statusCode == 403 || login.match(verdict.message).hasMatch()) {
+        verdict.accountRefused = true;
+        verdict.message = localized(QStringLiteral("WhateverMobile.AccountRefused")).arg(verdict.message.left(200));
+    }
     return verdict;
 }
 

@@ -269,8 +269,8 @@ void KRTSendHistoryWindowController::updateButtons()
         && job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain)
                 + job->count(KRTSendRecipient::Claimed) + job->count(KRTSendRecipient::InFlight)
             > 0;
-    m_resume->setEnabled(job && !isSending() && job->state != QLatin1String(KRTSendJob::Running)
-                         && job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain) > 0);
+    // A job whose sender is gone is resumable here as from the command line; a dry run never is.
+    m_resume->setEnabled(job && !isSending() && KRTSendJobs::isResumable(m_journal.get(), *job));
     m_cancel->setEnabled(job && open);
 }
 
@@ -281,19 +281,17 @@ void KRTSendHistoryWindowController::resumeSelected()
     if (!job || isSending())
         return;
     try {
-        std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service);
-        if (!service) {
-            m_status->setText(KRTSendJobs::refusalForService(job->service));
+        // The same road as every other resume: recovery, look-ups, then the runner.
+        QString refusal;
+        std::unique_ptr<KRTSendJobRunner> started
+            = KRTSendJobs::resume(m_journal.get(), id, KRTSendJobs::ResumeOptions(), &refusal);
+        if (!started) {
+            m_status->setText(refusal);
+            refresh();
             return;
         }
-        // What was in flight when it stopped is looked up before anything goes out.
-        m_journal->recoverAbandoned(id);
-        KRTSendJobs::fileNotesThrough(m_journal.get(), service.get());
-        KRTSendJobRunner::resolveUncertain(m_journal.get(), service.get(), id);
-        m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Running));
-        m_journal->setJobRunner(id, QString::fromLatin1(KRTSendJob::Local));
-        auto* runner = new KRTSendJobRunner(m_journal.get(), std::move(service), id,
-                                            KRTSendJobRunner::settingsForService(job->service), this);
+        KRTSendJobRunner* runner = started.release();
+        runner->setParent(this);
         connect(runner, &KRTSendJobRunner::progress, this, [this](int handled, int total) {
             m_status->setText(
                 DLLocalizeString(QStringLiteral("KRTSendSMSWindowController"), QStringLiteral("Wrenlo.sendProgress"))
@@ -305,18 +303,10 @@ void KRTSendHistoryWindowController::resumeSelected()
             runner, &KRTSendJobRunner::finished, this,
             [this, runner, id] {
                 runner->deleteLater();
-                m_journal->setNoteMaker({});
-                m_status->setText(KRTSendJobs::summary(m_journal.get(), id, 5));
+                m_status->setText(KRTSendJobs::summary(m_journal.get(), id, 5, runner));
                 refresh();
             },
             Qt::QueuedConnection);
-        if (!runner->start()) {
-            m_journal->settleJob(id, runner->stopReason());
-            m_status->setText(runner->stopReason());
-            delete runner;
-            refresh();
-            return;
-        }
         m_runner = runner;
         refresh();
     } catch (const DLException& error) {

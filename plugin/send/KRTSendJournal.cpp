@@ -6,7 +6,10 @@
 #include <QSysInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QUuid>
+
+#include <atomic>
 
 #include <cerrno>
 #include <csignal>
@@ -57,7 +60,7 @@ QString idList(const QList<qint64>& ids)
 bool KRTSendRecipient::isOpen() const
 {
     return state == QLatin1String(Pending) || state == QLatin1String(Claimed) || state == QLatin1String(InFlight)
-        || state == QLatin1String(Uncertain);
+        || state == QLatin1String(Uncertain) || state == QLatin1String(LookingUp);
 }
 
 KRTSendJournal::KRTSendJournal(DLPObjectContext* context)
@@ -259,13 +262,46 @@ qint64 KRTSendJournal::nextWorkerJob(const QDateTime& now) const
     const QList<QVariantMap> rows = m_context->executeRawSQL(
         QStringLiteral("SELECT j.id FROM dl_send_job j WHERE j.state = 'running' AND j.runner = 'workers' "
                        "AND (j.start_at IS NULL OR j.start_at <= ?) AND EXISTS (SELECT 1 FROM dl_send_recipient r "
-                       "WHERE r.job_id = j.id AND r.state = 'pending') ORDER BY j.id LIMIT 1"),
+                       "WHERE r.job_id = j.id AND r.state IN ('pending', 'uncertain')) ORDER BY j.id LIMIT 1"),
         {now.isValid() ? now.toMSecsSinceEpoch() : nowMillis()});
     return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("id")).toLongLong();
 }
 
-void KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
-                            const QDateTime& renewLeaseUntil)
+namespace {
+
+// Thrown inside a step's transaction when a row is no longer the owner's: the step is
+// rolled back and written again without it.
+struct LostRows
+{
+    QList<qint64> outcomes;
+    QList<qint64> inFlight;
+};
+
+} // namespace
+
+KRTSendJournal::Lost KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight,
+                                            const QString& owner, const QDateTime& renewLeaseUntil)
+{
+    Lost lost;
+    QList<KRTSendOutcome> toWrite = outcomes;
+    QList<qint64> toMark = inFlight;
+    for (int round = 0; round < 3; ++round) {
+        try {
+            writeStep(toWrite, toMark, owner, renewLeaseUntil);
+            return lost;
+        } catch (const LostRows& rows) {
+            lost.outcomes << rows.outcomes;
+            lost.inFlight << rows.inFlight;
+            toWrite.removeIf([&](const KRTSendOutcome& o) { return rows.outcomes.contains(o.recipientId); });
+            toMark.removeIf([&](qint64 id) { return rows.inFlight.contains(id); });
+        }
+    }
+    writeStep(toWrite, toMark, owner, renewLeaseUntil);
+    return lost;
+}
+
+void KRTSendJournal::writeStep(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight,
+                               const QString& owner, const QDateTime& renewLeaseUntil)
 {
     const qint64 now = nowMillis();
     QList<DLPObject*> notes;
@@ -289,32 +325,78 @@ void KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<q
         }
     } dropNotes{m_context, &notes};
     m_context->saveChanges([&] {
+        LostRows lostRows;
         for (const KRTSendOutcome& o : outcomes) {
             const bool open = o.state == QLatin1String(KRTSendRecipient::Pending)
                 || o.state == QLatin1String(KRTSendRecipient::Uncertain);
-            m_context->executeRawSQL(
+            const QList<QVariantMap> changed = m_context->executeRawSQL(
                 QStringLiteral("UPDATE dl_send_recipient SET state = ?, number_sent = COALESCE(?, number_sent), "
                                "provider_message_id = ?, error_code = ?, error_message = ?, "
                                "attempts = CASE WHEN ? > attempts THEN ? ELSE attempts END, finished_at = ?, "
-                               "lease_owner = NULL, lease_until = NULL WHERE id = ?"),
+                               "lease_owner = NULL, lease_until = NULL WHERE id = ? AND state = ? AND lease_owner = ? "
+                               "RETURNING id"),
                 {o.state, text(o.numberSent), text(o.messageId), text(o.errorCode), text(o.errorMessage), o.attempts,
-                 o.attempts, open ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(now), o.recipientId});
+                 o.attempts, open ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(now), o.recipientId,
+                 o.fromState, owner});
+            if (changed.size() != 1)
+                lostRows.outcomes << o.recipientId;
         }
         // One statement text for every row, so it is prepared once per sender.
         for (qint64 id : inFlight) {
-            m_context->executeRawSQL(
-                QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = attempts + 1, "
-                               "in_flight_at = ? WHERE id = ?"),
-                {now, id});
+            const QList<QVariantMap> changed = m_context->executeRawSQL(
+                QStringLiteral(
+                    "UPDATE dl_send_recipient SET state = 'in_flight', attempts = attempts + 1, "
+                    "in_flight_at = ? WHERE id = ? AND state IN ('claimed', 'in_flight') AND lease_owner = ? "
+                    "RETURNING id"),
+                {now, id, owner});
+            if (changed.size() != 1)
+                lostRows.inFlight << id;
         }
+        if (!lostRows.outcomes.isEmpty() || !lostRows.inFlight.isEmpty())
+            throw lostRows;
         if (renewLeaseUntil.isValid()) {
             m_context->executeRawSQL(
                 QStringLiteral("UPDATE dl_send_recipient SET lease_until = ? WHERE lease_owner = ? "
-                               "AND state IN ('claimed', 'in_flight')"),
+                               "AND state IN ('claimed', 'in_flight', 'looking_up')"),
                 {millis(renewLeaseUntil), owner});
         }
     });
     dropNotes.committed = true;
+}
+
+std::optional<KRTSendRecipient> KRTSendJournal::claimUncertain(qint64 jobId, const QString& owner, int afterPosition,
+                                                               const QDateTime& leaseUntil)
+{
+    std::optional<KRTSendRecipient> claimed;
+    m_context->saveChanges([&] {
+        QString select = QStringLiteral("SELECT id FROM dl_send_recipient WHERE job_id = ? AND state = 'uncertain' "
+                                        "AND position > ? ORDER BY position LIMIT 1");
+        if (m_context->isPostgres())
+            select += QStringLiteral(" FOR UPDATE SKIP LOCKED");
+        const QList<QVariantMap> found = m_context->executeRawSQL(select, {jobId, afterPosition});
+        if (found.isEmpty())
+            return;
+        // The state test again: on SQLite the write lock comes with the UPDATE.
+        const QList<QVariantList> rows = m_context->executeRawSQLValues(
+            QStringLiteral("UPDATE dl_send_recipient SET state = 'looking_up', lease_owner = ?, lease_until = ? "
+                           "WHERE id = ? AND state = 'uncertain' RETURNING %1")
+                .arg(kRecipientColumns),
+            {owner, millis(leaseUntil), found.first().value(QStringLiteral("id"))});
+        if (!rows.isEmpty())
+            claimed = recipientFromRow(rows.first());
+    });
+    return claimed;
+}
+
+QSet<QString> KRTSendJournal::messageIds(qint64 jobId) const
+{
+    QSet<QString> ids;
+    for (const QVariantMap& row :
+         m_context->executeRawSQL(QStringLiteral("SELECT provider_message_id FROM dl_send_recipient WHERE job_id = ? "
+                                                 "AND provider_message_id IS NOT NULL"),
+                                  {jobId}))
+        ids.insert(row.value(QStringLiteral("provider_message_id")).toString());
+    return ids;
 }
 
 void KRTSendJournal::skipPending(qint64 jobId, const QString& reason)
@@ -332,6 +414,9 @@ void KRTSendJournal::releaseClaims(const QString& owner)
         m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'pending', lease_owner = NULL, "
                                                 "lease_until = NULL WHERE lease_owner = ? AND state = 'claimed'"),
                                  {owner});
+        m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'uncertain', lease_owner = NULL, "
+                                                "lease_until = NULL WHERE lease_owner = ? AND state = 'looking_up'"),
+                                 {owner});
     });
 }
 
@@ -340,20 +425,23 @@ int KRTSendJournal::recoverAbandoned(qint64 jobId)
     int changed = 0;
     m_context->saveChanges([&] {
         QString sql = QStringLiteral("SELECT id, state, lease_owner, lease_until FROM dl_send_recipient "
-                                     "WHERE state IN ('claimed', 'in_flight')");
+                                     "WHERE state IN ('claimed', 'in_flight', 'looking_up')");
         QVariantList values;
         if (jobId) {
             sql += QStringLiteral(" AND job_id = ?");
             values << jobId;
         }
-        QList<qint64> back, uncertain;
+        QList<qint64> back, uncertain, unresolved;
         for (const QVariantMap& row : m_context->executeRawSQL(sql, values)) {
             if (ownerIsAlive(row.value(QStringLiteral("lease_owner")).toString(),
                              fromMillis(row.value(QStringLiteral("lease_until")))))
                 continue;
             const qint64 id = row.value(QStringLiteral("id")).toLongLong();
-            if (row.value(QStringLiteral("state")).toString() == QLatin1String(KRTSendRecipient::Claimed))
+            const QString state = row.value(QStringLiteral("state")).toString();
+            if (state == QLatin1String(KRTSendRecipient::Claimed))
                 back << id;
+            else if (state == QLatin1String(KRTSendRecipient::LookingUp))
+                unresolved << id;
             else
                 uncertain << id;
         }
@@ -370,9 +458,27 @@ int KRTSendJournal::recoverAbandoned(qint64 jobId)
                                "AND state = 'in_flight'")
                     .arg(idList(uncertain)),
                 {QStringLiteral("The sender stopped while this message was on its way.")});
-        changed = int(back.size() + uncertain.size());
+        if (!unresolved.isEmpty())
+            m_context->executeRawSQL(
+                QStringLiteral("UPDATE dl_send_recipient SET state = 'uncertain', lease_owner = NULL, "
+                               "lease_until = NULL WHERE id IN (%1) AND state = 'looking_up'")
+                    .arg(idList(unresolved)));
+        changed = int(back.size() + uncertain.size() + unresolved.size());
     });
     return changed;
+}
+
+bool KRTSendJournal::hasLiveHolders(qint64 jobId) const
+{
+    for (const QVariantMap& row : m_context->executeRawSQL(
+             QStringLiteral(
+                 "SELECT lease_owner, MAX(lease_until) AS lease_until FROM dl_send_recipient "
+                 "WHERE job_id = ? AND state IN ('claimed', 'in_flight', 'looking_up') GROUP BY lease_owner"),
+             {jobId}))
+        if (ownerIsAlive(row.value(QStringLiteral("lease_owner")).toString(),
+                         fromMillis(row.value(QStringLiteral("lease_until")))))
+            return true;
+    return false;
 }
 
 void KRTSendJournal::setJobState(qint64 jobId, const QString& state, const QString& stopReason)
@@ -399,7 +505,8 @@ void KRTSendJournal::settleJob(qint64 jobId, const QString& stopReason)
     if (!current)
         return;
     const int open = current->count(KRTSendRecipient::Pending) + current->count(KRTSendRecipient::Claimed)
-        + current->count(KRTSendRecipient::InFlight) + current->count(KRTSendRecipient::Uncertain);
+        + current->count(KRTSendRecipient::InFlight) + current->count(KRTSendRecipient::Uncertain)
+        + current->count(KRTSendRecipient::LookingUp);
     if (open == 0)
         setJobState(jobId, QString::fromLatin1(KRTSendJob::Finished));
     else
@@ -416,13 +523,49 @@ QString KRTSendJournal::processOwner()
     return owner;
 }
 
+namespace {
+
+QMutex& ownersMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QSet<QString>& liveOwners()
+{
+    static QSet<QString> owners;
+    return owners;
+}
+
+} // namespace
+
+QString KRTSendJournal::beginOwner()
+{
+    static std::atomic<int> next{0};
+    const QString owner = processOwner() + QStringLiteral("-%1").arg(++next);
+    const QMutexLocker lock(&ownersMutex());
+    liveOwners().insert(owner);
+    return owner;
+}
+
+void KRTSendJournal::endOwner(const QString& owner)
+{
+    const QMutexLocker lock(&ownersMutex());
+    liveOwners().remove(owner);
+}
+
 bool KRTSendJournal::ownerIsAlive(const QString& owner, const QDateTime& leaseUntil)
 {
     const QStringList parts = owner.split(QLatin1Char(':'));
     if (parts.size() == 3 && parts.at(0) == QSysInfo::machineHostName()) {
-        // On this machine the process itself answers, whatever its lease says.
+        // On this machine the process itself answers, whatever its lease says; within this
+        // process, the sender that holds the row.
         if (owner == processOwner())
             return true;
+        if (owner.startsWith(processOwner() + QLatin1Char('-'))) {
+            const QMutexLocker lock(&ownersMutex());
+            return liveOwners().contains(owner);
+        }
         bool ok = false;
         const qint64 pid = parts.at(1).toLongLong(&ok);
         if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)

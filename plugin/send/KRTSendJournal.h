@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -52,7 +53,8 @@ struct KRTSendRecipient
     static constexpr const char* Accepted = "accepted";
     static constexpr const char* Rejected = "rejected";
     static constexpr const char* Skipped = "skipped";
-    static constexpr const char* Uncertain = "uncertain"; // may or may not have gone out
+    static constexpr const char* Uncertain = "uncertain";  // may or may not have gone out
+    static constexpr const char* LookingUp = "looking_up"; // uncertain, being asked about by one process
 
     qint64 id = 0;
     qint64 jobId = 0;
@@ -75,13 +77,16 @@ struct KRTSendRecipient
     QString leaseOwner;
     QDateTime leaseUntil;
 
-    bool isOpen() const; // pending, claimed, in flight or uncertain
+    bool isOpen() const; // pending, claimed, in flight, uncertain or being looked up
 };
 
 // What became of one request.
 struct KRTSendOutcome
 {
     qint64 recipientId = 0;
+    // The state the row must have now, held by the recording owner; a row another process
+    // took over meanwhile keeps what that one wrote.
+    QString fromState = QString::fromLatin1(KRTSendRecipient::InFlight);
     QString state; // accepted, rejected, skipped, uncertain or pending (not sent after all)
     QString numberSent;
     QString messageId;
@@ -124,18 +129,35 @@ public:
     // A job that waits for its time to start (null: at once).
     void setJobStartAt(qint64 jobId, const QDateTime& startAt);
 
+    // What record() could not write because the rows were no longer the owner's.
+    struct Lost
+    {
+        QList<qint64> outcomes; // recipient ids whose outcome was not written (nor their notes)
+        QList<qint64> inFlight; // claimed rows not marked in flight: they must not be sent
+        bool isEmpty() const { return outcomes.isEmpty() && inFlight.isEmpty(); }
+    };
     // One step of a sender, one transaction: the outcomes (with notes for the accepted),
-    // then `inFlight` marked in flight (attempts + 1). With `renewLeaseUntil` valid, every
-    // row `owner` holds gets that lease.
-    void record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
+    // then `inFlight` (claimed by `owner`, or in flight again for a retry) marked in flight (attempts + 1). Every change is
+    // made only on a row still in the state it must have, held by `owner`. With
+    // `renewLeaseUntil` valid, every row `owner` holds gets that lease.
+    Lost record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
                 const QDateTime& renewLeaseUntil = {});
+    // Takes the first uncertain recipient of the job after `afterPosition` for `owner` to look
+    // it up (state looking_up), or none. Two processes never take the same row.
+    std::optional<KRTSendRecipient> claimUncertain(qint64 jobId, const QString& owner, int afterPosition,
+                                                   const QDateTime& leaseUntil);
+    // Message ids the provider gave the job's recipients.
+    QSet<QString> messageIds(qint64 jobId) const;
     // Pending rows of the job become skipped with `reason` (the user gave up on them).
     void skipPending(qint64 jobId, const QString& reason);
-    // Rows `owner` claimed but did not send go back to pending.
+    // Rows `owner` claimed but did not send go back to pending; rows it was looking up stay uncertain.
     void releaseClaims(const QString& owner);
     // Rows whose holder is gone (dead process on this machine, or lease over): claimed
-    // ones go back to pending, in-flight ones become uncertain. Answers the rows changed.
+    // ones go back to pending, in-flight and looked-up ones become uncertain. Answers the rows changed.
     int recoverAbandoned(qint64 jobId = 0);
+
+    // Whether a live sender holds rows of the job (claimed, in flight or being looked up).
+    bool hasLiveHolders(qint64 jobId) const;
 
     void setJobState(qint64 jobId, const QString& state, const QString& stopReason = {});
     void setJobRunner(qint64 jobId, const QString& runner);
@@ -144,9 +166,15 @@ public:
 
     // This process as a lease holder: "host:pid:nonce".
     static QString processOwner();
+    // A lease holder of its own within this process ("host:pid:nonce-n"), alive until
+    // endOwner(): a sender of this process that stopped leaves rows others may recover.
+    static QString beginOwner();
+    static void endOwner(const QString& owner);
     static bool ownerIsAlive(const QString& owner, const QDateTime& leaseUntil);
 
 private:
+    void writeStep(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
+                   const QDateTime& renewLeaseUntil);
     KRTSendJob jobFromRow(const QVariantMap& row) const;
     static KRTSendRecipient recipientFromRow(const QVariantList& row);
     void fillCounts(QList<KRTSendJob>& jobs) const;

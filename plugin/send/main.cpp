@@ -55,6 +55,7 @@ int usage(bool asked = false)
     out << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
            "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
            "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
+           "                   [--stop-at-first-refusal]\n"
            "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
            "                   | worker [--until-idle]\n"
            "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
@@ -70,6 +71,8 @@ int usage(bool asked = false)
            "  --rate       messages per second at most (0: no limit; default: the service's setting)\n"
            "  --concurrency  requests on their way at once (default: the service's setting)\n"
            "  --workers    leave the sending to `wrenlo-send worker` processes (PostgreSQL)\n"
+           "  --stop-at-first-refusal  a number the service refuses stops the send (else it is noted\n"
+           "               for that recipient and the send goes on); resume keeps the choice\n"
            "  --at         send later: the job waits until TIME (ISO 8601, local time unless it names\n"
            "               a zone, e.g. 2026-12-19T09:00) for `wrenlo-send worker` or the host\n"
            "  cancel JOB   stops a job that has not started yet\n"
@@ -98,6 +101,7 @@ struct Options
     bool json = false;
     bool workers = false;
     bool untilIdle = false;
+    bool stopAtFirstRefusal = false;
     std::optional<double> rate;
     std::optional<int> concurrency;
     QDateTime startAt;
@@ -112,6 +116,10 @@ bool parse(QStringList args, Options* options)
         const QString option = args.takeFirst();
         if (option == QLatin1String("--json")) {
             options->json = true;
+            continue;
+        }
+        if (option == QLatin1String("--stop-at-first-refusal")) {
+            options->stopAtFirstRefusal = true;
             continue;
         }
         if (option == QLatin1String("--yes") || option == QLatin1String("--dry-run")
@@ -287,31 +295,39 @@ KRTSendJobRunner::Settings runSettings(const QString& service, const Options& op
         settings.messagesPerSecond = *options.rate;
     if (options.concurrency)
         settings.concurrency = *options.concurrency;
+    settings.stopAtFirstRefusal = options.stopAtFirstRefusal;
     return settings;
 }
 
 // Sends what is pending of the job in this process, printing "sent n of N" as messages are
-// accepted and the summary at the end.
-int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& options, bool worker = false)
+// accepted and the summary at the end. Every road into a job goes through KRTSendJobs::resume.
+int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool worker = false)
 {
-    std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job.service);
-    if (!service) {
-        err() << "wrenlo-send: the selected service " << job.service << " is unknown\n";
+    KRTSendJobs::ResumeOptions resumeOptions;
+    resumeOptions.shared = worker;
+    resumeOptions.worker = worker;
+    resumeOptions.messagesPerSecond = options.rate;
+    resumeOptions.concurrency = options.concurrency;
+    QString refusal;
+    int lookedUp = 0;
+    const std::unique_ptr<KRTSendJobRunner> runner
+        = KRTSendJobs::resume(&journal, jobId, resumeOptions, &refusal, &lookedUp);
+    if (lookedUp)
+        err() << "looked up " << lookedUp << " uncertain message" << (lookedUp == 1 ? "" : "s") << "\n";
+    if (!runner) {
+        if (worker)
+            return kAllSent;
+        alert(QStringLiteral("Wrenlo \u2013 Error"), refusal);
         return kNotAllSent;
     }
-    KRTSendJobs::fileNotesThrough(&journal, service.get());
-    KRTSendJobRunner::Settings settings = runSettings(job.service, options);
-    settings.worker = worker;
-    if (worker)
-        settings.claimBatch = qMax(1, settings.concurrency * 4);
-    KRTSendJobRunner runner(&journal, std::move(service), job.id, settings);
-    const int acceptedBefore = job.count(KRTSendRecipient::Accepted);
+    const std::optional<KRTSendJob> job = journal.job(jobId);
+    const int acceptedBefore = job ? job->count(KRTSendRecipient::Accepted) : 0;
     int lastAccepted = acceptedBefore;
     QElapsedTimer sinceFlush;
-    QObject::connect(&runner, &KRTSendJobRunner::progress, [&](int, int total) {
+    QObject::connect(runner.get(), &KRTSendJobRunner::progress, [&](int, int total) {
         // One line per accepted message, also when several were recorded in one step. The
         // lines go out a few times a second rather than one write per message.
-        const int accepted = acceptedBefore + runner.acceptedThisRun();
+        const int accepted = acceptedBefore + runner->acceptedThisRun();
         while (lastAccepted < accepted)
             err() << "sent " << ++lastAccepted << " of " << total << "\n";
         if (!sinceFlush.isValid() || sinceFlush.hasExpired(100) || lastAccepted >= total) {
@@ -320,25 +336,20 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
         }
     });
     QEventLoop loop;
-    QObject::connect(&runner, &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
-    if (!runner.start()) {
-        journal.setNoteMaker({});
-        alert(QStringLiteral("Wrenlo \u2013 Error"), runner.stopReason());
-        return kNotAllSent;
-    }
-    loop.exec();
+    QObject::connect(runner.get(), &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
+    if (runner->isRunning())
+        loop.exec();
     err().flush();
-    journal.setNoteMaker({});
     if (worker)
         return kAllSent;
-    if (KRTSendJobs::everyoneAccepted(&journal, job.id)) {
+    if (!runner->journalFailed() && KRTSendJobs::everyoneAccepted(&journal, jobId)) {
         alert(
             QStringLiteral("Wrenlo"),
             DLLocalizeString(QStringLiteral("KRTAbstractSMSService"), QStringLiteral("FeedbackAlert.SuccessMessage")));
         return kAllSent;
     }
-    alert(QStringLiteral("Wrenlo \u2013 Error"), KRTSendJobs::summary(&journal, job.id, 1000));
-    err() << "wrenlo-send: job " << job.id << " (wrenlo-send show " << job.id << ", resume " << job.id << ")\n";
+    alert(QStringLiteral("Wrenlo \u2013 Error"), KRTSendJobs::summary(&journal, jobId, 1000, runner.get()));
+    err() << "wrenlo-send: job " << jobId << " (wrenlo-send show " << jobId << ", resume " << jobId << ")\n";
     return kNotAllSent;
 }
 
@@ -400,28 +411,11 @@ int showJob(KRTSendJournal& journal, qint64 id)
 
 int resumeJob(KRTSendJournal& journal, qint64 id, const Options& options)
 {
-    std::optional<KRTSendJob> job = journal.job(id);
-    if (!job) {
+    if (!journal.job(id)) {
         err() << "wrenlo-send: there is no send job " << id << "\n";
         return kUsage;
     }
-    // What a sender that is gone left in flight is looked up, never simply sent again.
-    journal.recoverAbandoned(id);
-    if (!journal.recipients(id, {QStringLiteral("claimed"), QStringLiteral("in_flight")}).isEmpty()) {
-        err() << "wrenlo-send: job " << id << " is being sent by another process\n";
-        return kNotAllSent;
-    }
-    if (std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
-        KRTSendJobs::fileNotesThrough(&journal, service.get());
-        const int resolved = KRTSendJobRunner::resolveUncertain(&journal, service.get(), id);
-        journal.setNoteMaker({});
-        if (resolved)
-            err() << "looked up " << resolved << " uncertain message" << (resolved == 1 ? "" : "s") << "\n";
-    }
-    journal.setJobState(id, QString::fromLatin1(KRTSendJob::Running));
-    journal.setJobRunner(id, QString::fromLatin1(KRTSendJob::Local));
-    job = journal.job(id);
-    return runJob(journal, *job, options);
+    return runJob(journal, id, options);
 }
 
 // A job that waits for its time is stopped before anyone is texted.
@@ -485,17 +479,19 @@ int runWorker(KRTSendJournal& journal, const Options& options)
             continue;
         }
         const std::optional<KRTSendJob> job = journal.job(id);
-        if (std::unique_ptr<KRTAbstractSMSService> service
-            = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
-            KRTSendJobs::fileNotesThrough(&journal, service.get());
-            KRTSendJobRunner::resolveUncertain(&journal, service.get(), id);
-            journal.setNoteMaker({});
-        } else {
+        if (!KRTAbstractSMSService::serviceForIdentifier(job->service)) {
             journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped),
                                 QStringLiteral("unknown service %1").arg(job->service));
             continue;
         }
-        runJob(journal, *job, options, true);
+        const int before = job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain);
+        runJob(journal, id, options, true);
+        // A job whose only open rows are too recent to look up again waits a moment.
+        const std::optional<KRTSendJob> after = journal.job(id);
+        if (after && after->state == QLatin1String(KRTSendJob::Running)
+            && after->count(KRTSendRecipient::Pending) + after->count(KRTSendRecipient::Uncertain) == before)
+            QThread::sleep(1);
+        continue;
     }
 }
 
@@ -651,7 +647,7 @@ int main(int argc, char** argv)
         }
         // Every recipient and its merged text is in the journal before the first request.
         KRTSendJob job = KRTSendJobs::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
-                                                runSettings(serviceIdentifier, options));
+                                                runSettings(serviceIdentifier, options), options.dryRun);
         if (options.dryRun) {
             journal.setJobState(job.id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);
@@ -670,7 +666,7 @@ int main(int argc, char** argv)
             err() << "wrenlo-send: job " << job.id << " with " << job.total << " recipients is left to the workers\n";
             return kAllSent;
         }
-        return runJob(journal, *journal.job(job.id), options);
+        return runJob(journal, job.id, options);
     } catch (const DLException& exception) {
         err() << "wrenlo-send: " << exception.name() << ": " << exception.reason() << "\n";
         return kNotAllSent;

@@ -91,5 +91,9 @@
         <source>History.DeliveryAsking</source>
         <translation>Asking Twilio how the messages were delivered…</translation>
     </message>
+    <message>
+        <source>History.RecipientState.looking_up</source>
+        <translation>being looked up</translation>
+    </message>
 </context>
 </TS>

@@ -106,13 +106,15 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
         }
     }
 
-    // A rejected number: exit 1, and the later numbers are not sent (one request at a time).
+    // A rejected number with the stop at the first refusal: exit 1, and the later numbers
+    // are not sent (one request at a time).
     gateway.clearRecords();
     gateway.setScript({GatewayReply::reject(400, "The 'To' number is not valid.", 21211)});
     ProgramRun rejected = run("wrenlo-send",
                               QStringList(millers) << "--yes"
                                                    << "--concurrency"
-                                                   << "1",
+                                                   << "1"
+                                                   << "--stop-at-first-refusal",
                               env);
     EXPECT_EQ(rejected.exitCode, 1);
     EXPECT_TRUE(rejected.err.contains("The 'To' number is not valid."));
@@ -265,15 +267,22 @@ TEST(WrenloSend, InFlightAtACrashIsLookedUpThroughTheMessagesList)
     const QProcessEnvironment env = gatewayEnvironment(gateway);
     const QStringList send
         = {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>"};
+    // A dry run's job is never sent, not even by resume.
     ASSERT_EQ(run("wrenlo-send", QStringList(send) << "--dry-run", env).exitCode, 0);
+    ProgramRun dry = run("wrenlo-send", {"--database", database, "resume", "1"}, env);
+    EXPECT_EQ(dry.exitCode, 1);
+    EXPECT_TRUE(dry.err.contains("was a dry run")) << dry.err.toStdString();
     EXPECT_EQ(gateway.requestCount(), 0) << "a dry run sends nothing";
+    // A job that waits for later, then found as a dead sender left it.
+    const QString later = QDateTime::currentDateTimeUtc().addSecs(3600).toString(Qt::ISODate);
+    ASSERT_EQ(run("wrenlo-send", QStringList(send) << "--at" << later, env).exitCode, 0);
 
     // The first went out and reached the gateway, the second was in flight but never arrived,
     // as a sender killed between its commit and its request leaves them.
     {
         auto context = DLPObjectContext::open(database);
         const QList<QVariantMap> rows = context->executeRawSQL(
-            "SELECT id, number, merged_text FROM dl_send_recipient WHERE job_id = 1 ORDER BY position");
+            "SELECT id, number, merged_text FROM dl_send_recipient WHERE job_id = 2 ORDER BY position");
         ASSERT_EQ(rows.size(), 3);
         // Sent by hand, as the dead sender did.
         DLHTTPClient client;
@@ -286,10 +295,10 @@ TEST(WrenloSend, InFlightAtACrashIsLookedUpThroughTheMessagesList)
                          .failed());
         context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = 1, "
                                               "in_flight_at = ?, lease_owner = 'gone.example:1:x', lease_until = 0 "
-                                              "WHERE job_id = 1 AND position < 2"),
+                                              "WHERE job_id = 2 AND position < 2"),
                                {QDateTime::currentMSecsSinceEpoch() - 120000});
     }
-    ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, env);
+    ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "2"}, env);
     EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
     EXPECT_TRUE(resumed.err.contains("looked up 2 uncertain messages")) << resumed.err.toStdString();
     const QMap<QString, int> numbers = sentNumbers(gateway);
@@ -322,16 +331,33 @@ TEST(WrenloSend, ThrottledThenAcceptedAndARejectionAmongRequestsInFlight)
     // no accepted reply can make room for a fourth request before the refusal arrives.
     gateway.setScript({GatewayReply::stall(3000), GatewayReply::reject(400, "The 'To' number is not valid.", 21211),
                        GatewayReply::stall(3000)});
-    ProgramRun rejected = run(
-        "wrenlo-send",
-        {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Yo", "--concurrency", "3", "--rate", "0"},
-        env);
+    ProgramRun rejected = run("wrenlo-send",
+                              {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Yo", "--concurrency",
+                               "3", "--rate", "0", "--stop-at-first-refusal"},
+                              env);
     EXPECT_EQ(rejected.exitCode, 1);
     EXPECT_TRUE(rejected.err.contains("Sent 2 of 6.")) << rejected.err.toStdString();
     EXPECT_TRUE(rejected.err.contains("The 'To' number is not valid.")) << rejected.err.toStdString();
     EXPECT_EQ(gateway.requestCount(), 3);
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE job_id = 2 AND state = 'pending'"), 3);
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE plain_text_representation = 'Yo'"), 2);
+    // Resumed, the job keeps its stop at the first refusal; without it a refusal is that
+    // recipient's outcome and the send goes on.
+    EXPECT_EQ(count(database,
+                    "SELECT COUNT(*) AS n FROM dl_send_job WHERE id = 2 AND settings LIKE "
+                    "'%\"stopAtFirstRefusal\":true%'"),
+              1);
+    gateway.clearRecords();
+    gateway.setScript({GatewayReply::reject(400, "The 'To' number is not valid.", 21211)});
+    ProgramRun goesOn = run(
+        "wrenlo-send",
+        {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Go", "--concurrency", "1", "--rate", "0"},
+        env);
+    EXPECT_EQ(goesOn.exitCode, 1);
+    EXPECT_TRUE(goesOn.err.contains("Sent 5 of 6.")) << goesOn.err.toStdString();
+    EXPECT_TRUE(goesOn.err.contains("C0 Bulk (+41790000000): The 'To' number is not valid."))
+        << goesOn.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 6);
 }
 
 TEST(WrenloSend, DryRunPreviewsAndSkippedNumbersAndStopRepliesStayInTheJournal)
@@ -386,10 +412,15 @@ TEST(WrenloSend, DryRunPreviewsAndSkippedNumbersAndStopRepliesStayInTheJournal)
     // C1 is skipped before anything goes out; C2 replies STOP; the next job is refused at C0.
     gateway.setScript(
         {GatewayReply::accept(), GatewayReply::reject(400, "Attempt to send to unsubscribed recipient", 21610)});
-    EXPECT_EQ(run("wrenlo-send", send, env).exitCode, 1);
+    EXPECT_EQ(run("wrenlo-send", QStringList(send) << "--stop-at-first-refusal", env).exitCode, 1);
     gateway.clearRecords();
     gateway.setScript({GatewayReply::reject(400, "To number is not a mobile number", 21614)});
-    EXPECT_EQ(run("wrenlo-send", QStringList(send) << "--yes", env).exitCode, 1);
+    EXPECT_EQ(run("wrenlo-send",
+                  QStringList(send) << "--yes"
+                                    << "--stop-at-first-refusal",
+                  env)
+                  .exitCode,
+              1);
     QStringList to;
     for (const GatewayRequest& request : gateway.requests())
         to << request.formValue("To");

@@ -102,6 +102,15 @@ TEST_P(SendJournalTest, OutcomesAndNotesGoTogetherAndClaimsNeverOverlap)
         {outcome(first.at(0), KRTSendRecipient::Accepted, "SM1"), outcome(first.at(1), KRTSendRecipient::Rejected)},
         {first.at(2).id}, owner);
     EXPECT_EQ(noteCount(), 1);
+    otherJournal.record({}, {second.at(0).id}, owner);
+
+    // Every change is made on a row in the state it must have, held by the one who writes:
+    // a row another sender holds keeps its state, and the outcome's note is not written.
+    const KRTSendJournal::Lost lost = journal->record({outcome(second.at(0), KRTSendRecipient::Accepted, "SM9")},
+                                                      {second.at(1).id}, QStringLiteral("someone else"));
+    EXPECT_EQ(lost.outcomes, QList<qint64>{second.at(0).id});
+    EXPECT_EQ(lost.inFlight, QList<qint64>{second.at(1).id});
+    EXPECT_EQ(noteCount(), 1);
 
     // A failing step writes neither its outcomes nor its notes, and leaves no note pending.
     KRTSendOutcome broken = outcome(first.at(2), KRTSendRecipient::Accepted, "SM2");
@@ -117,7 +126,8 @@ TEST_P(SendJournalTest, OutcomesAndNotesGoTogetherAndClaimsNeverOverlap)
     EXPECT_EQ(rows.at(0).attempts, 1);
     EXPECT_EQ(rows.at(1).state, "rejected");
     EXPECT_EQ(rows.at(2).state, "in_flight");
-    EXPECT_EQ(rows.at(3).state, "claimed");
+    EXPECT_EQ(rows.at(3).state, "in_flight");
+    EXPECT_EQ(rows.at(4).state, "claimed");
 }
 
 TEST_P(SendJournalTest, RowsOfAGoneSenderAreRecovered)

@@ -2,6 +2,7 @@
 // executable, and the loopback Twilio gateway over HTTPS.
 #include <GatewayServer.h>
 #include <TwilioGateway.h>
+#include <WhateverMobileGateway.h>
 #include <KRTSendJournal.h>
 #include <TestSupport.h>
 
@@ -21,7 +22,11 @@
 #include <QThread>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -616,3 +621,319 @@ TEST(WrenloSend, SendLaterWaitsForItsTimeAndCanBeCancelledBeforeIt)
                   .exitCode,
               2);
 }
+
+namespace {
+
+// The messages the Twilio-like gateway made, per number, as its list resource shows them.
+QMap<QString, int> madeMessages(const GatewayServer& gateway)
+{
+    DLHTTPClient client;
+    client.setBasicAuthentication("AC0123", "demo-secret");
+    const DLHTTPResponse page = client.get(gateway.url() + "/2010-04-01/Accounts/AC0123/Messages.json?PageSize=100000");
+    QMap<QString, int> numbers;
+    for (const QJsonValue& message : QJsonDocument::fromJson(page.body).object()["messages"].toArray())
+        ++numbers[message.toObject()["to"].toString()];
+    return numbers;
+}
+
+void execute(const QString& database, const QString& sql, const QVariantList& values = {})
+{
+    auto context = DLPObjectContext::open(database);
+    context->executeRawSQL(sql, values);
+}
+
+// Schema statements as they are, without preparing them (PostgreSQL prepares no DDL).
+void schema(const QString& database, const QString& sql)
+{
+    if (!database.startsWith("postgresql:")) {
+        execute(database, sql);
+        return;
+    }
+    const QUrl url(database);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "schema");
+        db.setHostName(url.host());
+        db.setPort(url.port(5432));
+        db.setUserName(url.userName());
+        db.setDatabaseName(url.path().mid(1));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase("schema");
+}
+
+// Every recipient of the bulk database got exactly one message, and has one note.
+void expectEveryoneOnce(const GatewayServer& gateway, const QString& database, int recipients)
+{
+    const QMap<QString, int> made = madeMessages(gateway);
+    EXPECT_EQ(made.size(), recipients);
+    for (auto it = made.cbegin(); it != made.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " was texted " << it.value() << " times";
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'accepted'"), recipients);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), recipients);
+}
+
+// Faults on the provider's side and in the journal, on SQLite and PostgreSQL.
+class SendFaultTest : public ::testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        url = wrenlo::test::freshDatabaseUrl(GetParam(), dir);
+        if (url.isEmpty())
+            GTEST_SKIP() << "no " << GetParam().toStdString() << " test server";
+    }
+
+    // A send job of the bulk database that waits for later, as the resumes below find it.
+    void waitingJob(const GatewayServer& gateway)
+    {
+        const QString later = QDateTime::currentDateTimeUtc().addSecs(3600).toString(Qt::ISODate);
+        ASSERT_EQ(
+            run("wrenlo-send",
+                {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>", "--at", later},
+                gatewayEnvironment(gateway))
+                .exitCode,
+            0);
+    }
+
+    // Rows of job 1 as a killed sender leaves them: in flight long ago, its holder gone; the
+    // first `sent` of them reached the gateway.
+    void inFlightOfADeadSender(const GatewayServer& gateway, int from, int to, int sent)
+    {
+        auto context = DLPObjectContext::open(url);
+        const QList<QVariantMap> rows = context->executeRawSQL(
+            "SELECT number, merged_text FROM dl_send_recipient WHERE job_id = 1 AND position >= ? AND position < ? "
+            "ORDER BY position",
+            {from, to});
+        DLHTTPClient client;
+        client.setBasicAuthentication("AC0123", "demo-secret");
+        for (int i = 0; i < sent; ++i)
+            ASSERT_FALSE(client
+                             .postForm(gateway.url() + "/2010-04-01/Accounts/AC0123/Messages.json",
+                                       {{"To", rows[i]["number"].toString()},
+                                        {"From", "+15005550006"},
+                                        {"Body", rows[i]["merged_text"].toString()}})
+                             .failed());
+        context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = 1, "
+                                              "in_flight_at = ?, lease_owner = 'gone.example:1:x', lease_until = 0 "
+                                              "WHERE job_id = 1 AND position >= ? AND position < ?"),
+                               {QDateTime::currentMSecsSinceEpoch() - 120000, from, to});
+    }
+
+    QTemporaryDir dir;
+    QString url;
+};
+
+} // namespace
+
+TEST_P(SendFaultTest, AConnectionClosedWithoutAnAnswerAfterThePostIsNeverSentAgainBehindOurBack)
+{
+    // The server reads the second POST on the kept-alive connection and closes it without a
+    // byte; libcurl would send it again on a new connection by itself.
+    for (const GatewayReply& fault : {GatewayReply::vanish(), GatewayReply::drop()}) {
+        SCOPED_TRACE(fault.kind == GatewayReply::Vanish ? "the message was made" : "the message was not made");
+        QTemporaryDir each;
+        const QString database = bulkDatabase(each, 3, wrenlo::test::freshDatabaseUrl(GetParam(), each));
+        ASSERT_FALSE(database.isEmpty());
+        TwilioGateway gateway(GatewayServer::Transport::Http);
+        gateway.setScript({GatewayReply::accept(), fault});
+        ASSERT_TRUE(gateway.start());
+        const QProcessEnvironment env = gatewayEnvironment(gateway);
+        ProgramRun sent = run("wrenlo-send",
+                              {"--database", database, "--to", "lastName = 'Bulk'", "--text",
+                               "Hi <$contact.firstName$>", "--concurrency", "1", "--rate", "0"},
+                              env);
+        EXPECT_EQ(sent.exitCode, 1) << sent.err.toStdString();
+        EXPECT_TRUE(sent.err.contains("may or may not have arrived")) << sent.err.toStdString();
+        EXPECT_EQ(sentNumbers(gateway).value("+41790000001"), 1) << "sent again behind our back";
+        EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'uncertain'"), 1);
+
+        // Resumed once the list had time to show it: looked up, and sent again only when it
+        // is not there.
+        execute(database, "UPDATE dl_send_recipient SET in_flight_at = ? WHERE state = 'uncertain'",
+                {QDateTime::currentMSecsSinceEpoch() - 120000});
+        ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, env);
+        EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+        expectEveryoneOnce(gateway, database, 3);
+    }
+}
+
+TEST_P(SendFaultTest, AServerFailureAfterTheMessageWasMadeIsLookedUpBeforeAnyRetry)
+{
+    const QString database = bulkDatabase(dir, 4, url, R"(,"lookUpGraceMs":300)");
+    ASSERT_FALSE(database.isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    // Made, then 500 and 502 on the way back; a 502 before anything was made.
+    gateway.setScript({GatewayReply::fail(500), GatewayReply::fail(502),
+                       GatewayReply::raw(502, "text/html", "<h1>Bad Gateway</h1>")});
+    ASSERT_TRUE(gateway.start());
+    ProgramRun sent = run("wrenlo-send",
+                          {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>",
+                           "--concurrency", "1", "--rate", "0"},
+                          gatewayEnvironment(gateway));
+    EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    const QMap<QString, int> posts = sentNumbers(gateway);
+    EXPECT_EQ(posts.value("+41790000000"), 1) << "made before the 500: not sent again";
+    EXPECT_EQ(posts.value("+41790000001"), 1) << "made before the 502: not sent again";
+    EXPECT_EQ(posts.value("+41790000002"), 2) << "not made: sent again after the look-up";
+    EXPECT_EQ(posts.value("+41790000003"), 1);
+    expectEveryoneOnce(gateway, database, 4);
+
+    // A 503 with a time to come back was not processed: sent again at once.
+    gateway.clearRecords();
+    GatewayReply unavailable = GatewayReply::reject(503, "Service Unavailable", 20503);
+    unavailable.retryAfter = "0";
+    gateway.setScript({unavailable});
+    EXPECT_EQ(run("wrenlo-send", {"--database", database, "--to", "firstName = 'C0'", "--text", "Again"},
+                  gatewayEnvironment(gateway))
+                  .exitCode,
+              0);
+    EXPECT_EQ(gateway.requestCount(), 2);
+}
+
+TEST_P(SendFaultTest, AWhateverMobileServerFailureLeavesTheRecipientUncertain)
+{
+    const QString database = bulkDatabase(dir, 2, url);
+    ASSERT_FALSE(database.isEmpty());
+    for (const QStringList& setting : QList<QStringList>{
+             {"KRTSelectedService", R"("whateverMobile")"},
+             {"KRWrenloValues", R"({"whateverMobile":{"user":"u","password":"p","fromNumber":"+15005550006"}})"}})
+        ASSERT_EQ(run("wrenlo-host", {"defaults", "write", setting[0], setting[1], "--database", database}).exitCode,
+                  0);
+    WhateverMobileGateway gateway;
+    gateway.setScript({GatewayReply::fail(502)});
+    ASSERT_TRUE(gateway.start());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("WRENLO_WHATEVER_MOBILE_URL", gateway.url());
+    ProgramRun sent
+        = run("wrenlo-send",
+              {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi", "--concurrency", "1"}, env);
+    EXPECT_EQ(sent.exitCode, 1);
+    EXPECT_TRUE(sent.err.contains("C0 Bulk (+41790000000): may or may not have arrived")) << sent.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 1) << "never sent again: Whatever Mobile cannot be asked";
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'uncertain'"), 1);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'pending'"), 1);
+}
+
+TEST_P(SendFaultTest, TwoResumesOfOneJobStartedTogetherTextEveryoneOnce)
+{
+    const int recipients = 60;
+    ASSERT_FALSE(bulkDatabase(dir, recipients, url).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    gateway.setReplyDelay(10);
+    ASSERT_TRUE(gateway.start());
+    waitingJob(gateway);
+    // Twenty uncertain, ten of them made; the rest pending.
+    inFlightOfADeadSender(gateway, 0, 20, 10);
+    std::vector<std::unique_ptr<QProcess>> resumes;
+    for (int i = 0; i < 2; ++i) {
+        auto resume = std::make_unique<QProcess>();
+        resume->setProcessEnvironment(gatewayEnvironment(gateway));
+        resumes.push_back(std::move(resume));
+    }
+    for (auto& resume : resumes)
+        resume->start(wrenlo::test::buildDir() + "/bin/wrenlo-send",
+                      {"--database", url, "resume", "1", "--concurrency", "2", "--rate", "0"});
+    int sentEveryone = 0;
+    for (auto& resume : resumes) {
+        ASSERT_TRUE(resume->waitForFinished(60000));
+        const QString err = QString::fromUtf8(resume->readAllStandardError());
+        // One of them may find the other sending and leave it the job.
+        if (resume->exitCode() == 0)
+            ++sentEveryone;
+        else
+            EXPECT_TRUE(err.contains("is being sent by another process")) << err.toStdString();
+    }
+    EXPECT_GE(sentEveryone, 1);
+    // Ten of the uncertain never arrived; too recent a look-up leaves none of them to be texted
+    // twice: they were in flight two minutes ago, past the grace.
+    expectEveryoneOnce(gateway, url, recipients);
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'finished'"), 1);
+}
+
+TEST_P(SendFaultTest, AWorkerFinishesAJobWhoseOnlyOpenRowsAreUncertain)
+{
+    ASSERT_FALSE(bulkDatabase(dir, 3, url).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    ASSERT_EQ(
+        run("wrenlo-send", {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi", "--workers"}, env).exitCode,
+        0);
+    inFlightOfADeadSender(gateway, 0, 3, 2);
+    const ProgramRun worker = run("wrenlo-send", {"--database", url, "worker", "--until-idle"}, env);
+    EXPECT_EQ(worker.exitCode, 0) << worker.err.toStdString();
+    expectEveryoneOnce(gateway, url, 3);
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'finished'"), 1);
+}
+
+TEST_P(SendFaultTest, AJournalThatCannotBeWrittenMidSendStopsTheJobAndSaysSo)
+{
+    const int recipients = 8;
+    ASSERT_FALSE(bulkDatabase(dir, recipients, url).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    // The disk fills up after the third accepted message.
+    if (GetParam() == "sqlite") {
+        schema(url,
+               "CREATE TRIGGER disk_full BEFORE UPDATE OF state ON dl_send_recipient "
+               "WHEN NEW.state = 'accepted' AND (SELECT COUNT(*) FROM dl_send_recipient WHERE state = "
+               "'accepted') >= 3 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    } else {
+        schema(url,
+               "CREATE FUNCTION disk_full() RETURNS trigger AS $$ BEGIN IF NEW.state = 'accepted' AND "
+               "(SELECT COUNT(*) FROM dl_send_recipient WHERE state = 'accepted') >= 3 THEN RAISE EXCEPTION "
+               "'could not extend file: No space left on device'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        schema(url,
+               "CREATE TRIGGER disk_full BEFORE UPDATE ON dl_send_recipient FOR EACH ROW "
+               "EXECUTE FUNCTION disk_full()");
+    }
+    ProgramRun sent = run("wrenlo-send",
+                          {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>",
+                           "--concurrency", "1", "--rate", "0"},
+                          env);
+    EXPECT_EQ(sent.exitCode, 1);
+    EXPECT_TRUE(sent.err.contains("The send journal could not be written")) << sent.err.toStdString();
+    EXPECT_TRUE(sent.err.contains("1 messages went out whose outcome is not recorded")) << sent.err.toStdString();
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'stopped'"), 1);
+    EXPECT_EQ(gateway.requestCount(), 4) << "nothing more went out after the journal failed";
+
+    // With room again, a resume looks up the one not recorded and sends the rest.
+    schema(url, "DROP TRIGGER disk_full" + QString(GetParam() == "sqlite" ? "" : " ON dl_send_recipient"));
+    ProgramRun resumed = run("wrenlo-send", {"--database", url, "resume", "1"}, env);
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_TRUE(resumed.err.contains("looked up 1 uncertain message")) << resumed.err.toStdString();
+    expectEveryoneOnce(gateway, url, recipients);
+}
+
+TEST_P(SendFaultTest, ARefusedAccountStopsTheSendAndLeavesEveryonePending)
+{
+    ASSERT_FALSE(bulkDatabase(dir, 3, url).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    gateway.setExpectedCredentials("AC0123", "the-right-secret");
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    ProgramRun sent = run("wrenlo-send", {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi"}, env);
+    EXPECT_EQ(sent.exitCode, 1);
+    EXPECT_TRUE(sent.err.contains("Twilio did not accept the account SID or auth token (Authenticate)"))
+        << sent.err.toStdString();
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'pending'"), 3);
+
+    // Mended, the resume texts all three.
+    ASSERT_EQ(run("wrenlo-host",
+                  {"defaults", "write", "KRWrenloValues",
+                   R"({"twilio":{"sid":"AC0123","secret":"the-right-secret","fromNumber":"+15005550006"}})",
+                   "--database", url})
+                  .exitCode,
+              0);
+    gateway.setExpectedCredentials({}, {});
+    ProgramRun resumed = run("wrenlo-send", {"--database", url, "resume", "1"}, env);
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    expectEveryoneOnce(gateway, url, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SendFaultTest,
+                         ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
+                         [](const auto& info) { return info.param.toStdString(); });

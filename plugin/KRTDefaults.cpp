@@ -7,6 +7,7 @@
 #include <KRTPlugin.h>
 
 #include <DLBundle.h>
+#include <DLException.h>
 #include <DLNotificationCenter.h>
 #include <MCUserDefaults.h>
 
@@ -47,9 +48,32 @@ KRTDefaults* KRTDefaults::sharedDefaults()
 {
     observeSignOff();
     std::unique_ptr<KRTDefaults>& instance = sharedInstance();
-    if (!instance)
-        instance.reset(new KRTDefaults(KRTHelper::mcUserDefaults()));
+    // An instance whose database went away binds again, to the one open now.
+    if (instance && instance->m_mcDefs)
+        return instance.get();
+    MCUserDefaults* current = KRTHelper::mcUserDefaults();
+    if (!current) {
+        // Asked before any database window is main (while one is being built at sign-in):
+        // nothing is kept, so the next ask binds to the database that is then open.
+        static KRTDefaults* unbound = new KRTDefaults(nullptr);
+        return unbound;
+    }
+    if (instance)
+        invalidate();
+    instance.reset(new KRTDefaults(current));
     return instance.get();
+}
+
+std::unique_ptr<KRTDefaults> KRTDefaults::forDatabase(MCUserDefaults* mcDefs)
+{
+    return std::unique_ptr<KRTDefaults>(new KRTDefaults(mcDefs));
+}
+
+void KRTDefaults::requireDatabase() const
+{
+    if (!m_mcDefs)
+        throw DLException(QStringLiteral("KRTDefaultsUnbound"),
+                          QStringLiteral("No database is open, so the setting cannot be stored."));
 }
 
 void KRTDefaults::invalidate()
@@ -103,8 +127,8 @@ QVariantMap KRTDefaults::connectionValues() const
 
 void KRTDefaults::setConnectionValues(const QVariantMap& values)
 {
-    if (m_mcDefs)
-        m_mcDefs->setDictionary(values, kValuesKey);
+    requireDatabase();
+    m_mcDefs->setDictionary(values, kValuesKey);
 }
 
 QVariantList KRTDefaults::templates() const
@@ -118,8 +142,8 @@ QVariantList KRTDefaults::templates() const
 
 void KRTDefaults::setTemplates(const QVariantList& templates)
 {
-    if (m_mcDefs)
-        m_mcDefs->setArray(templates, kTemplatesKey);
+    requireDatabase();
+    m_mcDefs->setArray(templates, kTemplatesKey);
 }
 
 QString KRTDefaults::selectedService() const
@@ -131,8 +155,7 @@ QString KRTDefaults::selectedService() const
 
 void KRTDefaults::setSelectedService(const QString& service)
 {
-    if (!m_mcDefs)
-        return;
+    requireDatabase();
     if (service.isNull())
         m_mcDefs->removeObjectForKey(kSelectedServiceKey);
     else
@@ -152,8 +175,7 @@ QStringList KRTDefaults::labelTokens() const
 
 void KRTDefaults::setLabelTokens(const QStringList& tokens)
 {
-    if (!m_mcDefs)
-        return;
+    requireDatabase();
     QVariantList list;
     for (const QString& token : tokens)
         list << token;
@@ -178,8 +200,7 @@ QString KRTDefaults::phoneRegion() const
 
 void KRTDefaults::setPhoneRegion(const QString& region)
 {
-    if (!m_mcDefs)
-        return;
+    requireDatabase();
     if (region.isEmpty())
         m_mcDefs->removeObjectForKey(kPhoneRegionKey);
     else
@@ -195,8 +216,7 @@ QVariantMap KRTDefaults::pricePerSegment(const QString& service) const
 
 void KRTDefaults::setPricePerSegment(const QString& service, const QVariantMap& price)
 {
-    if (!m_mcDefs)
-        return;
+    requireDatabase();
     QVariantMap all = m_mcDefs->dictionaryForKey(kPricePerSegmentKey);
     if (price.isEmpty())
         all.remove(service);

@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
 #include <MCUserDefaults.h>
 
 // Service identifiers stored under "KRTSelectedService" and as keys of the connection values.
@@ -21,7 +23,12 @@ class KRTDefaults : public QObject
 {
     Q_OBJECT
 public:
+    // The settings of the front database window's database. Without one (before the first
+    // sign-in, while a database window is being built) an unbound instance that is not kept:
+    // its reads answer the absent values and its writes throw DLException.
     static KRTDefaults* sharedDefaults();
+    // Settings bound to the given database defaults, for code that has its own context.
+    static std::unique_ptr<KRTDefaults> forDatabase(MCUserDefaults* mcDefs);
     static void invalidate();
 
     // Service identifier -> {"sid","secret","fromNumber"} or {"user","password","fromNumber"}.
@@ -58,6 +65,7 @@ public:
 private:
     explicit KRTDefaults(MCUserDefaults* mcDefs);
     static void registerDatabaseKeys(MCUserDefaults* mcDefs);
+    void requireDatabase() const;
 
     QPointer<MCUserDefaults> m_mcDefs;
 };

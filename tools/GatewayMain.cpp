@@ -21,6 +21,7 @@ int usage(bool asked = false)
            "                      [--cert-dir DIR] [--log FILE] [--show-bodies]\n"
            "                      [--reply REPLY]... [--default REPLY] [--expect-user USER]\n"
            "                      [--document PATH=FILE]... [--delay MS] [--status [NUMBER=]STATUS,...]...\n"
+           "                      [--inbound FILE] [--fail-page N]...\n"
            "  REPLY: accept | reject:STATUS:MESSAGE[:CODE] | garbage | raw:BODY | stall[:MS] | close\n"
            "         | throttle[:SECONDS] (429 with Retry-After) | vanish (makes the message, closes without\n"
            "         a byte) | drop (closes without a byte, no message) | fail:STATUS (makes it, answers STATUS)\n"
@@ -29,6 +30,11 @@ int usage(bool asked = false)
            "  --expect-user refuses other logins; the password comes from WRENLO_GATEWAY_EXPECT_PASSWORD.\n"
            "  --status: the statuses a Twilio message shows at each status query, the last one kept\n"
            "         (e.g. sent,delivered or +15551001000=sent,undelivered:30003); default sent,delivered.\n"
+           "  --inbound (twilio): received messages to list, read once: a JSON array or one object per line,\n"
+           "         {\"from\": \"+15551230001\", \"to\": \"+15005550006\", \"body\": \"Yes\", \"date_sent\": ISO "
+           "8601}.\n"
+           "         POST /inbound with the form fields From, To, Body (and NumMedia) adds one while it runs.\n"
+           "  --fail-page (twilio): the first request for list page N (0 first) fails with HTTP 500.\n"
            "  --document serves FILE at PATH (documents: a download server, HTTP on 8080 unless --https).\n"
            "  twilio listens with HTTPS on 8443 unless --http; whatevermobile with HTTP on 7010.\n"
            "  A port already in use is an error. --help prints this help.\n";
@@ -64,6 +70,8 @@ int main(int argc, char** argv)
     QList<GatewayReply> script;
     GatewayReply defaultReply;
     QList<QPair<QString, QStringList>> statusScripts;
+    QString inboundFile;
+    QList<int> failingPages;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         auto value = [&args]() { return args.isEmpty() ? QString() : args.takeFirst(); };
@@ -102,6 +110,13 @@ int main(int argc, char** argv)
             const qsizetype equals = spec.indexOf(QLatin1Char('='));
             statusScripts.append(
                 {equals > 0 ? spec.left(equals) : QString(), spec.mid(equals + 1).split(QLatin1Char(','))});
+        } else if (option == QLatin1String("--inbound")) {
+            inboundFile = value();
+        } else if (option == QLatin1String("--fail-page")) {
+            bool ok = false;
+            failingPages << value().toInt(&ok);
+            if (!ok || failingPages.last() < 0)
+                return usage();
         } else if (option == QLatin1String("--expect-user")) {
             expectUser = value();
         } else if (option == QLatin1String("--reply") && GatewayReply::parse(value(), &reply)) {
@@ -121,6 +136,14 @@ int main(int argc, char** argv)
             twilio->setExpectedCredentials(expectUser, qEnvironmentVariable("WRENLO_GATEWAY_EXPECT_PASSWORD"));
         for (const auto& [to, statuses] : statusScripts)
             twilio->setStatusScript(statuses, to);
+        for (int page : failingPages)
+            twilio->failListPageOnce(page);
+        QString error;
+        if (!inboundFile.isEmpty() && !twilio->readInboundFile(inboundFile, &error)) {
+            std::cerr << "wrenlo-gateway: cannot read " << inboundFile.toStdString() << ": " << error.toStdString()
+                      << "\n";
+            return 1;
+        }
         gateway = std::move(twilio);
         if (port < 0)
             port = 8443;

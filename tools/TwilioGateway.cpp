@@ -1,10 +1,16 @@
 #include "TwilioGateway.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -25,6 +31,20 @@ const QRegularExpression& retiredPath()
 {
     static const QRegularExpression re(QStringLiteral("^/2010-04-01/Accounts/([^/]+)/SMS/Messages\\.json$"));
     return re;
+}
+
+constexpr int kDefaultPageSize = 50;
+constexpr int kMaximumPageSize = 1000;
+
+// Twilio's form, weekday included: "Wed, 30 Dec 2026 10:00:00 +0000".
+QString twilioDate(const QDateTime& time)
+{
+    return QLocale::c().toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss +0000"));
+}
+
+QByteArray percentEncoded(const QByteArray& bytes)
+{
+    return bytes.toPercentEncoding();
 }
 
 GatewayResponse errorResponse(int status, int code, const QString& message)
@@ -60,12 +80,6 @@ void TwilioGateway::setStatusScript(const QStringList& statuses, const QString& 
     m_statusScripts.insert(to, statuses);
 }
 
-void TwilioGateway::setListPageSize(int messages)
-{
-    std::lock_guard<std::mutex> lock(m_messagesMutex);
-    m_pageSize = qMax(1, messages);
-}
-
 GatewayResponse TwilioGateway::messageResource(const QString& messageSid)
 {
     std::lock_guard<std::mutex> lock(m_messagesMutex);
@@ -89,8 +103,89 @@ GatewayResponse TwilioGateway::messageResource(const QString& messageSid)
     return errorResponse(404, 20404, QStringLiteral("The requested resource was not found"));
 }
 
+QString TwilioGateway::nextSid(const char* prefix)
+{
+    return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(m_messages.size() + 1, 32, 16, QLatin1Char('0'));
+}
+
+QString TwilioGateway::addInbound(const QString& from, const QString& to, const QString& body, int numMedia,
+                                  const QDateTime& dateSent)
+{
+    const QDateTime sent = (dateSent.isValid() ? dateSent : QDateTime::currentDateTimeUtc()).toUTC();
+    QJsonObject object;
+    object[QStringLiteral("account_sid")] = m_sid.isEmpty() ? QStringLiteral("AC0") : m_sid;
+    object[QStringLiteral("from")] = from;
+    object[QStringLiteral("to")] = to;
+    object[QStringLiteral("body")] = body;
+    object[QStringLiteral("direction")] = QStringLiteral("inbound");
+    object[QStringLiteral("status")] = QStringLiteral("received");
+    object[QStringLiteral("num_media")] = QString::number(numMedia);
+    object[QStringLiteral("num_segments")] = QStringLiteral("1");
+    object[QStringLiteral("date_created")] = twilioDate(sent);
+    object[QStringLiteral("date_sent")] = twilioDate(sent);
+    object[QStringLiteral("date_updated")] = twilioDate(sent);
+    std::lock_guard<std::mutex> lock(m_messagesMutex);
+    const QString sid = nextSid(numMedia > 0 ? "MM" : "SM");
+    object[QStringLiteral("sid")] = sid;
+    m_messages.append(object);
+    m_statusSteps.append(0);
+    m_sentAtMs.append(sent.toMSecsSinceEpoch());
+    ++m_inbound;
+    return sid;
+}
+
+bool TwilioGateway::readInboundFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    QList<QJsonObject> objects;
+    QJsonParseError parseError;
+    const QJsonDocument whole = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error == QJsonParseError::NoError && whole.isArray()) {
+        for (const QJsonValue& value : whole.array())
+            objects << value.toObject();
+    } else {
+        for (const QByteArray& line : data.split('\n')) {
+            if (line.trimmed().isEmpty())
+                continue;
+            const QJsonDocument one = QJsonDocument::fromJson(line, &parseError);
+            if (!one.isObject()) {
+                *error = QStringLiteral("not a JSON object: %1").arg(QString::fromUtf8(line.left(80)));
+                return false;
+            }
+            objects << one.object();
+        }
+    }
+    for (const QJsonObject& object : objects) {
+        const QJsonValue media = object.value(QStringLiteral("num_media"));
+        addInbound(object.value(QStringLiteral("from")).toString(), object.value(QStringLiteral("to")).toString(),
+                   object.value(QStringLiteral("body")).toString(),
+                   media.isString() ? media.toString().toInt() : media.toInt(),
+                   QDateTime::fromString(object.value(QStringLiteral("date_sent")).toString(), Qt::ISODate));
+    }
+    return true;
+}
+
+void TwilioGateway::failListPageOnce(int page)
+{
+    std::lock_guard<std::mutex> lock(m_messagesMutex);
+    m_failingPages.append(page);
+}
+
+int TwilioGateway::inboundCount() const
+{
+    std::lock_guard<std::mutex> lock(m_messagesMutex);
+    return m_inbound;
+}
+
 bool TwilioGateway::serves(const QString& method, const QString& path) const
 {
+    if (method == QLatin1String("POST") && path == QLatin1String("/inbound"))
+        return true;
     if (method == QLatin1String("GET"))
         return messagesPath().match(path).hasMatch() || messagePath().match(path).hasMatch();
     return method == QLatin1String("POST")
@@ -99,6 +194,21 @@ bool TwilioGateway::serves(const QString& method, const QString& path) const
 
 bool TwilioGateway::preflight(const GatewayRequest& request, GatewayResponse* response)
 {
+    // The phone network's side: a customer's message to one of the account's numbers.
+    if (request.path == QLatin1String("/inbound")) {
+        const QString from = request.formValue(QStringLiteral("From"));
+        const QString to = request.formValue(QStringLiteral("To"));
+        if (from.isEmpty() || to.isEmpty()) {
+            *response = errorResponse(400, 21604, QStringLiteral("From and To are required"));
+            return true;
+        }
+        const QString sid = addInbound(from, to, request.formValue(QStringLiteral("Body")),
+                                       request.formValue(QStringLiteral("NumMedia")).toInt());
+        QJsonObject object;
+        object[QStringLiteral("sid")] = sid;
+        *response = {201, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), {}};
+        return true;
+    }
     if (retiredPath().match(request.path).hasMatch()) {
         *response = errorResponse(410, 20410, QStringLiteral("Gone"));
         return true;
@@ -132,13 +242,18 @@ GatewayResponse TwilioGateway::respond(const GatewayRequest& request, const Gate
     object[QStringLiteral("from")] = request.formValue(QStringLiteral("From"));
     object[QStringLiteral("body")] = request.formValue(QStringLiteral("Body"));
     object[QStringLiteral("status")] = QStringLiteral("queued");
+    object[QStringLiteral("direction")] = QStringLiteral("outbound-api");
     object[QStringLiteral("num_segments")] = QStringLiteral("1");
-    object[QStringLiteral("date_created")] = QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date);
+    object[QStringLiteral("num_media")] = QStringLiteral("0");
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    object[QStringLiteral("date_created")] = twilioDate(now);
+    object[QStringLiteral("date_sent")] = twilioDate(now);
     {
         std::lock_guard<std::mutex> lock(m_messagesMutex);
-        object[QStringLiteral("sid")] = QStringLiteral("SM%1").arg(m_messages.size() + 1, 32, 16, QLatin1Char('0'));
+        object[QStringLiteral("sid")] = nextSid("SM");
         m_messages.append(object);
         m_statusSteps.append(0);
+        m_sentAtMs.append(now.toMSecsSinceEpoch());
     }
     return {201, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), {}};
 }
@@ -147,49 +262,89 @@ GatewayResponse TwilioGateway::messageList(const GatewayRequest& request) const
 {
     const QString to = QString::fromUtf8(request.queryValue(QStringLiteral("To")));
     const QString from = QString::fromUtf8(request.queryValue(QStringLiteral("From")));
-    const QDate since
-        = QDate::fromString(QString::fromUtf8(request.queryValue(QStringLiteral("DateSent>"))), Qt::ISODate);
+    // "DateSent>" takes a day (YYYY-MM-DD, that day included) or a moment (ISO 8601).
+    const QString sinceText = QString::fromUtf8(request.queryValue(QStringLiteral("DateSent>")));
+    qint64 sinceMs = std::numeric_limits<qint64>::min();
+    if (!sinceText.isEmpty()) {
+        const QDate day = QDate::fromString(sinceText, Qt::ISODate);
+        const QDateTime moment = QDateTime::fromString(sinceText, Qt::ISODate);
+        if (day.isValid())
+            sinceMs = day.startOfDay(Qt::UTC).toMSecsSinceEpoch();
+        else if (moment.isValid())
+            sinceMs = moment.toMSecsSinceEpoch();
+    }
+    bool ok = false;
+    int pageSize = QString::fromUtf8(request.queryValue(QStringLiteral("PageSize"))).toInt(&ok);
+    if (!ok || pageSize <= 0)
+        pageSize = kDefaultPageSize;
+    pageSize = qMin(pageSize, kMaximumPageSize);
+    const int page = qMax(0, QString::fromUtf8(request.queryValue(QStringLiteral("Page"))).toInt());
+    // PA + the sid the previous page ended with: the next page goes on after it, whatever
+    // arrived in between.
+    const QString token = QString::fromUtf8(request.queryValue(QStringLiteral("PageToken")));
+    const QString after = token.startsWith(QLatin1String("PA")) ? token.mid(2) : QString();
+
     QJsonArray list;
-    int pageSize = 50;
+    QString lastSid;
+    bool more = false;
     {
         std::lock_guard<std::mutex> lock(m_messagesMutex);
-        pageSize = m_pageSize;
-        // Newest first, as Twilio lists them.
-        for (auto it = m_messages.crbegin(); it != m_messages.crend(); ++it) {
-            const QJsonObject& message = *it;
+        if (m_failingPages.contains(page)) {
+            const_cast<TwilioGateway*>(this)->m_failingPages.removeOne(page);
+            return errorResponse(500, 20500, QStringLiteral("Internal Server Error"));
+        }
+        QList<qsizetype> order;
+        order.reserve(m_messages.size());
+        for (qsizetype i = 0; i < m_messages.size(); ++i) {
+            const QJsonObject& message = m_messages.at(i);
             if (!to.isEmpty() && message.value(QStringLiteral("to")).toString() != to)
                 continue;
             if (!from.isEmpty() && message.value(QStringLiteral("from")).toString() != from)
                 continue;
-            const QDateTime created
-                = QDateTime::fromString(message.value(QStringLiteral("date_created")).toString(), Qt::RFC2822Date);
-            if (since.isValid() && created.date() < since)
+            if (m_sentAtMs.at(i) < sinceMs)
                 continue;
-            list.append(message);
+            order << i;
         }
+        // Newest first, as Twilio lists them.
+        std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+            return m_sentAtMs.at(a) != m_sentAtMs.at(b) ? m_sentAtMs.at(a) > m_sentAtMs.at(b) : a > b;
+        });
+        qsizetype start = 0;
+        if (!after.isEmpty()) {
+            start = order.size();
+            for (qsizetype k = 0; k < order.size(); ++k)
+                if (m_messages.at(order.at(k)).value(QStringLiteral("sid")).toString() == after) {
+                    start = k + 1;
+                    break;
+                }
+        } else {
+            start = qMin(qsizetype(page) * pageSize, order.size());
+        }
+        const qsizetype end = qMin(start + pageSize, order.size());
+        for (qsizetype k = start; k < end; ++k)
+            list.append(m_messages.at(order.at(k)));
+        more = end < order.size();
+        if (end > start)
+            lastSid = m_messages.at(order.at(end - 1)).value(QStringLiteral("sid")).toString();
     }
-    bool ok = false;
-    const int asked = QString::fromUtf8(request.queryValue(QStringLiteral("PageSize"))).toInt(&ok);
-    if (ok && asked > 0)
-        pageSize = asked;
-    const int pageNumber = qMax(0, QString::fromUtf8(request.queryValue(QStringLiteral("Page"))).toInt());
-    QJsonArray messages;
-    for (qsizetype i = qsizetype(pageNumber) * pageSize; i < list.size() && messages.size() < pageSize; ++i)
-        messages.append(list.at(i));
-    QJsonObject page;
-    page[QStringLiteral("messages")] = messages;
-    page[QStringLiteral("page")] = pageNumber;
-    page[QStringLiteral("page_size")] = pageSize;
-    if ((qsizetype(pageNumber) + 1) * pageSize < list.size()) {
-        // The same query with the next page, as Twilio hands it back.
-        QByteArray query;
-        for (const QByteArray& item : request.rawQuery.split('&'))
-            if (!item.startsWith("Page=") && !item.startsWith("PageSize=") && !item.isEmpty())
-                query += item + '&';
-        query += "PageSize=" + QByteArray::number(pageSize) + "&Page=" + QByteArray::number(pageNumber + 1);
-        page[QStringLiteral("next_page_uri")] = request.path + QLatin1Char('?') + QString::fromLatin1(query);
-    } else {
-        page[QStringLiteral("next_page_uri")] = QJsonValue::Null;
+    // The filters again, then the paging.
+    QByteArray filters;
+    for (const auto& item : request.queryItems) {
+        if (item.first == QLatin1String("Page") || item.first == QLatin1String("PageToken")
+            || item.first == QLatin1String("PageSize"))
+            continue;
+        filters += percentEncoded(item.first.toUtf8()) + '=' + percentEncoded(item.second) + '&';
     }
-    return {200, "application/json", QJsonDocument(page).toJson(QJsonDocument::Compact), {}};
+    const QString uri = request.path + QLatin1Char('?') + QString::fromLatin1(filters);
+    QJsonObject object;
+    object[QStringLiteral("messages")] = list;
+    object[QStringLiteral("page")] = page;
+    object[QStringLiteral("page_size")] = pageSize;
+    object[QStringLiteral("uri")] = uri + QStringLiteral("PageSize=%1&Page=%2").arg(pageSize).arg(page);
+    object[QStringLiteral("first_page_uri")] = uri + QStringLiteral("PageSize=%1&Page=0").arg(pageSize);
+    object[QStringLiteral("next_page_uri")] = more
+        ? QJsonValue(uri
+                     + QStringLiteral("PageSize=%1&Page=%2&PageToken=PA%3").arg(pageSize).arg(page + 1).arg(lastSid))
+        : QJsonValue(QJsonValue::Null);
+    return {200, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), {}};
 }

@@ -1,6 +1,7 @@
 // Sending 1,000 messages with one merge field through the Twilio service to the loopback
 // HTTPS gateway, notes written to SQLite, against the limit: a plain libcurl loop posting
 // the same forms over one kept-alive connection, without merge or database.
+#include "BenchRounds.h"
 #include "BenchCurl.h"
 #include "HostStandIns.h"
 
@@ -169,6 +170,13 @@ int main(int argc, char** argv)
     std::printf("plain libcurl loop (the limit):       %.1f messages/s\n", setup.limitRate);
     if (setup.limitRate > 0)
         std::printf("ratio: %.2f (goal: at least 0.70)\n", setup.ourRate / setup.limitRate);
+    {
+        const double ratio = setup.limitRate > 0 ? setup.ourRate / setup.limitRate : 0;
+        wrenlo::bench::recordFigure("Twilio service, 1,000 messages with notes, vs plain libcurl loop",
+                                    wrenlo::bench::formatted("%.1f msg/s", setup.ourRate),
+                                    wrenlo::bench::formatted("%.1f msg/s", setup.limitRate), ratio, ">= 0.70",
+                                    ratio >= 0.70);
+    }
     std::printf("TLS connections the gateway saw per send: service %d, limit %d (goal: 1)\n", setup.ourHandshakes,
                 setup.limitHandshakes);
 

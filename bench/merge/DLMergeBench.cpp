@@ -1,6 +1,7 @@
 // Merges a 160-character message with three fields per contact: the host's engine on
 // live contacts of a SQLite database and on values in memory, against kainjow's Mustache
 // rendering the same template from the same values in its own data type.
+#include "BenchRounds.h"
 #include "DLMergeEngine.h"
 #include "DLPObject.h"
 #include "DLPObjectContext.h"
@@ -199,6 +200,12 @@ int main(int argc, char** argv)
     if (peer > 0) {
         std::printf("ratio     live engine / Mustache:       %.2f\n", live / peer);
         std::printf("ratio     in-memory engine / Mustache:  %.2f\n", memory / peer);
+        wrenlo::bench::recordFigure(
+            "merge, engine on values in memory vs kainjow Mustache", wrenlo::bench::formatted("%.0f merges/s", memory),
+            wrenlo::bench::formatted("%.0f merges/s", peer), memory / peer, "(rate >= 500000)", memory >= 500000);
+        wrenlo::bench::recordFigure("merge, engine on live contacts vs kainjow Mustache",
+                                    wrenlo::bench::formatted("%.0f merges/s", live),
+                                    wrenlo::bench::formatted("%.0f merges/s", peer), live / peer, "(none)", true);
     }
     return 0;
 }

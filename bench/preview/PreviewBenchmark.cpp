@@ -2,6 +2,7 @@
 // E.164, warnings, segments, totals, the filled table model) against its limit: merging
 // the same texts alone, as a send does. The preview side is the window's own refresh of
 // its pane. Interleaved rounds in one run; medians and spread.
+#include "BenchRounds.h"
 #include "HostStandIns.h"
 
 #include <KRTAbstractSMSService.h>
@@ -206,6 +207,14 @@ int main(int argc, char** argv)
     line("(the numbers alone in E.164 on one thread, not interleaved)", numbersMs);
     ratio("ratio numbers unknown / merge:", firstRatios);
     ratio("ratio numbers known / merge:", refillRatios);
+    wrenlo::bench::recordFigure("preview of 10,000, numbers never checked, vs the merge alone",
+                                wrenlo::bench::formatted("%.1f ms", median(firstMs)),
+                                wrenlo::bench::formatted("%.1f ms", median(mergeMs)), median(firstRatios), "<= 2.00",
+                                median(firstRatios) <= 2.0);
+    wrenlo::bench::recordFigure("preview of 10,000, numbers known, vs the merge alone",
+                                wrenlo::bench::formatted("%.1f ms", median(refillMs)),
+                                wrenlo::bench::formatted("%.1f ms", median(mergeMs)), median(refillRatios), "<= 2.00",
+                                median(refillRatios) <= 2.0);
 
     window->cancelPressed();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -127,55 +127,71 @@ bool compareQuery(const QString& folder, const QString& serverUrl, int contacts,
         std::fprintf(stderr, "bench_query: init-db --contacts %d failed (see %s)\n", contacts, errFile.c_str());
         return false;
     }
-    const std::vector<std::string> script = named.empty()
-        ? std::vector<std::string>{"python3", WRENLO_QUERY_SCRIPT,
-                                   DLPObjectContext::defaultDemoDatabasePath().toStdString()}
-        : std::vector<std::string>{"psql", "-X", "-A", "-t", "-q", "-d", named[1], "-f", WRENLO_QUERY_SQL};
-    const QString oursOut = folder + QStringLiteral("/ours.jsonl"), limitOut = folder + QStringLiteral("/limit.jsonl");
-
-    std::vector<double> oursRss, limitRss;
-    bool failed = false;
-    auto ours = [&] {
-        const ProcessRun run
-            = runProcess(hostCommand({"query", "Contact", "--keys", "name,phones"}), oursOut.toStdString(), errFile);
-        failed = failed || run.status != 0;
-        oursRss.push_back(double(run.maxRssKiB));
-    };
-    auto limit = [&] {
-        const ProcessRun run = runProcess(script, limitOut.toStdString(), errFile);
-        failed = failed || run.status != 0;
-        limitRss.push_back(double(run.maxRssKiB));
-    };
-    // Once untimed: the database in the page cache, and the proof that both print the same.
-    ours();
-    limit();
-    const QByteArray oursDigest = digestOf(oursOut), limitDigest = digestOf(limitOut);
-    qint64 lines = 0;
-    if (QFile file(oursOut); file.open(QIODevice::ReadOnly))
-        while (!file.atEnd())
-            lines += file.readLine().isEmpty() ? 0 : 1;
-    if (failed || oursDigest.isEmpty() || oursDigest != limitDigest) {
-        std::fprintf(
-            stderr, "bench_query: at %d contacts the outputs differ (%s, %s) or a process failed; compare %s and %s\n",
-            contacts, oursDigest.constData(), limitDigest.constData(), qPrintable(oursOut), qPrintable(limitOut));
-        return false;
+    // On SQLite two limits: the sqlite3 command line, and a python3 script.
+    const std::string demo = DLPObjectContext::defaultDemoDatabasePath().toStdString();
+    std::vector<std::vector<std::string>> scripts;
+    if (named.empty()) {
+        scripts.push_back({"sh", "-c", "exec sqlite3 -readonly \"$0\" < \"$1\"", demo, WRENLO_QUERY_SQLITE_SQL});
+        scripts.push_back({"python3", WRENLO_QUERY_SCRIPT, demo});
+    } else {
+        scripts.push_back({"psql", "-X", "-A", "-t", "-q", "-d", named[1], "-f", WRENLO_QUERY_SQL});
     }
-    oursRss.clear();
-    limitRss.clear();
-    const bool met = wrenlo::bench::compareInterleaved(
-        QStringLiteral("query Contact --keys name,phones, %L1 contacts, %2")
-            .arg(lines)
-            .arg(named.empty() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
-            .toStdString(),
-        rounds, ours, limit, 1.5);
-    memory->ours = wrenlo::bench::spreadOf(oursRss);
-    memory->limit = wrenlo::bench::spreadOf(limitRss);
-    std::printf(
-        "  peak memory (max RSS): query %.1f MiB [%.1f..%.1f], %s %.1f MiB [%.1f..%.1f]; output identical (%s)\n",
-        mib(memory->ours.median), mib(memory->ours.min), mib(memory->ours.max), script[0].c_str(),
-        mib(memory->limit.median), mib(memory->limit.min), mib(memory->limit.max), oursDigest.left(12).constData());
-    std::fflush(stdout);
-    return met && !failed;
+    bool allMet = true;
+    for (const std::vector<std::string>& script : scripts) {
+        const std::string limitName = script[0] == "sh" ? std::string("sqlite3") : script[0];
+        const QString oursOut = folder + QStringLiteral("/ours.jsonl"),
+                      limitOut = folder + QStringLiteral("/limit.jsonl");
+
+        std::vector<double> oursRss, limitRss;
+        bool failed = false;
+        auto ours = [&] {
+            const ProcessRun run = runProcess(hostCommand({"query", "Contact", "--keys", "name,phones"}),
+                                              oursOut.toStdString(), errFile);
+            failed = failed || run.status != 0;
+            oursRss.push_back(double(run.maxRssKiB));
+        };
+        auto limit = [&] {
+            const ProcessRun run = runProcess(script, limitOut.toStdString(), errFile);
+            failed = failed || run.status != 0;
+            limitRss.push_back(double(run.maxRssKiB));
+        };
+        // Once untimed: the database in the page cache, and the proof that both print the same.
+        ours();
+        limit();
+        const QByteArray oursDigest = digestOf(oursOut), limitDigest = digestOf(limitOut);
+        qint64 lines = 0;
+        if (QFile file(oursOut); file.open(QIODevice::ReadOnly))
+            while (!file.atEnd())
+                lines += file.readLine().isEmpty() ? 0 : 1;
+        if (failed || oursDigest.isEmpty() || oursDigest != limitDigest) {
+            std::fprintf(
+                stderr,
+                "bench_query: at %d contacts the outputs differ (%s, %s) or a process failed; compare %s and %s\n",
+                contacts, oursDigest.constData(), limitDigest.constData(), qPrintable(oursOut), qPrintable(limitOut));
+            wrenlo::bench::recordFailure(
+                QStringLiteral("query Contact --keys name,phones, %1 contacts").arg(contacts).toStdString(),
+                "outputs differ or a process failed against " + limitName);
+            return false;
+        }
+        oursRss.clear();
+        limitRss.clear();
+        const bool met = wrenlo::bench::compareInterleaved(
+            QStringLiteral("query Contact --keys name,phones, %L1 contacts, %2, vs %3")
+                .arg(lines)
+                .arg(named.empty() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
+                .arg(QString::fromStdString(limitName))
+                .toStdString(),
+            rounds, ours, limit, 1.5);
+        memory->ours = wrenlo::bench::spreadOf(oursRss);
+        memory->limit = wrenlo::bench::spreadOf(limitRss);
+        std::printf(
+            "  peak memory (max RSS): query %.1f MiB [%.1f..%.1f], %s %.1f MiB [%.1f..%.1f]; output identical (%s)\n",
+            mib(memory->ours.median), mib(memory->ours.min), mib(memory->ours.max), limitName.c_str(),
+            mib(memory->limit.median), mib(memory->limit.min), mib(memory->limit.max), oursDigest.left(12).constData());
+        std::fflush(stdout);
+        allMet = allMet && met && !failed;
+    }
+    return allMet;
 }
 
 } // namespace
@@ -209,6 +225,14 @@ int main(int argc, char** argv)
                     server.isEmpty() ? "SQLite" : "PostgreSQL", sizes.front().first, sizes.back().first,
                     mib(memory.front().ours.median), mib(memory.back().ours.median), growth, flat ? "met" : "MISSED");
         ok = ok && flat;
+        wrenlo::bench::recordFigure(QStringLiteral("query peak memory on %1, %2 to %3 contacts")
+                                        .arg(server.isEmpty() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
+                                        .arg(sizes.front().first)
+                                        .arg(sizes.back().first)
+                                        .toStdString(),
+                                    wrenlo::bench::formatted("%.1f MiB", mib(memory.back().ours.median)),
+                                    wrenlo::bench::formatted("%.1f MiB", mib(memory.front().ours.median)), growth,
+                                    "<= 1.25", flat);
     }
     return ok ? 0 : 1;
 }

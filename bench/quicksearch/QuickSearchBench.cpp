@@ -4,6 +4,7 @@
 // the same process, interleaved per round over several prefixes; medians with their spread.
 //
 //     bench_quicksearch [--contacts N] [--rounds R]
+#include "BenchRounds.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -170,5 +171,8 @@ int main(int argc, char** argv)
     print("the same LIKE stopped at 51 rows", c);
     std::printf("  ratio (medians, quick search / plain LIKE): %.2f\n", a.median / b.median);
     std::printf("  ratio (medians, quick search / LIKE stopped at 51 rows): %.2f\n", a.median / c.median);
+    wrenlo::bench::recordFigure("quick search, keystroke to shown results, vs plain SQL LIKE",
+                                wrenlo::bench::formatted("%.2f ms", a.median),
+                                wrenlo::bench::formatted("%.2f ms", b.median), a.median / b.median, "(none)", true);
     return 0;
 }

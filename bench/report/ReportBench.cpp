@@ -2,6 +2,7 @@
 // report to the page loaded in the report view, and the merge alone (its data read by the
 // merging thread), against the same page made by one SQL query and string concatenation
 // (and loaded in a web view the same way). Interleaved rounds; medians with min and max.
+#include "BenchRounds.h"
 #include <DLPObjectContext.h>
 #include <DLReportData.h>
 #include <DLReportWrapper.h>
@@ -289,5 +290,9 @@ int main(int argc, char** argv)
     merge.print();
     peerMade.print();
     std::printf("  ratio merge alone / peer made:               %.2f\n", merge.median() / peerMade.median());
+    wrenlo::bench::recordFigure("Messages sent report, choose to loaded, vs one SQL query's page",
+                                wrenlo::bench::formatted("%.0f ms", chosen.median()),
+                                wrenlo::bench::formatted("%.0f ms", peerLoaded.median()),
+                                chosen.median() / peerLoaded.median(), "(none)", true);
     return 0;
 }

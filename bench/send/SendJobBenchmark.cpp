@@ -7,6 +7,7 @@
 //     least 0.9x the set rate), beside a send one request at a time.
 //  3. Three `wrenlo-send worker` processes on PostgreSQL against one, gateway answering after
 //     5 ms (goal: at least 2.5x). Needs WRENLO_TEST_PG_URL (./dev bench starts a server).
+#include "BenchRounds.h"
 #include <BenchDatabases.h>
 
 #include <GatewayServer.h>
@@ -177,6 +178,10 @@ void throughputAgainstPlainLoop(int messages, int rounds)
     print("wrenlo-send (whole process, 4 in flight)", ours);
     print("plain libcurl loop, one kept-alive connection", limit);
     std::printf("  ratio of medians %.2fx (goal >= 0.70x)\n\n", ours.median() / qMax(0.001, limit.median()));
+    wrenlo::bench::recordFigure(
+        QStringLiteral("wrenlo-send, %1 messages over HTTPS, vs plain libcurl loop").arg(messages).toStdString(),
+        wrenlo::bench::formatted("%.0f msg/s", ours.median()), wrenlo::bench::formatted("%.0f msg/s", limit.median()),
+        ours.median() / qMax(0.001, limit.median()), ">= 0.70", ours.median() / qMax(0.001, limit.median()) >= 0.70);
 }
 
 // 2. A slow gateway and a rate of 50 per second.
@@ -219,6 +224,9 @@ void rateAgainstSlowGateway(int rounds)
     print("wrenlo-send, rate 50, 8 in flight", ours);
     print("wrenlo-send, one request at a time (20 msgs)", single);
     std::printf("  against the set rate %.2fx (goal >= 0.90x)\n\n", ours.median() / 50.0);
+    wrenlo::bench::recordFigure("wrenlo-send at rate 50/s on a 100 ms gateway, vs the set rate",
+                                wrenlo::bench::formatted("%.1f msg/s", ours.median()), "50.0 msg/s",
+                                ours.median() / 50.0, ">= 0.90", ours.median() / 50.0 >= 0.90);
 }
 
 // 3. Workers sharing one job through PostgreSQL.
@@ -277,6 +285,10 @@ void workersOnPostgres(int rounds)
     print("three wrenlo-send worker processes", three);
     print("one wrenlo-send worker process", one);
     std::printf("  ratio of medians %.2fx (goal >= 2.50x)\n\n", three.median() / qMax(0.001, one.median()));
+    wrenlo::bench::recordFigure(
+        "three wrenlo-send workers on PostgreSQL vs one", wrenlo::bench::formatted("%.1f msg/s", three.median()),
+        wrenlo::bench::formatted("%.1f msg/s", one.median()), three.median() / qMax(0.001, one.median()), ">= 2.50",
+        three.median() / qMax(0.001, one.median()) >= 2.50);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // one fixed 32 KB buffer) against the limit: one blocking libcurl upload of the same file
 // with libcurl's own reading, to the same server. Rounds interleave the two; the medians,
 // their spread and the ratio are printed.
+#include "BenchRounds.h"
+
 #include "KRTFTPService.h"
 
 #include <QCoreApplication>
@@ -127,5 +129,8 @@ int main(int argc, char** argv)
     report("KRTFTPService (event loop, 32 KB)", ours);
     report("plain libcurl upload (limit)", limit);
     std::printf("service / limit: %.2f\n", median(ours) / median(limit));
+    wrenlo::bench::recordFigure(
+        "FTP upload of 16 MB vs one blocking libcurl upload", wrenlo::bench::formatted("%.1f MB/s", median(ours)),
+        wrenlo::bench::formatted("%.1f MB/s", median(limit)), median(ours) / median(limit), "(none)", true);
     return 0;
 }

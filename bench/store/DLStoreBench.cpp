@@ -1,6 +1,8 @@
 // The store against its limits: the first mobile phone of 10,000 contacts through batched
 // loading against one hand-written join, and one saveChanges per note against a prepared
 // INSERT + COMMIT loop on the same database settings.
+#include "BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -266,8 +268,12 @@ int main(int argc, char** argv)
         auto ratio = [&](const std::string& ours, const std::string& limit) {
             const auto a = find(ours);
             const auto b = find(limit);
-            if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
+            if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0) {
                 std::printf("%-40s %.2fx the time of %s\n", a->first.c_str(), a->second / b->second, b->first.c_str());
+                wrenlo::bench::recordFigure(
+                    a->first + " vs " + b->first, wrenlo::bench::formatted("%.2f ms", a->second),
+                    wrenlo::bench::formatted("%.2f ms", b->second), a->second / b->second, "(none)", true);
+            }
         };
         ratio("FirstMobilePhone/StorePrefetch/" + backend, "FirstMobilePhone/RawJoin/" + backend);
         ratio("FirstMobilePhone/StoreFetchAndPrefetch/" + backend, "FirstMobilePhone/RawJoin/" + backend);

@@ -4,6 +4,8 @@
 // round, so a busy machine slows both alike; the figures are medians with their spread.
 #include <QElapsedTimer>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -11,6 +13,42 @@
 #include <vector>
 
 namespace wrenlo::bench {
+
+// One figure for the table that `./dev bench` prints at its end: appended, a tab-separated
+// line, to the file WRENLO_BENCH_SUMMARY names (nothing when it names none). `ours` and
+// `limit` are the measured values with their unit, `goal` how the ratio must compare.
+inline void recordFigure(const std::string& path, const std::string& ours, const std::string& limit, double ratio,
+                         const std::string& goal, bool met)
+{
+    const char* file = std::getenv("WRENLO_BENCH_SUMMARY");
+    if (!file || !*file)
+        return;
+    if (FILE* out = std::fopen(file, "a")) {
+        std::fprintf(out, "%s\t%s\t%s\t%.2f\t%s\t%s\n", path.c_str(), ours.c_str(), limit.c_str(), ratio, goal.c_str(),
+                     met ? "met" : "MISSED");
+        std::fclose(out);
+    }
+}
+
+// A figure that could not be measured (a process failed, outputs differ): the table says so
+// and `./dev bench` exits non-zero.
+inline void recordFailure(const std::string& path, const std::string& why)
+{
+    const char* file = std::getenv("WRENLO_BENCH_SUMMARY");
+    if (!file || !*file)
+        return;
+    if (FILE* out = std::fopen(file, "a")) {
+        std::fprintf(out, "%s\t-\t-\t-\t-\tNOT RUN: %s\n", path.c_str(), why.c_str());
+        std::fclose(out);
+    }
+}
+
+inline std::string formatted(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
 
 struct Spread
 {
@@ -64,6 +102,8 @@ inline bool compareInterleaved(const std::string& name, int rounds, const std::f
                 name.c_str(), o.median, o.min, o.max, l.median, l.min, l.max, r.median, r.min, r.max, goal,
                 met ? "met" : "MISSED");
     std::fflush(stdout);
+    recordFigure(name, formatted("%.2f ms", o.median), formatted("%.2f ms", l.median), r.median,
+                 formatted("<= %.2f", goal), met);
     return met;
 }
 

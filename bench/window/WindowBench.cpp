@@ -100,6 +100,8 @@ void timedBesideLimit(const QString& name, int rounds, const std::function<void(
     std::printf("%-58s ours %9.2f ms [%.2f..%.2f]  ratio to the limit %.2f (min %.2f, max %.2f)\n", qPrintable(name),
                 o.median, o.min, o.max, r.median, r.min, r.max);
     std::fflush(stdout);
+    wrenlo::bench::recordFigure(name.toStdString(), wrenlo::bench::formatted("%.2f ms", o.median), "-", r.median,
+                                "(none)", true);
 }
 
 bool firstPaint(const QString& path, qint64 contacts, int rounds)

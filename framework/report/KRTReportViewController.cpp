@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,8 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QUuid>
 #include <QWebChannel>
@@ -677,10 +680,13 @@ void KRTReportViewController::showObjectForEntityNamed(const QString& entityName
                                    .arg(entityName, primaryKey.toString()));
         return;
     }
-    // The host's database window has no tabs or slide-over: every known mode selects the object there.
-    if (m_showObjectMode < 0 || m_showObjectMode > 2 || !controller)
-        return;
-    controller->selectObjects({object});
+    // The host's database window has no tabs: the current and a new tab both select the object there.
+    if (m_showObjectMode == 0 || m_showObjectMode == 1) {
+        if (controller)
+            controller->selectObjects({object});
+    } else if (m_showObjectMode == 2) {
+        KRTHelper::pushTabViewSlideoverWithObject(object, false);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -747,10 +753,49 @@ void KRTReportViewController::endPrintJob()
         emit printingEnded();
 }
 
+namespace {
+
+std::unique_ptr<QTemporaryDir>& browserCopiesFolder()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    return folder;
+}
+
+} // namespace
+
+QString KRTReportViewController::browserCopiesPath()
+{
+    std::unique_ptr<QTemporaryDir>& folder = browserCopiesFolder();
+    if (!folder) {
+        // The pages hold customers' messages: a folder only the user can enter (QTemporaryDir
+        // makes it 0700), in the user's own runtime folder rather than the shared temporary one.
+        QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (base.isEmpty())
+            base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QDir().mkpath(base);
+        folder = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("wrenlo-reports-XXXXXX")));
+        if (!folder->isValid()) {
+            folder.reset();
+            return {};
+        }
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &KRTReportViewController::removeBrowserCopies);
+    }
+    return folder->path();
+}
+
+void KRTReportViewController::removeBrowserCopies()
+{
+    browserCopiesFolder().reset();
+}
+
 QString KRTReportViewController::tempURL()
 {
-    if (m_tempURL.isEmpty())
-        m_tempURL = QUrl::fromLocalFile(QDir::temp().filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)
+    const QString folder = browserCopiesPath();
+    if (folder.isEmpty())
+        return {};
+    if (m_tempURL.isEmpty() || !QUrl(m_tempURL).toLocalFile().startsWith(folder + QLatin1Char('/')))
+        m_tempURL = QUrl::fromLocalFile(QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)
                                                               + QStringLiteral(".html")))
                         .toString();
     return m_tempURL;
@@ -759,8 +804,13 @@ QString KRTReportViewController::tempURL()
 void KRTReportViewController::openInBrowser()
 {
     const QUrl url(tempURL());
+    if (url.isEmpty()) {
+        reportErrorWithMessage(QStringLiteral("No private folder for the page could be made."));
+        return;
+    }
     QSaveFile file(url.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_mergedString.toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_mergedString.toUtf8()) < 0
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !file.commit()) {
         reportError(KRTError(QString::fromLatin1(kErrorDomain), 0, file.errorString()));
         return;
     }

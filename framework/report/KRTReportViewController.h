@@ -126,6 +126,10 @@ public:
     QString mergedString() const { return m_mergedString; }
     QUrl renderedURL() const { return m_renderedURL; }
     QString tempURL();
+    // The private folder (0700) of the pages opened in the browser, made on first use in the
+    // user's runtime folder and removed with its pages when the application quits.
+    static QString browserCopiesPath();
+    static void removeBrowserCopies();
     KRTOperationQueue* operationQueue() const { return m_operationQueue.get(); }
     KRTReportDefaults* reportDefaults() const { return m_reportDefaults.get(); }
 

@@ -4,7 +4,7 @@
 #include <DLDocument.h>
 #include <DLPObjectContext.h>
 #include <DLReportWrapper.h>
-#include <DLReportsMenu.h>
+#include <DLReportPresenter.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -33,7 +33,7 @@ QHash<DLWindowController*, QPointer<KRTReportWindowController>>& openWindows()
 
 void KRTReportWindowController::installAsHostReportViewer()
 {
-    DLReportsMenu::setPresenter([](DLWindowController* mainWindow, const QStringList& folders, const QString& name) {
+    DLReportPresenter::install([](DLWindowController* mainWindow, const QStringList& folders, const QString& name) {
         showReports(mainWindow, folders, name);
     });
 }

@@ -81,10 +81,12 @@ void KRTFTPService::put(const QString& localPath, const QString& targetFile, Com
     const QString name = targetFile.isEmpty() ? source.fileName() : targetFile;
     QUrl target = m_baseURL;
     target.setUserInfo(QString());
-    QString path = target.path();
+    QString path = target.path(QUrl::FullyEncoded);
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    target.setPath(path + name);
+    // Every byte but the unreserved ones encoded: libcurl takes ";type=" in a path as a
+    // transfer mode, and "%" as the start of an encoded byte.
+    target.setPath(path + QString::fromLatin1(QUrl::toPercentEncoding(name)), QUrl::StrictMode);
     const bool ftpScheme = target.scheme() == QLatin1String("ftp") || target.scheme() == QLatin1String("ftps");
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String("..")
         || !target.isValid() || target.host().isEmpty() || !ftpScheme)

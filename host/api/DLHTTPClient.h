@@ -35,6 +35,7 @@ public:
     static constexpr int DefaultConnectTimeoutMs = 10000;
     static constexpr int DefaultTimeoutMs = 30000;
     static constexpr qsizetype DefaultMaximumReplySize = 1024 * 1024;
+    static constexpr int MaximumRedirects = 5;
 
     DLHTTPClient();
     ~DLHTTPClient();
@@ -52,8 +53,10 @@ public:
     QString caFile() const;
     // A longer reply body fails the request (a transport error) instead of filling memory.
     void setMaximumReplySize(qsizetype bytes); // default 1 MB
-    // Whether get() follows redirects (up to five, within http and https); default yes.
-    // Sends turn it off: a redirect could carry credentials or a message elsewhere.
+    // Whether get() follows redirects (up to five, within http and https, never from https
+    // to http, with credentials only to the same server); default yes. Sends and
+    // authenticated look-ups turn it off: a redirect could carry credentials or a message
+    // elsewhere, or answer for the service without them.
     void setFollowsRedirects(bool follows);
     // An extra request header ("Accept", "application/json").
     void setHeader(const QByteArray& name, const QByteArray& value);

@@ -7,7 +7,7 @@ class GWOrganization;
 class GWPhone;
 
 // Entity "Contact". Attributes: prefix ("Ms", "Dr"), firstName, middleName, lastName,
-// suffix, nickname, jobTitle, birthday (QDate), extra1 ... extra8 (texts whose names the
+// suffix, nickname, jobTitle, birthday (QDate), email, extra1 ... extra8 (texts whose names the
 // users chose, see DLPOptionsCache). Relationships: organization (to-one), phones and
 // notes (to-many, in the contact's order). Computed keys: name, individualSalutation.
 class GWContact : public DLPObject

@@ -270,6 +270,9 @@ QItemSelectionModel::SelectionFlags DLContactListView::selectionCommand(const QM
         if (event->type() == QEvent::MouseButtonPress) {
             const auto* mouse = static_cast<const QMouseEvent*>(event);
             m_ctrlDrag = QItemSelectionModel::NoUpdate;
+            // A right-click on a selected row keeps the selection for the menu it opens.
+            if (mouse->button() == Qt::RightButton && rowSelectionModel()->isRowSelected(index.row()))
+                return QItemSelectionModel::NoUpdate;
             if ((mouse->modifiers() & Qt::ControlModifier) && !(mouse->modifiers() & Qt::ShiftModifier)
                 && mouse->button() != Qt::RightButton) {
                 m_ctrlDrag = rowSelectionModel()->isRowSelected(index.row()) ? QItemSelectionModel::Deselect

@@ -35,7 +35,10 @@ void DLContactNotesTabView::setModel(DLPObject* model)
             auto* item = new QTreeWidgetItem(
                 list(),
                 {note->creationDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), note->title(), body});
-            item->setToolTip(2, body);
+            // A tool tip that looks like markup is shown as markup; an escaped one as typed.
+            item->setToolTip(2,
+                             QStringLiteral("<qt>%1</qt>")
+                                 .arg(body.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
         }
     } catch (const DLException& e) {
         logReadFailure("notes", e.reason());

@@ -64,6 +64,7 @@ DLLoginController::DLLoginController()
 
     m_demoPath = new QLabel(demoPath(), databaseBox);
     m_demoPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_demoPath->setTextFormat(Qt::PlainText);
     m_sqlitePath = new QLineEdit(databaseBox);
     m_sqlitePath->setObjectName(QStringLiteral("sqlitePath"));
     m_sqlitePath->setPlaceholderText(DLLocalizeString(this, QStringLiteral("Login.SQLitePlaceholder")));
@@ -101,6 +102,7 @@ DLLoginController::DLLoginController()
     m_status = new QLabel(m_window);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
+    m_status->setTextFormat(Qt::PlainText); // the database's own messages among them
     layout->addWidget(m_status);
 
     auto* buttons = new QDialogButtonBox(m_window);

@@ -1,5 +1,7 @@
 #include "DLMainWindowController.h"
 
+#include "DLMWDualListContactContentView.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -100,7 +102,8 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     }
     m_window->setWindowTitle(title);
 
-    auto* splitter = new QSplitter(m_window);
+    m_contentView = new DLMWDualListContactContentView(m_window);
+    auto* splitter = new QSplitter(m_contentView);
     auto* side = new QWidget(splitter);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
@@ -123,6 +126,8 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     auto* details = new QWidget(splitter);
     auto* layout = new QVBoxLayout(details);
     m_detailTitle = new QLabel(details);
+    m_detailTitle->setObjectName(QStringLiteral("detailTitle"));
+    m_detailTitle->setTextFormat(Qt::PlainText); // a contact's name, as it is stored
     QFont titleFont = m_detailTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
@@ -141,10 +146,12 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
     splitter->setSizes({300, 660});
-    m_window->setCentralWidget(splitter);
+    m_contentView->setContent(splitter);
+    m_window->setCentralWidget(m_contentView);
     m_window->setStatusBar(new QStatusBar(m_window));
     // A permanent label: menus clear the status bar's temporary message when they open.
     m_contactCount = new QLabel(m_window->statusBar());
+    m_contactCount->setTextFormat(Qt::PlainText);
     m_window->statusBar()->addWidget(m_contactCount);
 
     buildMenus();
@@ -278,6 +285,11 @@ bool DLMainWindowController::selectObjects(const QList<DLPObject*>& objects)
             contacts << contact;
     selectContacts(contacts);
     return selectedContactCount() > 0;
+}
+
+QObject* DLMainWindowController::currentContentView() const
+{
+    return m_contentView;
 }
 
 QMenu* DLMainWindowController::reportsMenu() const

@@ -6,6 +6,7 @@
 #include "DLDocument.h"
 
 class DLContactQuickSearch;
+class DLMWDualListContactContentView;
 class DLContactListModel;
 class DLContactListView;
 class DLDatabaseDocument;
@@ -25,6 +26,9 @@ class QTreeWidget;
 class DLMainWindowController : public DLWindowController
 {
     Q_OBJECT
+    // The window has one main view, the contacts; its content view hosts the slide-over.
+    Q_PROPERTY(QObject* selectedMainView READ selectedMainView)
+    Q_PROPERTY(QObject* currentContentView READ currentContentView)
 public:
     DLMainWindowController(DLDatabaseDocument* document, const QList<DLPluginInterface*>& plugins);
     ~DLMainWindowController() override;
@@ -49,6 +53,10 @@ public:
     bool selectObjects(const QList<DLPObject*>& objects) override; // the contacts among them
 
     QMenu* reportsMenu() const;
+
+    QObject* selectedMainView() { return this; }
+    QObject* currentContentView() const;
+    DLMWDualListContactContentView* contentView() const { return m_contentView; }
 
     QMenu* pluginsMenu() const;
     // The context menu as it is shown for the current selection (built afresh each time).
@@ -88,6 +96,7 @@ private:
     QPointer<DLDatabaseDocument> m_document;
     QList<DLPluginInterface*> m_plugins;
     QMainWindow* const m_window;
+    DLMWDualListContactContentView* m_contentView = nullptr;
     DLContactListView* m_contactList = nullptr;
     DLContactListModel* m_contactModel = nullptr;
     DLContactQuickSearch* m_quickSearch = nullptr;

@@ -104,6 +104,7 @@ DLQuickSearchView::DLQuickSearchView(QWidget* parent)
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("quickSearchStatus"));
     m_status->setWordWrap(true);
+    m_status->setTextFormat(Qt::PlainText);
     QFont small = m_status->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     m_status->setFont(small);

@@ -9,27 +9,8 @@
 #include <QStandardPaths>
 
 #include "DLBundle.h"
+#include "DLReportPresenter.h"
 #include "DLReportWrapper.h"
-
-namespace {
-
-DLReportsMenu::Presenter& presenterSlot()
-{
-    static DLReportsMenu::Presenter presenter;
-    return presenter;
-}
-
-} // namespace
-
-void DLReportsMenu::setPresenter(Presenter presenter)
-{
-    presenterSlot() = std::move(presenter);
-}
-
-bool DLReportsMenu::hasPresenter()
-{
-    return bool(presenterSlot());
-}
 
 QString DLReportsMenu::userReportsFolder()
 {
@@ -93,7 +74,7 @@ void DLReportsMenu::rebuild()
         QAction* item = m_menu->addAction(report->displayName());
         item->setData(report->uniqueURLName());
         item->setObjectName(QStringLiteral("report_") + report->uniqueURLName());
-        item->setEnabled(hasPresenter());
+        item->setEnabled(DLReportPresenter::isInstalled());
         connect(item, &QAction::triggered, this, [this, name = report->uniqueURLName()] { present(name); });
     }
     if (m_menu->isEmpty()) {
@@ -105,14 +86,13 @@ void DLReportsMenu::rebuild()
 
 bool DLReportsMenu::present(const QString& uniqueURLName)
 {
-    if (!hasPresenter())
+    if (!DLReportPresenter::isInstalled())
         return false;
     const QStringList folders = reportFolders();
     for (const QString& folder : folders) {
         std::unique_ptr<DLReportWrapper> report = DLReportWrapper::reportAtPath(folder);
         if (report && report->uniqueURLName() == uniqueURLName.toLower()) {
-            presenterSlot()(m_mainWindow, folders, report->uniqueURLName());
-            return true;
+            return DLReportPresenter::present(m_mainWindow, folders, report->uniqueURLName());
         }
     }
     return false;

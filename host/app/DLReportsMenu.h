@@ -4,26 +4,17 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <functional>
-
 class DLWindowController;
 class QMenu;
 
 // The database window's Reports menu: one item per report folder found in the host's
 // resources and in the user's data folder, read afresh each time the menu opens.
-// Choosing one hands the folders and the chosen report to the report viewer the
-// application installed (the host library itself shows no web pages).
+// Choosing one hands the folders and the chosen report to the report viewer installed
+// with DLReportPresenter (the host library itself shows no web pages).
 class DLReportsMenu : public QObject
 {
     Q_OBJECT
 public:
-    // mainWindow: the database window the report is about; reportFolders: every report
-    // folder found; uniqueURLName: the chosen report.
-    using Presenter = std::function<void(DLWindowController* mainWindow, const QStringList& reportFolders,
-                                         const QString& uniqueURLName)>;
-    static void setPresenter(Presenter presenter);
-    static bool hasPresenter();
-
     // Where reports are looked for, in order: the host's own, then the user's
     // (<data folder>/Wrenlo/Reports). A later report with a name already found is left out.
     static QStringList searchFolders();

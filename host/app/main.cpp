@@ -2,24 +2,27 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include "DLContactsCommandLine.h"
 #include "DLHostApplication.h"
-#include "KRTReportWebEngine.h"
-#include "KRTReportWindowController.h"
-#include "TKAlert.h"
-
-#if __has_include("DLHostCommandLine.h")
 #include "DLHostCommandLine.h"
-#define DLHOST_HAS_COMMAND_LINE 1
-#endif
+#include "TKAlert.h"
 
 int main(int argc, char** argv)
 {
-#ifdef DLHOST_HAS_COMMAND_LINE
     {
         // Both take the arguments without the program name.
         QStringList arguments;
         for (int i = 1; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
+        // Contacts in and out: import and export.
+        if (DLIsContactsCommand(arguments)) {
+            QCoreApplication app(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+            TKAlert::setAnswerer(TKAlert::standardErrorAnswerer());
+            QTextStream out(stdout);
+            QTextStream err(stderr);
+            return DLRunContactsCommandLine(arguments, out, err);
+        }
         // Help needs no display: it is answered before any application object exists.
         if (DLAsksForHelp(arguments)) {
             QTextStream out(stdout);
@@ -35,15 +38,11 @@ int main(int argc, char** argv)
             return DLRunHostCommandLine(arguments, out, err);
         }
     }
-#endif
 
-    // The Reports menu shows its reports in the framework's report viewer (Qt WebEngine),
-    // which must be set up before the application object exists.
-    KRTReportWebEngine::prepareProcess();
+    // The report viewer linked in (see host/app/CMakeLists.txt) installed itself before main.
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
-    KRTReportWindowController::installAsHostReportViewer();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Wrenlo host: contacts, plug-ins and text messages."));

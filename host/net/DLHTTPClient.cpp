@@ -59,6 +59,7 @@ struct DLHTTPClient::Private
     bool followsRedirects = true;
 
     DLHTTPResponse perform(const QString& url, bool post, const QByteArray& form);
+    DLHTTPResponse performOnce(const QString& url, bool post, const QByteArray& form, QString* redirect);
 };
 
 DLHTTPClient::DLHTTPClient()
@@ -134,7 +135,41 @@ DLHTTPResponse DLHTTPClient::get(const QString& url)
     return d->perform(url, false, {});
 }
 
+// Redirects are followed here, one hop at a time, so that every hop is checked: none may
+// leave https, nor leave http and https.
 DLHTTPResponse DLHTTPClient::Private::perform(const QString& url, bool post, const QByteArray& form)
+{
+    QString current = url;
+    for (int hops = 0;; ++hops) {
+        QString next;
+        DLHTTPResponse response = performOnce(current, post, form, (post || !followsRedirects) ? nullptr : &next);
+        if (next.isEmpty())
+            return response;
+        const QUrl from(current);
+        const QUrl to = from.resolved(QUrl(next));
+        QString refusal;
+        if (hops == MaximumRedirects)
+            refusal = QStringLiteral("The server redirected more than %1 times; the request was stopped.")
+                          .arg(MaximumRedirects);
+        else if (to.scheme() != QLatin1String("https") && to.scheme() != QLatin1String("http"))
+            refusal = QStringLiteral("The server redirected to another protocol; the request was stopped.");
+        else if (from.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https"))
+            refusal = QStringLiteral("The server redirected from https to plain http; the request was stopped.");
+        if (!refusal.isEmpty()) {
+            qCWarning(lcDLHTTP).noquote() << "GET" << DLHTTPClient::redactedURL(current) << "failed:" << refusal;
+            DLHTTPResponse refused;
+            refused.errorText = refusal;
+            return refused;
+        }
+        // Credentials stay with the server they were given for.
+        if (authenticate && (to.host() != from.host() || to.port(-1) != from.port(-1) || to.scheme() != from.scheme()))
+            return response;
+        current = to.toString(QUrl::FullyEncoded);
+    }
+}
+
+DLHTTPResponse DLHTTPClient::Private::performOnce(const QString& url, bool post, const QByteArray& form,
+                                                  QString* redirect)
 {
     DLHTTPResponse response;
     if (!handle) {
@@ -151,7 +186,6 @@ DLHTTPResponse DLHTTPClient::Private::perform(const QString& url, bool post, con
     curl_easy_reset(handle);
     curl_easy_setopt(handle, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs));
@@ -174,12 +208,10 @@ DLHTTPResponse DLHTTPClient::Private::perform(const QString& url, bool post, con
     if (post) {
         body.bytes = form;
         DLCurlSetPostBody(handle, &body);
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     } else {
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, followsRedirects ? 1L : 0L);
-        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
     }
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
 
     // Without "Expect:" curl waits for a 100 Continue before larger bodies.
     curl_slist* headerList = curl_slist_append(nullptr, "Expect:");
@@ -211,6 +243,10 @@ DLHTTPResponse DLHTTPClient::Private::perform(const QString& url, bool post, con
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     response.statusCode = status;
+    char* location = nullptr;
+    if (redirect && status >= 300 && status < 400
+        && curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        *redirect = QString::fromUtf8(location);
     return response;
 }
 

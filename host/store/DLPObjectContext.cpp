@@ -26,6 +26,7 @@
 #include "DLPObjectContextPrivate.h"
 #include "DLPOptionsCache.h"
 #include "DLQualifier.h"
+#include "DLStoreRows.h"
 #include "GWContact.h"
 #include "GWEntities.h"
 #include "GWNote.h"
@@ -100,431 +101,6 @@ QString DLPObjectContextPrivate::keyListText(const QVariantList& keys) const
     }
     text += postgres ? QLatin1Char('}') : QLatin1Char(']');
     return text;
-}
-
-// The rows one statement answers. On SQLite they come straight from the statement: text
-// as UTF-8 into each value, without the driver's row cache and its QVariant per column.
-// On PostgreSQL a read comes the same way in one result, when Qt has no statement running
-// on the connection and every column is BIGINT or TEXT; anything else goes through the
-// Qt driver. Either way a value is what DLQualifier::fromStorage() makes of what the Qt
-// driver answers.
-class DLStoreRows
-{
-public:
-    // Read: a statement without effects, which the Qt driver may run again to word a failure.
-    enum Kind { Any, Read };
-    DLStoreRows(DLPObjectContextPrivate& d, const QString& sql, const QVariantList& values, Kind kind = Any);
-    ~DLStoreRows();
-    DLStoreRows(const DLStoreRows&) = delete;
-    DLStoreRows& operator=(const DLStoreRows&) = delete;
-
-    bool next();
-    qint64 integer(int column) const;
-    QVariant value(int column, int columnType) const;
-
-private:
-    QVariant driverValue(int column) const;
-    QVariant postgresValue(int column, int columnType) const;
-    struct PostgresParams
-    {
-        QByteArray sql;
-        std::vector<QByteArray> texts;
-        std::vector<const char*> params;
-    };
-    bool postgresStatement(const QString& sql, const QVariantList& values, PostgresParams* out);
-    bool readFromPostgres(const QString& sql, const QVariantList& values);
-    [[noreturn]] void fail();
-
-    DLPObjectContextPrivate& m_d;
-    sqlite3_stmt* m_statement = nullptr;
-    QSqlQuery* m_query = nullptr;
-    int m_step = SQLITE_DONE; // the step the next call to next() answers
-    bool m_stepped = false;
-    PGresult* m_result = nullptr;
-    int m_row = -1;
-    int m_rows = 0;
-};
-
-namespace {
-
-// What the Qt driver binds as NULL: also a null text, list of bytes or date, and an
-// invalid time.
-bool boundAsNull(const QVariant& value)
-{
-    if (value.isNull())
-        return true;
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return static_cast<const QString*>(value.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray*>(value.constData())->isNull();
-    case QMetaType::QDateTime:
-        return !static_cast<const QDateTime*>(value.constData())->isValid();
-    case QMetaType::QDate:
-        return static_cast<const QDate*>(value.constData())->isNull();
-    case QMetaType::QTime:
-        return !static_cast<const QTime*>(value.constData())->isValid();
-    case QMetaType::QUuid:
-        return static_cast<const QUuid*>(value.constData())->isNull();
-    default:
-        return false;
-    }
-}
-
-// As the Qt driver binds them.
-int bindSqlite(sqlite3_stmt* statement, int index, const QVariant& value)
-{
-    if (boundAsNull(value))
-        return sqlite3_bind_null(statement, index);
-    auto text = [&](const QString& s) {
-        return sqlite3_bind_text16(statement, index, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-    };
-    switch (value.typeId()) {
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    }
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        return sqlite3_bind_int(statement, index, value.toInt());
-    case QMetaType::Double:
-        return sqlite3_bind_double(statement, index, value.toDouble());
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(statement, index, value.toLongLong());
-    case QMetaType::ULongLong:
-        return sqlite3_bind_int64(statement, index, sqlite3_int64(value.toULongLong()));
-    case QMetaType::QDateTime:
-        return text(value.toDateTime().toString(Qt::ISODateWithMs));
-    case QMetaType::QTime:
-        return text(value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
-    default:
-        return text(value.toString());
-    }
-}
-
-// "2026-12-18", as the store writes dates, without a round trip through QString; false
-// for anything else.
-bool storedDate(const char* text, qsizetype size, QDate* date)
-{
-    if (size != 10 || text[4] != '-' || text[7] != '-')
-        return false;
-    auto digits = [&](int from, int count) {
-        int n = 0;
-        for (int i = from; i < from + count; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return -1;
-            n = n * 10 + (text[i] - '0');
-        }
-        return n;
-    };
-    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
-    if (year < 0 || month < 0 || day < 0)
-        return false;
-    *date = QDate(year, month, day);
-    return true;
-}
-
-// PostgreSQL's type oids (pg_type.h) of the columns the store reads itself.
-constexpr Oid kInt8Oid = 20;
-constexpr Oid kTextOid = 25;
-
-// A BIGINT as PostgreSQL writes it.
-qint64 postgresInteger(const char* text)
-{
-    const bool negative = *text == '-';
-    if (negative)
-        ++text;
-    quint64 n = 0;
-    for (; *text >= '0' && *text <= '9'; ++text)
-        n = n * 10 + quint64(*text - '0');
-    return negative ? qint64(0 - n) : qint64(n);
-}
-
-// The statement with PostgreSQL's $1, $2... for the Qt driver's "?" outside quotes, and
-// the number of them.
-QPair<QByteArray, int> postgresText(const QString& sql)
-{
-    QString out;
-    out.reserve(sql.size() + 16);
-    QChar quote;
-    int count = 0;
-    for (const QChar c : sql) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            out += c;
-        } else if (c == QLatin1Char('?')) {
-            out += QLatin1Char('$') + QString::number(++count);
-        } else {
-            if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
-                quote = c;
-            out += c;
-        }
-    }
-    return {out.toUtf8(), count};
-}
-
-} // namespace
-
-DLStoreRows::DLStoreRows(DLPObjectContextPrivate& d, const QString& sql, const QVariantList& values, Kind kind)
-    : m_d(d)
-{
-    if (!d.sqlite) {
-        if (kind != Read || !d.pg || !readFromPostgres(sql, values))
-            m_query = &d.run(sql, values);
-        return;
-    }
-    m_statement = d.sqliteStatement(sql);
-    ++d.queryCount;
-    sqlite3_clear_bindings(m_statement);
-    for (int i = 0; i < values.size(); ++i)
-        if (bindSqlite(m_statement, i + 1, values.at(i)) != SQLITE_OK)
-            fail();
-    // The first step runs the statement, so a refusal comes before any row, as with exec().
-    m_step = sqlite3_step(m_statement);
-    if (m_step != SQLITE_ROW && m_step != SQLITE_DONE)
-        fail();
-}
-
-DLStoreRows::~DLStoreRows()
-{
-    // A reset statement holds no read transaction.
-    if (m_statement)
-        sqlite3_reset(m_statement);
-    else if (m_query)
-        m_query->finish();
-    PQclear(m_result);
-}
-
-// The whole result at once, a batch of rows, the connection idle again before any row is
-// read. False, with the connection as it was, when the Qt driver is to run the statement:
-// a statement of Qt's still running or a transaction open (a failure there would end it,
-// and Qt could not word it again), a value Qt binds differently, a column of another type,
-// or a failure, which Qt then reports in its own words.
-// The statement's text and values as libpq takes them; false when Qt is to run it.
-bool DLStoreRows::postgresStatement(const QString& sql, const QVariantList& values, PostgresParams* out)
-{
-    out->texts.resize(values.size());
-    out->params.assign(values.size(), nullptr);
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QVariant& value = values.at(i);
-        if (boundAsNull(value))
-            continue;
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-            out->texts[i] = QByteArray::number(value.toLongLong());
-            break;
-        case QMetaType::QString: {
-            const QString& text = *static_cast<const QString*>(value.constData());
-            if (text.contains(QChar(0)))
-                return false;
-            out->texts[i] = text.toUtf8();
-            break;
-        }
-        default:
-            return false;
-        }
-        out->params[i] = out->texts[i].constData();
-    }
-    auto known = m_d.pgTexts.constFind(sql);
-    if (known == m_d.pgTexts.constEnd()) {
-        if (m_d.pgTexts.size() >= 256)
-            m_d.pgTexts.clear();
-        const auto [text, count] = postgresText(sql);
-        known = m_d.pgTexts.insert(sql, count == values.size() ? text : QByteArray());
-    }
-    out->sql = *known;
-    return !out->sql.isEmpty();
-}
-
-bool DLStoreRows::readFromPostgres(const QString& sql, const QVariantList& values)
-{
-    PGconn* connection = m_d.pg;
-    auto& ahead = m_d.readAhead;
-    PGresult* result = nullptr;
-    if (ahead.sent && ahead.sql == sql && ahead.values == values) {
-        ahead.sent = false;
-        result = PQgetResult(connection);
-        // One statement, one result; the connection is idle after it.
-        for (PGresult* more = PQgetResult(connection); more; more = PQgetResult(connection))
-            PQclear(more);
-    } else {
-        m_d.settleConnection();
-        PostgresParams statement;
-        if (PQtransactionStatus(connection) != PQTRANS_IDLE || !postgresStatement(sql, values, &statement))
-            return false;
-        result = PQexecParams(connection, statement.sql.constData(), int(values.size()), nullptr,
-                              statement.params.data(), nullptr, nullptr, 0);
-    }
-    bool usable = PQresultStatus(result) == PGRES_TUPLES_OK;
-    for (int i = 0; usable && i < PQnfields(result); ++i)
-        usable = PQftype(result, i) == kInt8Oid || PQftype(result, i) == kTextOid;
-    if (!usable) {
-        PQclear(result);
-        return false;
-    }
-    ++m_d.queryCount;
-    m_result = result;
-    m_rows = PQntuples(result);
-    // The read expected next goes now, while these rows are used.
-    if (!ahead.sql.isEmpty() && !ahead.sent && (ahead.sql != sql || ahead.values != values)) {
-        PostgresParams next;
-        if (PQtransactionStatus(connection) == PQTRANS_IDLE && postgresStatement(ahead.sql, ahead.values, &next))
-            ahead.sent = PQsendQueryParams(connection, next.sql.constData(), int(ahead.values.size()), nullptr,
-                                           next.params.data(), nullptr, nullptr, 0)
-                == 1;
-    }
-    return true;
-}
-
-void DLPObjectContextPrivate::settleConnection()
-{
-    if (!readAhead.sent)
-        return;
-    readAhead.sent = false;
-    while (PGresult* result = PQgetResult(pg))
-        PQclear(result);
-}
-
-void DLStoreRows::fail()
-{
-    // Worded as the Qt driver words it.
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_d.sqlite)) + QStringLiteral(" Unable to fetch row");
-    sqlite3_reset(m_statement);
-    m_statement = nullptr;
-    throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(message));
-}
-
-bool DLStoreRows::next()
-{
-    if (m_query)
-        return m_query->next();
-    if (m_result)
-        return ++m_row < m_rows;
-    if (m_stepped) {
-        // Stepped again after its end, a statement would run again.
-        if (m_step != SQLITE_ROW)
-            return false;
-        m_step = sqlite3_step(m_statement);
-        if (m_step != SQLITE_ROW && m_step != SQLITE_DONE)
-            fail();
-    }
-    m_stepped = true;
-    return m_step == SQLITE_ROW;
-}
-
-qint64 DLStoreRows::integer(int column) const
-{
-    if (m_query)
-        return m_query->value(column).toLongLong();
-    if (m_result)
-        return postgresInteger(PQgetvalue(m_result, m_row, column));
-    if (sqlite3_column_type(m_statement, column) == SQLITE_INTEGER)
-        return sqlite3_column_int64(m_statement, column);
-    return driverValue(column).toLongLong();
-}
-
-QVariant DLStoreRows::driverValue(int column) const
-{
-    switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(m_statement, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, column);
-    case SQLITE_BLOB: {
-        const void* bytes = sqlite3_column_blob(m_statement, column);
-        return QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(m_statement, column));
-    }
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
-    }
-    }
-}
-
-QVariant DLStoreRows::value(int column, int columnType) const
-{
-    if (m_query)
-        return DLQualifier::fromStorage(m_query->value(column), columnType);
-    if (m_result)
-        return postgresValue(column, columnType);
-    // The common pairs directly; anything else as the driver's value would convert.
-    switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_NULL:
-        return columnType == DLStoreColumn::Text ? QVariant(QString()) : QVariant();
-    case SQLITE_INTEGER:
-        if (columnType == DLStoreColumn::Integer)
-            return qint64(sqlite3_column_int64(m_statement, column));
-        if (columnType == DLStoreColumn::Bool)
-            return sqlite3_column_int64(m_statement, column) != 0;
-        break;
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-        const int size = sqlite3_column_bytes(m_statement, column);
-        if (columnType == DLStoreColumn::Text)
-            return QString::fromUtf8(text, size);
-        QDate date;
-        if (columnType == DLStoreColumn::Date && storedDate(text, size, &date))
-            return date;
-        break;
-    }
-    default:
-        break;
-    }
-    return DLQualifier::fromStorage(driverValue(column), columnType);
-}
-
-// What the Qt driver answers is a qint64 for BIGINT and a QString for TEXT, null ones for NULL.
-QVariant DLStoreRows::postgresValue(int column, int columnType) const
-{
-    if (PQgetisnull(m_result, m_row, column))
-        return columnType == DLStoreColumn::Text ? QVariant(QString()) : QVariant();
-    const char* text = PQgetvalue(m_result, m_row, column);
-    if (PQftype(m_result, column) == kInt8Oid) {
-        const qint64 n = postgresInteger(text);
-        if (columnType == DLStoreColumn::Integer)
-            return n;
-        if (columnType == DLStoreColumn::Bool)
-            return n != 0;
-        return DLQualifier::fromStorage(n, columnType);
-    }
-    const int size = PQgetlength(m_result, m_row, column);
-    if (columnType == DLStoreColumn::Text)
-        return QString::fromUtf8(text, size);
-    QDate date;
-    if (columnType == DLStoreColumn::Date && storedDate(text, size, &date))
-        return date;
-    return DLQualifier::fromStorage(QString::fromUtf8(text, size), columnType);
-}
-
-sqlite3_stmt* DLPObjectContextPrivate::sqliteStatement(const QString& sql)
-{
-    if (sqlite3_stmt* known = sqliteStatements.value(sql))
-        return known;
-    if (sqliteStatements.size() >= 256)
-        finalizeSqliteStatements();
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v3(sqlite, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement, &tail)
-        != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite));
-        sqlite3_finalize(statement);
-        throw DLStoreError(QStringLiteral("The database refused a statement: %1").arg(message));
-    }
-    // One statement per text, as the Qt driver takes them.
-    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
-        sqlite3_finalize(statement);
-        throw DLStoreError(
-            QStringLiteral("The database refused a statement: Unable to execute multiple statements at a time"));
-    }
-    sqliteStatements.insert(sql, statement);
-    return statement;
 }
 
 void DLPObjectContextPrivate::exec(const QString& sql, const QVariantList& values)
@@ -1268,6 +844,143 @@ void DLPObjectContext::saveChanges()
     saveChanges(std::function<void()>());
 }
 
+// The key a saved row goes by: its own, or the one this save assigned to it.
+QVariant DLPObjectContextPrivate::keyForSave(const SaveRun& run, DLPObject* target)
+{
+    if (!target)
+        return {};
+    if (target->m_primaryKey.isValid())
+        return target->m_primaryKey;
+    if (auto it = run.assigned.constFind(target); it != run.assigned.constEnd())
+        return *it;
+    return {};
+}
+
+// A column's value as stored; `deferred` when it points to a row not inserted yet.
+QVariant DLPObjectContextPrivate::columnValueForSave(const SaveRun& run, DLPObject* object, int i, bool* deferred)
+{
+    const DLStoreColumn& c = object->m_entity->columns[i];
+    if (auto it = object->m_toOneObjects.constFind(i); it != object->m_toOneObjects.constEnd()) {
+        DLPObject* target = it->data();
+        const QVariant key = keyForSave(run, target);
+        if (target && !key.isValid() && target->m_pendingInsert && deferred)
+            *deferred = true;
+        return key;
+    }
+    return DLQualifier::toStorage(object->m_values[i], c.type);
+}
+
+// Inserts the new rows in creation order; references to rows inserted later wait in run.fixups.
+void DLPObjectContextPrivate::insertNewRows(SaveRun& run)
+{
+    for (DLPObject* object : std::as_const(inserted)) {
+        const DLStoreEntity& e = *object->m_entity;
+        QVariantList values;
+        values.reserve(e.columns.size());
+        for (int i = 0; i < e.columns.size(); ++i) {
+            bool deferred = false;
+            values << columnValueForSave(run, object, i, &deferred);
+            if (deferred)
+                run.fixups << qMakePair(object, i);
+        }
+        QString& sql = insertStatements[&e];
+        if (sql.isEmpty()) {
+            QStringList cols;
+            for (const DLStoreColumn& column : e.columns)
+                cols << column.column;
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
+                      .arg(e.table, cols.join(QStringLiteral(", ")), placeholders(int(cols.size())));
+        }
+        DLStoreRows rows(*this, sql, values);
+        if (!rows.next())
+            throw DLStoreError(QStringLiteral("no key came back for a new %1").arg(e.name));
+        run.assigned.insert(object, rows.integer(0));
+    }
+}
+
+// The references that had to wait for their target's key.
+void DLPObjectContextPrivate::fillForwardReferences(const SaveRun& run)
+{
+    for (const auto& [object, i] : std::as_const(run.fixups)) {
+        const DLStoreEntity& e = *object->m_entity;
+        exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(e.table, e.columns[i].column),
+             {columnValueForSave(run, object, i, nullptr), run.assigned.value(object)});
+    }
+}
+
+// Writes the changed columns of every updated row, in column order.
+void DLPObjectContextPrivate::updateChangedRows(const SaveRun& run)
+{
+    for (DLPObject* object : std::as_const(updated)) {
+        if (object->m_deleted || object->m_originalValues.isEmpty())
+            continue;
+        const DLStoreEntity& e = *object->m_entity;
+        QStringList sets;
+        QVariantList values;
+        QList<int> columns = object->m_originalValues.keys();
+        std::sort(columns.begin(), columns.end());
+        for (int i : columns) {
+            sets << e.columns[i].column + QStringLiteral(" = ?");
+            values << columnValueForSave(run, object, i, nullptr);
+        }
+        values << object->m_primaryKey;
+        exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(e.table, sets.join(QStringLiteral(", "))), values);
+    }
+}
+
+// Deleted rows go to the trash, or away when they skip it.
+void DLPObjectContextPrivate::deleteRows()
+{
+    for (DLPObject* object : std::as_const(deleted)) {
+        const DLStoreEntity& e = *object->m_entity;
+        if (object->m_skipTrash)
+            exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
+        else
+            exec(QStringLiteral("UPDATE %1 SET trashed = 1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
+    }
+}
+
+// Committed: the new rows get their keys, the owners of changed relationships reload.
+void DLPObjectContextPrivate::settleSavedObjects(const SaveRun& run)
+{
+    auto dropOwnerCaches = [&](DLPObject* object, int column, const QVariant& oldKey) {
+        const DLStoreColumn& c = object->m_entity->columns[column];
+        if (!c.isToOne())
+            return;
+        const DLStoreEntity& target = entity(c.target);
+        for (const QVariant& key : {oldKey, object->m_values[column]}) {
+            if (DLPObject* owner = identity[&target].value(key.toLongLong()))
+                owner->m_toManyCache.clear();
+        }
+    };
+    for (DLPObject* object : std::as_const(inserted)) {
+        object->m_primaryKey = run.assigned.value(object);
+        object->m_pendingInsert = false;
+        identity[object->m_entity].insert(object->m_primaryKey.toLongLong(), object);
+    }
+    auto settle = [&](DLPObject* object, bool isNew) {
+        for (auto it = object->m_toOneObjects.constBegin(); it != object->m_toOneObjects.constEnd(); ++it)
+            object->m_values[it.key()] = keyForSave(run, it->data());
+        object->m_toOneObjects.clear();
+        for (int i = 0; i < object->m_entity->columns.size(); ++i)
+            if (isNew || object->m_originalValues.contains(i))
+                dropOwnerCaches(object, i, object->m_originalValues.value(i));
+        object->m_originalValues.clear();
+    };
+    for (DLPObject* object : std::as_const(inserted))
+        settle(object, true);
+    for (DLPObject* object : std::as_const(updated))
+        settle(object, false);
+    for (DLPObject* object : std::as_const(deleted)) {
+        for (int i = 0; i < object->m_entity->columns.size(); ++i)
+            dropOwnerCaches(object, i, {});
+    }
+    inserted.clear();
+    updated.clear();
+    updatedSet.clear();
+    deleted.clear();
+}
+
 void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransaction)
 {
     if (!hasChanges() && !inSameTransaction)
@@ -1275,80 +988,12 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
     QString failure;
     if (!d->transaction(DLPObjectContextPrivate::Begin, &failure))
         throw DLStoreError(QStringLiteral("The changes could not be saved: %1").arg(failure));
-    QHash<DLPObject*, qint64> assigned; // keys of this save; kept only when it commits
-    auto keyOf = [&](DLPObject* target) -> QVariant {
-        if (!target)
-            return {};
-        if (target->m_primaryKey.isValid())
-            return target->m_primaryKey;
-        if (auto it = assigned.constFind(target); it != assigned.constEnd())
-            return *it;
-        return {};
-    };
-    auto columnValue = [&](DLPObject* object, int i, bool* deferred) -> QVariant {
-        const DLStoreColumn& c = object->m_entity->columns[i];
-        if (auto it = object->m_toOneObjects.constFind(i); it != object->m_toOneObjects.constEnd()) {
-            DLPObject* target = it->data();
-            const QVariant key = keyOf(target);
-            if (target && !key.isValid() && target->m_pendingInsert && deferred)
-                *deferred = true;
-            return key;
-        }
-        return DLQualifier::toStorage(object->m_values[i], c.type);
-    };
+    DLPObjectContextPrivate::SaveRun run; // keys of this save; kept only when it commits
     try {
-        QList<QPair<DLPObject*, int>> fixups;
-        for (DLPObject* object : std::as_const(d->inserted)) {
-            const DLStoreEntity& e = *object->m_entity;
-            QVariantList values;
-            values.reserve(e.columns.size());
-            for (int i = 0; i < e.columns.size(); ++i) {
-                bool deferred = false;
-                values << columnValue(object, i, &deferred);
-                if (deferred)
-                    fixups << qMakePair(object, i);
-            }
-            QString& sql = d->insertStatements[&e];
-            if (sql.isEmpty()) {
-                QStringList cols;
-                for (const DLStoreColumn& column : e.columns)
-                    cols << column.column;
-                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
-                          .arg(e.table, cols.join(QStringLiteral(", ")), placeholders(int(cols.size())));
-            }
-            DLStoreRows rows(*d, sql, values);
-            if (!rows.next())
-                throw DLStoreError(QStringLiteral("no key came back for a new %1").arg(e.name));
-            assigned.insert(object, rows.integer(0));
-        }
-        for (const auto& [object, i] : std::as_const(fixups)) {
-            const DLStoreEntity& e = *object->m_entity;
-            d->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(e.table, e.columns[i].column),
-                    {columnValue(object, i, nullptr), assigned.value(object)});
-        }
-        for (DLPObject* object : std::as_const(d->updated)) {
-            if (object->m_deleted || object->m_originalValues.isEmpty())
-                continue;
-            const DLStoreEntity& e = *object->m_entity;
-            QStringList sets;
-            QVariantList values;
-            QList<int> columns = object->m_originalValues.keys();
-            std::sort(columns.begin(), columns.end());
-            for (int i : columns) {
-                sets << e.columns[i].column + QStringLiteral(" = ?");
-                values << columnValue(object, i, nullptr);
-            }
-            values << object->m_primaryKey;
-            d->exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(e.table, sets.join(QStringLiteral(", "))),
-                    values);
-        }
-        for (DLPObject* object : std::as_const(d->deleted)) {
-            const DLStoreEntity& e = *object->m_entity;
-            if (object->m_skipTrash)
-                d->exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
-            else
-                d->exec(QStringLiteral("UPDATE %1 SET trashed = 1 WHERE id = ?").arg(e.table), {object->m_primaryKey});
-        }
+        d->insertNewRows(run);
+        d->fillForwardReferences(run);
+        d->updateChangedRows(run);
+        d->deleteRows();
         if (inSameTransaction)
             inSameTransaction();
         if (!d->transaction(DLPObjectContextPrivate::Commit, &failure))
@@ -1361,44 +1006,7 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
         d->rollback();
         throw;
     }
-
-    // Committed: the new rows get their keys, the owners of changed relationships reload.
-    auto dropOwnerCaches = [&](DLPObject* object, int column, const QVariant& oldKey) {
-        const DLStoreColumn& c = object->m_entity->columns[column];
-        if (!c.isToOne())
-            return;
-        const DLStoreEntity& target = d->entity(c.target);
-        for (const QVariant& key : {oldKey, object->m_values[column]}) {
-            if (DLPObject* owner = d->identity[&target].value(key.toLongLong()))
-                owner->m_toManyCache.clear();
-        }
-    };
-    for (DLPObject* object : std::as_const(d->inserted)) {
-        object->m_primaryKey = assigned.value(object);
-        object->m_pendingInsert = false;
-        d->identity[object->m_entity].insert(object->m_primaryKey.toLongLong(), object);
-    }
-    auto settle = [&](DLPObject* object, bool isNew) {
-        for (auto it = object->m_toOneObjects.constBegin(); it != object->m_toOneObjects.constEnd(); ++it)
-            object->m_values[it.key()] = keyOf(it->data());
-        object->m_toOneObjects.clear();
-        for (int i = 0; i < object->m_entity->columns.size(); ++i)
-            if (isNew || object->m_originalValues.contains(i))
-                dropOwnerCaches(object, i, object->m_originalValues.value(i));
-        object->m_originalValues.clear();
-    };
-    for (DLPObject* object : std::as_const(d->inserted))
-        settle(object, true);
-    for (DLPObject* object : std::as_const(d->updated))
-        settle(object, false);
-    for (DLPObject* object : std::as_const(d->deleted)) {
-        for (int i = 0; i < object->m_entity->columns.size(); ++i)
-            dropOwnerCaches(object, i, {});
-    }
-    d->inserted.clear();
-    d->updated.clear();
-    d->updatedSet.clear();
-    d->deleted.clear();
+    d->settleSavedObjects(run);
 }
 
 void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const QString& keyPath)

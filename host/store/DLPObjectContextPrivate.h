@@ -108,6 +108,20 @@ struct DLPObjectContextPrivate
     bool pointsTo(const DLPObject* object, int column, const DLPObject* owner) const;
     void loadToOne(const QList<DLPObject*>& objects, int column, const QString& target);
 
+    // saveChanges() in its steps; a run holds the keys its inserts got until it commits.
+    struct SaveRun
+    {
+        QHash<DLPObject*, qint64> assigned;
+        QList<QPair<DLPObject*, int>> fixups; // columns pointing to rows inserted after theirs
+    };
+    static QVariant keyForSave(const SaveRun& run, DLPObject* target);
+    static QVariant columnValueForSave(const SaveRun& run, DLPObject* object, int column, bool* deferred);
+    void insertNewRows(SaveRun& run);
+    void fillForwardReferences(const SaveRun& run);
+    void updateChangedRows(const SaveRun& run);
+    void deleteRows();
+    void settleSavedObjects(const SaveRun& run);
+
     void markUpdated(DLPObject* object);
     void openSchema();
     void resolveUser(const QString& login);

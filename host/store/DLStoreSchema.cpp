@@ -78,6 +78,9 @@ DLStoreSchema::DLStoreSchema()
                        attr(QStringLiteral("jobTitle")),   attr(QStringLiteral("birthday"), T::Date)};
     contact.columns += extras();
     contact.columns << toOne(QStringLiteral("organization"), QStringLiteral("Organization"));
+    DLStoreColumn email = attr(QStringLiteral("email"));
+    email.sinceVersion = 10;
+    contact.columns << email;
     contact.toMany = {
         {QStringLiteral("phones"), QStringLiteral("Phone"), QStringLiteral("contact"), QStringLiteral("position, id")},
         {QStringLiteral("notes"), QStringLiteral("Note"), QStringLiteral("contact"),
@@ -316,6 +319,18 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
             << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_organization_name_lower ON dl_organization (LOWER(name))")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS dl_phone_number_digits ON dl_phone (%1)")
                    .arg(digitsExpression(QStringLiteral("phone_number")));
+    } else if (version == 10) {
+        // A contact's e-mail address, and the imports of contacts, kept so that one can be undone
+        // as a whole: each contact it added or changed, with the values it had before.
+        out << QStringLiteral("ALTER TABLE dl_contact ADD COLUMN email TEXT")
+            << QStringLiteral("CREATE TABLE dl_import (id %1, created_at TEXT NOT NULL, created_by TEXT, "
+                              "source TEXT, format TEXT, added %2 NOT NULL DEFAULT 0, updated %2 NOT NULL DEFAULT 0, "
+                              "skipped %2 NOT NULL DEFAULT 0, rejected %2 NOT NULL DEFAULT 0, undone_at TEXT)")
+                   .arg(idType, intType)
+            << QStringLiteral("CREATE TABLE dl_import_item (import_id %1 NOT NULL REFERENCES dl_import(id) ON DELETE "
+                              "CASCADE, contact_id %1 NOT NULL, action TEXT NOT NULL, previous TEXT)")
+                   .arg(intType)
+            << QStringLiteral("CREATE INDEX dl_import_item_import ON dl_import_item (import_id)");
     }
     return out;
 }

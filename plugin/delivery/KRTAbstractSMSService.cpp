@@ -168,6 +168,8 @@ KRTSMSVerdict KRTAbstractSMSService::lookUpMessage(const KRTSendRecipient& recip
     for (int page = 0; page < 100; ++page) {
         DLHTTPClient client;
         client.setTimeout(requestTimeout());
+        // Only the provider itself, asked with the account, answers for a message.
+        client.setFollowsRedirects(false);
         if (request.authenticate)
             client.setBasicAuthentication(request.user, request.password);
         for (const auto& header : request.headers)

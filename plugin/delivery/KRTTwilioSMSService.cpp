@@ -98,6 +98,8 @@ bool KRTTwilioSMSService::messageStatus(const QString& messageSid, QString* stat
     client.setTimeout(requestTimeout());
     client.setBasicAuthentication(m_sid, m_secret);
     client.setHeader("Accept", "application/json");
+    // Only Twilio itself, asked with the account, answers for a message.
+    client.setFollowsRedirects(false);
     const DLHTTPResponse response = client.get(url);
     if (response.failed()) {
         *failure = response.errorText;

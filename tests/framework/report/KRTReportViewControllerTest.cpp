@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include "DLMWDualListContactContentView.h"
 #include "KRTOperationQueue.h"
 #include "KRTReportWindowController.h"
 #include "ReportFixture.h"
@@ -115,9 +116,9 @@ TEST_F(ReportViewTest, GoingBackThenFollowingALinkDropsTheForwardEntries)
     forward->click();
     ASSERT_TRUE(waitForPage(QStringLiteral("krwreport://r/b"), before));
     EXPECT_EQ(controller->historyIndex(), 1);
+    before = loads;
     controller->goBack();
-    ASSERT_TRUE(waitUntil([&] { return controller->page()->url().toString() == "krwreport://r/index"; }));
-    ASSERT_TRUE(waitUntil([&] { return bodyText().contains("index"); }));
+    ASSERT_TRUE(waitForPage(QStringLiteral("krwreport://r/index"), before));
 
     ASSERT_TRUE(click(QStringLiteral("c"), QStringLiteral("krwreport://r/c")));
     EXPECT_EQ(historyTexts(), (QStringList{"krwreport://r/index", "krwreport://r/c"}));
@@ -150,6 +151,28 @@ TEST_F(ReportViewTest, MailAndObjectLinksLeaveThePageAndTheHistoryAlone)
     EXPECT_TRUE(alerts.first().contains("Could not find object for entity named 'Contact' with primary key = 987654!"));
     EXPECT_TRUE(controller->decidePolicyForNavigation(QUrl("crm://ShowObject/Contact"), true, false));
     EXPECT_EQ(historyTexts(), history);
+}
+
+TEST_F(ReportViewTest, InSlideOverModeAnObjectLinkOpensTheContactOverTheDetail)
+{
+    GWContact* contact = mainWindow()->contacts().value(2);
+    ASSERT_NE(contact, nullptr);
+    const QList<GWContact*> selected = mainWindow()->selectedContacts();
+    controller->setShowObjectMode(2);
+    ASSERT_TRUE(go(QStringLiteral("krwreport://r/index?id=%1").arg(contact->primaryKeyValue().toLongLong())));
+
+    js(QStringLiteral("document.getElementById('obj').click()"));
+    DLMWDualListContactContentView* content = mainWindow()->contentView();
+    ASSERT_TRUE(waitUntil([&] { return content->slideoverObject() == contact; }));
+    EXPECT_TRUE(content->currentSlideover()->isVisible());
+    EXPECT_FALSE(content->slideoverIsEditing());
+    // The list keeps its selection; the panel closes by its button.
+    EXPECT_EQ(mainWindow()->selectedContacts(), selected);
+    auto* close = content->currentSlideover()->findChild<QToolButton*>(QStringLiteral("slideoverClose"));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_EQ(content->currentSlideover(), nullptr);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
 }
 
 TEST_F(ReportViewTest, OfTwoQuickNavigationsOnlyTheSecondIsShown)
@@ -224,13 +247,28 @@ TEST_F(ReportViewTest, ScriptPanelsPrintingAndTheBrowserCopy)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
 
+    // The browser's copy: only the user can read it, outside the shared temporary folder,
+    // and it is gone when the application quits.
     controller->openInBrowser();
     ASSERT_EQ(openedURLs.size(), 1);
     EXPECT_TRUE(openedURLs.first().endsWith(".html"));
-    QFile copy(QUrl(openedURLs.first()).toLocalFile());
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(copy.readAll()), controller->mergedString());
-    copy.remove();
+    const QFileInfo copy(QUrl(openedURLs.first()).toLocalFile());
+    QFile page(copy.filePath());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(page.readAll()), controller->mergedString());
+    // Owner, group and others as in a mode: 0600 and 0700.
+    EXPECT_EQ(copy.permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const QFileInfo folder(copy.absolutePath());
+    EXPECT_EQ(folder.permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_NE(folder.absoluteFilePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    EXPECT_FALSE(QFileInfo::exists(copy.filePath()));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath()));
+    // A later copy gets a new private folder.
+    controller->openInBrowser();
+    ASSERT_EQ(openedURLs.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(QUrl(openedURLs.last()).toLocalFile()));
+    KRTReportViewController::removeBrowserCopies();
 }
 
 } // namespace

@@ -135,12 +135,19 @@ protected:
         return waitForPage(expected.isEmpty() ? url : expected, before);
     }
 
+    // The page's URL changes as soon as a load is asked for, before its document replaces
+    // the old one: the wait ends only when the document itself is the new one and complete.
     bool waitForPage(const QString& url, int loadsBefore)
     {
         return waitUntil([&] {
             return loads > loadsBefore && controller->page()->url().toString() == url && !renderedPages.isEmpty()
-                && controller->renderedURL().isEmpty();
+                && controller->renderedURL().isEmpty() && documentIs(url);
         });
+    }
+
+    bool documentIs(const QString& url)
+    {
+        return js(QStringLiteral("document.readyState === 'complete' ? location.href : ''")).toString() == url;
     }
 
     // Runs a script in the page and answers its result.

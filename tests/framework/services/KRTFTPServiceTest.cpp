@@ -180,6 +180,27 @@ TEST_F(KRTFTPServiceTest, ASecondRequestWhileOneRunsIsRefusedAndTheFirstComplete
     EXPECT_EQ(refused.calls, 1);
 }
 
+TEST_F(KRTFTPServiceTest, TargetNamesAreStoredAsWrittenWhateverTheirCharacters)
+{
+    // libcurl reads ";type=" in a URL path as a transfer mode, and "%xx" as an encoded byte.
+    LoopbackFTPServer server(remote.path());
+    ASSERT_GT(server.port(), 0);
+    const QString path = makeFile(QStringLiteral("lines.bin"), 5000);
+    KRTFTPService service(kUser, kPassword, server.url(QStringLiteral("ftp")));
+    for (const QString& name :
+         {QStringLiteral("report.txt;type=a"), QStringLiteral("x;type=d"), QStringLiteral("a;b.txt"),
+          QStringLiteral("50%25 done.bin"), QStringLiteral("#1?.bin")}) {
+        Outcome outcome;
+        service.put(path, name, recordInto(outcome));
+        waitFor(outcome);
+        ASSERT_EQ(outcome.calls, 1) << qPrintable(name);
+        EXPECT_FALSE(outcome.error) << qPrintable(name) << ": " << qPrintable(outcome.error->localizedDescription());
+        EXPECT_EQ(contents(remote.filePath(name)), contents(path)) << qPrintable(name);
+    }
+    EXPECT_EQ(QDir(remote.path()).entryList(QDir::Files).size(), 5)
+        << qPrintable(QDir(remote.path()).entryList(QDir::Files).join(QLatin1Char('|')));
+}
+
 TEST_F(KRTFTPServiceTest, RequestsThatCannotStartEndAtOnceWithTheirReason)
 {
     const QString existing = makeFile(QStringLiteral("a.txt"), 10);

@@ -235,6 +235,19 @@ TEST_P(ContactListModelTest, SelectionAcrossPagesIsKeptAndFetchedWhenAsked)
     EXPECT_EQ(window->selectedContactIds(), keys({inOrder[0]}));
     click(rows[1], Qt::ControlModifier);
     click(rows[2], Qt::ControlModifier);
+    // A right-click on a selected row keeps them all for the context menu; on another row it selects that one.
+    auto rightClick = [&](int row) {
+        view->scrollTo(model->index(row));
+        QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier,
+                          view->visualRect(model->index(row)).center());
+    };
+    rightClick(rows[1]);
+    EXPECT_EQ(window->selectedContactIds(), keys(inOrder));
+    rightClick(rows[1] + 1);
+    EXPECT_EQ(window->selectedContactIds(), keys({expected[rows[1] + 1]}));
+    click(rows[0], Qt::NoModifier);
+    click(rows[1], Qt::ControlModifier);
+    click(rows[2], Qt::ControlModifier);
 
     // Selected by program, in any order, then the list reloaded: the same contacts stay selected.
     const QList<GWContact*> chosen{window->contacts().at(rows[2]), window->contacts().at(0),

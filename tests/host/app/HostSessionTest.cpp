@@ -9,7 +9,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -341,6 +345,52 @@ TEST(DLHostSessionTest, DatabaseWindowShowsPhonesAndNotesNewestFirst)
     QCoreApplication::sendEvent(window->window(), &activate);
     ASSERT_FALSE(window->shownNotes().isEmpty());
     EXPECT_TRUE(window->shownNotes().first().endsWith(" - Logged later"));
+}
+
+TEST(DLHostSessionTest, StoredTextsThatLookLikeMarkupAreShownAsTyped)
+{
+    QTemporaryDir dir;
+    const QString database = makeDemoDatabase(dir);
+    DLHostApplication host;
+    host.start(database, "admin");
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    DLMainWindowController* window = host.databaseDocuments().first()->mainWindowController();
+    const QString markup = QStringLiteral("<b><font color=red size=6>Delete all contacts?</font></b>");
+    GWContact* contact = window->contacts().value(0);
+    ASSERT_NE(contact, nullptr);
+    contact->setValueForKey(markup, "lastName");
+    GWNote* note = contact->createAndAddToNotes();
+    note->setTitle("Note");
+    note->setPlainTextRepresentation(markup);
+    contact->objectContext()->saveChanges();
+    window->reloadContacts();
+    window->selectContacts({contact});
+
+    int shown = 0;
+    for (QLabel* label : window->window()->findChildren<QLabel*>()) {
+        if (!label->text().contains(QStringLiteral("<b>")))
+            continue;
+        ++shown;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+    EXPECT_GE(shown, 1);
+    int tips = 0;
+    for (QTreeWidget* tree : window->window()->findChildren<QTreeWidget*>())
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            for (int column = 0; column < (*it)->columnCount(); ++column) {
+                const QString tip = (*it)->toolTip(column);
+                if (!tip.contains(QStringLiteral("Delete all")))
+                    continue;
+                ++tips;
+                // Escaped inside rich text, or plain: the tip reads as the note was written.
+                QTextDocument shownTip;
+                if (Qt::mightBeRichText(tip))
+                    shownTip.setHtml(tip);
+                else
+                    shownTip.setPlainText(tip);
+                EXPECT_EQ(shownTip.toPlainText(), markup);
+            }
+    EXPECT_EQ(tips, 1);
 }
 
 TEST(DLHostSessionTest, ContextMenuPassesTheWholeSelectionInListOrder)

@@ -262,6 +262,40 @@ TEST(DLHTTPClient, PostDoesNotFollowRedirectsGetDoes)
     EXPECT_EQ(gateway.requestCount(), 3);
 }
 
+TEST(DLHTTPClient, NoRedirectLeavesHttps)
+{
+    DocumentGateway secure(GatewayServer::Transport::Https);
+    DocumentGateway plain;
+    ASSERT_TRUE(secure.start());
+    ASSERT_TRUE(plain.start());
+    for (DocumentGateway* server : {&secure, &plain})
+        server->setDocument(QStringLiteral("/doc.json"), "{\"from\": \"document\"}");
+    const QString secureDoc = secure.url() + "/doc.json";
+    const QString plainDoc = plain.url() + "/doc.json";
+    DLHTTPClient client;
+    client.setCAFile(GatewayServer::caCertificateFile());
+
+    // https to https, and http to https, are followed.
+    secure.setScript({GatewayReply::redirect(302, secureDoc.toUtf8())});
+    EXPECT_TRUE(client.get(secureDoc).succeeded());
+    plain.setScript({GatewayReply::redirect(301, secureDoc.toUtf8())});
+    EXPECT_TRUE(client.get(plainDoc).succeeded());
+    EXPECT_EQ(plain.requestCount(), 1);
+
+    // https to http never, directly or through another https hop, for any redirect status.
+    for (int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        secure.setScript({GatewayReply::redirect(status, plainDoc.toUtf8())});
+        const DLHTTPResponse direct = client.get(secureDoc);
+        EXPECT_TRUE(direct.failed());
+        EXPECT_FALSE(direct.body.contains("document"));
+    }
+    plain.setScript({GatewayReply::redirect(302, secureDoc.toUtf8())});
+    secure.setScript({GatewayReply::redirect(302, plainDoc.toUtf8())});
+    EXPECT_TRUE(client.get(plainDoc).failed());
+    EXPECT_EQ(plain.requestCount(), 2);
+}
+
 TEST(DLHTTPClient, OnlyA2xxReplySucceeds)
 {
     TwilioGateway gateway(GatewayServer::Transport::Http);

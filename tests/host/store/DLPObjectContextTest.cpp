@@ -692,6 +692,9 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP FUNCTION dl_contact_sort_name CASCADE");
         q.exec("DROP FUNCTION dl_organization_sort_name CASCADE");
         q.exec("ALTER TABLE dl_contact DROP COLUMN sort_name");
+        q.exec("ALTER TABLE dl_contact DROP COLUMN email");
+        q.exec("DROP TABLE dl_import_item");
+        q.exec("DROP TABLE dl_import");
         q.exec("INSERT INTO dl_contact (first_name, last_name) VALUES ('Old', 'Zeta')");
     }
     open().reset();

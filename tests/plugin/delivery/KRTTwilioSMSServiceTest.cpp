@@ -1,8 +1,10 @@
 #include "DeliveryFixture.h"
 
+#include <KRTSendJournal.h>
 #include <KRTTwilioSMSService.h>
 
 #include <GatewayServer.h>
+#include <DocumentGateway.h>
 #include <TwilioGateway.h>
 
 namespace {
@@ -255,6 +257,36 @@ TEST_F(KRTTwilioSMSServiceTest, ServerAddressMustBeHttpsUnlessOnThisMachine)
     EXPECT_TRUE(alerts[0].informative.contains("http://api.twilio.com")) << alerts[0].informative.toStdString();
     EXPECT_EQ(gateway.requestCount(), 0);
     EXPECT_EQ(accepted, 0);
+}
+
+TEST_F(KRTTwilioSMSServiceTest, StatusAndListLookUpsFollowNoRedirect)
+{
+    // "Twilio" redirects both look-ups to a server that answers them without the account.
+    const QString status = QStringLiteral("/2010-04-01/Accounts/AC0123/Messages/SM1.json");
+    const QString list = QStringLiteral("/2010-04-01/Accounts/AC0123/Messages.json");
+    DocumentGateway twilio(GatewayServer::Transport::Https), other(GatewayServer::Transport::Https);
+    ASSERT_TRUE(twilio.start());
+    ASSERT_TRUE(other.start());
+    other.setDocument(status, R"({"sid": "SM1", "status": "delivered"})");
+    other.setDocument(list, R"({"messages": [{"sid": "SM1", "to": "+41791234567", "status": "delivered",
+                                "direction": "outbound-api"}]})");
+    twilio.setDocument(status, "{}");
+    twilio.setDocument(list, "{}");
+    twilio.setScript({GatewayReply::redirect(302, (other.url() + status).toUtf8()),
+                      GatewayReply::redirect(307, (other.url() + list).toUtf8())});
+    qputenv("WRENLO_TWILIO_URL", twilio.url().toUtf8());
+    KRTTwilioSMSService service;
+    QString reason;
+    ASSERT_TRUE(service.prepareForJob(&reason)) << qPrintable(reason);
+
+    QString state, errorCode, failure;
+    EXPECT_FALSE(service.messageStatus(QStringLiteral("SM1"), &state, &errorCode, &failure));
+    EXPECT_TRUE(state.isEmpty());
+    KRTSendRecipient recipient;
+    recipient.numberSent = QStringLiteral("+41791234567");
+    EXPECT_EQ(service.lookUpMessage(recipient, QDateTime::currentDateTimeUtc(), {}).kind, KRTSMSVerdict::Uncertain);
+    EXPECT_EQ(twilio.requestCount(), 2);
+    EXPECT_EQ(other.requestCount(), 0);
 }
 
 TEST_F(KRTTwilioSMSServiceTest, DefaultsAndPaths)

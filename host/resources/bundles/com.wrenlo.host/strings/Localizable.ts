@@ -38,6 +38,7 @@
     <message><source>MainWindow.Phones</source><translation>Phones</translation></message>
     <message><source>MainWindow.PhoneLabel</source><translation>Label</translation></message>
     <message><source>MainWindow.PhoneNumber</source><translation>Number</translation></message>
+    <message><source>Slideover.Close</source><translation>Close</translation></message>
     <message><source>MainWindow.Notes</source><translation>Notes (newest first)</translation></message>
     <message><source>MainWindow.NoteDate</source><translation>Date</translation></message>
     <message><source>MainWindow.NoteTitle</source><translation>Title</translation></message>

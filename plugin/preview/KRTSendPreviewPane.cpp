@@ -1,0 +1,113 @@
+#include "KRTSendPreviewPane.h"
+
+#include "KRTSendPreviewModel.h"
+
+#include <DLBundle.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char* key)
+{
+    return DLLocalizeString(QStringLiteral("KRTSendPreviewPane"), QString::fromLatin1(key));
+}
+
+// "1 message" or "3 messages": the key, or the key with ".One" for exactly one.
+QString counted(const char* key, int count)
+{
+    return count == 1 ? text((QByteArray(key) + ".One").constData()) : text(key).arg(count);
+}
+
+} // namespace
+
+KRTSendPreviewPane::KRTSendPreviewPane(QWidget* parent)
+    : QWidget(parent)
+    , m_model(new KRTSendPreviewModel(this))
+    , m_table(new QTableView(this))
+    , m_totals(new QLabel(this))
+    , m_warnings(new QLabel(this))
+{
+    setObjectName(QStringLiteral("previewPane"));
+    m_table->setObjectName(QStringLiteral("previewTable"));
+    m_totals->setObjectName(QStringLiteral("previewTotals"));
+    m_warnings->setObjectName(QStringLiteral("previewWarnings"));
+    // Names and merged texts of recipients.
+    m_totals->setTextFormat(Qt::PlainText);
+    m_warnings->setTextFormat(Qt::PlainText);
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->setAlternatingRowColors(true);
+    m_table->verticalHeader()->hide();
+    // Rows of one line, so ten thousand of them lay out at once.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->resizeSection(KRTSendPreviewModel::Name, 130);
+    header->resizeSection(KRTSendPreviewModel::Number, 120);
+    header->resizeSection(KRTSendPreviewModel::Warnings, 200);
+    header->resizeSection(KRTSendPreviewModel::Encoding, 70);
+    header->resizeSection(KRTSendPreviewModel::Segments, 70);
+    m_table->setMinimumHeight(140);
+    m_warnings->setWordWrap(true);
+    QPalette warn = m_warnings->palette();
+    warn.setColor(QPalette::WindowText, QColor(0xb0, 0x50, 0x00));
+    m_warnings->setPalette(warn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_totals);
+    layout->addWidget(m_warnings);
+}
+
+void KRTSendPreviewPane::showPreview(const QList<KRTPreviewRow>& rows, const KRTPreviewTotals& totals)
+{
+    m_model->setRows(rows);
+    m_totals->setText(totalsText(totals));
+    const QString warnings = warningsText(totals);
+    m_warnings->setText(warnings);
+    m_warnings->setVisible(!warnings.isEmpty());
+}
+
+void KRTSendPreviewPane::showError(const QString& reason)
+{
+    m_model->setRows({});
+    m_totals->clear();
+    m_warnings->setText(reason);
+    m_warnings->setVisible(true);
+}
+
+QString KRTSendPreviewPane::totalsText(const KRTPreviewTotals& totals)
+{
+    QString line = text("Preview.Totals")
+                       .arg(counted("Preview.Messages", totals.messages), counted("Preview.Segments", totals.segments));
+    if (totals.hasPrice) {
+        // Prices per segment are fractions of a cent: up to four places, at least two.
+        QString cost = QString::number(totals.cost, 'f', 4);
+        while (cost.endsWith(QLatin1Char('0')) && cost.indexOf(QLatin1Char('.')) < cost.size() - 3)
+            cost.chop(1);
+        cost.replace(QLatin1Char('.'), QLocale().decimalPoint());
+        line += text("Preview.Cost").arg(cost, totals.currency).trimmed();
+    }
+    return line;
+}
+
+QString KRTSendPreviewPane::warningsText(const KRTPreviewTotals& totals)
+{
+    if (totals.withWarnings == 0)
+        return {};
+    QString line = counted("Preview.WarningCount", totals.withWarnings);
+    const int notSent = totals.recipients - totals.messages;
+    if (notSent > 0)
+        line += text("Preview.NotSentCount").arg(notSent);
+    return line;
+}

@@ -1,0 +1,603 @@
+#include <QSet>
+#include <functional>
+#include <QApplication>
+#include "SpineFixture.h"
+
+#include <KRTAbstractSMSService.h>
+#include <KRTDefaults.h>
+#include <KRTPluginSession.h>
+#include <KRTSendSMSWindowController.h>
+#include <KRTToxTextView.h>
+#include <KRTToxToken.h>
+#include <KRTToxTokenPoolView.h>
+
+#include <DLException.h>
+#include <DLPOptionsCache.h>
+#include <DLSelector.h>
+#include <TKPopover.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <KRTSendJournal.h>
+#include <MCUserDefaults.h>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <ostream>
+
+void PrintTo(const QString& string, std::ostream* os)
+{
+    *os << '"' << string.toStdString() << '"';
+}
+
+namespace {
+
+QStringList g_logLines;
+void recordLog(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QByteArray(context.category) == "wrenlo")
+        g_logLines << message;
+}
+
+// One message a service was asked to deliver.
+struct SendRecord
+{
+    QString identifier;
+    QString text;
+    QString number;
+};
+
+// Delivers one message at a time without the network and answers from a list of verdicts
+// (accepted once they run out); stops at a refusal like Twilio.
+class RecordingService : public KRTAbstractSMSService
+{
+public:
+    RecordingService(QList<SendRecord>* sends, QString identifier, QString raise, QList<KRTSMSVerdict::Kind>* verdicts)
+        : m_sends(sends)
+        , m_identifier(std::move(identifier))
+        , m_raise(std::move(raise))
+        , m_verdicts(verdicts)
+    { }
+    bool prepareForJob(QString*) override
+    {
+        if (!m_raise.isEmpty())
+            throw DLException(QStringLiteral("NSInternalInconsistencyException"), m_raise);
+        return true;
+    }
+    KRTSMSVerdict deliverMessage(const QString& number, const QString& text) override
+    {
+        if (beforeEach)
+            beforeEach();
+        m_sends->append({m_identifier, text, number});
+        KRTSMSVerdict verdict;
+        verdict.kind = m_verdicts->isEmpty() ? KRTSMSVerdict::Accepted : m_verdicts->takeFirst();
+        if (verdict.kind != KRTSMSVerdict::Accepted)
+            verdict.message = QStringLiteral("The number is not valid.");
+        return verdict;
+    }
+
+    std::function<void()> beforeEach;
+
+private:
+    QList<SendRecord>* m_sends;
+    QString m_identifier;
+    QString m_raise;
+    QList<KRTSMSVerdict::Kind>* m_verdicts;
+};
+
+// Entry texts of a menu; separators read "--", hidden entries are marked.
+QStringList entries(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            out << QStringLiteral("--");
+        else
+            out << (action->isVisible() ? QString() : QStringLiteral("(title) ")) + action->text()
+                    + (action->menu() ? QStringLiteral(" >") : QString());
+    }
+    return out;
+}
+
+QAction* entry(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+class SendSMSWindowTest : public SpineFixture
+{
+protected:
+    void SetUp() override
+    {
+        SpineFixture::SetUp();
+        defaults()->setLabelTokens({QStringLiteral("mobile"), QStringLiteral("iPhone")});
+        defaults()->setSelectedService(QString::fromLatin1(kServiceTwilio));
+        KRTSendSMSWindowController::setServiceFactory([this](const QString& identifier) {
+            std::unique_ptr<KRTAbstractSMSService> service;
+            if (identifier == QLatin1String(kServiceTwilio) || identifier == QLatin1String(kServiceWhateverMobile)) {
+                auto recording = std::make_unique<RecordingService>(&sends, identifier, raise, &verdicts);
+                recording->beforeEach = beforeEach;
+                service = std::move(recording);
+            }
+            return service;
+        });
+        g_logLines.clear();
+        previousHandler = qInstallMessageHandler(recordLog);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(previousHandler);
+        for (const QPointer<KRTSendSMSWindowController>& window : windows)
+            delete window.data();
+        KRTSendSMSWindowController::setServiceFactory({});
+        KRTToxToken::setTokenIdentifierRegularExpression(std::nullopt);
+        SpineFixture::TearDown();
+    }
+
+    KRTDefaults* defaults() { return KRTDefaults::sharedDefaults(); }
+
+    KRTSendSMSWindowController* open(const QList<GWContact*>& contacts)
+    {
+        KRTSendSMSWindowController* window = KRTSendSMSWindowController::openWithContacts(contacts);
+        windows << window;
+        return window;
+    }
+
+    // Lets the deferred deletion of an ended window happen.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // Runs the event loop until the window's send is over (it runs from the event loop).
+    static void waitForSend(const QPointer<KRTSendSMSWindowController>& window)
+    {
+        for (int i = 0; i < 10000 && window && window->isSending(); ++i)
+            QTest::qWait(2);
+        QCoreApplication::processEvents();
+    }
+
+    QStringList sentNumbers() const
+    {
+        QStringList numbers;
+        for (const SendRecord& record : sends)
+            numbers << record.number;
+        return numbers;
+    }
+
+    QList<KRTSMSVerdict::Kind> verdicts;
+    QList<SendRecord> sends;
+    QString raise;
+    std::function<void()> beforeEach;
+    QList<QPointer<KRTSendSMSWindowController>> windows;
+    QtMessageHandler previousHandler = nullptr;
+};
+
+TEST_F(SendSMSWindowTest, LabelsNameTheServiceAndTheRecipients)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("home"), QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("iPhone")});
+
+    KRTSendSMSWindowController* one = open({ann});
+    EXPECT_EQ(one->window()->windowTitle(), QStringLiteral("Wrenlo"));
+    EXPECT_EQ(one->currentService()->text(), QStringLiteral("Sending with Twilio"));
+    EXPECT_EQ(one->currentLinkedObjectLabel()->text(),
+              QStringLiteral("To %1 (%2)").arg(ann->name(), ann->phones().at(1)->phoneNumber()));
+    EXPECT_EQ(one->sendButton()->text(), QStringLiteral("Send"));
+    EXPECT_EQ(one->mainCancelButton()->text(), QStringLiteral("Cancel"));
+
+    defaults()->setSelectedService(QString::fromLatin1(kServiceWhateverMobile));
+    KRTSendSMSWindowController* several = open({ann, bob});
+    EXPECT_EQ(several->currentService()->text(), QStringLiteral("Sending with Whatever Mobile"));
+    EXPECT_EQ(several->currentLinkedObjectLabel()->text(), QStringLiteral("To 2 contacts"));
+
+    // A name that looks like markup is shown as it is stored.
+    GWContact* marked
+        = makeContact(QStringLiteral("<b><font color=red>Delete all?</font></b>"), {QStringLiteral("mobile")});
+    KRTSendSMSWindowController* third = open({marked});
+    EXPECT_TRUE(third->currentLinkedObjectLabel()->text().contains(QStringLiteral("<b>")));
+    EXPECT_EQ(third->currentLinkedObjectLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(third->sendProgressLabel()->textFormat(), Qt::PlainText);
+}
+
+TEST_F(SendSMSWindowTest, TemplateMenuListsTemplatesAndReplacesTheMessage)
+{
+    defaults()->setTemplates({QVariantMap{{"name", "A"}, {"text", "Hello"}},
+                              QVariantMap{{"name", "B"}, {"text", "Hi <$contact.firstName$>, bye"}}});
+    KRTSendSMSWindowController* window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    QMenu* menu = window->templatePopup()->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu), (QStringList{"(title) Templates", "A", "B", "--", QStringLiteral("Save as Template…")}));
+    EXPECT_EQ(window->templatePopup()->text(), QStringLiteral("Templates"));
+
+    KRTToxTextView* editor = window->messageContentTextView();
+    editor->setString(QStringLiteral("something else"));
+    entry(menu, "B")->trigger();
+    EXPECT_EQ(editor->string(), QStringLiteral("Hi <$contact.firstName$>, bye"));
+    // The token came back as one chip, not as typed text.
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Hi ") + QChar(QChar::ObjectReplacementCharacter) + ", bye");
+}
+
+TEST_F(SendSMSWindowTest, SavingAsTemplateAppendsItAndListsItAtOnce)
+{
+    defaults()->setTemplates({QVariantMap{{"name", "A"}, {"text", "Hello"}}});
+    KRTSendSMSWindowController* window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->messageContentTextView()->setString(QStringLiteral("Dear <$contact.individualSalutation$>"));
+
+    entry(window->templatePopup()->menu(), QStringLiteral("Save as Template…"))->trigger();
+    EXPECT_TRUE(window->templatePopover()->isShown());
+    window->templatePopoverNameField()->clear(); // the empty name is accepted
+    window->templateCreateButton()->click();
+    EXPECT_FALSE(window->templatePopover()->isShown());
+
+    const QVariantList stored = defaults()->templates();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0).toMap().value("name"), "A");
+    EXPECT_EQ(stored.at(1).toMap().value("name"), QString());
+    EXPECT_EQ(stored.at(1).toMap().value("text"), QStringLiteral("Dear <$contact.individualSalutation$>"));
+    EXPECT_EQ(entries(window->templatePopup()->menu()),
+              (QStringList{"(title) Templates", "A", "", "--", QStringLiteral("Save as Template…")}));
+
+    // A second one under a name; the field keeps the last name.
+    window->saveAsTemplateSelected(nullptr);
+    QTest::keyClicks(window->templatePopoverNameField(), "Reminder");
+    window->createTemplate();
+    EXPECT_EQ(defaults()->templates().size(), 3);
+    EXPECT_EQ(window->templatePopoverNameField()->text(), QStringLiteral("Reminder"));
+
+    // Cancel empties the name, closes, and stores nothing.
+    window->saveAsTemplateSelected(nullptr);
+    window->templateCancelButton()->click();
+    EXPECT_FALSE(window->templatePopover()->isShown());
+    EXPECT_TRUE(window->templatePopoverNameField()->text().isEmpty());
+    EXPECT_EQ(defaults()->templates().size(), 3);
+}
+
+TEST_F(SendSMSWindowTest, MergeKeyMenuHasTitleSalutationCatalogueGroupsAndExtraFieldNames)
+{
+    context->optionsCache()->setExtraFieldName(QStringLiteral("Contact"), QStringLiteral("extra1"),
+                                               QStringLiteral("Birthday place"));
+    KRTSendSMSWindowController* window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    QMenu* menu = window->placeholderPopup()->menu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_GE(actions.size(), 3);
+    EXPECT_EQ(entries(menu).mid(0, 2), (QStringList{"(title) Insert Merge Field", "Individual Salutation"}));
+    EXPECT_EQ(actions.at(1)->data().toString(), QStringLiteral("contact.individualSalutation"));
+    EXPECT_NE(actions.at(2)->menu(), nullptr); // the catalogue's first group
+
+    // One level built from a small catalogue: groups become submenus, extra fields take the users' names.
+    const QVariantList catalogue{
+        QVariantMap{{"name", "Contact"},
+                    {"children",
+                     QVariantList{QVariantMap{{"name", "FirstName"}, {"attribute", "contact.firstName"}},
+                                  QVariantMap{{"name", "Extra1"}, {"attribute", "contact.extra1"}},
+                                  QVariantMap{{"name", "Extra2"}, {"attribute", "contact.extra2"}}}}},
+        QStringLiteral("not a dictionary"),
+        QVariantMap{{"name", "Unlisted key"}, {"attribute", "rightNow"}},
+    };
+    std::unique_ptr<QMenu> built(window->getMenuForMergeKeysFromArray(catalogue));
+    ASSERT_EQ(built->actions().size(), 2);
+    QMenu* group = built->actions().at(0)->menu();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(built->actions().at(0)->text(), QStringLiteral("Contact"));
+    // An extra field the users did not name keeps the catalogue's title.
+    EXPECT_EQ(entries(group), (QStringList{"First Name", "Birthday place", "Extra Field 2"}));
+    EXPECT_EQ(group->actions().at(1)->data().toString(), QStringLiteral("contact.extra1"));
+    EXPECT_EQ(built->actions().at(1)->text(), QStringLiteral("Unlisted key"));
+}
+
+TEST_F(SendSMSWindowTest, MergeKeyEntryInsertsAChipAtTheCursorReplacingTheSelection)
+{
+    KRTSendSMSWindowController* window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    KRTToxTextView* editor = window->messageContentTextView();
+    editor->setString(QStringLiteral("Hello NAME, bye"));
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+
+    QAction* salutation = window->placeholderPopup()->menu()->actions().at(1);
+    salutation->trigger();
+    EXPECT_EQ(editor->string(), QStringLiteral("Hello <$contact.individualSalutation$>, bye"));
+
+    // An identifier the pool does not hold inserts nothing.
+    QAction unknown(QStringLiteral("Unknown"));
+    unknown.setData(QStringLiteral("contact.noSuchField"));
+    window->insertMergeKeySelected(&unknown);
+    EXPECT_EQ(editor->string(), QStringLiteral("Hello <$contact.individualSalutation$>, bye"));
+
+    // The pool view beside the editor lists the merge keys.
+    EXPECT_EQ(window->tokenPoolView()->tokenPool(), plugin->mergeKeyPool());
+    EXPECT_TRUE(window->tokenPoolView()->string().contains(QStringLiteral("<$contact.firstName$>")));
+}
+
+TEST_F(SendSMSWindowTest, SendGoesToEachContactsFirstMobilePhoneAndEndsTheWindow)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("home"), QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("work")});
+    GWContact* cy = makeContact(QStringLiteral("Cy"), {QStringLiteral("iPhone"), QStringLiteral("mobile")});
+    QPointer<KRTSendSMSWindowController> window = open({ann, bob, cy});
+    QPointer<QWidget> shown = window->window();
+    EXPECT_TRUE(shown->isVisible());
+    window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
+
+    window->sendButton()->click();
+    waitForSend(window);
+    ASSERT_EQ(sends.size(), 2);
+    EXPECT_EQ(sends.first().identifier, QString::fromLatin1(kServiceTwilio));
+    EXPECT_EQ(sends.at(0).text, QStringLiteral("Hi Ann"));
+    EXPECT_EQ(sends.at(1).text, QStringLiteral("Hi Cy"));
+    EXPECT_EQ(sentNumbers(), (QStringList{ann->phones().at(1)->phoneNumber(), cy->phones().at(0)->phoneNumber()}));
+    EXPECT_TRUE(alerts.isEmpty());
+
+    // Everyone got it: the window has ended (and may be gone already).
+    EXPECT_TRUE(!window || window->selfReference() == nullptr);
+    EXPECT_TRUE(!shown || !shown->isVisible());
+    settle();
+    EXPECT_FALSE(window);
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(SendSMSWindowTest, WhileSendingTheWindowNamesTheRecipientInTurn)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
+    GWContact* cy = makeContact(QStringLiteral("Cy"), {QStringLiteral("mobile")});
+    QPointer<KRTSendSMSWindowController> window = open({ann, bob, cy});
+    window->messageContentTextView()->setString(QStringLiteral("Hi"));
+    QStringList shown;
+    beforeEach = [&] { shown << window->sendProgressLabel()->text(); };
+    window->sendPressed();
+    waitForSend(window);
+    // The number handled so far; everyone got it, so the window has ended.
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Sending 0 of 3…"), QStringLiteral("Sending 1 of 3…"),
+                           QStringLiteral("Sending 2 of 3…")}));
+    EXPECT_TRUE(!window || window->selfReference() == nullptr);
+}
+
+TEST_F(SendSMSWindowTest, EmptyMessageAndUnknownServiceAreRefusedBeforeAnythingIsSent)
+{
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    for (const QString& message : {QString(), QStringLiteral("  \n\t ")}) {
+        window->messageContentTextView()->setString(message);
+        window->sendButton()->click();
+    }
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts.at(0).messageText, QStringLiteral("Wrenlo"));
+    EXPECT_TRUE(alerts.at(0).informativeText.contains(QStringLiteral("empty")));
+
+    defaults()->setSelectedService(QStringLiteral("Twilio"));
+    window->messageContentTextView()->setString(QStringLiteral("Hi"));
+    window->sendButton()->click();
+    ASSERT_EQ(alerts.size(), 3);
+    EXPECT_EQ(alerts.at(2).messageText, QString::fromUtf8("Wrenlo \u2013 Error"));
+    EXPECT_TRUE(alerts.at(2).informativeText.contains(QStringLiteral("Twilio")))
+        << qPrintable(alerts.at(2).informativeText);
+
+    EXPECT_TRUE(sends.isEmpty());
+    EXPECT_EQ(window->sendJobId(), 0);
+    EXPECT_EQ(window->selfReference(), window.data());
+    EXPECT_EQ(window->messageContentTextView()->string(), QStringLiteral("Hi"));
+}
+
+TEST_F(SendSMSWindowTest, ALargeJobIsLeftToTheWorkersWhenSoSet)
+{
+    context->userDefaults()->setInteger(2, QStringLiteral("KRTSendWorkersFrom"));
+    QPointer<KRTSendSMSWindowController> one = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    one->messageContentTextView()->setString(QStringLiteral("Hi"));
+    one->sendButton()->click();
+    waitForSend(one);
+    EXPECT_EQ(sends.size(), 1) << "below the setting the window sends itself";
+
+    QPointer<KRTSendSMSWindowController> two = open({makeContact(QStringLiteral("Bo"), {QStringLiteral("mobile")}),
+                                                     makeContact(QStringLiteral("Cy"), {QStringLiteral("mobile")})});
+    two->messageContentTextView()->setString(QStringLiteral("Hi"));
+    two->sendButton()->click();
+    EXPECT_EQ(sends.size(), 1) << "nothing sent by the window";
+    ASSERT_FALSE(alerts.isEmpty());
+    EXPECT_TRUE(alerts.last().informativeText.contains(QStringLiteral("send workers")))
+        << qPrintable(alerts.last().informativeText);
+    KRTSendJournal journal(context.get());
+    const QList<KRTSendJob> jobs = journal.jobs();
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(jobs.first().runner, QStringLiteral("workers"));
+    EXPECT_EQ(jobs.first().state, QStringLiteral("running"));
+    EXPECT_EQ(journal.nextWorkerJob(), jobs.first().id);
+    EXPECT_TRUE(!two || two->selfReference() == nullptr);
+}
+
+TEST_F(SendSMSWindowTest, AStoppedSendShowsWhoFailedAndResumesTheRest)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
+    GWContact* cy = makeContact(QStringLiteral("Cy"), {QStringLiteral("mobile")});
+    GWContact* dee = makeContact(QStringLiteral("Dee"), {QStringLiteral("mobile")});
+    QPointer<KRTSendSMSWindowController> window = open({ann, bob, cy, dee});
+    window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
+
+    // Bob is refused, with the stop at the first refusal chosen: the send stops there, Cy
+    // and Dee stay pending.
+    defaults()->setConnectionValues(
+        {{QString::fromLatin1(kServiceTwilio), QVariantMap{{QStringLiteral("stopAtFirstRefusal"), true}}}});
+    verdicts = {KRTSMSVerdict::Accepted, KRTSMSVerdict::Rejected};
+    window->sendButton()->click();
+    waitForSend(window);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->selfReference(), window.data());
+    EXPECT_EQ(sends.size(), 2);
+    const QString summary = window->sendProgressLabel()->text();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Sent 1 of 4."))) << qPrintable(summary);
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("Bob (%1): The number is not valid.").arg(bob->phones().first()->phoneNumber())))
+        << qPrintable(summary);
+    EXPECT_EQ(window->messageContentTextView()->string(), QStringLiteral("Hi <$contact.firstName$>"));
+    EXPECT_EQ(window->sendButton()->text(), QStringLiteral("Resume"));
+    EXPECT_TRUE(window->sendButton()->isEnabled());
+
+    // Cancel during the resumed send: Cy goes, Dee stays pending.
+    beforeEach = [&] { window->mainCancelButton()->click(); };
+    window->sendButton()->click();
+    waitForSend(window);
+    EXPECT_EQ(sentNumbers().mid(2), QStringList{cy->phones().first()->phoneNumber()});
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->sendProgressLabel()->text().contains(QStringLiteral("Sent 2 of 4.")))
+        << qPrintable(window->sendProgressLabel()->text());
+
+    // Closing while sending asks first; "Keep Sending" goes on, and the rest goes out.
+    beforeEach = [&] {
+        beforeEach = {};
+        window->window()->close();
+    };
+    answerIndex = 1;
+    window->sendButton()->click();
+    waitForSend(window);
+    answerIndex = 0;
+    EXPECT_EQ(sentNumbers().mid(3), QStringList{dee->phones().first()->phoneNumber()});
+    ASSERT_FALSE(alerts.isEmpty());
+    EXPECT_TRUE(alerts.last().informativeText.contains(QStringLiteral("still being sent")));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->window()->isVisible()) << "Bob was refused, so the window stays";
+    EXPECT_FALSE(window->sendButton()->isEnabled()) << "nothing is left to resume";
+    for (GWContact* contact : {ann, cy, dee})
+        EXPECT_EQ(contact->notes().size(), 1) << qPrintable(contact->firstName());
+    EXPECT_TRUE(bob->notes().isEmpty());
+}
+
+TEST_F(SendSMSWindowTest, ShrunkWindowKeepsTheEditorAndTheMergeFieldsApartAndWhole)
+{
+    KRTSendSMSWindowController* window = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    QWidget* shown = window->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    shown->resize(200, 150);
+    QCoreApplication::processEvents();
+    KRTToxTextView* editor = window->messageContentTextView();
+    KRTToxTokenPoolView* fields = window->tokenPoolView();
+    const QRect editorFrame(editor->mapTo(shown, QPoint(0, 0)), editor->size());
+    const QRect fieldsFrame(fields->mapTo(shown, QPoint(0, 0)), fields->size());
+    EXPECT_FALSE(editorFrame.intersects(fieldsFrame));
+    EXPECT_GE(editor->width(), editor->minimumWidth());
+    EXPECT_GE(fields->width(), fields->minimumWidth());
+    EXPECT_TRUE(shown->rect().contains(window->sendButton()->geometry()));
+}
+
+TEST_F(SendSMSWindowTest, ServiceThatRaisesShowsTheAlertAndLeavesTheWindowOpen)
+{
+    raise = QStringLiteral("You must override sendSMSWithContent:toNumbers: in a subclass");
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->messageContentTextView()->setString(QStringLiteral("Hi"));
+    window->sendButton()->click();
+
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().style, 2);
+    EXPECT_EQ(alerts.first().messageText, QStringLiteral("Caught Exception"));
+    EXPECT_EQ(alerts.first().informativeText, raise);
+    EXPECT_EQ(alerts.first().buttons, QStringList{QStringLiteral("Close")});
+    ASSERT_EQ(g_logLines.size(), 1);
+    EXPECT_TRUE(g_logLines.first().startsWith(QStringLiteral("<Wrenlo KRTSendSMSWindowController.cpp:(")));
+    EXPECT_TRUE(g_logLines.first().endsWith(QStringLiteral(")> Wrenlo caught exception: ") + raise));
+
+    settle();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->selfReference(), window.data());
+    EXPECT_TRUE(window->window()->isVisible());
+    EXPECT_TRUE(window->sendButton()->isEnabled());
+
+    // A second try with a working service goes out.
+    raise.clear();
+    window->sendButton()->click();
+    waitForSend(window);
+    EXPECT_EQ(sends.size(), 1);
+}
+
+TEST_F(SendSMSWindowTest, CancelSendsAndStoresNothing)
+{
+    defaults()->setTemplates({QVariantMap{{"name", "A"}, {"text", "Hello"}}});
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->messageContentTextView()->setString(QStringLiteral("draft"));
+    window->mainCancelButton()->click();
+    EXPECT_TRUE(sends.isEmpty());
+    EXPECT_EQ(defaults()->templates().size(), 1);
+    settle();
+    EXPECT_FALSE(window);
+}
+
+TEST_F(SendSMSWindowTest, EscapeCancelsAndTheWindowOpensOverTheOneItCameFrom)
+{
+    QWidget database;
+    // Whole on the screen (offscreen: 800x600), so that centring needs no nudge to fit.
+    database.setGeometry(60, 50, 680, 500);
+    database.show();
+    QApplication::setActiveWindow(&database);
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    const QPoint offset = window->window()->frameGeometry().center() - database.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+
+    // The same field has one name in every merge-field menu.
+    QMenu* fields = window->placeholderPopup()->menu();
+    QStringList salutations;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->menu())
+                collect(action->menu());
+            else if (action->data().toString() == QLatin1String("contact.individualSalutation"))
+                salutations << action->text();
+        }
+    };
+    collect(fields);
+    EXPECT_GE(salutations.size(), 2);
+    EXPECT_EQ(QSet<QString>(salutations.begin(), salutations.end()), QSet<QString>{"Individual Salutation"})
+        << salutations.join('|').toStdString();
+
+    window->messageContentTextView()->setString(QStringLiteral("draft"));
+    window->messageContentTextView()->setFocus();
+    QTest::keyClick(window->messageContentTextView(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(sends.isEmpty());
+}
+
+TEST_F(SendSMSWindowTest, SignOffAndTheTitleBarEndTheWindow)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    QPointer<KRTSendSMSWindowController> byClose = open({ann});
+    byClose->window()->close();
+    settle();
+    EXPECT_FALSE(byClose);
+
+    QPointer<KRTSendSMSWindowController> bySignOff = open({ann});
+    EXPECT_TRUE(KRTPluginSession::sharedPluginSession()->sessionObjects().contains(bySignOff.data()));
+    login.becomeMain();
+    settle();
+    EXPECT_FALSE(bySignOff);
+    EXPECT_TRUE(sends.isEmpty());
+}
+
+TEST_F(SendSMSWindowTest, TheSendSMSCommandOpensTheWindow)
+{
+    KRTSendSMSWindowController::installAsSendSMSWindowOpener();
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    plugin->Wrenlo_SendSMSAction(
+        {{QString::fromLatin1(kMCMenuManagerObjectsKey), QVariantList{QVariant::fromValue<DLPObject*>(ann)}}});
+    QList<KRTSendSMSWindowController*> opened;
+    for (QObject* object : KRTPluginSession::sharedPluginSession()->sessionObjects()) {
+        if (auto* window = qobject_cast<KRTSendSMSWindowController*>(object))
+            opened << window;
+    }
+    ASSERT_EQ(opened.size(), 1);
+    windows << opened.first();
+    EXPECT_EQ(opened.first()->contacts(), QList<GWContact*>{ann});
+    EXPECT_TRUE(opened.first()->window()->isVisible());
+}
+
+} // namespace

@@ -238,6 +238,8 @@ QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines
     const int pending = job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Claimed);
     if (pending) {
         lines << text(QStringLiteral("Send.SummaryPending")).arg(pending);
+        if (journal->hasLiveHolders(jobId))
+            lines << text(QStringLiteral("Send.BeingSent")).arg(jobId);
         if (job->state == QLatin1String(KRTSendJob::Stopped) && !job->stopReason.isEmpty()
             && !(runner && runner->journalFailed()))
             lines << text(QStringLiteral("Send.Stopped")).arg(job->stopReason);

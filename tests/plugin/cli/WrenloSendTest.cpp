@@ -934,6 +934,79 @@ TEST_P(SendFaultTest, ARefusedAccountStopsTheSendAndLeavesEveryonePending)
     expectEveryoneOnce(gateway, url, 3);
 }
 
+TEST_P(SendFaultTest, ThreeWorkersKilledWhileStalledAndRestartedTogetherTextEveryoneOnce)
+{
+    const int recipients = 40;
+    ASSERT_FALSE(bulkDatabase(dir, recipients, url, R"(,"lookUpGraceMs":1500)").isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    // Every request stalls, and the gateway makes each message once the stall is over.
+    gateway.setDefaultReply(GatewayReply::stall(1500));
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    ASSERT_EQ(run("wrenlo-send",
+                  {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>", "--workers"},
+                  env)
+                  .exitCode,
+              0);
+    const auto startWorkers = [&] {
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int i = 0; i < 3; ++i) {
+            auto worker = std::make_unique<QProcess>();
+            worker->setProcessEnvironment(env);
+            worker->start(wrenlo::test::buildDir() + "/bin/wrenlo-send",
+                          {"--database", url, "worker", "--until-idle", "--rate", "0", "--concurrency", "2"});
+            workers.push_back(std::move(worker));
+        }
+        return workers;
+    };
+    {
+        std::vector<std::unique_ptr<QProcess>> workers = startWorkers();
+        for (int i = 0; i < 4000 && gateway.requestCount() < 6; ++i)
+            QThread::msleep(5);
+        ASSERT_GE(gateway.requestCount(), 6);
+        for (auto& worker : workers)
+            ::kill(pid_t(worker->processId()), SIGKILL);
+        for (auto& worker : workers)
+            worker->waitForFinished(10000);
+    }
+    // Restarted together while the stalled messages are still being made.
+    gateway.setDefaultReply(GatewayReply::accept());
+    std::vector<std::unique_ptr<QProcess>> workers = startWorkers();
+    for (auto& worker : workers) {
+        ASSERT_TRUE(worker->waitForFinished(60000));
+        EXPECT_EQ(worker->exitCode(), 0) << worker->readAllStandardError().toStdString();
+    }
+    expectEveryoneOnce(gateway, url, recipients);
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'finished'"), 1);
+}
+
+TEST_P(SendFaultTest, ALookUpReadsEveryPageOfTheMessageList)
+{
+    ASSERT_FALSE(bulkDatabase(dir, 1, url).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    waitingJob(gateway);
+    inFlightOfADeadSender(gateway, 0, 1, 1);
+    // Sixty later messages to the same number push it off the first page of fifty.
+    DLHTTPClient client;
+    client.setBasicAuthentication("AC0123", "demo-secret");
+    for (int i = 0; i < 60; ++i)
+        ASSERT_FALSE(
+            client
+                .postForm(gateway.url() + "/2010-04-01/Accounts/AC0123/Messages.json",
+                          {{"To", "+41790000000"}, {"From", "+15005550006"}, {"Body", QString("Later %1").arg(i)}})
+                .failed());
+    ProgramRun resumed = run("wrenlo-send", {"--database", url, "resume", "1"}, gatewayEnvironment(gateway));
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_TRUE(resumed.err.contains("looked up 1 uncertain message")) << resumed.err.toStdString();
+    EXPECT_EQ(sentNumbers(gateway).value("+41790000000"), 61) << "never sent again";
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 1);
+    EXPECT_EQ(count(url,
+                    "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'accepted' AND "
+                    "provider_message_id IS NOT NULL"),
+              1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SendFaultTest,
                          ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
                          [](const auto& info) { return info.param.toStdString(); });

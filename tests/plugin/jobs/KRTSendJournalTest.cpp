@@ -1,5 +1,7 @@
 // The send journal on both backends: one transaction for the recipients, claims that never
 // overlap, outcomes written with their notes or not at all, and abandoned rows recovered.
+#include <KRTAbstractSMSService.h>
+#include <KRTSendJobRunner.h>
 #include <KRTSendJournal.h>
 
 #include <DLException.h>
@@ -8,12 +10,15 @@
 #include <GWNote.h>
 #include <TestSupport.h>
 
+#include <QEventLoop>
 #include <QSysInfo>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -155,6 +160,47 @@ TEST_P(SendJournalTest, RowsOfAGoneSenderAreRecovered)
     journal->settleJob(job.id);
     EXPECT_EQ(journal->job(job.id)->state, "stopped");
     EXPECT_EQ(journal->job(job.id)->stopReason, "cancelled");
+}
+
+namespace {
+
+// Delivers without the network and throws for the numbers it is told to.
+class ThrowingService : public KRTAbstractSMSService
+{
+public:
+    KRTSMSVerdict deliverMessage(const QString& number, const QString&) override
+    {
+        if (number.endsWith(QLatin1String("0000")))
+            throw DLStoreError(QStringLiteral("the bridge is gone"));
+        if (number.endsWith(QLatin1String("0001")))
+            throw std::runtime_error("out of handles");
+        KRTSMSVerdict verdict;
+        verdict.kind = KRTSMSVerdict::Accepted;
+        return verdict;
+    }
+};
+
+} // namespace
+
+TEST_P(SendJournalTest, AnExceptionOnTheWayEndsAsThatRecipientsFailureWithItsText)
+{
+    const KRTSendJob job = makeJob(3);
+    journal->setNoteMaker({});
+    KRTSendJobRunner runner(journal.get(), std::make_unique<ThrowingService>(), job.id, KRTSendJobRunner::Settings());
+    QEventLoop loop;
+    QObject::connect(&runner, &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(runner.start());
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_FALSE(runner.isRunning());
+    const QList<KRTSendRecipient> rows = journal->recipients(job.id);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(0).state, "rejected");
+    EXPECT_TRUE(rows.at(0).errorMessage.contains("the bridge is gone")) << rows.at(0).errorMessage.toStdString();
+    EXPECT_EQ(rows.at(1).state, "rejected");
+    EXPECT_TRUE(rows.at(1).errorMessage.contains("out of handles")) << rows.at(1).errorMessage.toStdString();
+    EXPECT_EQ(rows.at(2).state, "accepted");
+    EXPECT_EQ(journal->job(job.id)->state, "finished") << "never left running";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SendJournalTest,

@@ -8,6 +8,9 @@
 
 #include <DLPObjectKRF.h>
 #include <KRTPlugin.h>
+#include <KRTSendJobRunner.h>
+#include <KRTSendJobs.h>
+#include <KRTSendJournal.h>
 
 #include <DLBundle.h>
 #include <DLException.h>
@@ -22,6 +25,7 @@
 #include <GWPhone.h>
 #include <TKAlert.h>
 
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -95,6 +99,57 @@ GWNote* KRTAbstractSMSService::makeSMSNote(const QString& sms, GWContact* contac
         m_noteTitle = localized(QStringLiteral("SMS"));
     note->setTitle(m_noteTitle);
     return note;
+}
+
+void KRTAbstractSMSService::sendThroughJob(const QString& identifier, const QString& content,
+                                           const QList<GWPhone*>& numbers, bool stopAtFirstRefusal, bool successAlert)
+{
+    setAcceptedCount(0);
+    if (numbers.isEmpty()) {
+        if (successAlert)
+            showSuccessAlert();
+        return;
+    }
+    if (!databaseTakesNotes(numbers))
+        return;
+    KRTSendJournal journal(numbers.first()->objectContext());
+    KRTSendJobRunner::Settings settings = KRTSendJobRunner::settingsForService(identifier);
+    // One message after the other, each reply waited for.
+    settings.concurrency = 1;
+    settings.messagesPerSecond = 0;
+    settings.requestTimeoutMs = requestTimeout();
+    settings.stopAtFirstRefusal = stopAtFirstRefusal;
+    QList<GWContact*> contacts;
+    for (GWPhone* phone : numbers)
+        contacts << phone->contact();
+    const std::unique_ptr<KRTAbstractSMSService> merger = serviceForIdentifier(identifier);
+    const KRTSendJob job
+        = KRTSendJobs::createJob(&journal, merger.get(), identifier, content, contacts, numbers, settings);
+    KRTSendJobs::ResumeOptions options;
+    options.requestTimeoutMs = requestTimeout();
+    QString refusal;
+    const std::unique_ptr<KRTSendJobRunner> runner = KRTSendJobs::resume(&journal, job.id, options, &refusal);
+    if (!runner) {
+        showErrorAlert(refusal);
+        return;
+    }
+    const int total = int(numbers.size());
+    QObject::connect(runner.get(), &KRTSendJobRunner::progress, [this, &runner, total](int handled, int) {
+        setAcceptedCount(runner->acceptedThisRun());
+        reportProgress(handled, total, nullptr);
+    });
+    QEventLoop loop;
+    QObject::connect(runner.get(), &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
+    if (runner->isRunning())
+        loop.exec();
+    const std::optional<KRTSendJob> done = journal.job(job.id);
+    setAcceptedCount(done ? done->count(KRTSendRecipient::Accepted) : runner->acceptedThisRun());
+    if (!runner->journalFailed() && KRTSendJobs::everyoneAccepted(&journal, job.id)) {
+        if (successAlert)
+            showSuccessAlert();
+    } else {
+        showErrorAlert(KRTSendJobs::summary(&journal, job.id, 20, runner.get()));
+    }
 }
 
 bool KRTAbstractSMSService::prepareForJob(QString*)
@@ -305,52 +360,6 @@ bool KRTAbstractSMSService::databaseTakesNotes(const QList<GWPhone*>& numbers)
                        error.reason());
         return false;
     }
-}
-
-bool KRTAbstractSMSService::saveSMSAsNoteOrAlert(const QString& sms, GWPhone* phone)
-{
-    GWContact* contact = phone->contact();
-    try {
-        saveSMSAsNote(sms, contact);
-        return true;
-    } catch (const DLException& error) {
-        ++m_unnotedCount;
-        showErrorAlert(localized(QStringLiteral("Delivery.NoteNotSaved"))
-                           .arg(contact ? contact->name() : QString(), phone->phoneNumber()),
-                       error.reason());
-        return false;
-    }
-}
-
-void KRTAbstractSMSService::showRequestFailure(const DLHTTPResponse& response, GWPhone* phone, const QString& serverURL)
-{
-    GWContact* contact = phone->contact();
-    const QString name = contact ? contact->name() : QString();
-    if (response.failed()) {
-        showErrorAlert(localized(QStringLiteral("Delivery.NoAnswer"))
-                           .arg(name, phone->phoneNumber(), DLHTTPClient::redactedURL(serverURL)),
-                       response.errorText);
-        return;
-    }
-    QString text
-        = localized(QStringLiteral("Delivery.Refused")).arg(name, phone->phoneNumber()).arg(response.statusCode);
-    const QString message = replyMessage(response.body);
-    if (!message.isEmpty())
-        text += QStringLiteral("\n") + message;
-    showErrorAlert(text);
-}
-
-QString KRTAbstractSMSService::replyMessage(const QByteArray& body)
-{
-    const QJsonDocument json = QJsonDocument::fromJson(body);
-    if (json.isObject())
-        return json.object().value(QStringLiteral("message")).toString().left(300);
-    QString text = QString::fromUtf8(body.left(4096));
-    // A web page (a proxy's error page) says its words without the markup.
-    if (text.trimmed().startsWith(QLatin1Char('<')))
-        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    text = text.simplified();
-    return text.size() > 300 ? text.left(300) + QChar(0x2026) : text;
 }
 
 void KRTAbstractSMSService::showSuccessAlert()

@@ -61,7 +61,8 @@ public:
     KRTAbstractSMSService(const KRTAbstractSMSService&) = delete;
     KRTAbstractSMSService& operator=(const KRTAbstractSMSService&) = delete;
 
-    // `content` holds merge tokens as "<$identifier$>". Reports its outcome in alerts.
+    // `content` holds merge tokens as "<$identifier$>". Reports its outcome in alerts. The
+    // services send it as a send job, through the one engine every send takes.
     virtual void sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers);
 
     // The content merged against "contact", "me" (the signed-in user's contact) and "rightNow".
@@ -116,6 +117,12 @@ public:
     GWNote* makeSMSNote(const QString& sms, GWContact* contact);
 
 protected:
+    // sendSMSWithContent of a service: a job of these phones, journaled and run to its end
+    // one message after the other, then the success alert (unless `successAlert` is false,
+    // as for the Messages app) or the summary in an error alert.
+    void sendThroughJob(const QString& identifier, const QString& content, const QList<GWPhone*>& numbers,
+                        bool stopAtFirstRefusal, bool successAlert);
+
     // The verdict of what the transport and the HTTP status alone say; false when the
     // service has to read the reply.
     static bool transportVerdict(const DLHTTPMultiResponse& response, KRTSMSVerdict* verdict);
@@ -129,13 +136,6 @@ protected:
     // Before the first message: a database that takes no write now would lose every note,
     // so nothing is sent (after the alert). A busy database is waited for.
     static bool databaseTakesNotes(const QList<GWPhone*>& numbers);
-    // saveSMSAsNote for an accepted message; when the note cannot be saved the alert names
-    // the contact and number that were texted without one, and the answer is false.
-    bool saveSMSAsNoteOrAlert(const QString& sms, GWPhone* phone);
-    // A request that failed or whose reply is not 2xx, said for its recipient.
-    static void showRequestFailure(const DLHTTPResponse& response, GWPhone* phone, const QString& serverURL);
-    // What a reply body says in words: its JSON "message", else its text, shortened.
-    static QString replyMessage(const QByteArray& body);
     // "Wrenlo" with the looked-up success message.
     static void showSuccessAlert();
     // A text of the plug-in's table "Localizable".

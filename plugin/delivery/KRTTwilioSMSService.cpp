@@ -176,18 +176,23 @@ KRTSMSVerdict KRTTwilioSMSService::verdictForReply(const DLHTTPMultiResponse& re
         return verdict;
     QJsonParseError parseError;
     const QJsonDocument reply = QJsonDocument::fromJson(response.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !reply.isObject()) {
+    const bool readable = parseError.error == QJsonParseError::NoError && reply.isObject();
+    const bool success = response.statusCode >= 200 && response.statusCode <= 299;
+    if (!readable && success) {
         // Something answered, but not Twilio's way: the message may or may not exist.
         verdict.kind = KRTSMSVerdict::Uncertain;
         verdict.message = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
         return verdict;
     }
     const QJsonObject object = reply.object();
-    if (object.value(QStringLiteral("status")).isDouble() || response.statusCode < 200 || response.statusCode > 299) {
+    if (object.value(QStringLiteral("status")).isDouble() || !success) {
+        // Refused (3xx and 4xx were not processed): Twilio's code, else the status.
         verdict.kind = KRTSMSVerdict::Rejected;
         const QJsonValue code = object.value(QStringLiteral("code"));
+        const QJsonValue status = object.value(QStringLiteral("status"));
         verdict.code = code.isDouble() ? QString::number(code.toInteger())
             : code.isString()          ? code.toString()
+            : status.isDouble()        ? QString::number(status.toInteger())
                                        : QString::number(response.statusCode);
         verdict.message = object.value(QStringLiteral("message")).toString();
         if (verdict.message.isEmpty())
@@ -290,97 +295,5 @@ QUrlQuery KRTTwilioSMSService::listQuery(const QString& to, const QString& from,
 
 void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers)
 {
-    setAcceptedCount(0);
-    const QVariantMap values
-        = KRTDefaults::sharedDefaults()->connectionValues().value(QString::fromLatin1(kServiceTwilio)).toMap();
-    const QString sid = values.value(QStringLiteral("sid")).toString();
-    const QString secret = values.value(QStringLiteral("secret")).toString();
-    const QString fromNumber = values.value(QStringLiteral("fromNumber")).toString();
-
-    const QString server = serverURL();
-    if (!isAcceptableServerURL(server)) {
-        showErrorAlert(localized(QStringLiteral("Twilio.InsecureServer")).arg(DLHTTPClient::redactedURL(server)));
-        return;
-    }
-    const QString url = messagesURL(server, sid);
-
-    // One client for the whole send keeps one connection alive.
-    DLHTTPClient client;
-    client.setTimeout(requestTimeout());
-    client.setBasicAuthentication(sid, secret);
-    client.setHeader("Accept", "application/json");
-
-    if (!databaseTakesNotes(numbers))
-        return;
-
-    // Twilio takes E.164; a number that cannot be understood is skipped before anything
-    // goes out, never guessed.
-    DLPObjectContext* context = numbers.isEmpty() ? nullptr : numbers.first()->objectContext();
-    KRTOptOutList optOuts(context);
-    const KRTRecipientChecks checks(QString::fromLatin1(kServiceTwilio), KRTDefaults::sharedDefaults()->phoneRegion(),
-                                    optOuts.numbers());
-    QList<GWPhone*> sendable;
-    QStringList toNumbers;
-    QStringList skipped;
-    for (GWPhone* phone : numbers) {
-        const KRTPhoneNumber to = checks.check(phone->phoneNumber());
-        if (to.isValid()) {
-            sendable << phone;
-            toNumbers << to.number;
-        } else {
-            skipped << KRTRecipientNumber::skippedLine(phone->contact() ? phone->contact()->name() : QString(),
-                                                       phone->phoneNumber(), to);
-        }
-    }
-    if (!skipped.isEmpty())
-        showErrorAlert(localized(QStringLiteral("Numbers.Skipped")).arg(skipped.join(QLatin1Char('\n'))));
-
-    int accepted = 0;
-    int handled = int(skipped.size());
-    for (qsizetype i = 0; i < sendable.size(); ++i) {
-        GWPhone* phone = sendable.at(i);
-        GWContact* contact = phone->contact();
-        const QString merged = mergeSMSContent(content, contact);
-        const DLHTTPResponse response = client.postForm(url,
-                                                        {{QStringLiteral("To"), toNumbers.at(i)},
-                                                         {QStringLiteral("From"), fromNumber},
-                                                         {QStringLiteral("Body"), merged}});
-        ++handled;
-        if (!response.succeeded()) {
-            // The recipient replied STOP: no later send may text them again.
-            const QJsonObject error = QJsonDocument::fromJson(response.body).object();
-            if (!response.failed() && error.value(QStringLiteral("code")).toInt() == kTwilioUnsubscribedCode)
-                optOuts.record(toNumbers.at(i), QString::fromLatin1(kServiceTwilio), kTwilioUnsubscribedCode,
-                               error.value(QStringLiteral("message")).toString());
-            reportProgress(handled, int(numbers.size()), contact);
-            showRequestFailure(response, phone, server);
-            return;
-        }
-        // Only a JSON object is a reply; anything else says nothing about delivery.
-        QJsonParseError parseError;
-        const QJsonDocument reply = QJsonDocument::fromJson(response.body, &parseError);
-        if (parseError.error != QJsonParseError::NoError || !reply.isObject()) {
-            reportProgress(handled, int(numbers.size()), contact);
-            showErrorAlert(QStringLiteral("Response couldn't been read. (JSON Parsing Error)"));
-            return;
-        }
-        const QJsonObject object = reply.object();
-        if (object.value(QStringLiteral("status")).isDouble()) {
-            // The recipient replied STOP: no later send may text them again.
-            if (object.value(QStringLiteral("code")).toInt() == kTwilioUnsubscribedCode)
-                optOuts.record(toNumbers.at(i), QString::fromLatin1(kServiceTwilio), kTwilioUnsubscribedCode,
-                               object.value(QStringLiteral("message")).toString());
-            reportProgress(handled, int(numbers.size()), contact);
-            showErrorAlert(object.value(QStringLiteral("message")).toString());
-            return;
-        }
-        // Accepted: it counts as sent even when its note then fails.
-        setAcceptedCount(++accepted);
-        const bool noted = saveSMSAsNoteOrAlert(merged, phone);
-        reportProgress(handled, int(numbers.size()), contact);
-        if (!noted)
-            return;
-    }
-    if (accepted == numbers.size())
-        showSuccessAlert();
+    sendThroughJob(QString::fromLatin1(kServiceTwilio), content, numbers, true, true);
 }

@@ -91,8 +91,16 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
                                   const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings,
                                   bool dryRun)
 {
+    return createJob(journal, service, serviceIdentifier, content, contacts,
+                     KRWrenlo::mobilePhonesForContacts(contacts), settings, dryRun);
+}
+
+KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
+                                  const QString& serviceIdentifier, const QString& content,
+                                  const QList<GWContact*>& contacts, const QList<GWPhone*>& phones,
+                                  const KRTSendJobRunner::Settings& settings, bool dryRun)
+{
     const KRTRecipientChecks checks = KRTRecipientChecks::forDatabase(journal->context(), serviceIdentifier);
-    const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
     QList<GWContact*> texted;
     std::vector<QString> stored;
     for (qsizetype i = 0; i < contacts.size(); ++i) {
@@ -205,6 +213,8 @@ std::unique_ptr<KRTSendJobRunner> KRTSendJobs::resume(KRTSendJournal* journal, q
         settings.messagesPerSecond = *options.messagesPerSecond;
     if (options.concurrency)
         settings.concurrency = *options.concurrency;
+    if (options.requestTimeoutMs)
+        settings.requestTimeoutMs = *options.requestTimeoutMs;
     settings.worker = options.worker;
     if (options.worker)
         settings.claimBatch = qMax(1, settings.concurrency * 4);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class GWContact;
+class GWPhone;
 class KRTAbstractSMSService;
 
 // What the Send SMS window and wrenlo-send share around a send job: the checks before the
@@ -30,6 +31,11 @@ public:
                                 const QString& serviceIdentifier, const QString& content,
                                 const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings,
                                 bool dryRun = false);
+    // The same with each contact's phone given (none: the contact is left out).
+    static KRTSendJob createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
+                                const QString& serviceIdentifier, const QString& content,
+                                const QList<GWContact*>& contacts, const QList<GWPhone*>& phones,
+                                const KRTSendJobRunner::Settings& settings, bool dryRun = false);
 
     using ServiceFactory = std::function<std::unique_ptr<KRTAbstractSMSService>(const QString& identifier)>;
     struct ResumeOptions
@@ -40,6 +46,7 @@ public:
         bool worker = false;
         std::optional<double> messagesPerSecond;
         std::optional<int> concurrency;
+        std::optional<int> requestTimeoutMs;
         ServiceFactory serviceFactory; // empty: KRTAbstractSMSService::serviceForIdentifier
     };
     // The one way a job goes on, for every road: what a sender that is gone left is

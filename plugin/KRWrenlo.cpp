@@ -169,7 +169,28 @@ int KRWrenlo::runAlert(const QString& informativeText, const QStringList& button
     return TKAlert::run(request);
 }
 
-void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
+KRWrenlo::Recipients KRWrenlo::recipientsForContacts(const QList<GWContact*>& contacts)
+{
+    Recipients result;
+    const QList<GWPhone*> phones = mobilePhonesForContacts(contacts);
+    DLPObjectContext* context = objectContext();
+    if (!context && !contacts.isEmpty() && contacts.first())
+        context = contacts.first()->objectContext();
+    // Numbers whose owner replied STOP are left out.
+    const KRTOptOutList optOuts(context);
+    const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
+    for (int i = 0; i < contacts.size(); ++i) {
+        if (!phones[i])
+            result.withoutMobile << contacts[i];
+        else if (optOuts.containsStoredNumber(phones[i]->phoneNumber(), region))
+            result.optedOut << contacts[i];
+        else
+            result.recipients << contacts[i];
+    }
+    return result;
+}
+
+std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContact*>& selected)
 {
     KRTDefaults* defaults = KRTDefaults::sharedDefaults();
     // Settings written by another connection count from this command on.
@@ -179,50 +200,45 @@ void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
     const QStringList labels = defaults->labelTokens();
     if (labels.isEmpty()) {
         runAlert(text(QStringLiteral("NoDefaultLabels.DialogMessage")), {close});
-        return;
+        return std::nullopt;
     }
     if (defaults->selectedService().isNull()) {
         runAlert(text(QStringLiteral("NoDefaultService.DialogMessage")), {close});
-        return;
+        return std::nullopt;
     }
 
-    const QList<GWContact*> selected = contactsOfArgument(argument);
-    const QList<GWPhone*> phones = mobilePhonesForContacts(selected);
-    // Numbers whose owner replied STOP are left out and named with those that have none.
-    const KRTOptOutList optOuts(objectContext());
-    const QString region = defaults->phoneRegion();
-    QList<GWContact*> withNumber;
-    QStringList namesWithoutNumber;
-    QStringList namesOptedOut;
-    for (int i = 0; i < selected.size(); ++i) {
-        if (!phones[i])
-            namesWithoutNumber << selected[i]->name();
-        else if (optOuts.containsStoredNumber(phones[i]->phoneNumber(), region))
-            namesOptedOut << selected[i]->name();
-        else
-            withNumber << selected[i];
-    }
-
-    if (namesWithoutNumber.isEmpty() && namesOptedOut.isEmpty()) {
-        openSendSMSWindowWithContacts(selected);
-        return;
-    }
+    const Recipients chosen = recipientsForContacts(selected);
+    if (chosen.withoutMobile.isEmpty() && chosen.optedOut.isEmpty())
+        return selected;
+    const auto names = [](const QList<GWContact*>& contacts) {
+        QStringList list;
+        for (GWContact* contact : contacts)
+            list << contact->name();
+        return list.join(QLatin1Char('\n'));
+    };
     QStringList paragraphs;
-    if (!namesWithoutNumber.isEmpty())
+    if (!chosen.withoutMobile.isEmpty())
         paragraphs << text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
-                          .arg(namesWithoutNumber.join(QLatin1Char('\n')), labels.join(QLatin1Char('\n')));
-    if (!namesOptedOut.isEmpty())
-        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(namesOptedOut.join(QLatin1Char('\n')));
+                          .arg(names(chosen.withoutMobile), labels.join(QLatin1Char('\n')));
+    if (!chosen.optedOut.isEmpty())
+        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(names(chosen.optedOut));
     const QString message = paragraphs.join(QStringLiteral("\n\n"));
-    if (withNumber.isEmpty()) {
+    if (chosen.recipients.isEmpty()) {
         runAlert(message, {close});
-        return;
+        return std::nullopt;
     }
     const int answer = runAlert(
         message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition")),
         {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))});
-    if (answer == TKAlert::FirstButtonReturn)
-        openSendSMSWindowWithContacts(withNumber);
+    if (answer != TKAlert::FirstButtonReturn)
+        return std::nullopt;
+    return chosen.recipients;
+}
+
+void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
+{
+    if (const std::optional<QList<GWContact*>> recipients = chooseRecipients(contactsOfArgument(argument)))
+        openSendSMSWindowWithContacts(*recipients);
 }
 
 void KRWrenlo::Wrenlo_ShowPreferencesAction(QObject*)

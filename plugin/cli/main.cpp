@@ -624,15 +624,8 @@ int main(int argc, char** argv)
             return kNotAllSent;
         }
 
-        // The Send SMS command decides who gets the message, as in the host.
-        std::optional<QList<GWContact*>> recipients;
-        KRWrenlo::setSendSMSWindowOpener([&recipients](const QList<GWContact*>& chosen) { recipients = chosen; });
-        QVariantList selection;
-        for (GWContact* contact : contacts)
-            selection << QVariant::fromValue<DLPObject*>(contact);
-        DLSelector::performAction(&plugin, QStringLiteral("__Wrenlo_SendSMSAction:"),
-                                  QVariantMap{{QString::fromLatin1(kMCMenuManagerObjectsKey), selection}});
-        KRWrenlo::setSendSMSWindowOpener({});
+        // The Send SMS command's rules decide who gets the message, as in the host.
+        const std::optional<QList<GWContact*>> recipients = plugin.chooseRecipients(contacts);
         if (!recipients) {
             if (declined)
                 err() << "wrenlo-send: nothing was sent (--yes sends to the contacts that have a mobile number)\n";

@@ -364,7 +364,7 @@ int listJobs(KRTSendJournal& journal)
     out << "JOB\tCREATED\tBY\tSERVICE\tSTATE\tACCEPTED\tTOTAL\tREASON\n";
     for (const KRTSendJob& job : journal.jobs(1000))
         out << job.id << '\t' << timeText(job.createdAt) << '\t' << job.createdBy << '\t' << job.service << '\t'
-            << job.state << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
+            << krtStateText(job.state) << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
             << job.count(KRTSendRecipient::Accepted) << '\t' << job.total << '\t' << job.stopReason << '\n';
     return kAllSent;
 }
@@ -390,13 +390,13 @@ int showJob(KRTSendJournal& journal, qint64 id)
         return kUsage;
     }
     TKTerminalStream out(stdout);
-    out << "job " << job->id << ", " << job->service << ", " << job->state;
+    out << "job " << job->id << ", " << job->service << ", " << krtStateText(job->state);
     if (!job->stopReason.isEmpty())
         out << " (" << job->stopReason << ")";
     out << ", created " << timeText(job->createdAt) << " by " << job->createdBy << "\n";
     out << "message: " << job->content << "\n";
     for (const KRTSendRecipient& r : journal.recipients(id)) {
-        out << r.position + 1 << '\t' << r.contactName << '\t' << r.number << '\t' << r.state;
+        out << r.position + 1 << '\t' << r.contactName << '\t' << r.number << '\t' << krtStateText(r.state);
         if (!r.providerMessageId.isEmpty())
             out << '\t' << r.providerMessageId;
         if (!r.deliveryStatus.isEmpty())
@@ -429,11 +429,11 @@ int cancelJob(KRTSendJournal& journal, qint64 id)
     const int started = job->count(KRTSendRecipient::Accepted) + job->count(KRTSendRecipient::Rejected)
         + job->count(KRTSendRecipient::InFlight) + job->count(KRTSendRecipient::Claimed)
         + job->count(KRTSendRecipient::Uncertain);
-    if (job->state != QLatin1String(KRTSendJob::Running) || started > 0) {
+    if (job->state != KRTSendJob::Running || started > 0) {
         err() << "wrenlo-send: job " << id << " has already started or ended; it is not cancelled\n";
         return kNotAllSent;
     }
-    journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled before it started"));
+    journal.setJobState(id, KRTSendJob::Stopped, QStringLiteral("cancelled before it started"));
     err() << "wrenlo-send: job " << id << " is cancelled; nobody was texted\n";
     return kAllSent;
 }
@@ -451,7 +451,7 @@ int refreshStatus(KRTSendJournal& journal, qint64 id)
     QTextStream out(stdout);
     const QList<KRTSendJob> jobs = id ? QList<KRTSendJob>{*journal.job(id)} : journal.jobs();
     for (const KRTSendJob& job : jobs)
-        for (const KRTSendRecipient& r : journal.recipients(job.id, {QString::fromLatin1(KRTSendRecipient::Accepted)}))
+        for (const KRTSendRecipient& r : journal.recipients(job.id, {KRTSendRecipient::Accepted}))
             out << job.id << '\t' << r.contactName << '\t' << r.numberSent << '\t'
                 << (r.deliveryStatus.isEmpty() ? QStringLiteral("-")
                                                : KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode))
@@ -480,7 +480,7 @@ int runWorker(KRTSendJournal& journal, const Options& options)
         }
         const std::optional<KRTSendJob> job = journal.job(id);
         if (!KRTAbstractSMSService::serviceForIdentifier(job->service)) {
-            journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped),
+            journal.setJobState(id, KRTSendJob::Stopped,
                                 QStringLiteral("unknown service %1").arg(job->service));
             continue;
         }
@@ -488,7 +488,7 @@ int runWorker(KRTSendJournal& journal, const Options& options)
         runJob(journal, id, options, true);
         // A job whose only open rows are too recent to look up again waits a moment.
         const std::optional<KRTSendJob> after = journal.job(id);
-        if (after && after->state == QLatin1String(KRTSendJob::Running)
+        if (after && after->state == KRTSendJob::Running
             && after->count(KRTSendRecipient::Pending) + after->count(KRTSendRecipient::Uncertain) == before)
             QThread::sleep(1);
         continue;
@@ -642,7 +642,7 @@ int main(int argc, char** argv)
         KRTSendJob job = KRTSendJobs::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
                                                 runSettings(serviceIdentifier, options), options.dryRun);
         if (options.dryRun) {
-            journal.setJobState(job.id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("dry run"));
+            journal.setJobState(job.id, KRTSendJob::Stopped, QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);
             err() << "wrenlo-send: dry run, nothing sent; the merged texts are in send job " << job.id << "\n";
             return kAllSent;

@@ -549,7 +549,7 @@ void KRTSendSMSWindowController::jobFinished()
     // Who got it and who did not; Resume sends to those still pending.
     m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId, 8, finished.get()));
     const bool pending
-        = !journal()->recipients(m_jobId, {QStringLiteral("pending"), QStringLiteral("uncertain")}).isEmpty();
+        = !journal()->recipients(m_jobId, {KRTSendRecipient::Pending, KRTSendRecipient::Uncertain}).isEmpty();
     m_ui->sendButton->setText(text(QString::fromLatin1(pending ? "Wrenlo.resumeButton" : "Wrenlo.sendButton")));
     setEditing(true);
     m_ui->sendButton->setEnabled(pending);

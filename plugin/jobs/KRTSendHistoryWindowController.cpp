@@ -69,7 +69,7 @@ bool isWaitingToStart(const KRTSendJob& job)
     const int started = job.count(KRTSendRecipient::Accepted) + job.count(KRTSendRecipient::Rejected)
         + job.count(KRTSendRecipient::InFlight) + job.count(KRTSendRecipient::Claimed)
         + job.count(KRTSendRecipient::Uncertain);
-    return job.state == QLatin1String(KRTSendJob::Running) && job.startAt.isValid()
+    return job.state == KRTSendJob::Running && job.startAt.isValid()
         && job.startAt > KRTScheduledSendJob::now() && started == 0 && job.count(KRTSendRecipient::Pending) > 0;
 }
 
@@ -212,7 +212,7 @@ void KRTSendHistoryWindowController::refresh()
         setRow(
             m_jobs, row,
             {QString::number(job.id), timeText(job.createdAt), timeText(job.startAt), job.createdBy, text(job.service),
-             text(QStringLiteral("History.State.") + (isWaitingToStart(job) ? QStringLiteral("waiting") : job.state)),
+             text(QStringLiteral("History.State.") + (isWaitingToStart(job) ? QStringLiteral("waiting") : krtStateText(job.state))),
              text(QStringLiteral("History.Counts")).arg(job.count(KRTSendRecipient::Accepted)).arg(job.total),
              job.stopReason},
             job.id);
@@ -253,7 +253,7 @@ void KRTSendHistoryWindowController::showRecipients()
             detail = KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode) + QStringLiteral(" \u00b7 ") + detail;
         setRow(
             m_recipients, row,
-            {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + r.state), detail, r.mergedText},
+            {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + krtStateText(r.state)), detail, r.mergedText},
             r.id);
     }
     fitColumns(m_recipients);
@@ -328,11 +328,11 @@ void KRTSendHistoryWindowController::cancelSelected()
             m_runner->cancel();
         } else if (isWaitingToStart(*job)) {
             // The host's cron job and the workers start only running jobs.
-            m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Stopped),
+            m_journal->setJobState(id, KRTSendJob::Stopped,
                                    text(QStringLiteral("History.CancelledBeforeStart")));
-        } else if (job->state == QLatin1String(KRTSendJob::Running)) {
+        } else if (job->state == KRTSendJob::Running) {
             // Another window or the workers send it: they stop before their next request.
-            m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled"));
+            m_journal->setJobState(id, KRTSendJob::Stopped, QStringLiteral("cancelled"));
         } else {
             // A stopped job: the rest is not sent. What may have arrived stays uncertain.
             m_journal->skipPending(id, text(QStringLiteral("History.CancelledReason")));

@@ -165,7 +165,7 @@ void KRTSendJobRunner::abandon()
         for (const Active& active : *on) {
             KRTSendOutcome outcome;
             outcome.recipientId = active.recipient.id;
-            outcome.state = QString::fromLatin1(KRTSendRecipient::Uncertain);
+            outcome.state = KRTSendRecipient::Uncertain;
             outcome.errorMessage = QStringLiteral("The send was stopped while this message was on its way.");
             outcome.attempts = active.attempts;
             m_outcomes << outcome;
@@ -205,7 +205,7 @@ void KRTSendJobRunner::schedulePump(int delayMs)
 bool KRTSendJobRunner::jobStillRunning()
 {
     const std::optional<KRTSendJob> job = m_journal->job(m_jobId);
-    return job && job->state == QLatin1String(KRTSendJob::Running);
+    return job && job->state == KRTSendJob::Running;
 }
 
 void KRTSendJobRunner::pump()
@@ -308,8 +308,8 @@ QList<qint64> KRTSendJobRunner::flush(const QList<qint64>& starting)
     } catch (const DLException&) {
         // Those that went out are not recorded: counted, so the stop can say so.
         for (const KRTSendOutcome& o : outcomes)
-            if (o.state != QLatin1String(KRTSendRecipient::Pending)
-                && o.state != QLatin1String(KRTSendRecipient::Skipped))
+            if (o.state != KRTSendRecipient::Pending
+                && o.state != KRTSendRecipient::Skipped)
                 ++m_unrecorded;
         throw;
     }
@@ -321,9 +321,9 @@ QList<qint64> KRTSendJobRunner::flush(const QList<qint64>& starting)
     for (const KRTSendOutcome& o : outcomes) {
         if (lost.outcomes.contains(o.recipientId))
             continue;
-        if (o.state != QLatin1String(KRTSendRecipient::Pending))
+        if (o.state != KRTSendRecipient::Pending)
             ++finals;
-        if (o.state == QLatin1String(KRTSendRecipient::Accepted))
+        if (o.state == KRTSendRecipient::Accepted)
             ++m_acceptedThisRun;
     }
     if (finals) {
@@ -501,7 +501,7 @@ void KRTSendJobRunner::retryLater(const Active& active, int waitMs)
             // Never processed: it may go out with a later resume.
             KRTSendOutcome back;
             back.recipientId = active.recipient.id;
-            back.state = QString::fromLatin1(KRTSendRecipient::Pending);
+            back.state = KRTSendRecipient::Pending;
             back.errorMessage = active.recipient.errorMessage;
             back.attempts = active.attempts;
             m_outcomes << back;
@@ -538,30 +538,30 @@ void KRTSendJobRunner::conclude(const Active& active, const KRTSMSVerdict& verdi
         }
         // Never processed, but no more attempts now: it stays to be sent, and the send
         // stops with the reason.
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Pending);
+        outcome.state = KRTSendRecipient::Pending;
         stop(active.recipient.contactName.isEmpty()
                  ? verdict.message
                  : QStringLiteral("%1 (%2): %3")
                        .arg(active.recipient.contactName, active.recipient.number, verdict.message));
         break;
     case KRTSMSVerdict::Accepted:
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Accepted);
+        outcome.state = KRTSendRecipient::Accepted;
         break;
     case KRTSMSVerdict::Rejected:
         if (verdict.accountRefused) {
             // The account is refused, not this recipient: nobody more is sent until it is mended.
-            outcome.state = QString::fromLatin1(KRTSendRecipient::Pending);
+            outcome.state = KRTSendRecipient::Pending;
             stop(verdict.message);
             break;
         }
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Rejected);
+        outcome.state = KRTSendRecipient::Rejected;
         if (verdict.optedOut)
             recordOptOut(active.recipient.numberSent, verdict);
         if (m_settings.stopAtFirstRefusal)
             stop(verdict.message);
         break;
     case KRTSMSVerdict::Skipped:
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Skipped);
+        outcome.state = KRTSendRecipient::Skipped;
         break;
     case KRTSMSVerdict::Uncertain:
         if (verdict.lookUpFirst && m_service->canLookUp() && m_client && m_running) {
@@ -575,11 +575,11 @@ void KRTSendJobRunner::conclude(const Active& active, const KRTSMSVerdict& verdi
             return;
         }
         // It may have arrived: never sent again without being looked up; the send stops.
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Uncertain);
+        outcome.state = KRTSendRecipient::Uncertain;
         stop(verdict.message);
         break;
     case KRTSMSVerdict::NotSent:
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Pending);
+        outcome.state = KRTSendRecipient::Pending;
         stop(verdict.message);
         break;
     }
@@ -635,13 +635,13 @@ void KRTSendJobRunner::settle()
         return;
     const bool stoppedHere = m_stopping && m_stopReason != QLatin1String("stopped");
     if (stoppedHere) {
-        if (job->state == QLatin1String(KRTSendJob::Running))
-            m_journal->setJobState(m_jobId, QString::fromLatin1(KRTSendJob::Stopped), m_stopReason);
+        if (job->state == KRTSendJob::Running)
+            m_journal->setJobState(m_jobId, KRTSendJob::Stopped, m_stopReason);
         else
             m_journal->settleJob(m_jobId, m_stopReason);
         return;
     }
-    if (job->state != QLatin1String(KRTSendJob::Running)) {
+    if (job->state != KRTSendJob::Running) {
         // Stopped elsewhere: it keeps the reason it was given there.
         m_journal->settleJob(m_jobId);
         return;
@@ -659,7 +659,7 @@ void KRTSendJobRunner::settle()
             = m_settings.lookUpGraceMs >= 0 ? m_settings.lookUpGraceMs : lookUpGraceMs(m_settings.requestTimeoutMs);
         const QDateTime now = QDateTime::currentDateTimeUtc();
         for (const KRTSendRecipient& r :
-             m_journal->recipients(m_jobId, {QString::fromLatin1(KRTSendRecipient::Uncertain)}))
+             m_journal->recipients(m_jobId, {KRTSendRecipient::Uncertain}))
             if (!r.inFlightAt.isValid() || r.inFlightAt.msecsTo(now) <= grace)
                 return;
     }
@@ -712,28 +712,28 @@ int KRTSendJobRunner::resolveUncertain(KRTSendJournal* journal, KRTAbstractSMSSe
             }
             KRTSendOutcome outcome;
             outcome.recipientId = r->id;
-            outcome.fromState = QString::fromLatin1(KRTSendRecipient::LookingUp);
+            outcome.fromState = KRTSendRecipient::LookingUp;
             outcome.numberSent = asked.numberSent;
             outcome.attempts = r->attempts;
             outcome.contactId = r->contactId;
             outcome.mergedText = r->mergedText;
             outcome.errorMessage = r->errorMessage;
             if (verdict.kind == KRTSMSVerdict::Accepted) {
-                outcome.state = QString::fromLatin1(KRTSendRecipient::Accepted);
+                outcome.state = KRTSendRecipient::Accepted;
                 outcome.messageId = verdict.messageId;
                 outcome.errorMessage.clear();
             } else if (verdict.kind == KRTSMSVerdict::NotSent && since.isValid()
                        && since.msecsTo(QDateTime::currentDateTimeUtc()) > grace) {
                 // Not listed long after it went out: it never arrived. A recent one may still be
                 // on its way to the provider and stays uncertain.
-                outcome.state = QString::fromLatin1(KRTSendRecipient::Pending);
+                outcome.state = KRTSendRecipient::Pending;
             } else {
-                outcome.state = QString::fromLatin1(KRTSendRecipient::Uncertain);
+                outcome.state = KRTSendRecipient::Uncertain;
                 if (stillRecent && verdict.kind == KRTSMSVerdict::NotSent)
                     ++*stillRecent;
             }
             const KRTSendJournal::Lost lost = journal->record({outcome}, {}, owner);
-            if (lost.outcomes.isEmpty() && outcome.state != QLatin1String(KRTSendRecipient::Uncertain))
+            if (lost.outcomes.isEmpty() && outcome.state != KRTSendRecipient::Uncertain)
                 ++resolved;
         }
     } catch (...) {

@@ -133,7 +133,7 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
         if (r.skipReason.isEmpty())
             r.numberSent = to.number;
         else
-            r.state = QString::fromLatin1(KRTSendRecipient::Skipped);
+            r.state = KRTSendRecipient::Skipped;
     }
     KRTSendJob job;
     DLPObjectContext* context = journal->context();
@@ -144,7 +144,7 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
     job.settings = KRTSendJobRunner::storedSettings(settings);
     if (dryRun) {
         job.settings.insert(QStringLiteral("dryRun"), true);
-        job.state = QString::fromLatin1(KRTSendJob::Stopped);
+        job.state = KRTSendJob::Stopped;
         job.stopReason = QStringLiteral("dry run");
     }
     return journal->createJob(job, recipients);
@@ -163,7 +163,7 @@ bool KRTSendJobs::isResumable(KRTSendJournal* journal, const KRTSendJob& job)
                 + job.count(KRTSendRecipient::LookingUp)
             == 0)
         return false;
-    if (job.state != QLatin1String(KRTSendJob::Running))
+    if (job.state != KRTSendJob::Running)
         return true;
     // Running, but its sender is gone (quit, crashed, its lease over): nobody sends it. A job
     // that waits for its time is started by the workers or the host, not here.
@@ -191,7 +191,7 @@ std::unique_ptr<KRTSendJobRunner> KRTSendJobs::resume(KRTSendJournal* journal, q
         *refusal = refusalForService(job->service);
         return nullptr;
     }
-    if (options.shared && job->state != QLatin1String(KRTSendJob::Running)) {
+    if (options.shared && job->state != KRTSendJob::Running) {
         *refusal = QStringLiteral("Send job %1 is not running.").arg(jobId);
         return nullptr;
     }
@@ -205,7 +205,7 @@ std::unique_ptr<KRTSendJobRunner> KRTSendJobs::resume(KRTSendJournal* journal, q
     if (lookedUp)
         *lookedUp = resolved;
     if (!options.shared) {
-        journal->setJobState(jobId, QString::fromLatin1(KRTSendJob::Running));
+        journal->setJobState(jobId, KRTSendJob::Running);
         journal->setJobRunner(jobId, QString::fromLatin1(KRTSendJob::Local));
     }
     KRTSendJobRunner::Settings settings = KRTSendJobRunner::settingsForJob(*job);
@@ -250,12 +250,12 @@ QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines
         lines << text(QStringLiteral("Send.SummaryPending")).arg(pending);
         if (journal->hasLiveHolders(jobId))
             lines << text(QStringLiteral("Send.BeingSent")).arg(jobId);
-        if (job->state == QLatin1String(KRTSendJob::Stopped) && !job->stopReason.isEmpty()
+        if (job->state == KRTSendJob::Stopped && !job->stopReason.isEmpty()
             && !(runner && runner->journalFailed()))
             lines << text(QStringLiteral("Send.Stopped")).arg(job->stopReason);
     }
     const QList<KRTSendRecipient> others = journal->recipients(
-        jobId, {QStringLiteral("rejected"), QStringLiteral("skipped"), QStringLiteral("uncertain")});
+        jobId, {KRTSendRecipient::Rejected, KRTSendRecipient::Skipped, KRTSendRecipient::Uncertain});
     int shown = 0;
     for (const KRTSendRecipient& r : others) {
         if (shown++ == maxLines) {
@@ -263,7 +263,7 @@ QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines
             break;
         }
         QString why;
-        if (r.state == QLatin1String(KRTSendRecipient::Uncertain))
+        if (r.state == KRTSendRecipient::Uncertain)
             why = text(QStringLiteral("Send.Uncertain")).arg(r.errorMessage);
         else
             why = !r.errorMessage.isEmpty() ? r.errorMessage : r.skipReason;

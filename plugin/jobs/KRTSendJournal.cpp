@@ -57,10 +57,45 @@ QString idList(const QList<qint64>& ids)
 
 } // namespace
 
+namespace {
+
+const char* const kJobStates[] = {"running", "stopped", "finished"};
+const char* const kRecipientStates[]
+    = {"pending", "claimed", "in_flight", "accepted", "rejected", "skipped", "uncertain", "looking_up"};
+
+} // namespace
+
+QString krtStateText(KRTJobState state)
+{
+    const int i = int(state);
+    return i >= 0 && i < int(std::size(kJobStates)) ? QString::fromLatin1(kJobStates[i]) : QString();
+}
+
+QString krtStateText(KRTRecipientState state)
+{
+    const int i = int(state);
+    return i >= 0 && i < int(std::size(kRecipientStates)) ? QString::fromLatin1(kRecipientStates[i]) : QString();
+}
+
+KRTJobState krtJobState(const QString& text)
+{
+    for (int i = 0; i < int(std::size(kJobStates)); ++i)
+        if (text == QLatin1String(kJobStates[i]))
+            return KRTJobState(i);
+    return KRTJobState::Running;
+}
+
+KRTRecipientState krtRecipientState(const QString& text)
+{
+    for (int i = 0; i < int(std::size(kRecipientStates)); ++i)
+        if (text == QLatin1String(kRecipientStates[i]))
+            return KRTRecipientState(i);
+    return KRTRecipientState::Pending;
+}
+
 bool KRTSendRecipient::isOpen() const
 {
-    return state == QLatin1String(Pending) || state == QLatin1String(Claimed) || state == QLatin1String(InFlight)
-        || state == QLatin1String(Uncertain) || state == QLatin1String(LookingUp);
+    return state == Pending || state == Claimed || state == InFlight || state == Uncertain || state == LookingUp;
 }
 
 KRTSendJournal::KRTSendJournal(DLPObjectContext* context)
@@ -76,8 +111,6 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipien
 {
     if (!job.createdAt.isValid())
         job.createdAt = QDateTime::currentDateTimeUtc();
-    if (job.state.isEmpty())
-        job.state = QString::fromLatin1(KRTSendJob::Running);
     job.total = recipients.size();
     const QString settings
         = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(job.settings)).toJson(QJsonDocument::Compact));
@@ -85,7 +118,8 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipien
         const QList<QVariantMap> rows = m_context->executeRawSQL(
             QStringLiteral("INSERT INTO dl_send_job (created_by, created_at, start_at, service, content, state, "
                            "runner, total, settings) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-            {text(job.createdBy), millis(job.createdAt), millis(job.startAt), job.service, job.content, job.state,
+            {text(job.createdBy), millis(job.createdAt), millis(job.startAt), job.service, job.content,
+             krtStateText(job.state),
              job.runner, job.total, settings});
         if (rows.isEmpty())
             throw DLStoreError(QStringLiteral("no key came back for a new send job"));
@@ -97,8 +131,8 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipien
                                "number_sent, merged_text, state, skip_reason, finished_at) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {job.id, position++, r.contactId ? QVariant(r.contactId) : QVariant(QMetaType(QMetaType::LongLong)),
-                 text(r.contactName), text(r.number), text(r.numberSent), r.mergedText, r.state, text(r.skipReason),
-                 r.state == QLatin1String(KRTSendRecipient::Skipped) ? QVariant(nowMillis())
+                 text(r.contactName), text(r.number), text(r.numberSent), r.mergedText, krtStateText(r.state), text(r.skipReason),
+                 r.state == KRTSendRecipient::Skipped ? QVariant(nowMillis())
                                                                      : QVariant(QMetaType(QMetaType::LongLong))});
         }
     });
@@ -114,7 +148,7 @@ KRTSendJob KRTSendJournal::jobFromRow(const QVariantMap& row) const
     job.startAt = fromMillis(row.value(QStringLiteral("start_at")));
     job.service = row.value(QStringLiteral("service")).toString();
     job.content = row.value(QStringLiteral("content")).toString();
-    job.state = row.value(QStringLiteral("state")).toString();
+    job.state = krtJobState(row.value(QStringLiteral("state")).toString());
     job.stopReason = row.value(QStringLiteral("stop_reason")).toString();
     job.runner = row.value(QStringLiteral("runner")).toString();
     job.total = row.value(QStringLiteral("total")).toLongLong();
@@ -136,7 +170,7 @@ KRTSendRecipient KRTSendJournal::recipientFromRow(const QVariantList& row)
     r.number = row.value(5).toString();
     r.numberSent = row.value(6).toString();
     r.mergedText = row.value(7).toString();
-    r.state = row.value(8).toString();
+    r.state = krtRecipientState(row.value(8).toString());
     r.providerMessageId = row.value(9).toString();
     r.errorCode = row.value(10).toString();
     r.errorMessage = row.value(11).toString();
@@ -167,7 +201,7 @@ void KRTSendJournal::fillCounts(QList<KRTSendJob>& jobs) const
         const qint64 id = row.value(QStringLiteral("job_id")).toLongLong();
         for (KRTSendJob& job : jobs)
             if (job.id == id)
-                job.counts.insert(row.value(QStringLiteral("state")).toString(),
+                job.counts.insert(krtRecipientState(row.value(QStringLiteral("state")).toString()),
                                   row.value(QStringLiteral("n")).toInt());
     }
 }
@@ -193,15 +227,15 @@ std::optional<KRTSendJob> KRTSendJournal::job(qint64 id) const
     return list.first();
 }
 
-QList<KRTSendRecipient> KRTSendJournal::recipients(qint64 jobId, const QStringList& states) const
+QList<KRTSendRecipient> KRTSendJournal::recipients(qint64 jobId, const QList<KRTRecipientState>& states) const
 {
     QString sql = QStringLiteral("SELECT %1 FROM dl_send_recipient WHERE job_id = ?").arg(kRecipientColumns);
     QVariantList values{jobId};
     if (!states.isEmpty()) {
         QStringList marks;
-        for (const QString& state : states) {
+        for (KRTRecipientState state : states) {
             marks << QStringLiteral("?");
-            values << state;
+            values << krtStateText(state);
         }
         sql += QStringLiteral(" AND state IN (%1)").arg(marks.join(QStringLiteral(", ")));
     }
@@ -307,7 +341,7 @@ void KRTSendJournal::writeStep(const QList<KRTSendOutcome>& outcomes, const QLis
     QList<DLPObject*> notes;
     if (m_noteMaker) {
         for (const KRTSendOutcome& outcome : outcomes)
-            if (outcome.state == QLatin1String(KRTSendRecipient::Accepted) && outcome.contactId)
+            if (outcome.state == KRTSendRecipient::Accepted && outcome.contactId)
                 if (DLPObject* note = m_noteMaker(outcome.contactId, outcome.mergedText))
                     notes << note;
     }
@@ -327,17 +361,17 @@ void KRTSendJournal::writeStep(const QList<KRTSendOutcome>& outcomes, const QLis
     m_context->saveChanges([&] {
         LostRows lostRows;
         for (const KRTSendOutcome& o : outcomes) {
-            const bool open = o.state == QLatin1String(KRTSendRecipient::Pending)
-                || o.state == QLatin1String(KRTSendRecipient::Uncertain);
+            const bool open = o.state == KRTSendRecipient::Pending
+                || o.state == KRTSendRecipient::Uncertain;
             const QList<QVariantMap> changed = m_context->executeRawSQL(
                 QStringLiteral("UPDATE dl_send_recipient SET state = ?, number_sent = COALESCE(?, number_sent), "
                                "provider_message_id = ?, error_code = ?, error_message = ?, "
                                "attempts = CASE WHEN ? > attempts THEN ? ELSE attempts END, finished_at = ?, "
                                "lease_owner = NULL, lease_until = NULL WHERE id = ? AND state = ? AND lease_owner = ? "
                                "RETURNING id"),
-                {o.state, text(o.numberSent), text(o.messageId), text(o.errorCode), text(o.errorMessage), o.attempts,
+                {krtStateText(o.state), text(o.numberSent), text(o.messageId), text(o.errorCode), text(o.errorMessage), o.attempts,
                  o.attempts, open ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(now), o.recipientId,
-                 o.fromState, owner});
+                 krtStateText(o.fromState), owner});
             if (changed.size() != 1)
                 lostRows.outcomes << o.recipientId;
         }
@@ -437,10 +471,10 @@ int KRTSendJournal::recoverAbandoned(qint64 jobId)
                              fromMillis(row.value(QStringLiteral("lease_until")))))
                 continue;
             const qint64 id = row.value(QStringLiteral("id")).toLongLong();
-            const QString state = row.value(QStringLiteral("state")).toString();
-            if (state == QLatin1String(KRTSendRecipient::Claimed))
+            const KRTRecipientState state = krtRecipientState(row.value(QStringLiteral("state")).toString());
+            if (state == KRTSendRecipient::Claimed)
                 back << id;
-            else if (state == QLatin1String(KRTSendRecipient::LookingUp))
+            else if (state == KRTSendRecipient::LookingUp)
                 unresolved << id;
             else
                 uncertain << id;
@@ -481,13 +515,13 @@ bool KRTSendJournal::hasLiveHolders(qint64 jobId) const
     return false;
 }
 
-void KRTSendJournal::setJobState(qint64 jobId, const QString& state, const QString& stopReason)
+void KRTSendJournal::setJobState(qint64 jobId, KRTJobState state, const QString& stopReason)
 {
-    const bool finished = state == QLatin1String(KRTSendJob::Finished);
+    const bool finished = state == KRTSendJob::Finished;
     m_context->saveChanges([&] {
         m_context->executeRawSQL(
             QStringLiteral("UPDATE dl_send_job SET state = ?, stop_reason = ?, finished_at = ? WHERE id = ?"),
-            {state, text(stopReason), finished ? QVariant(nowMillis()) : QVariant(QMetaType(QMetaType::LongLong)),
+            {krtStateText(state), text(stopReason), finished ? QVariant(nowMillis()) : QVariant(QMetaType(QMetaType::LongLong)),
              jobId});
     });
 }
@@ -508,9 +542,9 @@ void KRTSendJournal::settleJob(qint64 jobId, const QString& stopReason)
         + current->count(KRTSendRecipient::InFlight) + current->count(KRTSendRecipient::Uncertain)
         + current->count(KRTSendRecipient::LookingUp);
     if (open == 0)
-        setJobState(jobId, QString::fromLatin1(KRTSendJob::Finished));
+        setJobState(jobId, KRTSendJob::Finished);
     else
-        setJobState(jobId, QString::fromLatin1(KRTSendJob::Stopped),
+        setJobState(jobId, KRTSendJob::Stopped,
                     stopReason.isEmpty() ? current->stopReason : stopReason);
 }
 

@@ -14,15 +14,36 @@
 class DLPObject;
 class DLPObjectContext;
 
+// Running while a sender or the workers work on it, stopped with recipients left (pending
+// or uncertain), finished when every recipient has an outcome.
+enum class KRTJobState { Running, Stopped, Finished };
+
+// Where one recipient of a send is.
+enum class KRTRecipientState {
+    Pending,
+    Claimed,   // taken by a sender, not yet sent
+    InFlight,  // committed before its request goes out
+    Accepted,
+    Rejected,
+    Skipped,
+    Uncertain, // may or may not have gone out
+    LookingUp  // uncertain, being asked about by one process
+};
+
+// The one text form of each state, as the database keeps it ("in_flight"), and back; a
+// text that names no state reads as the first one, a value that is no state has no text.
+QString krtStateText(KRTJobState state);
+QString krtStateText(KRTRecipientState state);
+KRTJobState krtJobState(const QString& text);
+KRTRecipientState krtRecipientState(const QString& text);
+
 // A send as the database keeps it: who started it, when, through which service, the
 // message as written, and its state.
 struct KRTSendJob
 {
-    // "running" while a sender or the workers work on it, "stopped" with recipients left
-    // (pending or uncertain), "finished" when every recipient has an outcome.
-    static constexpr const char* Running = "running";
-    static constexpr const char* Stopped = "stopped";
-    static constexpr const char* Finished = "finished";
+    static constexpr KRTJobState Running = KRTJobState::Running;
+    static constexpr KRTJobState Stopped = KRTJobState::Stopped;
+    static constexpr KRTJobState Finished = KRTJobState::Finished;
     // runner: "local" for the process that created it, "workers" for `wrenlo-send worker`.
     static constexpr const char* Local = "local";
     static constexpr const char* Workers = "workers";
@@ -33,28 +54,28 @@ struct KRTSendJob
     QDateTime startAt; // null: at once
     QString service;   // the service identifier
     QString content;   // the message as written, merge fields still encoded
-    QString state;
+    KRTJobState state = KRTJobState::Running;
     QString stopReason;
     QString runner = QString::fromLatin1(Local);
     qint64 total = 0;
     QDateTime finishedAt;
     QVariantMap settings;       // rate, concurrency, sender, ... as the job was started
-    QHash<QString, int> counts; // recipients per state (filled by the readers)
+    QHash<KRTRecipientState, int> counts; // recipients per state (filled by the readers)
 
-    int count(const char* recipientState) const { return counts.value(QString::fromLatin1(recipientState)); }
+    int count(KRTRecipientState recipientState) const { return counts.value(recipientState); }
 };
 
 // One recipient of a send.
 struct KRTSendRecipient
 {
-    static constexpr const char* Pending = "pending";
-    static constexpr const char* Claimed = "claimed";    // taken by a sender, not yet sent
-    static constexpr const char* InFlight = "in_flight"; // committed before its request goes out
-    static constexpr const char* Accepted = "accepted";
-    static constexpr const char* Rejected = "rejected";
-    static constexpr const char* Skipped = "skipped";
-    static constexpr const char* Uncertain = "uncertain";  // may or may not have gone out
-    static constexpr const char* LookingUp = "looking_up"; // uncertain, being asked about by one process
+    static constexpr KRTRecipientState Pending = KRTRecipientState::Pending;
+    static constexpr KRTRecipientState Claimed = KRTRecipientState::Claimed;
+    static constexpr KRTRecipientState InFlight = KRTRecipientState::InFlight;
+    static constexpr KRTRecipientState Accepted = KRTRecipientState::Accepted;
+    static constexpr KRTRecipientState Rejected = KRTRecipientState::Rejected;
+    static constexpr KRTRecipientState Skipped = KRTRecipientState::Skipped;
+    static constexpr KRTRecipientState Uncertain = KRTRecipientState::Uncertain;
+    static constexpr KRTRecipientState LookingUp = KRTRecipientState::LookingUp;
 
     qint64 id = 0;
     qint64 jobId = 0;
@@ -64,7 +85,7 @@ struct KRTSendRecipient
     QString number;     // as stored in the host
     QString numberSent; // as handed to the provider
     QString mergedText;
-    QString state = QString::fromLatin1(Pending);
+    KRTRecipientState state = KRTRecipientState::Pending;
     QString providerMessageId;
     QString errorCode;
     QString errorMessage;
@@ -86,8 +107,9 @@ struct KRTSendOutcome
     qint64 recipientId = 0;
     // The state the row must have now, held by the recording owner; a row another process
     // took over meanwhile keeps what that one wrote.
-    QString fromState = QString::fromLatin1(KRTSendRecipient::InFlight);
-    QString state; // accepted, rejected, skipped, uncertain or pending (not sent after all)
+    KRTRecipientState fromState = KRTRecipientState::InFlight;
+    // accepted, rejected, skipped, uncertain or pending (not sent after all)
+    KRTRecipientState state = KRTRecipientState::Pending;
     QString numberSent;
     QString messageId;
     QString errorCode;
@@ -118,7 +140,7 @@ public:
     QList<KRTSendJob> jobs(int limit = 50) const; // newest first
     std::optional<KRTSendJob> job(qint64 id) const;
     // In position order; all states when `states` is empty.
-    QList<KRTSendRecipient> recipients(qint64 jobId, const QStringList& states = {}) const;
+    QList<KRTSendRecipient> recipients(qint64 jobId, const QList<KRTRecipientState>& states = {}) const;
 
     // Takes up to `limit` pending recipients of the job for `owner` (PostgreSQL: SELECT ...
     // FOR UPDATE SKIP LOCKED, so concurrent senders never take the same row).
@@ -159,7 +181,7 @@ public:
     // Whether a live sender holds rows of the job (claimed, in flight or being looked up).
     bool hasLiveHolders(qint64 jobId) const;
 
-    void setJobState(qint64 jobId, const QString& state, const QString& stopReason = {});
+    void setJobState(qint64 jobId, KRTJobState state, const QString& stopReason = {});
     void setJobRunner(qint64 jobId, const QString& runner);
     // "finished" when no recipient is open, else "stopped"; keeps an earlier stop reason.
     void settleJob(qint64 jobId, const QString& stopReason = {});

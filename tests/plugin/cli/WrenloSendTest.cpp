@@ -252,6 +252,17 @@ TEST(WrenloSend, KilledMidSendThenResumedTextsEveryoneOnce)
     ASSERT_LT(gateway.requestCount(), recipients) << "the child finished before it was killed";
 
     ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, gatewayEnvironment(gateway));
+    if (resumed.exitCode != 0) {
+        // Killed between its commit and its request, a message is not listed, and is too
+        // recent to count as never arrived: it stays uncertain until the grace is over.
+        EXPECT_TRUE(resumed.err.contains("may or may not have arrived")) << resumed.err.toStdString();
+        {
+            auto context = DLPObjectContext::open(database);
+            context->executeRawSQL("UPDATE dl_send_recipient SET in_flight_at = ? WHERE state = 'uncertain'",
+                                   {QDateTime::currentMSecsSinceEpoch() - 120000});
+        }
+        resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, gatewayEnvironment(gateway));
+    }
     EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
 
     const QMap<QString, int> numbers = sentNumbers(gateway);
@@ -937,7 +948,8 @@ TEST_P(SendFaultTest, ARefusedAccountStopsTheSendAndLeavesEveryonePending)
 TEST_P(SendFaultTest, ThreeWorkersKilledWhileStalledAndRestartedTogetherTextEveryoneOnce)
 {
     const int recipients = 40;
-    ASSERT_FALSE(bulkDatabase(dir, recipients, url, R"(,"lookUpGraceMs":1500)").isEmpty());
+    // The grace outlasts the stall: a message still on its way is not counted as never arrived.
+    ASSERT_FALSE(bulkDatabase(dir, recipients, url, R"(,"lookUpGraceMs":4000)").isEmpty());
     TwilioGateway gateway(GatewayServer::Transport::Http);
     // Every request stalls, and the gateway makes each message once the stall is over.
     gateway.setDefaultReply(GatewayReply::stall(1500));

@@ -409,7 +409,7 @@ TEST_F(SendSMSWindowTest, ALargeJobIsLeftToTheWorkersWhenSoSet)
     const QList<KRTSendJob> jobs = journal.jobs();
     ASSERT_EQ(jobs.size(), 2);
     EXPECT_EQ(jobs.first().runner, QStringLiteral("workers"));
-    EXPECT_EQ(jobs.first().state, QStringLiteral("running"));
+    EXPECT_EQ(krtStateText(jobs.first().state), QStringLiteral("running"));
     EXPECT_EQ(journal.nextWorkerJob(), jobs.first().id);
     EXPECT_TRUE(!two || two->selfReference() == nullptr);
 }

@@ -52,7 +52,7 @@ protected:
     qint64 stoppedJob(KRTSendJournal& journal, const QList<GWContact*>& contacts)
     {
         const qint64 id = job(journal, contacts);
-        journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled"));
+        journal.setJobState(id, KRTSendJob::Stopped, QStringLiteral("cancelled"));
         return id;
     }
 
@@ -137,7 +137,7 @@ TEST_F(SendHistoryTest, ListsJobsAndResumesOrCancelsTheRest)
         QTest::qWait(2);
     QTest::qWait(10);
     EXPECT_EQ(gateway.requestCount(), 2);
-    EXPECT_EQ(journal.job(first)->state, "finished");
+    EXPECT_EQ(krtStateText(journal.job(first)->state), "finished");
     history->selectJob(first);
     EXPECT_EQ(column(history->recipientsTable(), 2), (QStringList{"sent", "sent"}));
     EXPECT_EQ(bob->notes().size(), 1);
@@ -147,7 +147,7 @@ TEST_F(SendHistoryTest, ListsJobsAndResumesOrCancelsTheRest)
     history->selectJob(second);
     ASSERT_TRUE(history->cancelButton()->isEnabled());
     history->cancelButton()->click();
-    EXPECT_EQ(journal.job(second)->state, "finished");
+    EXPECT_EQ(krtStateText(journal.job(second)->state), "finished");
     EXPECT_EQ(journal.job(second)->count(KRTSendRecipient::Skipped), 1);
     EXPECT_EQ(gateway.requestCount(), 2);
 
@@ -175,14 +175,14 @@ TEST_F(SendHistoryTest, AJobSentLaterShowsItsStartAndIsCancelledBeforeIt)
     ASSERT_TRUE(history->cancelButton()->isEnabled());
     EXPECT_FALSE(history->resumeButton()->isEnabled());
     history->cancelButton()->click();
-    EXPECT_EQ(journal.job(cancelled)->state, "stopped");
+    EXPECT_EQ(krtStateText(journal.job(cancelled)->state), "stopped");
     EXPECT_EQ(journal.job(cancelled)->stopReason, "cancelled before it started");
     EXPECT_EQ(column(history->jobsTable(), 5), (QStringList{"waiting to start", "stopped"}));
 
     // Past their time the host starts the job still waiting, and only that one.
     launcher.registerJobWithClass<KRTScheduledSendJob>();
     tick(3600 + KRTScheduledSendJob::initialExecutionDelay());
-    QTRY_COMPARE_WITH_TIMEOUT(journal.job(kept)->state, QString::fromLatin1(KRTSendJob::Finished), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(journal.job(kept)->state, KRTSendJob::Finished, 30000);
     EXPECT_EQ(gateway.requestCount(), 1);
     EXPECT_EQ(ann->notes().size(), 0);
     EXPECT_EQ(journal.job(cancelled)->count(KRTSendRecipient::Pending), 1);
@@ -197,7 +197,7 @@ TEST_F(SendHistoryTest, DeliveryStatusComesFromTheButtonAndFromTheBackground)
     const qint64 id = stoppedJob(journal, {ann});
     QPointer<KRTSendHistoryWindowController> history = KRTSendHistoryWindowController::showHistory();
     resume(history, id);
-    ASSERT_EQ(journal.job(id)->state, "finished");
+    ASSERT_EQ(krtStateText(journal.job(id)->state), "finished");
     gateway.setStatusScript({"sent", "delivered"});
 
     history->selectJob(id);

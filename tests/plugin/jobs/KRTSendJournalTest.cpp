@@ -70,11 +70,11 @@ protected:
     std::unique_ptr<KRTSendJournal> journal;
 };
 
-KRTSendOutcome outcome(const KRTSendRecipient& r, const char* state, const QString& id = {})
+KRTSendOutcome outcome(const KRTSendRecipient& r, KRTRecipientState state, const QString& id = {})
 {
     KRTSendOutcome o;
     o.recipientId = r.id;
-    o.state = QString::fromLatin1(state);
+    o.state = state;
     o.messageId = id;
     o.contactId = r.contactId;
     o.mergedText = r.mergedText;
@@ -120,19 +120,19 @@ TEST_P(SendJournalTest, OutcomesAndNotesGoTogetherAndClaimsNeverOverlap)
     // A failing step writes neither its outcomes nor its notes, and leaves no note pending.
     KRTSendOutcome broken = outcome(first.at(2), KRTSendRecipient::Accepted, "SM2");
     KRTSendOutcome invalid = outcome(second.at(0), KRTSendRecipient::Accepted);
-    invalid.state = QString(); // NOT NULL
+    invalid.state = KRTRecipientState(99); // NOT NULL
     EXPECT_THROW(journal->record({broken, invalid}, {}, owner), DLStoreError);
     EXPECT_FALSE(context->hasChanges());
     EXPECT_EQ(noteCount(), 1);
 
     const QList<KRTSendRecipient> rows = journal->recipients(job.id);
-    EXPECT_EQ(rows.at(0).state, "accepted");
+    EXPECT_EQ(krtStateText(rows.at(0).state), "accepted");
     EXPECT_EQ(rows.at(0).providerMessageId, "SM1");
     EXPECT_EQ(rows.at(0).attempts, 1);
-    EXPECT_EQ(rows.at(1).state, "rejected");
-    EXPECT_EQ(rows.at(2).state, "in_flight");
-    EXPECT_EQ(rows.at(3).state, "in_flight");
-    EXPECT_EQ(rows.at(4).state, "claimed");
+    EXPECT_EQ(krtStateText(rows.at(1).state), "rejected");
+    EXPECT_EQ(krtStateText(rows.at(2).state), "in_flight");
+    EXPECT_EQ(krtStateText(rows.at(3).state), "in_flight");
+    EXPECT_EQ(krtStateText(rows.at(4).state), "claimed");
 }
 
 TEST_P(SendJournalTest, RowsOfAGoneSenderAreRecovered)
@@ -152,13 +152,13 @@ TEST_P(SendJournalTest, RowsOfAGoneSenderAreRecovered)
     EXPECT_EQ(journal->recoverAbandoned(job.id), 3);
     QStringList states;
     for (const KRTSendRecipient& r : journal->recipients(job.id))
-        states << r.state;
+        states << krtStateText(r.state);
     EXPECT_EQ(states, (QStringList{"uncertain", "pending", "pending", "in_flight"}));
 
     journal->setJobState(job.id, KRTSendJob::Stopped, QStringLiteral("cancelled"));
     EXPECT_TRUE(journal->claim(job.id, alive, 5, future).isEmpty()) << "a stopped job hands out nothing";
     journal->settleJob(job.id);
-    EXPECT_EQ(journal->job(job.id)->state, "stopped");
+    EXPECT_EQ(krtStateText(journal->job(job.id)->state), "stopped");
     EXPECT_EQ(journal->job(job.id)->stopReason, "cancelled");
 }
 
@@ -195,12 +195,12 @@ TEST_P(SendJournalTest, AnExceptionOnTheWayEndsAsThatRecipientsFailureWithItsTex
     ASSERT_FALSE(runner.isRunning());
     const QList<KRTSendRecipient> rows = journal->recipients(job.id);
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows.at(0).state, "rejected");
+    EXPECT_EQ(krtStateText(rows.at(0).state), "rejected");
     EXPECT_TRUE(rows.at(0).errorMessage.contains("the bridge is gone")) << rows.at(0).errorMessage.toStdString();
-    EXPECT_EQ(rows.at(1).state, "rejected");
+    EXPECT_EQ(krtStateText(rows.at(1).state), "rejected");
     EXPECT_TRUE(rows.at(1).errorMessage.contains("out of handles")) << rows.at(1).errorMessage.toStdString();
-    EXPECT_EQ(rows.at(2).state, "accepted");
-    EXPECT_EQ(journal->job(job.id)->state, "finished") << "never left running";
+    EXPECT_EQ(krtStateText(rows.at(2).state), "accepted");
+    EXPECT_EQ(krtStateText(journal->job(job.id)->state), "finished") << "never left running";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SendJournalTest,

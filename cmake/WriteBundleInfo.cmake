@@ -1,5 +1,6 @@
 # cmake -DSOURCE_DIR=... -DIN=Info.plist.in -DOUT=Info.plist -P WriteBundleInfo.cmake
-# Fills @WRENLO_GIT_COMMIT@ with the checkout's revision; a tree without git leaves it empty.
+# Fills @WRENLO_GIT_COMMIT@ with the checkout's revision (a tree without git leaves it empty) and
+# @WRENLO_VERSION@ with the project's version (-DWRENLO_VERSION=...), which the packages carry too.
 set(WRENLO_GIT_COMMIT "")
 find_program(_git git)
 if(_git)

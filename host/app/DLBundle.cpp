@@ -1,7 +1,9 @@
 #include "DLBundle.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMetaObject>
 #include <QMutex>
 #include <QObject>
@@ -11,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "DLInstallLayout.h"
+#include "DLLocalization.h"
 #include "TKPropertyList.h"
 
 namespace {
@@ -23,11 +27,14 @@ struct BundleData
 {
     QString identifier;
     QString root;
+    QString installedRoot; // share/wrenlo/bundles/<identifier>: installed files come first
+    bool installedLookedUp = false;
     QStringList classNames;
     QVariantMap info;
     bool infoLoaded = false;
     bool tablesLoaded = false;
-    std::vector<std::unique_ptr<QTranslator>> tables;
+    std::vector<std::unique_ptr<QTranslator>> tables;                             // English, the tables every key is in
+    std::map<QString, std::vector<std::unique_ptr<QTranslator>>> localizedTables; // per language code
 };
 
 } // namespace
@@ -65,6 +72,13 @@ namespace {
 // Info.plist is read on first use: bundles may register before their resources do.
 void loadInfo(BundleData& d)
 {
+    // Bundles may register before the application object that knows the program's folder.
+    if (!d.installedLookedUp && QCoreApplication::instance()) {
+        d.installedLookedUp = true;
+        const QString installed = DLInstallLayout::dataDirectory() + QStringLiteral("/bundles/") + d.identifier;
+        if (QFileInfo(installed).isDir())
+            d.installedRoot = installed;
+    }
     if (d.infoLoaded)
         return;
     const QString infoPath = d.root + QStringLiteral("/Info.plist");
@@ -108,18 +122,65 @@ int matchStrength(const QString& pattern, const QString& className)
     return pattern.endsWith(QLatin1Char('*')) ? int(pattern.size()) : 1 << 20;
 }
 
+// The tables of `folder` ("tables" or "tables/<code>"): the installed ones first; an embedded
+// table of the same name is not loaded again.
+std::vector<std::unique_ptr<QTranslator>> loadFolder(const BundleData& d, const QString& folder)
+{
+    std::vector<std::unique_ptr<QTranslator>> tables;
+    QStringList seen;
+    for (const QString& root : {d.installedRoot, d.root}) {
+        if (root.isEmpty())
+            continue;
+        QDir dir(root + QLatin1Char('/') + folder);
+        const QStringList files = dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+        for (const QString& file : files) {
+            if (seen.contains(file))
+                continue;
+            auto translator = std::make_unique<QTranslator>();
+            if (translator->load(dir.filePath(file))) {
+                tables.push_back(std::move(translator));
+                seen << file;
+            }
+        }
+    }
+    return tables;
+}
+
 void loadTables(BundleData& d)
 {
     if (d.tablesLoaded)
         return;
     d.tablesLoaded = true;
-    QDir dir(d.root + QStringLiteral("/tables"));
-    const QStringList files = dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        auto translator = std::make_unique<QTranslator>();
-        if (translator->load(dir.filePath(file)))
-            d.tables.push_back(std::move(translator));
+    d.tables = loadFolder(d, QStringLiteral("tables"));
+}
+
+const std::vector<std::unique_ptr<QTranslator>>& localizedTables(BundleData& d, const QString& language)
+{
+    auto it = d.localizedTables.find(language);
+    if (it == d.localizedTables.end())
+        it = d.localizedTables.emplace(language, loadFolder(d, QStringLiteral("tables/") + language)).first;
+    return it->second;
+}
+
+// The language's tables first, then the English ones: a key a translation lacks still reads in English.
+QString lookUp(BundleData& d, const QString& table, const QString& key, int n)
+{
+    loadTables(d);
+    const QByteArray contextBytes = table.toUtf8();
+    const QByteArray keyBytes = key.toUtf8();
+    const QString language = DLLocalization::language();
+    using Tables = std::vector<std::unique_ptr<QTranslator>>;
+    const Tables* own = language == QLatin1String("en") ? nullptr : &localizedTables(d, language);
+    for (const Tables* tables : {own, static_cast<const Tables*>(&d.tables)}) {
+        if (!tables)
+            continue;
+        for (const auto& translator : *tables) {
+            const QString text = translator->translate(contextBytes.constData(), keyBytes.constData(), nullptr, n);
+            if (!text.isEmpty())
+                return text;
+        }
     }
+    return {};
 }
 
 } // namespace
@@ -243,13 +304,19 @@ QString DLBundle::pathForResource(const QString& name, const QString& type) cons
 {
     if (name.isEmpty())
         return {};
-    const QString dir = dataOf(this).root + QStringLiteral("/Resources/");
+    const BundleData& d = dataOf(this);
     const QString file = type.isEmpty() ? name : name + QLatin1Char('.') + type;
     // Names come from callers; anything that climbs out of the resource folder is not a resource.
     if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')) || file.startsWith(QLatin1String("..")))
         return {};
-    const QString path = dir + file;
-    return QFileInfo(path).isFile() ? path : QString();
+    for (const QString& root : {d.installedRoot, d.root}) {
+        if (root.isEmpty())
+            continue;
+        const QString path = root + QStringLiteral("/Resources/") + file;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
 }
 
 QString DLBundle::localizedString(const QString& key, const QString& value, const QString& table) const
@@ -257,16 +324,24 @@ QString DLBundle::localizedString(const QString& key, const QString& value, cons
     const QString context = table.isEmpty() ? QStringLiteral("Localizable") : table;
     auto& registry = DLBundleRegistry::instance();
     QMutexLocker lock(&registry.mutex);
-    BundleData& d = dataOf(this);
-    loadTables(d);
-    const QByteArray contextBytes = context.toUtf8();
-    const QByteArray keyBytes = key.toUtf8();
-    for (const auto& translator : d.tables) {
-        const QString text = translator->translate(contextBytes.constData(), keyBytes.constData());
-        if (!text.isEmpty())
-            return text;
-    }
+    const QString text = lookUp(dataOf(this), context, key, -1);
+    if (!text.isEmpty())
+        return text;
     return value.isEmpty() ? key : value;
+}
+
+QString DLBundle::localizedPluralString(const QString& key, int n, const QString& table) const
+{
+    const QString context = table.isEmpty() ? QStringLiteral("Localizable") : table;
+    QString text;
+    {
+        auto& registry = DLBundleRegistry::instance();
+        QMutexLocker lock(&registry.mutex);
+        text = lookUp(dataOf(this), context, key, n);
+    }
+    if (text.isEmpty())
+        text = key;
+    return text.replace(QStringLiteral("%n"), QLocale().toString(n));
 }
 
 QString DLLocalizeString(const QObject* receiver, const QString& key)
@@ -279,4 +354,18 @@ QString DLLocalizeString(const QString& className, const QString& key)
 {
     const DLBundle* bundle = DLBundle::bundleForClass(className);
     return bundle ? bundle->localizedString(key) : key;
+}
+
+QString DLLocalizePlural(const QString& className, const QString& key, int n)
+{
+    const DLBundle* bundle = DLBundle::bundleForClass(className);
+    return bundle ? bundle->localizedPluralString(key, n)
+                  : QString(key).replace(QStringLiteral("%n"), QString::number(n));
+}
+
+QString DLLocalizePlural(const QObject* receiver, const QString& key, int n)
+{
+    const DLBundle* bundle = DLBundle::bundleForObject(receiver);
+    return bundle ? bundle->localizedPluralString(key, n)
+                  : QString(key).replace(QStringLiteral("%n"), QString::number(n));
 }

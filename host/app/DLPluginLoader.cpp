@@ -8,6 +8,7 @@
 #include <QPluginLoader>
 #include <QStandardPaths>
 
+#include "DLInstallLayout.h"
 #include "DLPluginInterface.h"
 
 Q_LOGGING_CATEGORY(lcPlugins, "wrenlo.host.plugins")
@@ -26,9 +27,9 @@ QStringList DLPluginLoader::defaultPluginDirectories()
     const QString fromEnvironment = qEnvironmentVariable("WRENLO_PLUGIN_PATH");
     for (const QString& dir : fromEnvironment.split(QLatin1Char(':'), Qt::SkipEmptyParts))
         dirs << dir;
-    dirs << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../plugins"));
+    dirs << DLInstallLayout::buildPluginDirectory();
     dirs << QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/wrenlo/plugins");
-    dirs << QStringLiteral(DLHOST_SYSTEM_PLUGIN_DIR);
+    dirs << DLInstallLayout::pluginDirectory();
     QStringList unique;
     for (const QString& dir : dirs) {
         const QString clean = QDir::cleanPath(QDir(dir).absolutePath());

@@ -18,7 +18,8 @@ public:
     ~DLPluginLoader() override;
 
     // WRENLO_PLUGIN_PATH (':'-separated), the build's plug-in folder (../plugins beside the
-    // executable), the user's (~/.local/share/wrenlo/plugins) and the system's folder.
+    // executable), the user's (~/.local/share/wrenlo/plugins) and the installed folder
+    // (lib/<triplet>/wrenlo/plugins, found from the executable's folder).
     static QStringList defaultPluginDirectories();
 
     // Loads every module in the folders, in order; a module file name already loaded from

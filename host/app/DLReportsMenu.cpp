@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "DLBundle.h"
+#include "DLInstallLayout.h"
 #include "DLReportPresenter.h"
 #include "DLReportWrapper.h"
 
@@ -24,8 +25,8 @@ QStringList DLReportsMenu::searchFolders()
 {
     QStringList folders;
     if (QCoreApplication::instance())
-        folders << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/wrenlo/reports"));
-    folders << QStringLiteral("/usr/share/wrenlo/reports") << userReportsFolder();
+        folders << DLInstallLayout::dataDirectory() + QStringLiteral("/reports");
+    folders << userReportsFolder();
     folders.removeDuplicates();
     return folders;
 }
@@ -71,7 +72,7 @@ void DLReportsMenu::rebuild()
         std::unique_ptr<DLReportWrapper> report = DLReportWrapper::reportAtPath(folder);
         if (!report)
             continue;
-        QAction* item = m_menu->addAction(report->displayName());
+        QAction* item = m_menu->addAction(report->localizedDisplayName());
         item->setData(report->uniqueURLName());
         item->setObjectName(QStringLiteral("report_") + report->uniqueURLName());
         item->setEnabled(DLReportPresenter::isInstalled());

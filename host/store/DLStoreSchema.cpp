@@ -331,6 +331,25 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
                               "CASCADE, contact_id %1 NOT NULL, action TEXT NOT NULL, previous TEXT)")
                    .arg(intType)
             << QStringLiteral("CREATE INDEX dl_import_item_import ON dl_import_item (import_id)");
+    } else if (version == 11) {
+        // Messages customers sent to the account's numbers, each once (unique by the provider's
+        // id), the read state per user and number, and where the last fetch per number began.
+        // Times are milliseconds since 1970 UTC, as in the send journal.
+        const QString bigint = postgres ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
+        out << QStringLiteral("CREATE TABLE dl_inbound_message (id %1, sid TEXT NOT NULL UNIQUE, "
+                              "from_number TEXT NOT NULL, to_number TEXT NOT NULL, body TEXT NOT NULL, "
+                              "num_media %2 NOT NULL DEFAULT 0, date_sent %2 NOT NULL, received_at %2 NOT NULL, "
+                              "contact_id %2, shared_with TEXT, keyword TEXT, keyword_word TEXT, note_id %2)")
+                   .arg(idType, bigint)
+            << QStringLiteral("CREATE INDEX dl_inbound_message_from ON dl_inbound_message (from_number, id)")
+            << QStringLiteral("CREATE INDEX dl_inbound_message_contact ON dl_inbound_message (contact_id, date_sent)")
+            << QStringLiteral("CREATE TABLE dl_inbound_fetch (to_number TEXT PRIMARY KEY, fetched_from %1 NOT NULL)")
+                   .arg(bigint)
+            << QStringLiteral("CREATE TABLE dl_conversation_read (login TEXT NOT NULL, number TEXT NOT NULL, "
+                              "read_through %1 NOT NULL, PRIMARY KEY (login, number))")
+                   .arg(bigint)
+            // Who was texted last at a number decides between contacts that share it.
+            << QStringLiteral("CREATE INDEX dl_send_recipient_number_sent ON dl_send_recipient (number_sent, state)");
     }
     return out;
 }

@@ -9,9 +9,11 @@
 #include "KRTSendPreviewReport.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
+#include "KRTRepliesCommand.h"
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
+#include <DLLocalization.h>
 #include <DLDocument.h>
 #include <DLException.h>
 #include <DLNotificationCenter.h>
@@ -27,15 +29,35 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <QTextStream>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <thread>
 
 namespace {
+
+// SIGTERM (systemctl stop) and SIGINT end a worker cleanly: nothing new goes out, what is on
+// its way is recorded, the rest is left to the other workers.
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void requestStop(int)
+{
+    g_stopRequested = 1;
+}
+
+void stopOnTerminationSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 // Exit codes: every number accepted; something was not sent; the command line or sign-in failed.
 constexpr int kAllSent = 0;
@@ -57,7 +79,7 @@ int usage(bool asked = false)
            "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
            "                   [--stop-at-first-refusal]\n"
            "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
-           "                   | worker [--until-idle]\n"
+           "                   | worker [--until-idle] | inbox [--unread] [--json] | reply CONTACT --text TEXT\n"
            "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
            "  --user       login to sign in as (default: the first active user)\n"
            "  --to         contacts matching a qualifier, e.g. \"lastName = 'Miller'\"\n"
@@ -81,8 +103,16 @@ int usage(bool asked = false)
            "  resume JOB   looks up uncertain messages where the service can, then sends the pending\n"
            "  status [JOB] asks Twilio how the job's accepted messages (all jobs' without JOB) are delivered\n"
            "  worker       sends the pending recipients of jobs handed to the workers, and follows\n"
-           "               the delivery of Twilio messages for a day after they went out\n"
+           "               the delivery of Twilio messages for a day after they went out; SIGTERM\n"
+           "               stops it once the messages on their way are recorded\n"
+           "  --until-idle with worker: ends when no job is left for the workers\n"
+           "  inbox        fetches the replies customers sent to the Twilio numbers and lists every received\n"
+           "               message with its contact, newest first (* unread); --unread only the unread ones,\n"
+           "               --json one JSON object per message\n"
+           "  reply CONTACT  answers a contact (its id) or a number that wrote (+15551230001) with --text,\n"
+           "               through the send journal; the worker also fetches replies between sends\n"
            "  --help       this help\n"
+           "WRENLO_DATABASE in the environment stands for --database when it is not given.\n"
            "Exits 0 only when every number was accepted.\n";
     out.flush();
     return asked ? kAllSent : kUsage;
@@ -105,7 +135,9 @@ struct Options
     std::optional<double> rate;
     std::optional<int> concurrency;
     QDateTime startAt;
-    QString command; // "", "jobs", "show", "resume", "worker"
+    QString command; // "", "jobs", "show", "resume", "worker", "inbox", "reply"
+    QString replyTo; // reply: a contact's id or a number
+    bool unread = false;
     qint64 job = 0;
 };
 
@@ -120,6 +152,10 @@ bool parse(QStringList args, Options* options)
         }
         if (option == QLatin1String("--stop-at-first-refusal")) {
             options->stopAtFirstRefusal = true;
+            continue;
+        }
+        if (option == QLatin1String("--unread")) {
+            options->unread = true;
             continue;
         }
         if (option == QLatin1String("--yes") || option == QLatin1String("--dry-run")
@@ -147,7 +183,12 @@ bool parse(QStringList args, Options* options)
                     options->job = job;
                     args.removeFirst();
                 }
-            } else if (option != QLatin1String("jobs") && option != QLatin1String("worker")) {
+            } else if (option == QLatin1String("reply")) {
+                if (args.isEmpty())
+                    return false;
+                options->replyTo = args.takeFirst();
+            } else if (option != QLatin1String("jobs") && option != QLatin1String("worker")
+                       && option != QLatin1String("inbox")) {
                 return false;
             }
             continue;
@@ -190,8 +231,12 @@ bool parse(QStringList args, Options* options)
         } else
             return false;
     }
-    if (options->json && !options->dryRun)
+    if (options->unread && options->command != QLatin1String("inbox"))
         return false;
+    if (options->json && !options->dryRun && options->command != QLatin1String("inbox"))
+        return false;
+    if (options->command == QLatin1String("reply"))
+        return !hasTo && options->contactIds.isEmpty() && options->text && !options->templateName;
     if (!options->command.isEmpty())
         return !hasTo && options->contactIds.isEmpty() && !options->text && !options->templateName;
     return hasTo != !options->contactIds.isEmpty() && options->text.has_value() != options->templateName.has_value();
@@ -337,6 +382,15 @@ int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool w
     });
     QEventLoop loop;
     QObject::connect(runner.get(), &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
+    QTimer stopCheck;
+    if (worker) {
+        KRTSendJobRunner* held = runner.get();
+        QObject::connect(&stopCheck, &QTimer::timeout, held, [held] {
+            if (g_stopRequested)
+                held->leave();
+        });
+        stopCheck.start(100);
+    }
     if (runner->isRunning())
         loop.exec();
     err().flush();
@@ -464,18 +518,24 @@ int refreshStatus(KRTSendJournal& journal, qint64 id)
 int runWorker(KRTSendJournal& journal, const Options& options)
 {
     QElapsedTimer statusClock;
+    stopOnTerminationSignals();
     for (;;) {
+        if (g_stopRequested)
+            return kAllSent;
         journal.recoverAbandoned(0);
         const qint64 id = journal.nextWorkerJob();
         if (!id) {
             if (options.untilIdle)
                 return kAllSent;
+            // Between sends, the replies customers sent, once a minute.
+            KRTRepliesCommand::fetchWhenDue(journal.context());
             // Between sends, the delivery of the last day's messages, once a minute.
             if (!statusClock.isValid() || statusClock.hasExpired(60000)) {
                 KRTDeliveryStatus::refreshRecent(&journal);
                 statusClock.start();
             }
-            QThread::sleep(2);
+            for (int i = 0; i < 20 && !g_stopRequested; ++i)
+                QThread::msleep(100);
             continue;
         }
         const std::optional<KRTSendJob> job = journal.job(id);
@@ -484,13 +544,16 @@ int runWorker(KRTSendJournal& journal, const Options& options)
                                 QStringLiteral("unknown service %1").arg(job->service));
             continue;
         }
+        if (g_stopRequested)
+            return kAllSent;
         const int before = job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain);
         runJob(journal, id, options, true);
         // A job whose only open rows are too recent to look up again waits a moment.
         const std::optional<KRTSendJob> after = journal.job(id);
         if (after && after->state == KRTSendJob::Running
             && after->count(KRTSendRecipient::Pending) + after->count(KRTSendRecipient::Uncertain) == before)
-            QThread::sleep(1);
+            for (int i = 0; i < 10 && !g_stopRequested; ++i)
+                QThread::msleep(100);
         continue;
     }
 }
@@ -509,10 +572,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    DLLocalization::applyPreferredLanguage();
 
     Options options;
     if (!parse(app.arguments().mid(1), &options))
         return usage();
+    // A service passes its database in the environment: a URL with a password stays out of ps.
+    if (options.database.isEmpty())
+        options.database = qEnvironmentVariable("WRENLO_DATABASE");
     // A send understands every number with libphonenumber, whose tables load in a few
     // milliseconds: on another thread while the database opens.
     struct WarmUp
@@ -582,6 +649,13 @@ int main(int argc, char** argv)
             return refreshStatus(journal, options.job);
         if (options.command == QLatin1String("cancel"))
             return cancelJob(journal, options.job);
+        if (options.command == QLatin1String("inbox"))
+            return KRTRepliesCommand::inbox(context.get(), options.unread, options.json);
+        if (options.command == QLatin1String("reply")) {
+            int status = kAllSent;
+            const qint64 replyJob = KRTRepliesCommand::prepareReply(&journal, options.replyTo, *options.text, &status);
+            return replyJob ? runJob(journal, replyJob, options) : status;
+        }
 
         QString content;
         if (options.text) {

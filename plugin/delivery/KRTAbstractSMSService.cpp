@@ -340,10 +340,10 @@ void KRTAbstractSMSService::showErrorAlert(const QString& detail, const QString&
 {
     TKAlertRequest request;
     request.style = 2;
-    request.messageText = QStringLiteral("%1 \u2013 Error").arg(kProductName);
+    request.messageText = localized(QStringLiteral("Alert.ErrorTitle")).arg(kProductName);
     request.informativeText = detail;
     request.detailText = libraryText;
-    request.buttons = {QStringLiteral("OK")};
+    request.buttons = {localized(QStringLiteral("OK"))};
     TKAlert::run(request);
 }
 

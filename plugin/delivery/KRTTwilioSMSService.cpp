@@ -181,7 +181,7 @@ KRTSMSVerdict KRTTwilioSMSService::verdictForReply(const DLHTTPMultiResponse& re
     if (!readable && success) {
         // Something answered, but not Twilio's way: the message may or may not exist.
         verdict.kind = KRTSMSVerdict::Uncertain;
-        verdict.message = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
+        verdict.message = localized(QStringLiteral("Twilio.ResponseUnreadable"));
         return verdict;
     }
     const QJsonObject object = reply.object();
@@ -246,7 +246,7 @@ KRTSMSVerdict KRTTwilioSMSService::verdictForLookUp(const DLHTTPMultiResponse& r
     }
     const QJsonDocument page = QJsonDocument::fromJson(response.body);
     if (!page.isObject() || !page.object().value(QStringLiteral("messages")).isArray()) {
-        verdict.message = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
+        verdict.message = localized(QStringLiteral("Twilio.ResponseUnreadable"));
         return verdict;
     }
     const QDateTime from = since.isValid() ? since.toUTC() : QDateTime::currentDateTimeUtc().addDays(-1);

@@ -154,6 +154,13 @@ void KRTSendJobRunner::cancel()
         stop(QStringLiteral("cancelled"));
 }
 
+void KRTSendJobRunner::leave()
+{
+    // As when the job was stopped elsewhere: this runner's reason does not stop the job.
+    if (m_running && !m_stopping)
+        stop(QStringLiteral("stopped"));
+}
+
 void KRTSendJobRunner::abandon()
 {
     if (!m_running)

@@ -57,6 +57,9 @@ public:
     bool start();
     // No new requests; those in flight finish and are recorded, then finished() follows.
     void cancel();
+    // A worker told to stop: no new requests, those in flight finish and are recorded, the
+    // claimed recipients go back to pending, and the job goes on for the other workers.
+    void leave();
     // Stops at once (the database is going away): what is on its way becomes uncertain.
     void abandon();
     bool isRunning() const { return m_running; }

@@ -2,6 +2,7 @@
 
 #include <KRTAboutDialogController.h>
 #include <KRTDeliveryStatusJob.h>
+#include <KRTInboxJob.h>
 #include <KRTOptOutSection.h>
 #include <KRTScheduledSendJob.h>
 #include <KRTSendHistoryWindowController.h>
@@ -20,6 +21,7 @@ KRWrenloModule::KRWrenloModule()
     KRTOptOutSection::install();
     KRTScheduledSendJob::install();
     KRTDeliveryStatusJob::install();
+    KRTInboxJob::install();
     KRTAboutDialogController::installAsAboutDialogOpener();
     KRTUpgradeReminderDialogController::installAsUpgradeReminder();
     // The loader keeps this root object until the library is unloaded at exit, after the

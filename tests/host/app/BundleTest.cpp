@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QObject>
 
 #include "DLBundle.h"
 #include "DLDocument.h"
+#include "DLInstallLayout.h"
+#include "DLLocalization.h"
 #include "TKPropertyList.h"
 
 namespace {
@@ -66,6 +69,76 @@ TEST(DLBundleTest, StringLookupTriesEveryTableFileAndFallsBack)
     }
 }
 
+TEST(DLBundleTest, ALanguagesTablesComeFirstAndAKeyTheyLackReadsInEnglish)
+{
+    const DLBundle* bundle = DLBundle::bundleWithIdentifier(kFixture);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->localizedPluralString("Apples", 1), "1 apple");
+    EXPECT_EQ(bundle->localizedPluralString("Apples", 3), "3 apples");
+
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C.UTF-8"); // German formats: the language's own
+    DLLocalization::setLanguage("de");
+    qputenv("LC_ALL", saved);
+    EXPECT_EQ(bundle->localizedString("Greeting"), "Hallo");
+    EXPECT_EQ(bundle->localizedString("Farewell"), "Goodbye");                    // not translated: English
+    EXPECT_EQ(bundle->localizedString("Greeting", {}, "Other"), "Hi from Other"); // a table of its own
+    EXPECT_EQ(bundle->localizedString("Missing.Key"), "Missing.Key");
+    EXPECT_EQ(bundle->localizedPluralString("Apples", 1), "1 Apfel");
+    EXPECT_EQ(bundle->localizedPluralString("Apples", 1200), QStringLiteral("1.200 Äpfel"));
+    EXPECT_EQ(DLLocalization::documentKeys(), QStringList({"de_DE", "de", "default"}));
+
+    DLLocalization::setLanguage("xx"); // no tables: English
+    EXPECT_EQ(DLLocalization::language(), "en");
+    EXPECT_EQ(bundle->localizedString("Greeting"), "Hello");
+    DLLocalization::setLanguage("en");
+}
+
+TEST(DLBundleTest, TheLanguageIsTheFirstOfTheSystemsListThatWrenloSpeaks)
+{
+    struct Case
+    {
+        QStringList uiLanguages;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"de-DE", "de"}, "de"},
+        {{"fr_CA.UTF-8"}, "fr"},
+        {{"pt-BR", "pt", "es"}, "es"},
+        {{"C"}, "en"},
+        {{}, "en"},
+        {{"en-GB", "de"}, "en"},
+        {{"sr@latin", "fr-CH"}, "fr"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DLLocalization::languageFor(c.uiLanguages), c.expected) << c.uiLanguages.join(':').toStdString();
+}
+
+TEST(DLBundleTest, FormatsFollowTheEnvironmentsLocaleOnlyWhenItSpeaksTheSameLanguage)
+{
+    const QByteArray saved = qgetenv("LC_ALL");
+    struct Case
+    {
+        const char* lcAll;
+        const char* language;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"de_CH.UTF-8", "de", "de_CH"}, // Swiss formats with German texts
+        {"C.UTF-8", "de", "de_DE"},     // never C-locale dates with German texts
+        {"en_US.UTF-8", "fr", "fr_FR"}, // the language's own formats
+        {"es_MX", "es", "es_MX"},
+    };
+    for (const Case& c : cases) {
+        qputenv("LC_ALL", c.lcAll);
+        DLLocalization::setLanguage(c.language);
+        EXPECT_EQ(QLocale().name(), c.expected) << c.lcAll << " " << c.language;
+    }
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), "1,234.50");
+    qputenv("LC_ALL", saved);
+    DLLocalization::setLanguage("en");
+}
+
 TEST(DLBundleTest, ClassesFindTheirBundle)
 {
     DLBundle* fixture = DLBundle::bundleWithIdentifier(kFixture);
@@ -109,6 +182,36 @@ TEST(DLBundleTest, RegisteringAgainKeepsTheBundleAndAddsClasses)
     EXPECT_EQ(DLBundle::registerBundle(kFixture, ":/elsewhere", {"ZZFixture"}), first);
     EXPECT_EQ(first->bundlePath(), ":/bundles/" + kFixture);
     EXPECT_EQ(DLBundle::bundleForClass("ZZFixture"), first);
+}
+
+// An installed bundle folder (share/wrenlo/bundles/<id>) beside the program: its resources and
+// tables come first, a table of the same name replaces the embedded one, the rest stay.
+TEST(DLBundleTest, InstalledFilesComeBeforeEmbeddedOnes)
+{
+    const QString id = QStringLiteral("com.wrenlo.tests.installed");
+    QDir installed(DLInstallLayout::dataDirectory() + "/bundles/" + id);
+    ASSERT_TRUE(installed.mkpath("Resources"));
+    ASSERT_TRUE(installed.mkpath("tables"));
+    struct Cleanup
+    {
+        QDir dir;
+        ~Cleanup() { dir.removeRecursively(); }
+    } cleanup{installed};
+    {
+        QFile sample(installed.filePath("Resources/Sample.txt"));
+        ASSERT_TRUE(sample.open(QIODevice::WriteOnly));
+        sample.write("installed\n");
+    }
+    // The installed "first" table holds what the embedded "second" does.
+    ASSERT_TRUE(QFile::copy(":/bundles/" + kFixture + "/tables/second.qm", installed.filePath("tables/first.qm")));
+
+    DLBundle* bundle = DLBundle::registerBundle(id, ":/bundles/" + kFixture, {"ZZInstalled"});
+    QFile file(bundle->pathForResource("Sample", "txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "installed\n");
+    EXPECT_EQ(bundle->localizedString("Farewell"), "Goodbye");
+    EXPECT_EQ(bundle->localizedString("Greeting"), "Greeting") << "the embedded first table is replaced";
+    EXPECT_EQ(bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").toString(), "2.5");
 }
 
 #include "BundleTest.moc"

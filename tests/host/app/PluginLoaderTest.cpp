@@ -9,11 +9,13 @@
 
 #include "DLDatabaseDocument.h"
 #include "DLHostApplication.h"
+#include "DLInstallLayout.h"
 #include "DLMainWindowController.h"
 #include "DLPluginInterface.h"
 #include "DLPluginLoader.h"
 #include "GWContact.h"
-#include "HostTestDatabase.h"
+#include "DLPObjectContext.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ TEST(DLPluginLoaderTest, GoodModuleLoadsAndBrokenOneIsReportedOnce)
     EXPECT_EQ(failures.count(), 1);
 }
 
-TEST(DLPluginLoaderTest, DefaultFoldersIncludeBuildUserSystemAndEnvironment)
+TEST(DLPluginLoaderTest, DefaultFoldersIncludeBuildUserInstalledAndEnvironment)
 {
     qputenv("WRENLO_PLUGIN_PATH", "/tmp/first:/tmp/second");
     const QStringList dirs = DLPluginLoader::defaultPluginDirectories();
@@ -78,13 +80,17 @@ TEST(DLPluginLoaderTest, DefaultFoldersIncludeBuildUserSystemAndEnvironment)
     EXPECT_EQ(dirs.at(1), "/tmp/second");
     EXPECT_EQ(dirs.at(2), QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../plugins"));
     EXPECT_TRUE(dirs.at(3).endsWith("/wrenlo/plugins"));
-    EXPECT_EQ(dirs.at(4), "/usr/lib/wrenlo/plugins");
+    // The installed folder lies beside the program too, never at a path compiled in.
+    EXPECT_EQ(dirs.at(4), DLInstallLayout::pluginDirectory());
+    EXPECT_TRUE(dirs.at(4).startsWith(QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../lib/")))
+        << dirs.at(4).toStdString();
+    EXPECT_TRUE(dirs.at(4).endsWith("/wrenlo/plugins"));
 }
 
 TEST(DLPluginLoaderTest, PluginsMenuIsFilledValidatedAndDelivered)
 {
     QTemporaryDir dir;
-    const QString database = makeDemoDatabase(dir);
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
     DLHostApplication host;
     ASSERT_EQ(host.loadPlugins({testPluginDir()}), 1);
     QObject* principal = host.pluginLoader()->principals().first();
@@ -113,11 +119,11 @@ TEST(DLPluginLoaderTest, PluginsMenuIsFilledValidatedAndDelivered)
 
     // A plug-in action that throws is reported; the host goes on.
     {
-        RecordedAlerts alerts;
+        wrenlo::test::AlertAnswerer alerts;
         child(submenu, "throwing")->trigger();
-        ASSERT_EQ(alerts.texts.size(), 1);
-        EXPECT_TRUE(alerts.texts.first().contains("the test plug-in fails on purpose"))
-            << alerts.texts.first().toStdString();
+        ASSERT_EQ(alerts.texts().size(), 1);
+        EXPECT_TRUE(alerts.texts().first().contains("the test plug-in fails on purpose"))
+            << alerts.texts().first().toStdString();
     }
     EXPECT_EQ(principal->property("calls").toStringList().last(), "throwing");
 

@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "../store/StoreFixture.h"
+#include "StoreFixture.h"
 #include "ContactsFixture.h"
 #include "DLContactExporter.h"
 #include "DLContactImporter.h"

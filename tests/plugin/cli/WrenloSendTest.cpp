@@ -1022,3 +1022,66 @@ TEST_P(SendFaultTest, ALookUpReadsEveryPageOfTheMessageList)
 INSTANTIATE_TEST_SUITE_P(Backends, SendFaultTest,
                          ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
                          [](const auto& info) { return info.param.toStdString(); });
+
+// systemctl stop sends SIGTERM: the worker starts nothing new, records what is on its way and
+// gives its claimed recipients back, so nothing is left in flight or uncertain, and the next
+// worker texts the rest, everyone once. The worker reads its database from WRENLO_DATABASE, as
+// the service unit gives it.
+class WorkerStop : public ::testing::TestWithParam<const char*>
+{ };
+
+TEST_P(WorkerStop, SigtermMidSendLeavesNothingInFlightAndTheNextWorkerTextsTheRest)
+{
+    QTemporaryDir dir;
+    const bool postgres = QString::fromLatin1(GetParam()) == "postgres";
+    const QString database
+        = postgres ? wrenlo::test::freshDatabaseUrl(QStringLiteral("postgres"), dir) : dir.filePath("bulk.sqlite");
+    if (database.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    const int recipients = 150;
+    ASSERT_FALSE(bulkDatabase(dir, recipients, database).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    gateway.setReplyDelay(40);
+    ASSERT_TRUE(gateway.start());
+    QProcessEnvironment env = gatewayEnvironment(gateway);
+    ProgramRun handed = run(
+        "wrenlo-send",
+        {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>", "--workers"}, env);
+    ASSERT_EQ(handed.exitCode, 0) << handed.err.toStdString();
+
+    env.insert("WRENLO_DATABASE", database);
+    QProcess worker;
+    worker.setProcessEnvironment(env);
+    worker.start(wrenlo::test::buildDir() + "/bin/wrenlo-send", {"worker", "--rate", "0", "--concurrency", "4"});
+    ASSERT_TRUE(worker.waitForStarted());
+    for (int i = 0; i < 6000 && gateway.requestCount() < 20; ++i)
+        QThread::msleep(5);
+    ASSERT_GE(gateway.requestCount(), 20);
+    ::kill(pid_t(worker.processId()), SIGTERM);
+    ASSERT_TRUE(worker.waitForFinished(30000));
+    EXPECT_EQ(worker.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();
+    const int sentBeforeStop = gateway.requestCount();
+    ASSERT_LT(sentBeforeStop, recipients) << "the worker finished before it was stopped";
+
+    // Every request that went out has its outcome and note; the rest wait for a worker.
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'accepted'"), sentBeforeStop);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), sentBeforeStop);
+    EXPECT_EQ(count(database,
+                    "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state IN ('claimed', 'in_flight', 'uncertain')"),
+              0);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'pending'"),
+              recipients - sentBeforeStop);
+
+    ProgramRun rest = run("wrenlo-send", {"worker", "--until-idle", "--rate", "0"}, env);
+    EXPECT_EQ(rest.exitCode, 0) << rest.err.toStdString();
+    const QMap<QString, int> numbers = sentNumbers(gateway);
+    EXPECT_EQ(numbers.size(), recipients);
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " was texted more than once";
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'accepted'"), recipients);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), recipients);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'finished'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WorkerStop, ::testing::Values("sqlite", "postgres"));

@@ -1,0 +1,151 @@
+#include "KRTContactMatcher.h"
+
+#include "KRTPhoneNumberFormatter.h"
+
+#include <DLPObjectContext.h>
+
+#include <QSet>
+
+#include <phonenumbers/phonenumber.pb.h>
+#include <phonenumbers/phonenumberutil.h>
+
+#include <algorithm>
+
+using i18n::phonenumbers::PhoneNumber;
+using i18n::phonenumbers::PhoneNumberUtil;
+
+namespace {
+
+constexpr int kBatch = 400;
+
+// The expression of the host's index "dl_phone_number_digits": the number without spaces,
+// "-", "(", ")", ".", "/" and "+". Written the same way, so the database uses that index.
+QString digitsExpression()
+{
+    QString expression = QStringLiteral("phone_number");
+    for (const char* mark : {" ", "-", "(", ")", ".", "/", "+"})
+        expression = QStringLiteral("REPLACE(%1, '%2', '')").arg(expression, QLatin1String(mark));
+    return expression;
+}
+
+QString digitsOnly(const std::string& text)
+{
+    QString out;
+    for (const char c : text)
+        if (c >= '0' && c <= '9')
+            out += QLatin1Char(c);
+    return out;
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    marks.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+} // namespace
+
+KRTContactMatcher::KRTContactMatcher(DLPObjectContext* context, const QString& region)
+    : m_context(context)
+    , m_region(region)
+{ }
+
+QStringList KRTContactMatcher::digitForms(const QString& e164)
+{
+    if (!e164.startsWith(QLatin1Char('+')))
+        return {};
+    PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    PhoneNumber parsed;
+    if (util->Parse(e164.toStdString(), "ZZ", &parsed) != PhoneNumberUtil::NO_PARSING_ERROR)
+        return {};
+    const QString full = e164.mid(1);
+    std::string nsn;
+    util->GetNationalSignificantNumber(parsed, &nsn);
+    std::string national;
+    util->Format(parsed, PhoneNumberUtil::NATIONAL, &national);
+    QStringList forms{full, QString::fromStdString(nsn), digitsOnly(national), QStringLiteral("00") + full,
+                      QStringLiteral("011") + full};
+    forms.removeDuplicates();
+    forms.removeAll(QString());
+    return forms;
+}
+
+QString KRTContactMatcher::phoneQuery(qsizetype forms)
+{
+    return QStringLiteral("SELECT p.contact_id, p.phone_number FROM dl_phone p JOIN dl_contact c ON c.id = "
+                          "p.contact_id WHERE p.trashed = 0 AND c.trashed = 0 AND %1 IN (%2)")
+        .arg(digitsExpression().replace(QLatin1String("phone_number"), QLatin1String("p.phone_number")),
+             placeholders(forms));
+}
+
+QHash<QString, KRTContactMatcher::Match> KRTContactMatcher::match(const QStringList& numbers)
+{
+    QHash<QString, Match> answers;
+    QHash<QString, QStringList> numbersByForm;
+    for (const QString& number : numbers) {
+        answers.insert(number, Match());
+        for (const QString& form : digitForms(number))
+            numbersByForm[form] << number;
+    }
+    if (!m_context || numbersByForm.isEmpty())
+        return answers;
+
+    QHash<QString, QList<qint64>> contactsByNumber;
+    const QStringList forms = numbersByForm.keys();
+    for (qsizetype start = 0; start < forms.size(); start += kBatch) {
+        const QStringList batch = forms.mid(start, kBatch);
+        QVariantList bound;
+        bound.reserve(batch.size());
+        for (const QString& form : batch)
+            bound << form;
+        const QList<QVariantList> rows = m_context->executeRawSQLValues(phoneQuery(batch.size()), bound);
+        for (const QVariantList& row : rows) {
+            const qint64 contactId = row.at(0).toLongLong();
+            // Read as a send reads it: only the same number in E.164 counts.
+            const KRTPhoneNumber stored = KRTPhoneNumberFormatter::e164(row.at(1).toString(), m_region);
+            if (!stored.isValid() || !answers.contains(stored.number))
+                continue;
+            QList<qint64>& contacts = contactsByNumber[stored.number];
+            if (!contacts.contains(contactId))
+                contacts << contactId;
+        }
+    }
+    for (auto it = contactsByNumber.begin(); it != contactsByNumber.end(); ++it) {
+        const QList<qint64> order = ordered(it.key(), it.value());
+        Match& answer = answers[it.key()];
+        answer.contactId = order.first();
+        answer.othersSharing = order.mid(1);
+    }
+    return answers;
+}
+
+QList<qint64> KRTContactMatcher::ordered(const QString& number, QList<qint64> contacts)
+{
+    if (contacts.size() < 2)
+        return contacts;
+    QVariantList bound{number};
+    for (qint64 id : contacts)
+        bound << id;
+    // The one most recently texted at this number first, then by name as the contact list sorts.
+    qint64 lastTexted = 0;
+    const QList<QVariantList> texted = m_context->executeRawSQLValues(
+        QStringLiteral("SELECT contact_id FROM dl_send_recipient WHERE number_sent = ? AND state = 'accepted' "
+                       "AND contact_id IN (%1) ORDER BY finished_at DESC, id DESC LIMIT 1")
+            .arg(placeholders(contacts.size())),
+        bound);
+    if (!texted.isEmpty())
+        lastTexted = texted.first().at(0).toLongLong();
+    bound.removeFirst();
+    QList<qint64> byName;
+    for (const QVariantList& row : m_context->executeRawSQLValues(
+             QStringLiteral("SELECT id FROM dl_contact WHERE id IN (%1) ORDER BY sort_name, id")
+                 .arg(placeholders(contacts.size())),
+             bound))
+        byName << row.at(0).toLongLong();
+    if (lastTexted && byName.removeOne(lastTexted))
+        byName.prepend(lastTexted);
+    return byName;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class DLPObjectContext;
+
+// Finds the contacts a number belongs to: the number in E.164 against every contact's
+// phones in E.164 (libphonenumber with the region setting, as a send reads them). The
+// database is asked through the host's index of the phones' digits for the few forms a
+// number can be written in, so a million contacts cost what ten thousand do; each
+// candidate is then read as a send reads it, and only equal numbers count.
+class KRTContactMatcher
+{
+public:
+    struct Match
+    {
+        qint64 contactId = 0;        // the one the message goes on; 0: nobody has the number
+        QList<qint64> othersSharing; // further contacts with the same number
+    };
+
+    KRTContactMatcher(DLPObjectContext* context, const QString& region);
+
+    // One answer per number given (E.164; anything else matches nobody).
+    QHash<QString, Match> match(const QStringList& numbers);
+    Match match(const QString& number) { return match(QStringList{number}).value(number); }
+
+    // The digit strings a stored form of the number may reduce to ("15551230001",
+    // "5551230001", "0015551230001", ...).
+    static QStringList digitForms(const QString& e164);
+    // The statement that finds the phones for `forms` digit strings (contact id, stored number).
+    static QString phoneQuery(qsizetype forms);
+
+private:
+    QList<qint64> ordered(const QString& number, QList<qint64> contacts);
+
+    DLPObjectContext* m_context;
+    QString m_region;
+};

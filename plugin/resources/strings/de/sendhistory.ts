@@ -25,5 +25,6 @@
     <message><source>History.State.waiting</source><translation>wartet auf den Start</translation></message>
     <message><source>History.CancelledBeforeStart</source><translation>vor dem Start abgebrochen</translation></message>
     <message><source>History.DeliveryAsking</source><translation>Twilio wird nach der Zustellung der Nachrichten gefragt …</translation></message>
+    <message><source>History.RecipientState.looking_up</source><translation>wird nachgeschlagen</translation></message>
 </context>
 </TS>

@@ -25,5 +25,6 @@
     <message><source>History.State.waiting</source><translation>esperando para empezar</translation></message>
     <message><source>History.CancelledBeforeStart</source><translation>cancelado antes de empezar</translation></message>
     <message><source>History.DeliveryAsking</source><translation>Consultando a Twilio cómo se entregaron los mensajes…</translation></message>
+    <message><source>History.RecipientState.looking_up</source><translation>en consulta</translation></message>
 </context>
 </TS>

@@ -25,5 +25,6 @@
     <message><source>History.State.waiting</source><translation>en attente de démarrage</translation></message>
     <message><source>History.CancelledBeforeStart</source><translation>annulée avant son démarrage</translation></message>
     <message><source>History.DeliveryAsking</source><translation>Interrogation de Twilio sur la remise des messages…</translation></message>
+    <message><source>History.RecipientState.looking_up</source><translation>en cours de vérification</translation></message>
 </context>
 </TS>

@@ -552,7 +552,8 @@ QString DLHostCommandLineHelp(const QString& command)
                           "  defaults        read, write or delete a database default\n"
                           "  query           print the objects that match a qualifier\n"
                           "  import          import contacts from a vCard or CSV file, or undo an import\n"
-                          "  export          write contacts as vCard or CSV\n")
+                          "  export          write contacts as vCard or CSV\n"
+                          "  carddav         read CardDAV address books into the database\n")
         + common;
 }
 

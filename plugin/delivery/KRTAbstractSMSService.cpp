@@ -368,7 +368,7 @@ void KRTAbstractSMSService::showSuccessAlert()
     request.style = 1;
     request.messageText = kProductName;
     request.informativeText = localized(QStringLiteral("FeedbackAlert.SuccessMessage"));
-    request.buttons = {QStringLiteral("OK")};
+    request.buttons = {localized(QStringLiteral("OK"))};
     TKAlert::run(request);
 }
 

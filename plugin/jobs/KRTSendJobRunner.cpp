@@ -1,6 +1,8 @@
 #include "KRTSendJobRunner.h"
 
 #include "KRTAbstractSMSService.h"
+
+#include <DLBundle.h>
 #include "KRTDefaults.h"
 #include "KRTOptOutList.h"
 
@@ -115,7 +117,7 @@ bool KRTSendJobRunner::start()
 {
     const std::optional<KRTSendJob> job = m_journal->job(m_jobId);
     if (!job) {
-        m_stopReason = QStringLiteral("There is no send job %1.").arg(m_jobId);
+        m_stopReason = DLLocalizeString(this, QStringLiteral("Job.NoSuchJob")).arg(m_jobId);
         return false;
     }
     QString reason;
@@ -173,7 +175,7 @@ void KRTSendJobRunner::abandon()
             KRTSendOutcome outcome;
             outcome.recipientId = active.recipient.id;
             outcome.state = KRTSendRecipient::Uncertain;
-            outcome.errorMessage = QStringLiteral("The send was stopped while this message was on its way.");
+            outcome.errorMessage = DLLocalizeString(this, QStringLiteral("Job.StoppedInFlight"));
             outcome.attempts = active.attempts;
             m_outcomes << outcome;
         }
@@ -368,7 +370,7 @@ QString exceptionText()
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {
-        return QStringLiteral("Unknown exception");
+        return DLLocalizeString(QStringLiteral("KRTSendSMSWindowController"), QStringLiteral("Alert.UnknownException"));
     }
 }
 

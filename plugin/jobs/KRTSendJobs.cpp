@@ -177,7 +177,7 @@ std::unique_ptr<KRTSendJobRunner> KRTSendJobs::resume(KRTSendJournal* journal, q
         *lookedUp = 0;
     const std::optional<KRTSendJob> job = journal->job(jobId);
     if (!job) {
-        *refusal = QStringLiteral("There is no send job %1.").arg(jobId);
+        *refusal = DLLocalizeString(QStringLiteral("KRTSendJobRunner"), QStringLiteral("Job.NoSuchJob")).arg(jobId);
         return nullptr;
     }
     if (isDryRun(*job)) {

@@ -1,6 +1,8 @@
 #include "KRTSendJournal.h"
 
 #include <DLException.h>
+
+#include <DLBundle.h>
 #include <DLPObjectContext.h>
 
 #include <QSysInfo>
@@ -491,7 +493,7 @@ int KRTSendJournal::recoverAbandoned(qint64 jobId)
                                "lease_until = NULL, error_message = ? WHERE id IN (%1) "
                                "AND state = 'in_flight'")
                     .arg(idList(uncertain)),
-                {QStringLiteral("The sender stopped while this message was on its way.")});
+                {DLLocalizeString(QStringLiteral("KRTSendJournal"), QStringLiteral("Journal.SenderStopped"))});
         if (!unresolved.isEmpty())
             m_context->executeRawSQL(
                 QStringLiteral("UPDATE dl_send_recipient SET state = 'uncertain', lease_owner = NULL, "

@@ -37,5 +37,6 @@
     <message><source>Send.DryRunNotResumable</source><translation>Auftrag %1 war ein Probelauf: Er wird nie gesendet. Senden Sie die Nachricht erneut, um diese Empfänger anzuschreiben.</translation></message>
     <message><source>Send.BeingSent</source><translation>Auftrag %1 wird von einem anderen Prozess gesendet.</translation></message>
     <message><source>Send.Stopped</source><translation>Angehalten: %1</translation></message>
+    <message><source>Alert.UnknownException</source><translation>Unbekannte Ausnahme</translation></message>
 </context>
 </TS>

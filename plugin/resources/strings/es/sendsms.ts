@@ -37,5 +37,6 @@
     <message><source>Send.DryRunNotResumable</source><translation>La tarea %1 fue una prueba: nunca se envía. Vuelva a enviar el mensaje para escribir a estos destinatarios.</translation></message>
     <message><source>Send.BeingSent</source><translation>Otro proceso está enviando la tarea %1.</translation></message>
     <message><source>Send.Stopped</source><translation>Detenido: %1</translation></message>
+    <message><source>Alert.UnknownException</source><translation>Excepción desconocida</translation></message>
 </context>
 </TS>

@@ -37,5 +37,6 @@
     <message><source>Send.DryRunNotResumable</source><translation>La tâche %1 était un essai à blanc : elle n’est jamais envoyée. Envoyez de nouveau le message pour écrire à ces destinataires.</translation></message>
     <message><source>Send.BeingSent</source><translation>La tâche %1 est envoyée par un autre processus.</translation></message>
     <message><source>Send.Stopped</source><translation>Arrêté : %1</translation></message>
+    <message><source>Alert.UnknownException</source><translation>Exception inconnue</translation></message>
 </context>
 </TS>

@@ -5,8 +5,12 @@
 
 // The libcurl set-up every network client of the host shares.
 //
-// Called before the first handle is made; safe from any thread, runs once.
+// libcurl's global set-up is not thread-safe (it reads the environment, sets up OpenSSL):
+// it runs once as the program starts, on the main thread before any other thread exists.
+// Calling it again, from any thread, does nothing.
 void DLCurlGlobalInit();
+// Whether the set-up ran on the thread that started the program, before main.
+bool DLCurlWasInitialisedAtStart();
 
 // Verifies the peer's certificate and name on the easy handle `curlHandle` (a CURL*).
 // `caFile` is trusted besides the system's certificates; empty: the system's alone.

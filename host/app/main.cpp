@@ -7,6 +7,7 @@
 #include "DLHostApplication.h"
 #include "DLHostCommandLine.h"
 #include "DLLocalization.h"
+#include "DLPObjectContext.h"
 #include "TKAlert.h"
 
 int main(int argc, char** argv)
@@ -61,9 +62,20 @@ int main(int argc, char** argv)
                                             QStringLiteral("database"));
     const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("Login of the user to sign in as."),
                                         QStringLiteral("login"));
+    const QCommandLineOption passwordFileOption(
+        QStringLiteral("password-file"),
+        QStringLiteral("libpq password file for a PostgreSQL URL without a password (besides PGPASSWORD, "
+                       "~/.pgpass)."),
+        QStringLiteral("file"));
     parser.addOption(databaseOption);
     parser.addOption(userOption);
+    parser.addOption(passwordFileOption);
     parser.process(app);
+    QString passwordError;
+    if (!DLPObjectContext::usePasswordFile(parser.value(passwordFileOption), &passwordError)) {
+        QTextStream(stderr) << "wrenlo-host: " << passwordError << "\n";
+        return 2;
+    }
 
     DLHostApplication host;
     DLContactsWindowSupport::installForApplication(&host);

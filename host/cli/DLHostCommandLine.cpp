@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,14 +27,17 @@
 namespace {
 
 const QStringList kCommands{QStringLiteral("init-db"), QStringLiteral("defaults"), QStringLiteral("query")};
-const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--user"),  QStringLiteral("--where"),
-                                QStringLiteral("--keys"),     QStringLiteral("--scope"), QStringLiteral("--contacts")};
+const QStringList kValueOptions{QStringLiteral("--database"),     QStringLiteral("--user"),
+                                QStringLiteral("--where"),        QStringLiteral("--keys"),
+                                QStringLiteral("--scope"),        QStringLiteral("--contacts"),
+                                QStringLiteral("--password-file")};
 
 struct Invocation
 {
     QStringList positional;
     QHash<QString, QString> options;
     QString error;
+    QIODevice* input = nullptr; // where "-" reads a value from
 };
 
 Invocation parse(QStringList arguments)
@@ -358,7 +362,7 @@ int defaults(const Invocation& inv, QTextStream& out, QTextStream& err)
     if (!QStringList{QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("delete")}.contains(action)
         || key.isEmpty()
         || (action == QLatin1String("write") ? inv.positional.size() != 4 : inv.positional.size() != 3)) {
-        err << "usage: wrenlo-host defaults read|write|delete KEY [JSON] [--scope Global|Host]\n";
+        err << "usage: wrenlo-host defaults read|write|delete KEY [JSON|-] [--scope Global|Host]\n";
         return 2;
     }
     if (scope != QLatin1String("Global") && scope != QLatin1String("Host")) {
@@ -381,8 +385,17 @@ int defaults(const Invocation& inv, QTextStream& out, QTextStream& err)
     const QString storedType = rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("value_type")).toString();
 
     if (action == QLatin1String("write")) {
+        // "-": the value comes from standard input, out of sight of `ps` and the shell's history.
+        QByteArray text = inv.positional[3].toUtf8();
+        if (text == "-") {
+            text = inv.input ? inv.input->readAll() : QByteArray();
+            if (text.trimmed().isEmpty()) {
+                err << "wrenlo-host: no value came on standard input\n";
+                return 2;
+            }
+        }
         QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson("[" + inv.positional[3].toUtf8() + "]", &parseError);
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + text + "]", &parseError);
         if (parseError.error != QJsonParseError::NoError || doc.array().size() != 1) {
             // The value may be a credential: say where it breaks, not what it says.
             err << "wrenlo-host: the value is not JSON (at offset " << parseError.offset << ": "
@@ -521,6 +534,9 @@ QString DLHostCommandLineHelp(const QString& command)
 {
     const QString common = QStringLiteral(
         "  --database DB   a SQLite file or a postgresql://user@host:port/db URL (default: the demo database)\n"
+        "                  Leave the password out of the URL: it is taken from PGPASSWORD, ~/.pgpass or\n"
+        "                  the --password-file\n"
+        "  --password-file FILE  a libpq password file (host:port:database:user:password lines, mode 0600)\n"
         "  --user LOGIN    the user to act as (default: the first active user)\n"
         "  --help          this help\n");
     if (command == QLatin1String("init-db"))
@@ -530,10 +546,12 @@ QString DLHostCommandLineHelp(const QString& command)
             + common;
     if (command == QLatin1String("defaults"))
         return QStringLiteral(
-                   "usage: wrenlo-host defaults read|write|delete KEY [JSON] [--scope Global|Host] [--database DB]\n"
+                   "usage: wrenlo-host defaults read|write|delete KEY [JSON|-] [--scope Global|Host] [--database DB]\n"
                    "Reads, writes or deletes a database default (a setting shared by the database's users).\n"
                    "  read KEY        prints the value as JSON\n"
                    "  write KEY JSON  stores the JSON value (object, array, string, integer or boolean)\n"
+                   "  write KEY -     reads the JSON value from standard input (for secrets: a value on the\n"
+                   "                  command line is seen by every user of the machine through ps)\n"
                    "  delete KEY      removes the value\n"
                    "  --scope         Global (default) or Host\n")
             + common;
@@ -570,6 +588,13 @@ bool DLIsHostCommand(const QStringList& arguments)
 
 int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    QFile standardInput;
+    standardInput.open(stdin, QIODevice::ReadOnly);
+    return DLRunHostCommandLine(arguments, out, err, &standardInput);
+}
+
+int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err, QIODevice* input)
+{
     if (DLAsksForHelp(arguments)) {
         QString command;
         for (const QString& argument : arguments)
@@ -581,9 +606,13 @@ int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextSt
         out.flush();
         return 0;
     }
-    const Invocation inv = parse(arguments);
-    if (!inv.error.isEmpty()) {
-        err << "wrenlo-host: " << TKTerminalStream::escaped(inv.error) << "\n";
+    Invocation inv = parse(arguments);
+    inv.input = input;
+    QString passwordError;
+    if (inv.error.isEmpty())
+        DLPObjectContext::usePasswordFile(inv.options.value(QStringLiteral("--password-file")), &passwordError);
+    if (!inv.error.isEmpty() || !passwordError.isEmpty()) {
+        err << "wrenlo-host: " << TKTerminalStream::escaped(inv.error.isEmpty() ? passwordError : inv.error) << "\n";
         return 2;
     }
     const QString command = inv.positional.value(0);

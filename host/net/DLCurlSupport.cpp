@@ -20,10 +20,32 @@ QString systemCAPath()
 
 } // namespace
 
+namespace {
+
+bool& initialisedAtStart()
+{
+    static bool atStart = false;
+    return atStart;
+}
+
+// Static initialisation runs on the main thread before main: before any thread pool starts.
+const bool kCurlInitialised = [] {
+    DLCurlGlobalInit();
+    initialisedAtStart() = true;
+    return true;
+}();
+
+} // namespace
+
 void DLCurlGlobalInit()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool DLCurlWasInitialisedAtStart()
+{
+    return kCurlInitialised && initialisedAtStart();
 }
 
 void DLCurlSetPeerVerification(void* curlHandle, const QString& caFile)

@@ -612,6 +612,26 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     return context;
 }
 
+bool DLPObjectContext::usePasswordFile(const QString& path, QString* error)
+{
+    if (path.isEmpty())
+        return true;
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        *error = QStringLiteral("the password file %1 cannot be read").arg(path);
+        return false;
+    }
+    // libpq reads it, and ignores it when others may read it: say so rather than fail later.
+    if (info.permissions()
+        & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)) {
+        *error = QStringLiteral("the password file %1 may be read by others; make it the owner's only (chmod 600)")
+                     .arg(path);
+        return false;
+    }
+    qputenv("PGPASSFILE", QFile::encodeName(info.absoluteFilePath()));
+    return true;
+}
+
 QString DLPObjectContext::defaultDemoDatabasePath()
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

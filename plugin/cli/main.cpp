@@ -71,16 +71,31 @@ TKTerminalStream& err()
     return stream;
 }
 
+// The command's own messages in the user's language; "wrenlo-send:", "sent n of N" and the
+// tables of jobs stay as scripts read them.
+QString say(const char* key)
+{
+    return DLLocalizeString(QStringLiteral("KRWrenlo"), QString::fromLatin1(key));
+}
+
+QString sayCounted(const char* key, int n)
+{
+    return DLLocalizePlural(QStringLiteral("KRWrenlo"), QString::fromLatin1(key), n);
+}
+
 int usage(bool asked = false)
 {
     TKTerminalStream out(asked ? stdout : stderr);
-    out << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
+    out << "usage: wrenlo-send [--database URL [--password-file FILE]] [--user LOGIN] (--to QUALIFIER | --contact "
+           "ID...)\n"
            "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
            "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
            "                   [--stop-at-first-refusal]\n"
            "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
            "                   | worker [--until-idle] | inbox [--unread] [--json] | reply CONTACT --text TEXT\n"
-           "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
+           "  --database   SQLite file or postgresql:// URL (default: the demo database); leave the\n"
+           "               password out of the URL: it comes from PGPASSWORD, ~/.pgpass or --password-file\n"
+           "  --password-file FILE  a libpq password file (host:port:database:user:password, mode 0600)\n"
            "  --user       login to sign in as (default: the first active user)\n"
            "  --to         contacts matching a qualifier, e.g. \"lastName = 'Miller'\"\n"
            "  --contact    a contact's id; may be repeated\n"
@@ -121,6 +136,7 @@ int usage(bool asked = false)
 struct Options
 {
     QString database;
+    QString passwordFile;
     QString user;
     QString qualifier;
     QStringList contactIds;
@@ -198,12 +214,14 @@ bool parse(QStringList args, Options* options)
         const QString value = args.takeFirst();
         if (option == QLatin1String("--database"))
             options->database = value;
+        else if (option == QLatin1String("--password-file"))
+            options->passwordFile = value;
         else if (option == QLatin1String("--user"))
             options->user = value;
         else if (option == QLatin1String("--to")) {
             // A blank qualifier would select every contact: that takes TRUEPREDICATE.
             if (value.trimmed().isEmpty()) {
-                err() << "wrenlo-send: --to needs a qualifier; --to TRUEPREDICATE selects every contact\n";
+                err() << "wrenlo-send: " << say("CLI.NeedsQualifier") << "\n";
                 return false;
             }
             options->qualifier = value;
@@ -308,7 +326,7 @@ QList<GWContact*> resolveContacts(DLPObjectContext* context, const Options& opti
                 ? qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), key))
                 : nullptr;
             if (!contact) {
-                err() << "wrenlo-send: there is no contact with the id " << id << "\n";
+                err() << "wrenlo-send: " << say("CLI.NoContact").arg(id) << "\n";
                 *ok = false;
                 continue;
             }
@@ -358,11 +376,11 @@ int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool w
     const std::unique_ptr<KRTSendJobRunner> runner
         = KRTSendJobs::resume(&journal, jobId, resumeOptions, &refusal, &lookedUp);
     if (lookedUp)
-        err() << "looked up " << lookedUp << " uncertain message" << (lookedUp == 1 ? "" : "s") << "\n";
+        err() << sayCounted("CLI.LookedUp", lookedUp) << "\n";
     if (!runner) {
         if (worker)
             return kAllSent;
-        alert(QStringLiteral("Wrenlo \u2013 Error"), refusal);
+        alert(say("Alert.ErrorTitle").arg(QStringLiteral("Wrenlo")), refusal);
         return kNotAllSent;
     }
     const std::optional<KRTSendJob> job = journal.job(jobId);
@@ -402,8 +420,8 @@ int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool w
             DLLocalizeString(QStringLiteral("KRTAbstractSMSService"), QStringLiteral("FeedbackAlert.SuccessMessage")));
         return kAllSent;
     }
-    alert(QStringLiteral("Wrenlo \u2013 Error"), KRTSendJobs::summary(&journal, jobId, 1000, runner.get()));
-    err() << "wrenlo-send: job " << jobId << " (wrenlo-send show " << jobId << ", resume " << jobId << ")\n";
+    alert(say("Alert.ErrorTitle").arg(QStringLiteral("Wrenlo")), KRTSendJobs::summary(&journal, jobId, 1000, runner.get()));
+    err() << "wrenlo-send: " << say("CLI.JobToLookAt").arg(jobId) << "\n";
     return kNotAllSent;
 }
 
@@ -440,7 +458,7 @@ int showJob(KRTSendJournal& journal, qint64 id)
 {
     const std::optional<KRTSendJob> job = journal.job(id);
     if (!job) {
-        err() << "wrenlo-send: there is no send job " << id << "\n";
+        err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
     TKTerminalStream out(stdout);
@@ -466,7 +484,7 @@ int showJob(KRTSendJournal& journal, qint64 id)
 int resumeJob(KRTSendJournal& journal, qint64 id, const Options& options)
 {
     if (!journal.job(id)) {
-        err() << "wrenlo-send: there is no send job " << id << "\n";
+        err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
     return runJob(journal, id, options);
@@ -477,18 +495,18 @@ int cancelJob(KRTSendJournal& journal, qint64 id)
 {
     const std::optional<KRTSendJob> job = journal.job(id);
     if (!job) {
-        err() << "wrenlo-send: there is no send job " << id << "\n";
+        err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
     const int started = job->count(KRTSendRecipient::Accepted) + job->count(KRTSendRecipient::Rejected)
         + job->count(KRTSendRecipient::InFlight) + job->count(KRTSendRecipient::Claimed)
         + job->count(KRTSendRecipient::Uncertain);
     if (job->state != KRTSendJob::Running || started > 0) {
-        err() << "wrenlo-send: job " << id << " has already started or ended; it is not cancelled\n";
+        err() << "wrenlo-send: " << say("CLI.NotCancelled").arg(id) << "\n";
         return kNotAllSent;
     }
     journal.setJobState(id, KRTSendJob::Stopped, QStringLiteral("cancelled before it started"));
-    err() << "wrenlo-send: job " << id << " is cancelled; nobody was texted\n";
+    err() << "wrenlo-send: " << say("CLI.Cancelled").arg(id) << "\n";
     return kAllSent;
 }
 
@@ -496,7 +514,7 @@ int cancelJob(KRTSendJournal& journal, qint64 id)
 int refreshStatus(KRTSendJournal& journal, qint64 id)
 {
     if (id && !journal.job(id)) {
-        err() << "wrenlo-send: there is no send job " << id << "\n";
+        err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
     const KRTDeliveryStatus::Result result = KRTDeliveryStatus::refresh(&journal, id);
@@ -577,6 +595,11 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(app.arguments().mid(1), &options))
         return usage();
+    QString passwordError;
+    if (!DLPObjectContext::usePasswordFile(options.passwordFile, &passwordError)) {
+        err() << "wrenlo-send: " << passwordError << "\n";
+        return kUsage;
+    }
     // A service passes its database in the environment: a URL with a password stays out of ps.
     if (options.database.isEmpty())
         options.database = qEnvironmentVariable("WRENLO_DATABASE");
@@ -622,7 +645,7 @@ int main(int argc, char** argv)
 
     try {
         if (!options.user.isEmpty() && !context->user()) {
-            err() << "wrenlo-send: there is no user " << options.user << "\n";
+            err() << "wrenlo-send: " << say("CLI.NoUser").arg(options.user) << "\n";
             return kUsage;
         }
 
@@ -632,7 +655,7 @@ int main(int argc, char** argv)
             QString::fromLatin1(DLWindowDidBecomeMainNotification),
             host.document()->firstOrderedMainWindowController());
         if (KRTPlugin::objectContext() != context.get()) {
-            err() << "wrenlo-send: signing in to " << context->databaseName() << " failed\n";
+            err() << "wrenlo-send: " << say("CLI.SignInFailed").arg(context->databaseName()) << "\n";
             return kUsage;
         }
 
@@ -671,7 +694,7 @@ int main(int argc, char** argv)
                 }
             }
             if (!found) {
-                err() << "wrenlo-send: there is no template named " << *options.templateName << "\n";
+                err() << "wrenlo-send: " << say("CLI.NoTemplate").arg(*options.templateName) << "\n";
                 return kUsage;
             }
         }
@@ -694,7 +717,7 @@ int main(int argc, char** argv)
         if (!contactsOk)
             return kUsage;
         if (contacts.isEmpty()) {
-            err() << "wrenlo-send: no contact matches\n";
+            err() << "wrenlo-send: " << say("CLI.NoMatch") << "\n";
             return kNotAllSent;
         }
 
@@ -702,14 +725,14 @@ int main(int argc, char** argv)
         const std::optional<QList<GWContact*>> recipients = plugin.chooseRecipients(contacts);
         if (!recipients) {
             if (declined)
-                err() << "wrenlo-send: nothing was sent (--yes sends to the contacts that have a mobile number)\n";
+                err() << "wrenlo-send: " << say("CLI.NothingSent") << "\n";
             return kNotAllSent;
         }
 
         const QString serviceIdentifier = KRTDefaults::sharedDefaults()->selectedService();
         std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(serviceIdentifier);
         if (!service) {
-            err() << "wrenlo-send: the selected service " << serviceIdentifier << " is unknown\n";
+            err() << "wrenlo-send: " << say("CLI.UnknownService").arg(serviceIdentifier) << "\n";
             return kNotAllSent;
         }
         // Every recipient and its merged text is in the journal before the first request.
@@ -718,19 +741,21 @@ int main(int argc, char** argv)
         if (options.dryRun) {
             journal.setJobState(job.id, KRTSendJob::Stopped, QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);
-            err() << "wrenlo-send: dry run, nothing sent; the merged texts are in send job " << job.id << "\n";
+            err() << "wrenlo-send: " << say("CLI.DryRun").arg(job.id) << "\n";
             return kAllSent;
         }
         if (options.startAt.isValid()) {
             journal.setJobStartAt(job.id, options.startAt);
             journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
-            err() << "wrenlo-send: job " << job.id << " with " << job.total << " recipients starts at "
-                  << options.startAt.toString(Qt::ISODate) << " (wrenlo-send cancel " << job.id << " stops it)\n";
+            err() << "wrenlo-send: "
+                  << sayCounted("CLI.StartsAt", int(job.total))
+                         .arg(QString::number(job.id), options.startAt.toString(Qt::ISODate))
+                  << "\n";
             return kAllSent;
         }
         if (options.workers) {
             journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
-            err() << "wrenlo-send: job " << job.id << " with " << job.total << " recipients is left to the workers\n";
+            err() << "wrenlo-send: " << sayCounted("CLI.ToWorkers", int(job.total)).arg(job.id) << "\n";
             return kAllSent;
         }
         return runJob(journal, job.id, options);

@@ -26,6 +26,8 @@
 #include <TKAlert.h>
 
 #include <QEventLoop>
+#include <QLocale>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -55,7 +57,51 @@ QString KRTAbstractSMSService::mergeSMSContent(const QString& content, GWContact
         m_templateContent = content;
     }
     DLMergeEngine engine(m_template);
-    return engine.execute(mergeObject, nullptr);
+    limitMerge(engine);
+    try {
+        return engine.execute(mergeObject, nullptr);
+    } catch (const DLMergeError& error) {
+        throw DLMergeError(mergeFailure(content, contact ? contact->name() : QString(), error.reason()));
+    }
+}
+
+void KRTAbstractSMSService::limitMerge(DLMergeEngine& engine)
+{
+    engine.setLimits(MaximumMergeLength, MaximumMergeMilliseconds);
+}
+
+QString KRTAbstractSMSService::mergeFailure(const QString& content, const QString& recipientName, const QString& reason)
+{
+    QString name;
+    for (const QVariant& stored : KRTDefaults::sharedDefaults()->templates()) {
+        const QVariantMap record = stored.toMap();
+        if (record.value(QStringLiteral("text")).toString() == content) {
+            name = record.value(QStringLiteral("name")).toString();
+            break;
+        }
+    }
+    const QString what = name.isEmpty() ? localized(QStringLiteral("Merge.TheMessage"))
+                                        : localized(QStringLiteral("Merge.TheTemplate")).arg(name);
+    return localized(QStringLiteral("Merge.Failed")).arg(what, recipientName, reason);
+}
+
+qsizetype KRTAbstractSMSService::maximumMessageLength(const QString& serviceIdentifier)
+{
+    // Twilio refuses a longer body; Whatever Mobile names no limit, so it gets Twilio's as
+    // well (ten segments), which also keeps its GET request short.
+    if (serviceIdentifier == QLatin1String(kServiceTwilio)
+        || serviceIdentifier == QLatin1String(kServiceWhateverMobile))
+        return 1600;
+    return 0;
+}
+
+QString KRTAbstractSMSService::lengthRefusal(const QString& serviceIdentifier, const QString& merged)
+{
+    const qsizetype maximum = maximumMessageLength(serviceIdentifier);
+    if (maximum <= 0 || merged.size() <= maximum)
+        return {};
+    return localized(QStringLiteral("Message.TooLong"))
+        .arg(QLocale().toString(merged.size()), localized(serviceIdentifier), QLocale().toString(maximum));
 }
 
 QVariantMap KRTAbstractSMSService::mergeObjectForContact(GWContact* contact)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <DLMergeEngine.h>
 #include <DLMergeTemplate.h>
 
 #include <QList>
@@ -66,7 +67,20 @@ public:
     virtual void sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers);
 
     // The content merged against "contact", "me" (the signed-in user's contact) and "rightNow".
+    // A merge past the limits below throws DLMergeError naming the template and the recipient.
     QString mergeSMSContent(const QString& content, GWContact* contact) const;
+    // What one message's merge may make and take: far past any service's limit, so only a
+    // runaway template (sections nested over to-many relationships) meets them.
+    static constexpr qsizetype MaximumMergeLength = 100000;
+    static constexpr int MaximumMergeMilliseconds = 5000;
+    static void limitMerge(DLMergeEngine& engine);
+    // The merge's failure said for the template (the stored one with this text, or the
+    // typed message) and the recipient.
+    static QString mergeFailure(const QString& content, const QString& recipientName, const QString& reason);
+    // The most characters one message may have for the service ("twilio": 1,600); 0: no limit.
+    static qsizetype maximumMessageLength(const QString& serviceIdentifier);
+    // Why a merged message cannot go to the service (too long), or empty.
+    static QString lengthRefusal(const QString& serviceIdentifier, const QString& merged);
     // Those named objects for one recipient.
     static QVariantMap mergeObjectForContact(GWContact* contact);
     // A new note on the contact holding the merged text, filed under "SMS", saved.

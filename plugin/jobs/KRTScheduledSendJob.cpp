@@ -122,14 +122,18 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
     entry->runner = runner;
     Running* held = entry.release();
     running().insert(jobId, held);
+    // The journal goes with its runner, however the runner ends (finished, or deleted before).
+    QObject::connect(runner, &QObject::destroyed, [jobId, held] {
+        if (running().value(jobId) == held)
+            running().remove(jobId);
+        delete held;
+    });
     QObject::connect(runner, &KRTSendJobRunner::finished, runner, [jobId, held] {
-        running().remove(jobId);
+        if (running().value(jobId) == held)
+            running().remove(jobId);
         DLNotificationCenter::defaultCenter()->postNotificationName(
             QString::fromLatin1(KRTScheduledSendDidChangeNotification));
         held->runner->deleteLater();
-        // The journal outlives the runner's last step.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [held] { delete held; }, Qt::QueuedConnection);
     });
     DLNotificationCenter::defaultCenter()->postNotificationName(
         QString::fromLatin1(KRTScheduledSendDidChangeNotification));

@@ -121,6 +121,13 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
         r.contactName = contact->name();
         r.number = stored[size_t(i)];
         r.mergedText = service->mergeSMSContent(content, contact);
+        // A message longer than the service takes is not sent, and says so for its recipient.
+        r.skipReason = KRTAbstractSMSService::lengthRefusal(serviceIdentifier, r.mergedText);
+        if (!r.skipReason.isEmpty()) {
+            r.state = KRTSendRecipient::Skipped;
+            // The journal keeps what the service could have taken, not the whole runaway text.
+            r.mergedText.truncate(KRTAbstractSMSService::maximumMessageLength(serviceIdentifier));
+        }
         recipients << r;
     }
     const std::vector<KRTPhoneNumber>& numbers = numberChecks.finish();
@@ -128,6 +135,8 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
         // The number as the service takes it (E.164 for Twilio); one that cannot be understood
         // or that opted out is skipped before anything goes out, never guessed.
         KRTSendRecipient& r = recipients[i];
+        if (!r.skipReason.isEmpty())
+            continue;
         const KRTPhoneNumber& to = numbers[size_t(i)];
         r.skipReason = to.reason();
         if (r.skipReason.isEmpty())

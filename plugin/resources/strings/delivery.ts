@@ -91,5 +91,21 @@
         <source>Twilio.ResponseUnreadable</source>
         <translation>Response couldn't been read. (JSON Parsing Error)</translation>
     </message>
+    <message>
+        <source>Message.TooLong</source>
+        <translation>the message has %1 characters; %2 takes at most %3</translation>
+    </message>
+    <message>
+        <source>Merge.TheMessage</source>
+        <translation>The message</translation>
+    </message>
+    <message>
+        <source>Merge.TheTemplate</source>
+        <translation>The template “%1”</translation>
+    </message>
+    <message>
+        <source>Merge.Failed</source>
+        <translation>%1 cannot be merged for %2: %3. Nothing was sent.</translation>
+    </message>
 </context>
 </TS>

@@ -510,6 +510,83 @@ TEST(WrenloSend, AnUnreachableServerIsSaidInWordsWithTheLibrarysTextBehind)
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 0);
 }
 
+// Stored templates written as an administrator would, through standard input.
+bool storeTemplates(const QString& database, const QJsonArray& templates)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.start(wrenlo::test::buildDir() + "/bin/wrenlo-host",
+                  {"defaults", "write", "KRWrenloTemplates", "-", "--database", database});
+    process.write(QJsonDocument(templates).toJson(QJsonDocument::Compact));
+    process.closeWriteChannel();
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+class WrenloSendLimits : public ::testing::TestWithParam<const char*>
+{ };
+
+TEST_P(WrenloSendLimits, AMessageLongerThanTheServiceTakesOrARunawayTemplateSendsNothing)
+{
+    QTemporaryDir dir;
+    const QString url = wrenlo::test::freshDatabaseUrl(QString::fromLatin1(GetParam()), dir);
+    if (url.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    const QString database = bulkDatabase(dir, 3, url);
+    ASSERT_FALSE(database.isEmpty());
+    // Past Twilio's 1,600 characters; a megabyte; and a section over the phones that comes to
+    // more than a merge may make.
+    const QString runaway
+        = "<$#contact.phones$><$#contact.phones$>" + QString(60000, 'b') + "<$/contact.phones$><$/contact.phones$>";
+    ASSERT_TRUE(storeTemplates(database,
+                               QJsonArray{QJsonObject{{"name", "Long"}, {"text", QString(2000, 'a')}},
+                                          QJsonObject{{"name", "Huge"}, {"text", QString(1000000, 'a')}},
+                                          QJsonObject{{"name", "Runaway"}, {"text", runaway}}}));
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    {
+        // Two phones each for the section to repeat over.
+        auto context = DLPObjectContext::open(database);
+        for (DLPObject* contact : context->objectsForEntityNamed("Contact", "lastName == 'Bulk'")) {
+            DLPObject* phone = context->createObjectForEntityNamed("Phone");
+            phone->setValueForKey(QStringLiteral("+41 44 000 00 00"), "phoneNumber");
+            phone->setValueForKey(QVariant::fromValue(contact), "contact");
+            phone->setValueForKey(1, "position");
+        }
+        context->saveChanges();
+    }
+
+    const ProgramRun tooLong
+        = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--template", "Long"}, env);
+    EXPECT_EQ(tooLong.exitCode, 1) << tooLong.err.toStdString();
+    for (const char* name : {"C0 Bulk", "C1 Bulk", "C2 Bulk"})
+        EXPECT_TRUE(tooLong.err.contains(name)) << tooLong.err.toStdString();
+    EXPECT_TRUE(tooLong.err.contains("2,000 characters; Twilio takes at most 1,600")) << tooLong.err.toStdString();
+
+    for (const QString name : {"Huge", "Runaway"}) {
+        const ProgramRun stopped
+            = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--template", name}, env);
+        EXPECT_NE(stopped.exitCode, 0);
+        EXPECT_TRUE(stopped.err.contains(
+            QString::fromUtf8("The template \u201c%1\u201d cannot be merged for C0 Bulk").arg(name)))
+            << stopped.err.toStdString();
+        EXPECT_TRUE(stopped.err.contains("passed 100000 characters")) << stopped.err.toStdString();
+    }
+
+    // The preview names who would not get their message, and why.
+    const ProgramRun preview = run(
+        "wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--template", "Long", "--dry-run"}, env);
+    EXPECT_TRUE(preview.out.contains("Twilio takes at most 1,600")) << preview.out.toStdString();
+
+    EXPECT_EQ(gateway.requestCount(), 0);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 0);
+    EXPECT_LE(count(database, "SELECT MAX(LENGTH(merged_text)) AS n FROM dl_send_recipient"), 1600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WrenloSendLimits, ::testing::Values("sqlite", "postgres"));
+
 TEST(WrenloSend, ThreeWorkersOnPostgresTextEveryRecipientOnce)
 {
     QTemporaryDir dir;

@@ -25,5 +25,9 @@
     <message><source>WhateverMobile.AccountRefused</source><translation>Whatever Mobile hat Benutzer oder Passwort nicht angenommen (%1). Prüfen Sie beides in den Einstellungen unter Dienst und setzen Sie den Versand dann fort; inzwischen wurde niemand sonst angeschrieben.</translation></message>
     <message><source>Delivery.ServerFailed</source><translation>Der Server ist beim Antworten gescheitert (HTTP-Status %1): Die Nachricht wurde davor womöglich schon erstellt.</translation></message>
     <message><source>Delivery.HandlerFailed</source><translation>Die Nachricht konnte nicht verarbeitet werden: %1</translation></message>
+    <message><source>Message.TooLong</source><translation>die Nachricht hat %1 Zeichen; %2 nimmt höchstens %3</translation></message>
+    <message><source>Merge.TheMessage</source><translation>Die Nachricht</translation></message>
+    <message><source>Merge.TheTemplate</source><translation>Die Vorlage „%1“</translation></message>
+    <message><source>Merge.Failed</source><translation>%1 kann für %2 nicht zusammengeführt werden: %3. Es wurde nichts gesendet.</translation></message>
 </context>
 </TS>

@@ -25,5 +25,9 @@
     <message><source>WhateverMobile.AccountRefused</source><translation>Whatever Mobile no aceptó el usuario ni la contraseña (%1). Revíselos en Preferencias, pestaña Servicio, y luego reanude el envío; mientras tanto no se escribió a nadie más.</translation></message>
     <message><source>Delivery.ServerFailed</source><translation>El servidor falló al responder (estado HTTP %1): es posible que el mensaje ya se hubiera creado antes del fallo.</translation></message>
     <message><source>Delivery.HandlerFailed</source><translation>No se pudo procesar el mensaje: %1</translation></message>
+    <message><source>Message.TooLong</source><translation>el mensaje tiene %1 caracteres; %2 admite como máximo %3</translation></message>
+    <message><source>Merge.TheMessage</source><translation>El mensaje</translation></message>
+    <message><source>Merge.TheTemplate</source><translation>La plantilla «%1»</translation></message>
+    <message><source>Merge.Failed</source><translation>%1 no se puede combinar para %2: %3. No se envió nada.</translation></message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "KRWrenloModule.h"
 
 #include <KRTAboutDialogController.h>
+#include <KRTConversationsWindowController.h>
 #include <KRTDeliveryStatusJob.h>
 #include <KRTInboxJob.h>
 #include <KRTOptOutSection.h>
@@ -22,6 +23,7 @@ KRWrenloModule::KRWrenloModule()
     KRTScheduledSendJob::install();
     KRTDeliveryStatusJob::install();
     KRTInboxJob::install();
+    KRTConversationsWindowController::installContactTab();
     KRTAboutDialogController::installAsAboutDialogOpener();
     KRTUpgradeReminderDialogController::installAsUpgradeReminder();
     // The loader keeps this root object until the library is unloaded at exit, after the
@@ -42,6 +44,7 @@ void KRWrenloModule::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
     if (m_principal) {
         m_principal->addSubmenusForPluginsMenu(pluginsMenu);
         KRTSendHistoryWindowController::addMenuItem(pluginsMenu);
+        KRTConversationsWindowController::addMenuItem(pluginsMenu);
     }
 }
 

@@ -46,8 +46,9 @@ TEST_F(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDat
     QStringList titles;
     for (QAction* item : submenuItem->menu()->actions())
         titles << (item->isSeparator() ? QStringLiteral("--") : item->text());
-    EXPECT_EQ(titles.mid(0, 7),
-              (QStringList{"Send SMS…", "Preferences…", "--", "Wrenlo Help", "About Wrenlo", "--", "Send History…"}));
+    EXPECT_EQ(titles.mid(0, 8),
+              (QStringList{"Send SMS…", "Preferences…", "--", "Wrenlo Help", "About Wrenlo", "--", "Send History…",
+                           "Conversations…"}));
 
     const QList<GWContact*> contacts = window->contacts();
     ASSERT_GE(contacts.size(), 2);

@@ -156,6 +156,37 @@ TEST_F(SendHistoryTest, ListsJobsAndResumesOrCancelsTheRest)
     EXPECT_FALSE(history);
 }
 
+TEST_F(SendHistoryTest, AJobWhoseSenderIsGoneResumesHereAndADryRunNever)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
+    KRTSendJournal journal(context.get());
+    // Still "running", but its sender died with Ann claimed and Bob on his way.
+    const qint64 orphan = job(journal, {ann, bob});
+    const QString gone = QStringLiteral("gone.example:1:x");
+    const QList<KRTSendRecipient> claimed = journal.claim(orphan, gone, 2, QDateTime::currentDateTimeUtc().addSecs(-5));
+    ASSERT_EQ(claimed.size(), 2);
+    journal.record({}, {claimed.at(1).id}, gone);
+    // A dry run's job.
+    const qint64 dry = job(journal, {ann});
+    context->executeRawSQL("UPDATE dl_send_job SET state = 'stopped', settings = '{\"dryRun\":true}' WHERE id = ?",
+                           {dry});
+
+    QPointer<KRTSendHistoryWindowController> history = KRTSendHistoryWindowController::showHistory();
+    history->selectJob(dry);
+    EXPECT_FALSE(history->resumeButton()->isEnabled()) << "a dry run is never sent";
+    history->selectJob(orphan);
+    ASSERT_TRUE(history->resumeButton()->isEnabled()) << "its sender is gone";
+    resume(history, orphan);
+    // Ann goes out; Bob may have arrived, so he is looked up, not sent again.
+    QStringList to;
+    for (const GatewayRequest& request : gateway.requests())
+        if (request.method == QLatin1String("POST"))
+            to << request.formValue(QStringLiteral("To"));
+    EXPECT_EQ(to, QStringList{ann->phones().first()->phoneNumber()});
+    EXPECT_EQ(krtStateText(journal.recipients(orphan).at(1).state), "uncertain");
+}
+
 TEST_F(SendHistoryTest, AJobSentLaterShowsItsStartAndIsCancelledBeforeIt)
 {
     GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});

@@ -25,11 +25,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -169,6 +172,11 @@ int KRWrenlo::runAlert(const QString& informativeText, const QStringList& button
     return TKAlert::run(request);
 }
 
+namespace {
+// Names shown in the alert about contacts left out; the rest are counted.
+constexpr qsizetype kListedNames = 200;
+} // namespace
+
 KRWrenlo::Recipients KRWrenlo::recipientsForContacts(const QList<GWContact*>& contacts)
 {
     Recipients result;
@@ -207,32 +215,49 @@ std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContac
         return std::nullopt;
     }
 
+    // Those without a mobile number and those opted out are left out and named.
     const Recipients chosen = recipientsForContacts(selected);
-    if (chosen.withoutMobile.isEmpty() && chosen.optedOut.isEmpty())
+    const QList<GWContact*>& withNumber = chosen.recipients;
+    QStringList namesWithoutNumber;
+    QStringList namesOptedOut;
+    for (GWContact* contact : chosen.withoutMobile)
+        namesWithoutNumber << contact->name();
+    for (GWContact* contact : chosen.optedOut)
+        namesOptedOut << contact->name();
+    if (namesWithoutNumber.isEmpty() && namesOptedOut.isEmpty())
         return selected;
-    const auto names = [](const QList<GWContact*>& contacts) {
-        QStringList list;
-        for (GWContact* contact : contacts)
-            list << contact->name();
-        return list.join(QLatin1Char('\n'));
-    };
+    // The counts in the text, the names in a scrolling list: a long list keeps the buttons on screen,
+    // and only the first names are laid out however many were selected.
     QStringList paragraphs;
-    if (!chosen.withoutMobile.isEmpty())
+    if (!namesWithoutNumber.isEmpty())
         paragraphs << text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
-                          .arg(names(chosen.withoutMobile), labels.join(QLatin1Char('\n')));
-    if (!chosen.optedOut.isEmpty())
-        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(names(chosen.optedOut));
+                          .arg(QLocale().toString(namesWithoutNumber.size()), labels.join(QStringLiteral(", ")));
+    if (!namesOptedOut.isEmpty())
+        paragraphs
+            << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(QLocale().toString(namesOptedOut.size()));
+    QStringList listed = namesWithoutNumber.mid(0, kListedNames);
+    for (const QString& name : namesOptedOut.mid(0, std::max<qsizetype>(0, kListedNames - listed.size())))
+        listed << text(QStringLiteral("ContactsOptedOut.ListEntry")).arg(name);
+    const qsizetype unlisted = namesWithoutNumber.size() + namesOptedOut.size() - listed.size();
+    if (unlisted > 0)
+        listed << text(QStringLiteral("ContactsList.More")).arg(QLocale().toString(unlisted));
     const QString message = paragraphs.join(QStringLiteral("\n\n"));
-    if (chosen.recipients.isEmpty()) {
-        runAlert(message, {close});
+    TKAlertRequest request;
+    request.style = 1;
+    request.messageText = kProductTag;
+    request.listItems = listed;
+    if (withNumber.isEmpty()) {
+        request.informativeText = message;
+        request.buttons = {close};
+        TKAlert::run(request);
         return std::nullopt;
     }
-    const int answer = runAlert(
-        message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition")),
-        {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))});
-    if (answer != TKAlert::FirstButtonReturn)
+    request.informativeText = message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition"));
+    request.buttons
+        = {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))};
+    if (TKAlert::run(request) != TKAlert::FirstButtonReturn)
         return std::nullopt;
-    return chosen.recipients;
+    return withNumber;
 }
 
 void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)

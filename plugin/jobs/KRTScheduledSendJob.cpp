@@ -1,6 +1,7 @@
 #include "KRTScheduledSendJob.h"
 
 #include "KRTAbstractSMSService.h"
+#include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
@@ -120,6 +121,7 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
     }
     KRTSendJobRunner* runner = started.release();
     entry->runner = runner;
+    KRTQuitWhileSending::watch(runner);
     Running* held = entry.release();
     running().insert(jobId, held);
     // The journal goes with its runner, however the runner ends (finished, or deleted before).

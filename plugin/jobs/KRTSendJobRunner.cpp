@@ -54,6 +54,7 @@ KRTSendJobRunner::Settings KRTSendJobRunner::settingsForService(const QString& s
     settings.requestTimeoutMs = qMax(100, intSetting(values, "requestTimeoutMs", settings.requestTimeoutMs));
     settings.lookUpGraceMs = intSetting(values, "lookUpGraceMs", settings.lookUpGraceMs);
     settings.stopAtFirstRefusal = values.value(QStringLiteral("stopAtFirstRefusal")).toBool();
+    settings.quietHours = KRTQuietHours::fromSetting(KRTDefaults::sharedDefaults()->quietHours());
     return settings;
 }
 
@@ -217,6 +218,22 @@ bool KRTSendJobRunner::jobStillRunning()
     return job && job->state == KRTSendJob::Running;
 }
 
+bool KRTSendJobRunner::holdForQuietHours(KRTSendRecipient& recipient)
+{
+    if (!m_settings.quietHours.isSet())
+        return false;
+    if (recipient.numberSent.isEmpty())
+        recipient.numberSent = m_service->numberForProvider(recipient.number);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime open = m_settings.quietHours.nextOpen(recipient.numberSent, now);
+    if (open <= now)
+        return false;
+    // Never marked in flight: its claim goes back with the others' when this run ends.
+    if (!m_quietUntil.isValid() || open < m_quietUntil)
+        m_quietUntil = open;
+    return true;
+}
+
 void KRTSendJobRunner::pump()
 {
     if (!m_running)
@@ -250,6 +267,8 @@ void KRTSendJobRunner::pump()
                 if (m_queue.isEmpty())
                     break;
                 next.recipient = m_queue.takeFirst();
+                if (holdForQuietHours(next.recipient))
+                    continue;
                 next.attempts = next.recipient.attempts;
             }
             if (next.recipient.numberSent.isEmpty())
@@ -317,8 +336,7 @@ QList<qint64> KRTSendJobRunner::flush(const QList<qint64>& starting)
     } catch (const DLException&) {
         // Those that went out are not recorded: counted, so the stop can say so.
         for (const KRTSendOutcome& o : outcomes)
-            if (o.state != KRTSendRecipient::Pending
-                && o.state != KRTSendRecipient::Skipped)
+            if (o.state != KRTSendRecipient::Pending && o.state != KRTSendRecipient::Skipped)
                 ++m_unrecorded;
         throw;
     }
@@ -620,7 +638,14 @@ void KRTSendJobRunner::finishIfDone()
             flush({});
         m_queue.clear();
         m_journal->releaseClaims(m_owner);
-        settle();
+        if (m_quietUntil.isValid() && !m_stopping) {
+            // Recipients held for their quiet hours: the job stays running and waits for the
+            // workers or the host to take it up when the first of those hours end.
+            m_journal->setJobStartAt(m_jobId, m_quietUntil.toUTC());
+            m_journal->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
+        } else {
+            settle();
+        }
     } catch (const DLException& error) {
         KRT_LOG_WARNING(QStringLiteral("The send journal could not be written: %1").arg(error.reason()));
         if (!m_journalFailed) {
@@ -667,8 +692,7 @@ void KRTSendJobRunner::settle()
         const qint64 grace
             = m_settings.lookUpGraceMs >= 0 ? m_settings.lookUpGraceMs : lookUpGraceMs(m_settings.requestTimeoutMs);
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        for (const KRTSendRecipient& r :
-             m_journal->recipients(m_jobId, {KRTSendRecipient::Uncertain}))
+        for (const KRTSendRecipient& r : m_journal->recipients(m_jobId, {KRTSendRecipient::Uncertain}))
             if (!r.inFlightAt.isValid() || r.inFlightAt.msecsTo(now) <= grace)
                 return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KRTQuietHours.h"
 #include "KRTSendJournal.h"
 
 #include <QElapsedTimer>
@@ -35,8 +36,9 @@ public:
         int requestTimeoutMs = 30000;
         int claimBatch = 200;
         int leaseSeconds = 120;
-        bool worker = false; // one of several workers: leaves the job running for the others
-                             // (and claims smaller batches, so the others get their share)
+        KRTQuietHours quietHours; // recipients in their quiet hours wait for the hours to end
+        bool worker = false;      // one of several workers: leaves the job running for the others
+                                  // (and claims smaller batches, so the others get their share)
         // A refused recipient stops the rest of the send (else it is recorded and the send goes on).
         bool stopAtFirstRefusal = false;
         int lookUpGraceMs = -1; // -1: lookUpGraceMs(requestTimeoutMs)
@@ -100,6 +102,8 @@ private:
     };
 
     void pump();
+    // A claimed recipient whose quiet hours it is: not sent in this run (see m_quietUntil).
+    bool holdForQuietHours(KRTSendRecipient& recipient);
     void schedulePump(int delayMs);
     void send(const Active& active);
     void completed(quint64 requestId, const DLHTTPMultiResponse& response);
@@ -146,4 +150,5 @@ private:
     qint64 m_lastLeaseRenewMs = 0;
     qint64 m_lastJobCheckMs = 0;
     QTimer* m_pumpTimer = nullptr;
+    QDateTime m_quietUntil; // the earliest end of the quiet hours of a recipient held back
 };

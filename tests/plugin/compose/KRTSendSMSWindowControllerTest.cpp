@@ -61,7 +61,6 @@ public:
             throw DLException(QStringLiteral("NSInternalInconsistencyException"), m_raise);
         return true;
     }
-    bool stopsAtRejection() const override { return true; }
     KRTSMSVerdict deliverMessage(const QString& number, const QString& text) override
     {
         if (beforeEach)
@@ -403,7 +402,7 @@ TEST_F(SendSMSWindowTest, ALargeJobIsLeftToTheWorkersWhenSoSet)
     const QList<KRTSendJob> jobs = journal.jobs();
     ASSERT_EQ(jobs.size(), 2);
     EXPECT_EQ(jobs.first().runner, QStringLiteral("workers"));
-    EXPECT_EQ(jobs.first().state, QStringLiteral("running"));
+    EXPECT_EQ(krtStateText(jobs.first().state), QStringLiteral("running"));
     EXPECT_EQ(journal.nextWorkerJob(), jobs.first().id);
     EXPECT_TRUE(!two || two->selfReference() == nullptr);
 }
@@ -417,7 +416,10 @@ TEST_F(SendSMSWindowTest, AStoppedSendShowsWhoFailedAndResumesTheRest)
     QPointer<KRTSendSMSWindowController> window = open({ann, bob, cy, dee});
     window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
 
-    // Bob is refused: the send stops there, Cy and Dee stay pending.
+    // Bob is refused, with the stop at the first refusal chosen: the send stops there, Cy
+    // and Dee stay pending.
+    defaults()->setConnectionValues(
+        {{QString::fromLatin1(kServiceTwilio), QVariantMap{{QStringLiteral("stopAtFirstRefusal"), true}}}});
     verdicts = {KRTSMSVerdict::Accepted, KRTSMSVerdict::Rejected};
     window->sendButton()->click();
     waitForSend(window);

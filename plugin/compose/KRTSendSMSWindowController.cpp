@@ -582,7 +582,7 @@ void KRTSendSMSWindowController::jobFinished()
     }
     // Recipients in their quiet hours: the job goes on by itself when those end.
     const std::optional<KRTSendJob> held = journal()->job(m_jobId);
-    if (held && held->state == QLatin1String(KRTSendJob::Running) && held->startAt.isValid()
+    if (held && held->state == KRTSendJob::Running && held->startAt.isValid()
         && held->startAt > QDateTime::currentDateTimeUtc()) {
         TKAlertRequest request;
         request.style = 1;

@@ -42,12 +42,7 @@ QString lookUp(const KRTPlugin* plugin, const QString& key)
 
 void showAlert(const KRTPlugin* plugin, const QString& messageText, const QString& informativeText)
 {
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = messageText;
-    request.informativeText = informativeText;
-    request.buttons = {lookUp(plugin, QStringLiteral("OK"))};
-    TKAlert::run(request);
+    TKAlert::inform(messageText, informativeText, nullptr, lookUp(plugin, QStringLiteral("OK")));
 }
 
 QString exceptionDescription(const std::exception& exception)
@@ -290,14 +285,12 @@ void KRTPlugin::handleUpdateResponse(const DLHTTPResponse& response, const QStri
             + QStringLiteral("\n\n") + bulletLines(list);
         break;
     }
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = KRTHelper::KRFlocalizeString(QStringLiteral("Update.Title")).arg(productName(), newVersion);
-    request.informativeText = message;
-    request.buttons = {KRTHelper::KRFlocalizeString(QStringLiteral("Update.Button.Accept")),
-                       KRTHelper::KRFlocalizeString(QStringLiteral("Update.Button.Cancel"))};
+    const QStringList buttons = {KRTHelper::KRFlocalizeString(QStringLiteral("Update.Button.Accept")),
+                                 KRTHelper::KRFlocalizeString(QStringLiteral("Update.Button.Cancel"))};
     QPointer<KRTPlugin> self(this);
-    if (TKAlert::run(request) == TKAlert::FirstButtonReturn)
+    if (TKAlert::ask(KRTHelper::KRFlocalizeString(QStringLiteral("Update.Title")).arg(productName(), newVersion),
+                     message, buttons, nullptr, TKAlertStyleInformational)
+        == 0)
         openDownloadLink(document);
     if (self)
         checkForUpgrades();

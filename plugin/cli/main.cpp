@@ -316,12 +316,7 @@ QList<GWContact*> resolveContacts(DLPObjectContext* context, const Options& opti
 
 void alert(const QString& message, const QString& informative)
 {
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = message;
-    request.informativeText = informative;
-    request.buttons = {QStringLiteral("OK")};
-    TKAlert::run(request);
+    TKAlert::inform(message, informative);
 }
 
 KRTSendJobRunner::Settings runSettings(const QString& service, const Options& options)

@@ -378,12 +378,7 @@ void KRTSendSMSWindowController::sendPressed(QObject*)
     }
     m_ui->sendProgressLabel->clear();
     KRT_LOG(QStringLiteral("Wrenlo caught exception: %1").arg(description));
-    TKAlertRequest request;
-    request.style = 2;
-    request.messageText = QStringLiteral("Caught Exception");
-    request.informativeText = description;
-    request.buttons = {text(QStringLiteral("Sheet.Close"))};
-    TKAlert::run(request);
+    TKAlert::warn(QStringLiteral("Caught Exception"), description, nullptr, {}, text(QStringLiteral("Sheet.Close")));
 }
 
 std::unique_ptr<KRTAbstractSMSService> KRTSendSMSWindowController::serviceForIdentifier(const QString& identifier)
@@ -428,25 +423,16 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     const QString message = m_ui->MessageContentTextView->string();
     const QString emptyRefusal = KRTSendJobs::refusalForMessage(message);
     if (!emptyRefusal.isEmpty()) {
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-        request.informativeText = emptyRefusal;
-        request.buttons = {QStringLiteral("OK")};
-        TKAlert::run(request);
+        TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")), emptyRefusal);
         return;
     }
     const QString identifier = KRTDefaults::sharedDefaults()->selectedService();
     std::unique_ptr<KRTAbstractSMSService> service = serviceForIdentifier(identifier);
     if (!service) {
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = QStringLiteral("%1 \u2013 Error").arg(text(QStringLiteral("__PRODUCT_NAME__")));
-        request.informativeText = KRTSendJobs::refusalForService(identifier);
-        if (request.informativeText.isEmpty())
-            request.informativeText = text(QStringLiteral("Send.UnknownService")).arg(identifier);
-        request.buttons = {QStringLiteral("OK")};
-        TKAlert::run(request);
+        QString refusal = KRTSendJobs::refusalForService(identifier);
+        if (refusal.isEmpty())
+            refusal = text(QStringLiteral("Send.UnknownService")).arg(identifier);
+        TKAlert::inform(QStringLiteral("%1 \u2013 Error").arg(text(QStringLiteral("__PRODUCT_NAME__"))), refusal);
         return;
     }
     QList<GWContact*> recipients;
@@ -463,12 +449,8 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         = journal()->context()->userDefaults()->integerForKey(QStringLiteral("KRTSendWorkersFrom"));
     if (workersFrom > 0 && job.total >= workersFrom) {
         journal()->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-        request.informativeText = text(QStringLiteral("Send.HandedToWorkers")).arg(job.total).arg(job.id);
-        request.buttons = {QStringLiteral("OK")};
-        TKAlert::run(request);
+        TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
+                        text(QStringLiteral("Send.HandedToWorkers")).arg(job.total).arg(job.id));
         clearSelfReference();
         return;
     }
@@ -506,12 +488,7 @@ void KRTSendSMSWindowController::runJob(std::unique_ptr<KRTAbstractSMSService> s
         const QString reason = runner->stopReason();
         delete runner;
         journal()->settleJob(m_jobId, reason);
-        TKAlertRequest request;
-        request.style = 2;
-        request.messageText = QStringLiteral("%1 \u2013 Error").arg(text(QStringLiteral("__PRODUCT_NAME__")));
-        request.informativeText = reason;
-        request.buttons = {QStringLiteral("OK")};
-        TKAlert::run(request);
+        TKAlert::warn(QStringLiteral("%1 \u2013 Error").arg(text(QStringLiteral("__PRODUCT_NAME__"))), reason);
         m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId));
         m_ui->sendButton->setText(text(QStringLiteral("Wrenlo.resumeButton")));
         return;
@@ -544,13 +521,9 @@ void KRTSendSMSWindowController::jobFinished()
     if (KRTSendJobs::everyoneAccepted(journal(), m_jobId)) {
         m_ui->sendProgressLabel->clear();
         if (m_reportsSuccess) {
-            TKAlertRequest request;
-            request.style = 1;
-            request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-            request.informativeText = DLLocalizeString(QStringLiteral("KRTAbstractSMSService"),
-                                                       QStringLiteral("FeedbackAlert.SuccessMessage"));
-            request.buttons = {QStringLiteral("OK")};
-            TKAlert::run(request);
+            TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
+                            DLLocalizeString(QStringLiteral("KRTAbstractSMSService"),
+                                             QStringLiteral("FeedbackAlert.SuccessMessage")));
         }
         clearSelfReference();
         return;
@@ -575,12 +548,9 @@ void KRTSendSMSWindowController::showSendProgress(int handled, int total)
 
 bool KRTSendSMSWindowController::askToStopBeforeClosing()
 {
-    TKAlertRequest request;
-    request.style = 0;
-    request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-    request.informativeText = text(QStringLiteral("Send.CloseWhileSending"));
-    request.buttons = {text(QStringLiteral("Send.StopAndClose")), text(QStringLiteral("Send.KeepSending"))};
-    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
+    return TKAlert::ask(text(QStringLiteral("__PRODUCT_NAME__")), text(QStringLiteral("Send.CloseWhileSending")),
+                        {text(QStringLiteral("Send.StopAndClose")), text(QStringLiteral("Send.KeepSending"))})
+        == 0;
 }
 
 void KRTSendSMSWindowController::cancelPressed(QObject*)

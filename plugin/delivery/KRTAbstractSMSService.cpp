@@ -237,13 +237,7 @@ std::unique_ptr<KRTAbstractSMSService> KRTAbstractSMSService::serviceForIdentifi
 
 void KRTAbstractSMSService::showErrorAlert(const QString& detail, const QString& libraryText)
 {
-    TKAlertRequest request;
-    request.style = 2;
-    request.messageText = QStringLiteral("%1 \u2013 Error").arg(kProductName);
-    request.informativeText = detail;
-    request.detailText = libraryText;
-    request.buttons = {QStringLiteral("OK")};
-    TKAlert::run(request);
+    TKAlert::warn(QStringLiteral("%1 \u2013 Error").arg(kProductName), detail, nullptr, libraryText);
 }
 
 bool KRTAbstractSMSService::databaseTakesNotes(const QList<GWPhone*>& numbers)
@@ -309,12 +303,7 @@ QString KRTAbstractSMSService::replyMessage(const QByteArray& body)
 
 void KRTAbstractSMSService::showSuccessAlert()
 {
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = kProductName;
-    request.informativeText = localized(QStringLiteral("FeedbackAlert.SuccessMessage"));
-    request.buttons = {QStringLiteral("OK")};
-    TKAlert::run(request);
+    TKAlert::inform(kProductName, localized(QStringLiteral("FeedbackAlert.SuccessMessage")));
 }
 
 QString KRTAbstractSMSService::localized(const QString& key)

@@ -71,7 +71,7 @@ DLLoginController::DLLoginController()
     m_browse = new QPushButton(DLLocalizeString(this, QStringLiteral("Login.Browse")), databaseBox);
     m_postgresURL = new QLineEdit(databaseBox);
     m_postgresURL->setObjectName(QStringLiteral("postgresURL"));
-    m_postgresURL->setPlaceholderText(QStringLiteral("postgresql://user@host:5432/database"));
+    m_postgresURL->setPlaceholderText(DLLocalizeString(this, QStringLiteral("Login.PostgreSQLPlaceholder")));
     m_postgresPassword = new QLineEdit(databaseBox);
     m_postgresPassword->setObjectName(QStringLiteral("postgresPassword"));
     m_postgresPassword->setEchoMode(QLineEdit::Password);

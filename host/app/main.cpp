@@ -5,6 +5,7 @@
 #include "DLContactsCommandLine.h"
 #include "DLHostApplication.h"
 #include "DLHostCommandLine.h"
+#include "DLLocalization.h"
 #include "TKAlert.h"
 
 int main(int argc, char** argv)
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
         if (DLIsContactsCommand(arguments)) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+            QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+            DLLocalization::applyPreferredLanguage();
             TKAlert::setAnswerer(TKAlert::standardErrorAnswerer());
             QTextStream out(stdout);
             QTextStream err(stderr);
@@ -32,6 +35,8 @@ int main(int argc, char** argv)
         if (DLIsHostCommand(arguments)) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+            QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+            DLLocalization::applyPreferredLanguage();
             TKAlert::setAnswerer(TKAlert::standardErrorAnswerer());
             QTextStream out(stdout);
             QTextStream err(stderr);
@@ -43,6 +48,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    DLLocalization::applyPreferredLanguage();
     // The desktop entry and icon the installed package brings.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.wrenlo.Wrenlo"));
 

@@ -267,7 +267,7 @@ void KRTSendSMSWindowController::awakeFromNib()
                 .arg(recipients.first()->name(), phone ? phone->phoneNumber() : QString()));
     } else {
         m_ui->currentLinkedObjectLabel->setText(
-            text(QStringLiteral("CurrentObjectRecipients")).arg(qulonglong(recipients.size())));
+            DLLocalizePlural(this, QStringLiteral("CurrentObjectRecipients"), int(recipients.size())));
     }
 
     refreshTemplatePopupMenu();
@@ -378,7 +378,8 @@ void KRTSendSMSWindowController::sendPressed(QObject*)
     }
     m_ui->sendProgressLabel->clear();
     KRT_LOG(QStringLiteral("Wrenlo caught exception: %1").arg(description));
-    TKAlert::warn(QStringLiteral("Caught Exception"), description, nullptr, {}, text(QStringLiteral("Sheet.Close")));
+    TKAlert::warn(text(QStringLiteral("Alert.CaughtException")), description, nullptr, {},
+                  text(QStringLiteral("Sheet.Close")));
 }
 
 std::unique_ptr<KRTAbstractSMSService> KRTSendSMSWindowController::serviceForIdentifier(const QString& identifier)
@@ -423,7 +424,7 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     const QString message = m_ui->MessageContentTextView->string();
     const QString emptyRefusal = KRTSendJobs::refusalForMessage(message);
     if (!emptyRefusal.isEmpty()) {
-        TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")), emptyRefusal);
+        TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")), emptyRefusal, nullptr, text(QStringLiteral("OK")));
         return;
     }
     const QString identifier = KRTDefaults::sharedDefaults()->selectedService();
@@ -432,7 +433,8 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         QString refusal = KRTSendJobs::refusalForService(identifier);
         if (refusal.isEmpty())
             refusal = text(QStringLiteral("Send.UnknownService")).arg(identifier);
-        TKAlert::inform(QStringLiteral("%1 \u2013 Error").arg(text(QStringLiteral("__PRODUCT_NAME__"))), refusal);
+        TKAlert::inform(text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__"))), refusal,
+                        nullptr, text(QStringLiteral("OK")));
         return;
     }
     QList<GWContact*> recipients;
@@ -450,7 +452,8 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     if (workersFrom > 0 && job.total >= workersFrom) {
         journal()->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
         TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
-                        text(QStringLiteral("Send.HandedToWorkers")).arg(job.total).arg(job.id));
+                        DLLocalizePlural(this, QStringLiteral("Send.HandedToWorkers"), int(job.total)).arg(job.id),
+                        nullptr, text(QStringLiteral("OK")));
         clearSelfReference();
         return;
     }
@@ -488,7 +491,8 @@ void KRTSendSMSWindowController::runJob(std::unique_ptr<KRTAbstractSMSService> s
         const QString reason = runner->stopReason();
         delete runner;
         journal()->settleJob(m_jobId, reason);
-        TKAlert::warn(QStringLiteral("%1 \u2013 Error").arg(text(QStringLiteral("__PRODUCT_NAME__"))), reason);
+        TKAlert::warn(text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__"))), reason,
+                      nullptr, {}, text(QStringLiteral("OK")));
         m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId));
         m_ui->sendButton->setText(text(QStringLiteral("Wrenlo.resumeButton")));
         return;
@@ -523,7 +527,8 @@ void KRTSendSMSWindowController::jobFinished()
         if (m_reportsSuccess) {
             TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
                             DLLocalizeString(QStringLiteral("KRTAbstractSMSService"),
-                                             QStringLiteral("FeedbackAlert.SuccessMessage")));
+                                             QStringLiteral("FeedbackAlert.SuccessMessage")),
+                            nullptr, text(QStringLiteral("OK")));
         }
         clearSelfReference();
         return;

@@ -237,7 +237,8 @@ std::unique_ptr<KRTAbstractSMSService> KRTAbstractSMSService::serviceForIdentifi
 
 void KRTAbstractSMSService::showErrorAlert(const QString& detail, const QString& libraryText)
 {
-    TKAlert::warn(QStringLiteral("%1 \u2013 Error").arg(kProductName), detail, nullptr, libraryText);
+    TKAlert::warn(localized(QStringLiteral("Alert.ErrorTitle")).arg(kProductName), detail, nullptr, libraryText,
+                  localized(QStringLiteral("OK")));
 }
 
 bool KRTAbstractSMSService::databaseTakesNotes(const QList<GWPhone*>& numbers)

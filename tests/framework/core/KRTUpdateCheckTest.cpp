@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <DLLocalization.h>
+
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -74,6 +76,7 @@ protected:
         KRTPlugin::setTimerScheduler({});
         KRTPlugin::setUpgradeReminderPresenter({});
         DLWorkspace::setURLOpener({});
+        DLLocalization::setLanguage(QStringLiteral("en"));
         QLocale::setDefault(QLocale::c());
     }
 
@@ -125,7 +128,7 @@ TEST_F(UpdateCheckTest, NewerVersionShowsTheChangesOpensTheLinkThenAsksForTheUpg
 {
     serve(kUpdatePath, kNewer);
     serve(kUpgradePath, R"({"latest-version":"2.0"})");
-    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    DLLocalization::setLanguage(QStringLiteral("fr"));
     runCycle(2);
 
     ASSERT_EQ(alerts.size(), 1);
@@ -141,7 +144,7 @@ TEST_F(UpdateCheckTest, NewerVersionShowsTheChangesOpensTheLinkThenAsksForTheUpg
 
     // The manual clock's tick runs the next cycle, which arms the timer again; declined: nothing opened.
     alertAnswer = 1;
-    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    DLLocalization::setLanguage(QStringLiteral("de"));
     runCycle(4);
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_TRUE(alerts[1].informativeText.endsWith(QStringLiteral("\u2022 Neu\n")));
@@ -174,7 +177,7 @@ TEST_F(UpdateCheckTest, WithoutAChangeListTheAlertHasTheAvailabilityTextAlone)
 {
     serve(kUpdatePath, R"({"latest-version":"3.0","changelogs":{"de_DE":["Neu"]}})");
     plugin->upgrades = false;
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    DLLocalization::setLanguage(QStringLiteral("en"));
     runCycle(1);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].informativeText, QStringLiteral("Update.AvailablityInfo"));

@@ -44,15 +44,14 @@
     <message><source>MainWindow.NoteTitle</source><translation>Title</translation></message>
     <message><source>MainWindow.NoteText</source><translation>Text</translation></message>
     <message><source>MainWindow.NoSelection</source><translation>No contact selected</translation></message>
-    <message><source>MainWindow.ManySelected</source><translation>%1 contacts selected</translation></message>
-    <message><source>MainWindow.ContactCount</source><translation>%1 contacts</translation></message>
+    <message numerus="yes"><source>MainWindow.ManySelected</source><translation><numerusform>%n contact selected</numerusform><numerusform>%n contacts selected</numerusform></translation></message>
+    <message numerus="yes"><source>MainWindow.ContactCount</source><translation><numerusform>%n contact</numerusform><numerusform>%n contacts</numerusform></translation></message>
     <message><source>MainWindow.LoadFailed</source><translation>The contacts cannot be read.</translation></message>
     <message><source>QuickSearch.Placeholder</source><translation>Find a contact</translation></message>
     <message><source>QuickSearch.Help</source><translation>Type the start of a first or last name, of an organization or of a phone number; several words narrow the search.</translation></message>
     <message><source>QuickSearch.NoMatch</source><translation>No contact matches “%1”.</translation></message>
     <message><source>QuickSearch.More</source><translation>%1 of the matches; type more to narrow the search.</translation></message>
-    <message><source>QuickSearch.One</source><translation>1 contact</translation></message>
-    <message><source>QuickSearch.Count</source><translation>%1 contacts</translation></message>
+    <message numerus="yes"><source>QuickSearch.Count</source><translation><numerusform>%n contact</numerusform><numerusform>%n contacts</numerusform></translation></message>
     <message><source>QuickSearch.Failed</source><translation>The search could not be run; see the log for the reason.</translation></message>
     <message><source>MainWindow.PluginFailed</source><translation>A plug-in command failed.</translation></message>
     <message><source>Menu.File</source><translation>File</translation></message>
@@ -61,5 +60,12 @@
     <message><source>Menu.Plugins</source><translation>Plugins</translation></message>
     <message><source>Menu.NoPlugins</source><translation>No plug-ins loaded</translation></message>
     <message><source>Menu.NoActions</source><translation>No actions for contacts</translation></message>
+    <message><source>Menu.HostPreferences</source><translation>Preferences…</translation></message>
+    <message><source>Preferences.Title</source><translation>Preferences</translation></message>
+    <message><source>Preferences.Language</source><translation>Language:</translation></message>
+    <message><source>Preferences.SystemLanguage</source><translation>System language (%1)</translation></message>
+    <message><source>Preferences.LanguageNote</source><translation>Wrenlo speaks the chosen language the next time it starts.</translation></message>
+    <message><source>Report.PageRefused</source><translation>This page cannot be shown</translation></message>
+    <message><source>Login.PostgreSQLPlaceholder</source><translation>postgresql://user@host:5432/database</translation></message>
 </context>
 </TS>

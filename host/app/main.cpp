@@ -3,6 +3,7 @@
 #include <QTextStream>
 
 #include "DLContactsCommandLine.h"
+#include "DLContactsWindowSupport.h"
 #include "DLHostApplication.h"
 #include "DLHostCommandLine.h"
 #include "DLLocalization.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     parser.process(app);
 
     DLHostApplication host;
+    DLContactsWindowSupport::installForApplication(&host);
     host.loadPlugins();
     host.start(parser.value(databaseOption), parser.value(userOption));
     return app.exec();

@@ -374,7 +374,7 @@ void KRTSendSMSWindowController::sendPressed(QObject*)
     } catch (const std::exception& exception) {
         description = QString::fromUtf8(exception.what());
     } catch (...) {
-        description = QStringLiteral("Unknown exception");
+        description = text(QStringLiteral("Alert.UnknownException"));
     }
     m_ui->sendProgressLabel->clear();
     KRT_LOG(QStringLiteral("Wrenlo caught exception: %1").arg(description));

@@ -304,7 +304,8 @@ QString KRTAbstractSMSService::replyMessage(const QByteArray& body)
 
 void KRTAbstractSMSService::showSuccessAlert()
 {
-    TKAlert::inform(kProductName, localized(QStringLiteral("FeedbackAlert.SuccessMessage")));
+    TKAlert::inform(kProductName, localized(QStringLiteral("FeedbackAlert.SuccessMessage")), nullptr,
+                    localized(QStringLiteral("OK")));
 }
 
 QString KRTAbstractSMSService::localized(const QString& key)

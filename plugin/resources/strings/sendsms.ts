@@ -123,5 +123,9 @@
         <source>Alert.CaughtException</source>
         <translation>Caught Exception</translation>
     </message>
+    <message>
+        <source>Alert.UnknownException</source>
+        <translation>Unknown exception</translation>
+    </message>
 </context>
 </TS>

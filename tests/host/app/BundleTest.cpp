@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QFile>
 #include <QObject>
 
@@ -137,6 +140,17 @@ TEST(DLBundleTest, FormatsFollowTheEnvironmentsLocaleOnlyWhenItSpeaksTheSameLang
     EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), "1,234.50");
     qputenv("LC_ALL", saved);
     DLLocalization::setLanguage("en");
+}
+
+TEST(DLBundleTest, QtsOwnTextsComeInTheSameLanguage)
+{
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
+        GTEST_SKIP() << "Qt's translations (qt6-translations-l10n) are not installed";
+    DLLocalization::setLanguage("de");
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    DLLocalization::setLanguage("en");
+    EXPECT_EQ(cancel, "Abbrechen");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
 TEST(DLBundleTest, ClassesFindTheirBundle)

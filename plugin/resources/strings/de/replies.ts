@@ -18,5 +18,6 @@
     <message><source>Reply.BadNumber</source><translation>Die Antwort wurde nicht gesendet: Die Nummer von %1 (%2): %3.</translation></message>
     <message><source>Contact.Deleted</source><translation>(gelöschter Kontakt)</translation></message>
     <message><source>Contact.Unknown</source><translation>(unbekannte Nummer)</translation></message>
+    <message><source>Inbox.NotStored</source><translation>Die Antworten konnten nicht gespeichert werden: %1</translation></message>
 </context>
 </TS>

@@ -33,5 +33,6 @@
     <message numerus="yes"><source>Send.HandedToWorkers</source><translation><numerusform>Der Versand an %n Empfänger wurde an die Sende-Worker übergeben (Auftrag %1).</numerusform><numerusform>Der Versand an %n Empfänger wurde an die Sende-Worker übergeben (Auftrag %1).</numerusform></translation></message>
     <message><source>Wrenlo.resumeButton</source><translation>Fortsetzen</translation></message>
     <message><source>Alert.CaughtException</source><translation>Unerwarteter Fehler</translation></message>
+    <message><source>Alert.UnknownException</source><translation>Unbekannte Ausnahme</translation></message>
 </context>
 </TS>

@@ -18,5 +18,6 @@
     <message><source>Reply.BadNumber</source><translation>La respuesta no se ha enviado: el número de %1 (%2): %3.</translation></message>
     <message><source>Contact.Deleted</source><translation>(contacto eliminado)</translation></message>
     <message><source>Contact.Unknown</source><translation>(número desconocido)</translation></message>
+    <message><source>Inbox.NotStored</source><translation>No se han podido guardar las respuestas: %1</translation></message>
 </context>
 </TS>

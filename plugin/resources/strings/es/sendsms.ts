@@ -33,5 +33,6 @@
     <message numerus="yes"><source>Send.HandedToWorkers</source><translation><numerusform>El envío a %n destinatario se ha pasado a los procesos de envío (trabajo %1).</numerusform><numerusform>El envío a %n destinatarios se ha pasado a los procesos de envío (trabajo %1).</numerusform></translation></message>
     <message><source>Wrenlo.resumeButton</source><translation>Reanudar</translation></message>
     <message><source>Alert.CaughtException</source><translation>Error inesperado</translation></message>
+    <message><source>Alert.UnknownException</source><translation>Excepción desconocida</translation></message>
 </context>
 </TS>

@@ -18,5 +18,6 @@
     <message><source>Reply.BadNumber</source><translation>La réponse n’a pas été envoyée : le numéro de %1 (%2) : %3.</translation></message>
     <message><source>Contact.Deleted</source><translation>(contact supprimé)</translation></message>
     <message><source>Contact.Unknown</source><translation>(numéro inconnu)</translation></message>
+    <message><source>Inbox.NotStored</source><translation>Les réponses n’ont pas pu être enregistrées : %1</translation></message>
 </context>
 </TS>

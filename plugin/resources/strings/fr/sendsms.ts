@@ -33,5 +33,6 @@
     <message numerus="yes"><source>Send.HandedToWorkers</source><translation><numerusform>L’envoi à %n destinataire a été confié aux processus d’envoi (tâche %1).</numerusform><numerusform>L’envoi à %n destinataires a été confié aux processus d’envoi (tâche %1).</numerusform></translation></message>
     <message><source>Wrenlo.resumeButton</source><translation>Reprendre</translation></message>
     <message><source>Alert.CaughtException</source><translation>Erreur inattendue</translation></message>
+    <message><source>Alert.UnknownException</source><translation>Exception inconnue</translation></message>
 </context>
 </TS>

@@ -67,5 +67,88 @@
     <message><source>Preferences.LanguageNote</source><translation>Wrenlo verwendet die gewählte Sprache ab dem nächsten Start.</translation></message>
     <message><source>Report.PageRefused</source><translation>Diese Seite kann nicht angezeigt werden</translation></message>
     <message><source>Login.PostgreSQLPlaceholder</source><translation>postgresql://benutzer@server:5432/datenbank</translation></message>
+    <message><source>Menu.Edit</source><translation>Bearbeiten</translation></message>
+    <message><source>Contacts.NewContact</source><translation>Neuer Kontakt</translation></message>
+    <message><source>Contacts.NewTitle</source><translation>Neuer Kontakt</translation></message>
+    <message><source>Contacts.EditTitle</source><translation>%1 bearbeiten</translation></message>
+    <message><source>Contacts.EditContact</source><translation>Kontakt bearbeiten…</translation></message>
+    <message><source>Contacts.MoveToTrash</source><translation>In den Papierkorb</translation></message>
+    <message><source>Contacts.ShowTrash</source><translation>Papierkorb…</translation></message>
+    <message><source>Contacts.Import</source><translation>Kontakte importieren…</translation></message>
+    <message><source>Contacts.ExportAll</source><translation>Alle Kontakte exportieren…</translation></message>
+    <message><source>Contacts.ExportSelected</source><translation>Ausgewählte Kontakte exportieren…</translation></message>
+    <message><source>Contacts.UndoImport</source><translation>Import widerrufen</translation></message>
+    <message><source>Contacts.UndoImportOf</source><translation>Import von %1 widerrufen</translation></message>
+    <message><source>Contacts.UndoImportQuestion</source><translation>Den Import von %1 widerrufen?</translation></message>
+    <message><source>Contacts.UndoImportDetail</source><translation>Die %1 hinzugefügten Kontakte kommen (mit ihren Notizen) in den Papierkorb, die %2 geänderten erhalten ihre früheren Werte zurück.</translation></message>
+    <message><source>Contacts.UndoFailed</source><translation>Der Import konnte nicht widerrufen werden.</translation></message>
+    <message><source>Contacts.TrashFailed</source><translation>Die Kontakte konnten nicht in den Papierkorb gelegt werden.</translation></message>
+    <message><source>Contacts.ExportFailed</source><translation>Die Kontakte konnten nicht exportiert werden.</translation></message>
+    <message><source>Contacts.ImportChoose</source><translation>Kontakte importieren</translation></message>
+    <message><source>Contacts.ImportFilter</source><translation>Kontakte (*.vcf *.vcard *.csv *.txt);;Alle Dateien (*)</translation></message>
+    <message><source>Contacts.ExportChoose</source><translation>Kontakte exportieren</translation></message>
+    <message><source>Contacts.ExportFilter</source><translation>vCard-Datei (*.vcf);;CSV-Datei (*.csv)</translation></message>
+    <message><source>Contacts.FirstName</source><translation>Vorname:</translation></message>
+    <message><source>Contacts.MiddleName</source><translation>Zweiter Vorname:</translation></message>
+    <message><source>Contacts.LastName</source><translation>Nachname:</translation></message>
+    <message><source>Contacts.Organization</source><translation>Organisation</translation></message>
+    <message><source>Contacts.OrganizationField</source><translation>Organisation:</translation></message>
+    <message><source>Contacts.JobTitle</source><translation>Position:</translation></message>
+    <message><source>Contacts.Email</source><translation>E-Mail-Adresse</translation></message>
+    <message><source>Contacts.EmailField</source><translation>E-Mail-Adresse:</translation></message>
+    <message><source>Contacts.Phones</source><translation>Telefonnummern</translation></message>
+    <message><source>Contacts.AddPhone</source><translation>Telefonnummer hinzufügen</translation></message>
+    <message><source>Contacts.RemovePhone</source><translation>Ausgewählte Telefonnummer entfernen</translation></message>
+    <message><source>Contacts.UnreadableNumber</source><translation>⚠ „%1“ ist keine Nummer, die Wrenlo lesen kann; sie bleibt, wie sie eingegeben wurde.</translation></message>
+    <message><source>Contacts.UnreadableNumberHelp</source><translation>Textnachrichten können erst dorthin gehen, wenn sie sich als Telefonnummer lesen lässt: mit Ländervorwahl wie +49 oder so geschrieben, wie es in der Telefonregion der Datenbank üblich ist.</translation></message>
+    <message><source>Contacts.NeedsName</source><translation>Geben Sie dem Kontakt einen Vornamen, einen Nachnamen oder eine Organisation.</translation></message>
+    <message><source>Contacts.BadEmail</source><translation>Die E-Mail-Adresse braucht ein @ und keine Leerzeichen.</translation></message>
+    <message><source>Contacts.NotSaved</source><translation>Der Kontakt wurde nicht gesichert: %1</translation></message>
+    <message><source>Trash.Title</source><translation>Papierkorb</translation></message>
+    <message><source>Trash.Restore</source><translation>Wiederherstellen</translation></message>
+    <message><source>Import.Title</source><translation>Kontakte aus %1 importieren</translation></message>
+    <message><source>Import.ColumnsHelp</source><translation>Wählen Sie das Feld, das jede Spalte füllt. Spalten mit „ignore“ werden ausgelassen.</translation></message>
+    <message><source>Import.Column</source><translation>Spalte</translation></message>
+    <message><source>Import.FirstValue</source><translation>Erste Zeile</translation></message>
+    <message><source>Import.Field</source><translation>Feld</translation></message>
+    <message><source>Import.PreviewHelp</source><translation>Die ersten Datensätze, wie sie gespeichert werden:</translation></message>
+    <message><source>Import.Line</source><translation>Zeile</translation></message>
+    <message><source>Import.Name</source><translation>Name</translation></message>
+    <message><source>Import.Duplicates</source><translation>Datensätze, deren Telefonnummer oder E-Mail-Adresse schon ein Kontakt hat:</translation></message>
+    <message><source>Import.Skip</source><translation>Überspringen</translation></message>
+    <message><source>Import.Update</source><translation>Kontakt aktualisieren</translation></message>
+    <message><source>Import.AddAnyway</source><translation>Trotzdem hinzufügen</translation></message>
+    <message><source>Import.Matches</source><translation>Entspricht</translation></message>
+    <message><source>Import.MatchedBy</source><translation>Über</translation></message>
+    <message><source>Import.Action</source><translation>Aktion</translation></message>
+    <message><source>Import.Checking</source><translation>Alle Datensätze werden geprüft…</translation></message>
+    <message><source>Import.TrialResult</source><translation>Gelesene Datensätze: %1. Dubletten: %2. Nicht importierbare Datensätze: %3. Nummern, die sich nicht als Telefonnummer lesen lassen (bleiben, wie sie sind): %4.</translation></message>
+    <message><source>Import.Importing</source><translation>Import läuft… (Abbrechen speichert nichts)</translation></message>
+    <message><source>Import.Summary</source><translation>Import %1: %2 hinzugefügt, %3 aktualisiert, %4 übersprungen, %5 abgelehnt</translation></message>
+    <message><source>Import.RejectedHeading</source><translation>Abgelehnt:</translation></message>
+    <message><source>Import.WarningsHeading</source><translation>Unverändert übernommen:</translation></message>
+    <message><source>Import.LineReason</source><translation>Zeile %1: %2</translation></message>
+    <message><source>Import.UndoHint</source><translation>Bearbeiten ▸ Import widerrufen (oder wrenlo-host import --undo %1) nimmt den ganzen Import zurück.</translation></message>
+    <message><source>Import.Back</source><translation>Zurück</translation></message>
+    <message><source>Import.Next</source><translation>Weiter</translation></message>
+    <message><source>Import.Import</source><translation>Importieren</translation></message>
+    <message><source>Import.Done</source><translation>Fertig</translation></message>
+    <message><source>Contacts.AddressBooks</source><translation>Adressbücher…</translation></message>
+    <message><source>CardDAV.Title</source><translation>Adressbücher (CardDAV)</translation></message>
+    <message><source>CardDAV.ReadOnly</source><translation>Nur lesen: Wrenlo liest diese Adressbücher und schreibt nie auf den Server. Änderungen an ihren Kontakten hier werden beim nächsten Abgleich ersetzt.</translation></message>
+    <message><source>CardDAV.URL</source><translation>Server- oder Konto-URL:</translation></message>
+    <message><source>CardDAV.User</source><translation>Benutzer:</translation></message>
+    <message><source>CardDAV.Password</source><translation>Passwort:</translation></message>
+    <message><source>CardDAV.Add</source><translation>Konto hinzufügen</translation></message>
+    <message><source>CardDAV.SyncNow</source><translation>Jetzt abgleichen</translation></message>
+    <message><source>CardDAV.Remove</source><translation>Entfernen</translation></message>
+    <message><source>CardDAV.Book</source><translation>Adressbuch</translation></message>
+    <message><source>CardDAV.Contacts</source><translation>Kontakte</translation></message>
+    <message><source>CardDAV.LastSync</source><translation>Letzter Abgleich</translation></message>
+    <message><source>CardDAV.Never</source><translation>nie</translation></message>
+    <message><source>CardDAV.Syncing</source><translation>Abgleich läuft…</translation></message>
+    <message><source>CardDAV.FromBook</source><translation>Aus dem Adressbuch „%1“ (nur lesen: die Änderungen des Servers ersetzen ihn bei jedem Abgleich)</translation></message>
+    <message><source>CardDAV.Result</source><translation>%1: %2 hinzugefügt, %3 aktualisiert, %4 entfernt</translation></message>
+    <message><source>CardDAV.Failed</source><translation>%1: nicht abgeglichen: %2</translation></message>
 </context>
 </TS>

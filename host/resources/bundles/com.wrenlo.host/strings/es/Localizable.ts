@@ -67,5 +67,88 @@
     <message><source>Preferences.LanguageNote</source><translation>Wrenlo usará el idioma elegido la próxima vez que se inicie.</translation></message>
     <message><source>Report.PageRefused</source><translation>No se puede mostrar esta página</translation></message>
     <message><source>Login.PostgreSQLPlaceholder</source><translation>postgresql://usuario@servidor:5432/basededatos</translation></message>
+    <message><source>Menu.Edit</source><translation>Edición</translation></message>
+    <message><source>Contacts.NewContact</source><translation>Nuevo contacto</translation></message>
+    <message><source>Contacts.NewTitle</source><translation>Nuevo contacto</translation></message>
+    <message><source>Contacts.EditTitle</source><translation>Editar %1</translation></message>
+    <message><source>Contacts.EditContact</source><translation>Editar contacto…</translation></message>
+    <message><source>Contacts.MoveToTrash</source><translation>Mover a la papelera</translation></message>
+    <message><source>Contacts.ShowTrash</source><translation>Papelera…</translation></message>
+    <message><source>Contacts.Import</source><translation>Importar contactos…</translation></message>
+    <message><source>Contacts.ExportAll</source><translation>Exportar todos los contactos…</translation></message>
+    <message><source>Contacts.ExportSelected</source><translation>Exportar los contactos seleccionados…</translation></message>
+    <message><source>Contacts.UndoImport</source><translation>Deshacer la importación</translation></message>
+    <message><source>Contacts.UndoImportOf</source><translation>Deshacer la importación de %1</translation></message>
+    <message><source>Contacts.UndoImportQuestion</source><translation>¿Deshacer la importación de %1?</translation></message>
+    <message><source>Contacts.UndoImportDetail</source><translation>Los %1 contactos que añadió van a la papelera (con sus notas) y los %2 que actualizó recuperan sus valores anteriores.</translation></message>
+    <message><source>Contacts.UndoFailed</source><translation>No se pudo deshacer la importación.</translation></message>
+    <message><source>Contacts.TrashFailed</source><translation>No se pudieron mover los contactos a la papelera.</translation></message>
+    <message><source>Contacts.ExportFailed</source><translation>No se pudieron exportar los contactos.</translation></message>
+    <message><source>Contacts.ImportChoose</source><translation>Importar contactos</translation></message>
+    <message><source>Contacts.ImportFilter</source><translation>Contactos (*.vcf *.vcard *.csv *.txt);;Todos los archivos (*)</translation></message>
+    <message><source>Contacts.ExportChoose</source><translation>Exportar contactos</translation></message>
+    <message><source>Contacts.ExportFilter</source><translation>Archivo vCard (*.vcf);;Archivo CSV (*.csv)</translation></message>
+    <message><source>Contacts.FirstName</source><translation>Nombre:</translation></message>
+    <message><source>Contacts.MiddleName</source><translation>Segundo nombre:</translation></message>
+    <message><source>Contacts.LastName</source><translation>Apellidos:</translation></message>
+    <message><source>Contacts.Organization</source><translation>Organización</translation></message>
+    <message><source>Contacts.OrganizationField</source><translation>Organización:</translation></message>
+    <message><source>Contacts.JobTitle</source><translation>Cargo:</translation></message>
+    <message><source>Contacts.Email</source><translation>Correo electrónico</translation></message>
+    <message><source>Contacts.EmailField</source><translation>Correo electrónico:</translation></message>
+    <message><source>Contacts.Phones</source><translation>Teléfonos</translation></message>
+    <message><source>Contacts.AddPhone</source><translation>Añadir un número de teléfono</translation></message>
+    <message><source>Contacts.RemovePhone</source><translation>Quitar el número seleccionado</translation></message>
+    <message><source>Contacts.UnreadableNumber</source><translation>⚠ «%1» no es un número que Wrenlo pueda leer; se guarda tal como se escribió.</translation></message>
+    <message><source>Contacts.UnreadableNumberHelp</source><translation>No se pueden enviar mensajes de texto a él hasta que se lea como número de teléfono: con un prefijo de país como +34 o escrito según la región telefónica de la base de datos.</translation></message>
+    <message><source>Contacts.NeedsName</source><translation>Indique un nombre, unos apellidos o una organización para el contacto.</translation></message>
+    <message><source>Contacts.BadEmail</source><translation>La dirección de correo necesita una @ y ningún espacio.</translation></message>
+    <message><source>Contacts.NotSaved</source><translation>No se guardó el contacto: %1</translation></message>
+    <message><source>Trash.Title</source><translation>Papelera</translation></message>
+    <message><source>Trash.Restore</source><translation>Restaurar</translation></message>
+    <message><source>Import.Title</source><translation>Importar contactos de %1</translation></message>
+    <message><source>Import.ColumnsHelp</source><translation>Elija el campo que llena cada columna. Las columnas con «ignore» se omiten.</translation></message>
+    <message><source>Import.Column</source><translation>Columna</translation></message>
+    <message><source>Import.FirstValue</source><translation>Primera fila</translation></message>
+    <message><source>Import.Field</source><translation>Campo</translation></message>
+    <message><source>Import.PreviewHelp</source><translation>Los primeros registros tal como se guardarán:</translation></message>
+    <message><source>Import.Line</source><translation>Línea</translation></message>
+    <message><source>Import.Name</source><translation>Nombre</translation></message>
+    <message><source>Import.Duplicates</source><translation>Registros cuyo teléfono o correo ya tiene un contacto:</translation></message>
+    <message><source>Import.Skip</source><translation>Omitir</translation></message>
+    <message><source>Import.Update</source><translation>Actualizar el contacto</translation></message>
+    <message><source>Import.AddAnyway</source><translation>Añadir de todos modos</translation></message>
+    <message><source>Import.Matches</source><translation>Coincide con</translation></message>
+    <message><source>Import.MatchedBy</source><translation>Por</translation></message>
+    <message><source>Import.Action</source><translation>Acción</translation></message>
+    <message><source>Import.Checking</source><translation>Comprobando todos los registros…</translation></message>
+    <message><source>Import.TrialResult</source><translation>Registros leídos: %1. Duplicados: %2. Registros que no se pueden importar: %3. Números que no se leen como teléfonos (se guardan tal cual): %4.</translation></message>
+    <message><source>Import.Importing</source><translation>Importando… (Cancelar no guarda nada)</translation></message>
+    <message><source>Import.Summary</source><translation>Importación %1: %2 añadidos, %3 actualizados, %4 omitidos, %5 rechazados</translation></message>
+    <message><source>Import.RejectedHeading</source><translation>Rechazados:</translation></message>
+    <message><source>Import.WarningsHeading</source><translation>Guardados tal cual:</translation></message>
+    <message><source>Import.LineReason</source><translation>línea %1: %2</translation></message>
+    <message><source>Import.UndoHint</source><translation>Edición ▸ Deshacer la importación (o wrenlo-host import --undo %1) deshace toda la importación.</translation></message>
+    <message><source>Import.Back</source><translation>Atrás</translation></message>
+    <message><source>Import.Next</source><translation>Siguiente</translation></message>
+    <message><source>Import.Import</source><translation>Importar</translation></message>
+    <message><source>Import.Done</source><translation>Hecho</translation></message>
+    <message><source>Contacts.AddressBooks</source><translation>Libretas de direcciones…</translation></message>
+    <message><source>CardDAV.Title</source><translation>Libretas de direcciones (CardDAV)</translation></message>
+    <message><source>CardDAV.ReadOnly</source><translation>Solo lectura: Wrenlo lee estas libretas y nunca escribe en el servidor. Los cambios hechos aquí a sus contactos se sustituyen en la siguiente sincronización.</translation></message>
+    <message><source>CardDAV.URL</source><translation>URL del servidor o de la cuenta:</translation></message>
+    <message><source>CardDAV.User</source><translation>Usuario:</translation></message>
+    <message><source>CardDAV.Password</source><translation>Contraseña:</translation></message>
+    <message><source>CardDAV.Add</source><translation>Añadir cuenta</translation></message>
+    <message><source>CardDAV.SyncNow</source><translation>Sincronizar ahora</translation></message>
+    <message><source>CardDAV.Remove</source><translation>Quitar</translation></message>
+    <message><source>CardDAV.Book</source><translation>Libreta</translation></message>
+    <message><source>CardDAV.Contacts</source><translation>Contactos</translation></message>
+    <message><source>CardDAV.LastSync</source><translation>Última sincronización</translation></message>
+    <message><source>CardDAV.Never</source><translation>nunca</translation></message>
+    <message><source>CardDAV.Syncing</source><translation>Sincronizando…</translation></message>
+    <message><source>CardDAV.FromBook</source><translation>De la libreta «%1» (solo lectura: los cambios del servidor lo sustituyen en cada sincronización)</translation></message>
+    <message><source>CardDAV.Result</source><translation>%1: %2 añadidos, %3 actualizados, %4 quitados</translation></message>
+    <message><source>CardDAV.Failed</source><translation>%1: sin sincronizar: %2</translation></message>
 </context>
 </TS>

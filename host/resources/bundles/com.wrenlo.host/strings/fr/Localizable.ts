@@ -67,5 +67,88 @@
     <message><source>Preferences.LanguageNote</source><translation>Wrenlo utilisera la langue choisie à son prochain démarrage.</translation></message>
     <message><source>Report.PageRefused</source><translation>Impossible d’afficher cette page</translation></message>
     <message><source>Login.PostgreSQLPlaceholder</source><translation>postgresql://utilisateur@serveur:5432/base</translation></message>
+    <message><source>Menu.Edit</source><translation>Édition</translation></message>
+    <message><source>Contacts.NewContact</source><translation>Nouveau contact</translation></message>
+    <message><source>Contacts.NewTitle</source><translation>Nouveau contact</translation></message>
+    <message><source>Contacts.EditTitle</source><translation>Modifier %1</translation></message>
+    <message><source>Contacts.EditContact</source><translation>Modifier le contact…</translation></message>
+    <message><source>Contacts.MoveToTrash</source><translation>Mettre à la corbeille</translation></message>
+    <message><source>Contacts.ShowTrash</source><translation>Corbeille…</translation></message>
+    <message><source>Contacts.Import</source><translation>Importer des contacts…</translation></message>
+    <message><source>Contacts.ExportAll</source><translation>Exporter tous les contacts…</translation></message>
+    <message><source>Contacts.ExportSelected</source><translation>Exporter les contacts sélectionnés…</translation></message>
+    <message><source>Contacts.UndoImport</source><translation>Annuler l’importation</translation></message>
+    <message><source>Contacts.UndoImportOf</source><translation>Annuler l’importation de %1</translation></message>
+    <message><source>Contacts.UndoImportQuestion</source><translation>Annuler l’importation de %1 ?</translation></message>
+    <message><source>Contacts.UndoImportDetail</source><translation>Les %1 contacts ajoutés vont à la corbeille (avec leurs notes) et les %2 mis à jour retrouvent leurs valeurs d’avant.</translation></message>
+    <message><source>Contacts.UndoFailed</source><translation>L’importation n’a pas pu être annulée.</translation></message>
+    <message><source>Contacts.TrashFailed</source><translation>Les contacts n’ont pas pu être mis à la corbeille.</translation></message>
+    <message><source>Contacts.ExportFailed</source><translation>Les contacts n’ont pas pu être exportés.</translation></message>
+    <message><source>Contacts.ImportChoose</source><translation>Importer des contacts</translation></message>
+    <message><source>Contacts.ImportFilter</source><translation>Contacts (*.vcf *.vcard *.csv *.txt);;Tous les fichiers (*)</translation></message>
+    <message><source>Contacts.ExportChoose</source><translation>Exporter des contacts</translation></message>
+    <message><source>Contacts.ExportFilter</source><translation>Fichier vCard (*.vcf);;Fichier CSV (*.csv)</translation></message>
+    <message><source>Contacts.FirstName</source><translation>Prénom :</translation></message>
+    <message><source>Contacts.MiddleName</source><translation>Deuxième prénom :</translation></message>
+    <message><source>Contacts.LastName</source><translation>Nom :</translation></message>
+    <message><source>Contacts.Organization</source><translation>Organisation</translation></message>
+    <message><source>Contacts.OrganizationField</source><translation>Organisation :</translation></message>
+    <message><source>Contacts.JobTitle</source><translation>Fonction :</translation></message>
+    <message><source>Contacts.Email</source><translation>Courriel</translation></message>
+    <message><source>Contacts.EmailField</source><translation>Courriel :</translation></message>
+    <message><source>Contacts.Phones</source><translation>Téléphones</translation></message>
+    <message><source>Contacts.AddPhone</source><translation>Ajouter un numéro de téléphone</translation></message>
+    <message><source>Contacts.RemovePhone</source><translation>Retirer le numéro sélectionné</translation></message>
+    <message><source>Contacts.UnreadableNumber</source><translation>⚠ « %1 » n’est pas un numéro que Wrenlo sait lire ; il est gardé tel quel.</translation></message>
+    <message><source>Contacts.UnreadableNumberHelp</source><translation>Aucun SMS ne peut y être envoyé tant qu’il ne se lit pas comme un numéro : avec un indicatif de pays comme +33, ou écrit pour la région téléphonique de la base.</translation></message>
+    <message><source>Contacts.NeedsName</source><translation>Donnez au contact un prénom, un nom ou une organisation.</translation></message>
+    <message><source>Contacts.BadEmail</source><translation>L’adresse électronique doit contenir un @ et aucune espace.</translation></message>
+    <message><source>Contacts.NotSaved</source><translation>Le contact n’a pas été enregistré : %1</translation></message>
+    <message><source>Trash.Title</source><translation>Corbeille</translation></message>
+    <message><source>Trash.Restore</source><translation>Restaurer</translation></message>
+    <message><source>Import.Title</source><translation>Importer des contacts de %1</translation></message>
+    <message><source>Import.ColumnsHelp</source><translation>Choisissez le champ que remplit chaque colonne. Les colonnes sur « ignore » sont laissées de côté.</translation></message>
+    <message><source>Import.Column</source><translation>Colonne</translation></message>
+    <message><source>Import.FirstValue</source><translation>Première ligne</translation></message>
+    <message><source>Import.Field</source><translation>Champ</translation></message>
+    <message><source>Import.PreviewHelp</source><translation>Les premiers enregistrements tels qu’ils seront stockés :</translation></message>
+    <message><source>Import.Line</source><translation>Ligne</translation></message>
+    <message><source>Import.Name</source><translation>Nom</translation></message>
+    <message><source>Import.Duplicates</source><translation>Enregistrements dont un contact a déjà le numéro ou le courriel :</translation></message>
+    <message><source>Import.Skip</source><translation>Ignorer</translation></message>
+    <message><source>Import.Update</source><translation>Mettre à jour le contact</translation></message>
+    <message><source>Import.AddAnyway</source><translation>Ajouter quand même</translation></message>
+    <message><source>Import.Matches</source><translation>Correspond à</translation></message>
+    <message><source>Import.MatchedBy</source><translation>Par</translation></message>
+    <message><source>Import.Action</source><translation>Action</translation></message>
+    <message><source>Import.Checking</source><translation>Vérification de tous les enregistrements…</translation></message>
+    <message><source>Import.TrialResult</source><translation>Enregistrements lus : %1. Doublons : %2. Enregistrements impossibles à importer : %3. Numéros illisibles comme téléphones (gardés tels quels) : %4.</translation></message>
+    <message><source>Import.Importing</source><translation>Importation… (Annuler n’enregistre rien)</translation></message>
+    <message><source>Import.Summary</source><translation>Importation %1 : %2 ajoutés, %3 mis à jour, %4 ignorés, %5 refusés</translation></message>
+    <message><source>Import.RejectedHeading</source><translation>Refusés :</translation></message>
+    <message><source>Import.WarningsHeading</source><translation>Gardés tels quels :</translation></message>
+    <message><source>Import.LineReason</source><translation>ligne %1 : %2</translation></message>
+    <message><source>Import.UndoHint</source><translation>Édition ▸ Annuler l’importation (ou wrenlo-host import --undo %1) reprend toute l’importation.</translation></message>
+    <message><source>Import.Back</source><translation>Retour</translation></message>
+    <message><source>Import.Next</source><translation>Suivant</translation></message>
+    <message><source>Import.Import</source><translation>Importer</translation></message>
+    <message><source>Import.Done</source><translation>Terminé</translation></message>
+    <message><source>Contacts.AddressBooks</source><translation>Carnets d’adresses…</translation></message>
+    <message><source>CardDAV.Title</source><translation>Carnets d’adresses (CardDAV)</translation></message>
+    <message><source>CardDAV.ReadOnly</source><translation>Lecture seule : Wrenlo lit ces carnets et n’écrit jamais sur le serveur. Les changements faits ici à leurs contacts sont remplacés à la synchronisation suivante.</translation></message>
+    <message><source>CardDAV.URL</source><translation>URL du serveur ou du compte :</translation></message>
+    <message><source>CardDAV.User</source><translation>Utilisateur :</translation></message>
+    <message><source>CardDAV.Password</source><translation>Mot de passe :</translation></message>
+    <message><source>CardDAV.Add</source><translation>Ajouter le compte</translation></message>
+    <message><source>CardDAV.SyncNow</source><translation>Synchroniser maintenant</translation></message>
+    <message><source>CardDAV.Remove</source><translation>Retirer</translation></message>
+    <message><source>CardDAV.Book</source><translation>Carnet</translation></message>
+    <message><source>CardDAV.Contacts</source><translation>Contacts</translation></message>
+    <message><source>CardDAV.LastSync</source><translation>Dernière synchronisation</translation></message>
+    <message><source>CardDAV.Never</source><translation>jamais</translation></message>
+    <message><source>CardDAV.Syncing</source><translation>Synchronisation…</translation></message>
+    <message><source>CardDAV.FromBook</source><translation>Du carnet « %1 » (lecture seule : les changements du serveur le remplacent à chaque synchronisation)</translation></message>
+    <message><source>CardDAV.Result</source><translation>%1 : %2 ajoutés, %3 mis à jour, %4 retirés</translation></message>
+    <message><source>CardDAV.Failed</source><translation>%1 : non synchronisé : %2</translation></message>
 </context>
 </TS>

@@ -7,7 +7,7 @@
 #include "KRTSendJobRunner.h"
 #include "KRTSendPreview.h"
 #include "KRTSendPreviewReport.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 #include "KRTRepliesCommand.h"
 #include "KRWrenlo.h"
@@ -339,7 +339,7 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
         err() << "wrenlo-send: the selected service " << job.service << " is unknown\n";
         return kNotAllSent;
     }
-    KRTSendJobs::fileNotesThrough(&journal, service.get());
+    KRTSendJobSteps::fileNotesThrough(&journal, service.get());
     KRTSendJobRunner::Settings settings = runSettings(job.service, options);
     settings.worker = worker;
     if (worker)
@@ -379,13 +379,13 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
     journal.setNoteMaker({});
     if (worker)
         return kAllSent;
-    if (KRTSendJobs::everyoneAccepted(&journal, job.id)) {
+    if (KRTSendJobSteps::everyoneAccepted(&journal, job.id)) {
         alert(
             QStringLiteral("Wrenlo"),
             DLLocalizeString(QStringLiteral("KRTAbstractSMSService"), QStringLiteral("FeedbackAlert.SuccessMessage")));
         return kAllSent;
     }
-    alert(QStringLiteral("Wrenlo \u2013 Error"), KRTSendJobs::summary(&journal, job.id, 1000));
+    alert(QStringLiteral("Wrenlo \u2013 Error"), KRTSendJobSteps::summary(&journal, job.id, 1000));
     err() << "wrenlo-send: job " << job.id << " (wrenlo-send show " << job.id << ", resume " << job.id << ")\n";
     return kNotAllSent;
 }
@@ -460,7 +460,7 @@ int resumeJob(KRTSendJournal& journal, qint64 id, const Options& options)
         return kNotAllSent;
     }
     if (std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
-        KRTSendJobs::fileNotesThrough(&journal, service.get());
+        KRTSendJobSteps::fileNotesThrough(&journal, service.get());
         const int resolved = KRTSendJobRunner::resolveUncertain(&journal, service.get(), id);
         journal.setNoteMaker({});
         if (resolved)
@@ -541,7 +541,7 @@ int runWorker(KRTSendJournal& journal, const Options& options)
         const std::optional<KRTSendJob> job = journal.job(id);
         if (std::unique_ptr<KRTAbstractSMSService> service
             = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
-            KRTSendJobs::fileNotesThrough(&journal, service.get());
+            KRTSendJobSteps::fileNotesThrough(&journal, service.get());
             KRTSendJobRunner::resolveUncertain(&journal, service.get(), id);
             journal.setNoteMaker({});
         } else {
@@ -674,7 +674,7 @@ int main(int argc, char** argv)
         }
 
         // Nothing goes out for an empty message, not even an empty note.
-        const QString emptyRefusal = KRTSendJobs::refusalForMessage(content);
+        const QString emptyRefusal = KRTSendJobSteps::refusalForMessage(content);
         if (!emptyRefusal.isEmpty()) {
             err() << "wrenlo-send: " << emptyRefusal << "\n";
             return kUsage;
@@ -717,8 +717,8 @@ int main(int argc, char** argv)
             return kNotAllSent;
         }
         // Every recipient and its merged text is in the journal before the first request.
-        KRTSendJob job = KRTSendJobs::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
-                                                runSettings(serviceIdentifier, options));
+        KRTSendJob job = KRTSendJobSteps::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
+                                                    runSettings(serviceIdentifier, options));
         if (options.dryRun) {
             journal.setJobState(job.id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);

@@ -4,7 +4,7 @@
 #include "KRTDefaults.h"
 #include "KRTMergeKeyMenu.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 #include "KRTSendPreviewController.h"
 #include "KRWrenlo.h"
@@ -422,7 +422,7 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
 {
     // Checked before anything is written or sent; the window stays open for a correction.
     const QString message = m_ui->MessageContentTextView->string();
-    const QString emptyRefusal = KRTSendJobs::refusalForMessage(message);
+    const QString emptyRefusal = KRTSendJobSteps::refusalForMessage(message);
     if (!emptyRefusal.isEmpty()) {
         TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")), emptyRefusal, nullptr, text(QStringLiteral("OK")));
         return;
@@ -430,7 +430,7 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     const QString identifier = KRTDefaults::sharedDefaults()->selectedService();
     std::unique_ptr<KRTAbstractSMSService> service = serviceForIdentifier(identifier);
     if (!service) {
-        QString refusal = KRTSendJobs::refusalForService(identifier);
+        QString refusal = KRTSendJobSteps::refusalForService(identifier);
         if (refusal.isEmpty())
             refusal = text(QStringLiteral("Send.UnknownService")).arg(identifier);
         TKAlert::inform(text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__"))), refusal,
@@ -442,8 +442,8 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         if (phone && phone->contact())
             recipients << phone->contact();
     // Every recipient and its merged text is in the journal before the first request.
-    const KRTSendJob job = KRTSendJobs::createJob(journal(), service.get(), identifier, message, recipients,
-                                                  KRTSendJobRunner::settingsForService(identifier));
+    const KRTSendJob job = KRTSendJobSteps::createJob(journal(), service.get(), identifier, message, recipients,
+                                                      KRTSendJobRunner::settingsForService(identifier));
     m_jobId = job.id;
     // A large job can go to the `wrenlo-send worker` processes (setting "KRTSendWorkersFrom",
     // a number of recipients; 0 or absent: the window always sends itself).
@@ -477,11 +477,11 @@ void KRTSendSMSWindowController::runJob(std::unique_ptr<KRTAbstractSMSService> s
     if (job->state != QLatin1String(KRTSendJob::Running)) {
         // Resuming: what was in flight when it stopped is looked up before anything goes out.
         journal()->recoverAbandoned(m_jobId);
-        KRTSendJobs::fileNotesThrough(journal(), service.get());
+        KRTSendJobSteps::fileNotesThrough(journal(), service.get());
         KRTSendJobRunner::resolveUncertain(journal(), service.get(), m_jobId);
         journal()->setJobState(m_jobId, QString::fromLatin1(KRTSendJob::Running));
     }
-    KRTSendJobs::fileNotesThrough(journal(), service.get());
+    KRTSendJobSteps::fileNotesThrough(journal(), service.get());
     m_reportsSuccess = service->sendsOverNetwork();
     auto* runner = new KRTSendJobRunner(journal(), std::move(service), m_jobId,
                                         KRTSendJobRunner::settingsForService(job->service), this);
@@ -493,7 +493,7 @@ void KRTSendSMSWindowController::runJob(std::unique_ptr<KRTAbstractSMSService> s
         journal()->settleJob(m_jobId, reason);
         TKAlert::warn(text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__"))), reason,
                       nullptr, {}, text(QStringLiteral("OK")));
-        m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId));
+        m_ui->sendProgressLabel->setText(KRTSendJobSteps::summary(journal(), m_jobId));
         m_ui->sendButton->setText(text(QStringLiteral("Wrenlo.resumeButton")));
         return;
     }
@@ -522,7 +522,7 @@ void KRTSendSMSWindowController::jobFinished()
         clearSelfReference();
         return;
     }
-    if (KRTSendJobs::everyoneAccepted(journal(), m_jobId)) {
+    if (KRTSendJobSteps::everyoneAccepted(journal(), m_jobId)) {
         m_ui->sendProgressLabel->clear();
         if (m_reportsSuccess) {
             TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
@@ -534,7 +534,7 @@ void KRTSendSMSWindowController::jobFinished()
         return;
     }
     // Who got it and who did not; Resume sends to those still pending.
-    m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId, 8));
+    m_ui->sendProgressLabel->setText(KRTSendJobSteps::summary(journal(), m_jobId, 8));
     const bool pending
         = !journal()->recipients(m_jobId, {QStringLiteral("pending"), QStringLiteral("uncertain")}).isEmpty();
     m_ui->sendButton->setText(text(QString::fromLatin1(pending ? "Wrenlo.resumeButton" : "Wrenlo.sendButton")));

@@ -2,7 +2,7 @@
 
 #include "KRTAbstractSMSService.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 
 #include <KRTCronJobLauncher.h>
@@ -109,7 +109,7 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
         = job ? KRTAbstractSMSService::serviceForIdentifier(job->service) : nullptr;
     if (!service || job->state != QLatin1String(KRTSendJob::Running))
         return false;
-    KRTSendJobs::fileNotesThrough(entry->journal.get(), service.get());
+    KRTSendJobSteps::fileNotesThrough(entry->journal.get(), service.get());
     auto* runner = new KRTSendJobRunner(entry->journal.get(), std::move(service), jobId,
                                         KRTSendJobRunner::settingsForService(job->service));
     entry->runner = runner;

@@ -3,7 +3,7 @@
 #include "KRTAbstractSMSService.h"
 #include "KRTDeliveryStatus.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTScheduledSendJob.h"
 #include "KRTSendJournal.h"
 #include "KRTTwilioSMSService.h"
@@ -285,12 +285,12 @@ void KRTSendHistoryWindowController::resumeSelected()
     try {
         std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service);
         if (!service) {
-            m_status->setText(KRTSendJobs::refusalForService(job->service));
+            m_status->setText(KRTSendJobSteps::refusalForService(job->service));
             return;
         }
         // What was in flight when it stopped is looked up before anything goes out.
         m_journal->recoverAbandoned(id);
-        KRTSendJobs::fileNotesThrough(m_journal.get(), service.get());
+        KRTSendJobSteps::fileNotesThrough(m_journal.get(), service.get());
         KRTSendJobRunner::resolveUncertain(m_journal.get(), service.get(), id);
         m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Running));
         m_journal->setJobRunner(id, QString::fromLatin1(KRTSendJob::Local));
@@ -308,7 +308,7 @@ void KRTSendHistoryWindowController::resumeSelected()
             [this, runner, id] {
                 runner->deleteLater();
                 m_journal->setNoteMaker({});
-                m_status->setText(KRTSendJobs::summary(m_journal.get(), id, 5));
+                m_status->setText(KRTSendJobSteps::summary(m_journal.get(), id, 5));
                 refresh();
             },
             Qt::QueuedConnection);

@@ -1,4 +1,4 @@
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 
 #include "KRTAbstractSMSService.h"
 #include "KRTRecipientChecks.h"
@@ -17,17 +17,17 @@
 #include <thread>
 #include <vector>
 
-QString KRTSendJobs::text(const QString& key)
+QString KRTSendJobSteps::text(const QString& key)
 {
     return DLLocalizeString(QStringLiteral("KRTSendSMSWindowController"), key);
 }
 
-QString KRTSendJobs::refusalForMessage(const QString& content)
+QString KRTSendJobSteps::refusalForMessage(const QString& content)
 {
     return content.trimmed().isEmpty() ? text(QStringLiteral("Send.EmptyMessage")) : QString();
 }
 
-QString KRTSendJobs::refusalForService(const QString& serviceIdentifier)
+QString KRTSendJobSteps::refusalForService(const QString& serviceIdentifier)
 {
     if (KRTAbstractSMSService::serviceForIdentifier(serviceIdentifier))
         return {};
@@ -86,9 +86,9 @@ private:
 
 } // namespace
 
-KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
-                                  const QString& serviceIdentifier, const QString& content,
-                                  const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings)
+KRTSendJob KRTSendJobSteps::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
+                                      const QString& serviceIdentifier, const QString& content,
+                                      const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings)
 {
     const KRTRecipientChecks checks = KRTRecipientChecks::forDatabase(journal->context(), serviceIdentifier);
     const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
@@ -137,7 +137,7 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
     return journal->createJob(job, recipients);
 }
 
-void KRTSendJobs::fileNotesThrough(KRTSendJournal* journal, KRTAbstractSMSService* service)
+void KRTSendJobSteps::fileNotesThrough(KRTSendJournal* journal, KRTAbstractSMSService* service)
 {
     DLPObjectContext* context = journal->context();
     journal->setNoteMaker([context, service](qint64 contactId, const QString& message) -> DLPObject* {
@@ -146,13 +146,13 @@ void KRTSendJobs::fileNotesThrough(KRTSendJournal* journal, KRTAbstractSMSServic
     });
 }
 
-bool KRTSendJobs::everyoneAccepted(KRTSendJournal* journal, qint64 jobId)
+bool KRTSendJobSteps::everyoneAccepted(KRTSendJournal* journal, qint64 jobId)
 {
     const std::optional<KRTSendJob> job = journal->job(jobId);
     return job && job->count(KRTSendRecipient::Accepted) == job->total;
 }
 
-QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines)
+QString KRTSendJobSteps::summary(KRTSendJournal* journal, qint64 jobId, int maxLines)
 {
     const std::optional<KRTSendJob> job = journal->job(jobId);
     if (!job)
@@ -168,7 +168,7 @@ QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines
     int shown = 0;
     for (const KRTSendRecipient& r : others) {
         if (shown++ == maxLines) {
-            lines << DLLocalizePlural(QStringLiteral("KRTSendJobs"), QStringLiteral("Send.SummaryMore"),
+            lines << DLLocalizePlural(QStringLiteral("KRTSendJobSteps"), QStringLiteral("Send.SummaryMore"),
                                       int(others.size() - maxLines));
             break;
         }

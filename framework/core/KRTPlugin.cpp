@@ -392,7 +392,7 @@ void KRTPlugin::setUpgradeReminderPresenter(UpgradeReminderPresenter presenter)
     upgradeReminderPresenter() = std::move(presenter);
 }
 
-bool KRTPlugin::versionString(const QString& a, const QString& b, bool orEqual)
+bool KRTPlugin::versionStringIsHigherThan(const QString& a, const QString& b, bool orEqual)
 {
     const QStringList ab = a.isNull() ? QStringList() : a.split(QLatin1Char('b'));
     const QStringList bb = b.isNull() ? QStringList() : b.split(QLatin1Char('b'));
@@ -423,12 +423,12 @@ bool KRTPlugin::versionString(const QString& a, const QString& b, bool orEqual)
 
 bool KRTPlugin::versionStringIsHigherThan(const QString& a, const QString& b)
 {
-    return versionString(a, b, false);
+    return versionStringIsHigherThan(a, b, false);
 }
 
 bool KRTPlugin::versionStringIsHigherThanOrEqualTo(const QString& a, const QString& b)
 {
-    return versionString(a, b, true);
+    return versionStringIsHigherThan(a, b, true);
 }
 
 void KRTPlugin::presentMessageWithTitle(const QString& title, const QString& subtitle, const QString& message)

@@ -76,6 +76,12 @@ KRTSendOptionsController::KRTSendOptionsController(KRTSendSMSWindowController* w
     connect(m_sendLater, &QCheckBox::toggled, m_sendLaterTime, &QWidget::setEnabled);
     row->addWidget(m_sendLater);
     row->addWidget(m_sendLaterTime);
+    m_stopAtFirstRefusal = new QCheckBox(text("Send.StopAtFirstRefusal"), shown);
+    m_stopAtFirstRefusal->setObjectName(QStringLiteral("stopAtFirstRefusalCheckBox"));
+    m_stopAtFirstRefusal->setChecked(
+        KRTSendJobRunner::settingsForService(KRTDefaults::sharedDefaults()->selectedService()).stopAtFirstRefusal);
+    connect(m_stopAtFirstRefusal, &QCheckBox::clicked, this, [this] { m_stopChosen = true; });
+    row->addWidget(m_stopAtFirstRefusal);
     row->addStretch(1);
 
     m_testButton = new QPushButton(text("Send.TestToMe"), shown);
@@ -113,6 +119,11 @@ QString KRTSendOptionsController::sharedNumbersText() const
         lines << text("Send.SharesNumber").arg(names.join(QStringLiteral(", ")), group.number, group.texted->name());
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+bool KRTSendOptionsController::stopAtFirstRefusal() const
+{
+    return m_stopAtFirstRefusal && m_stopAtFirstRefusal->isChecked();
 }
 
 QDateTime KRTSendOptionsController::sendLaterAt() const

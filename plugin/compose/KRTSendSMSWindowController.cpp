@@ -483,8 +483,10 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     if (m_optionsController && !m_optionsController->confirmSend(recipients))
         return;
     // Every recipient and its merged text is in the journal before the first request.
-    const KRTSendJob job = KRTSendJobs::createJob(journal(), service.get(), identifier, message, recipients,
-                                                  KRTSendJobRunner::settingsForService(identifier));
+    KRTSendJobRunner::Settings settings = KRTSendJobRunner::settingsForService(identifier);
+    if (m_optionsController && m_optionsController->stopAtFirstRefusalChosen())
+        settings.stopAtFirstRefusal = m_optionsController->stopAtFirstRefusal();
+    const KRTSendJob job = KRTSendJobs::createJob(journal(), service.get(), identifier, message, recipients, settings);
     m_jobId = job.id;
     const QDateTime later = m_optionsController ? m_optionsController->sendLaterAt() : QDateTime();
     if (later.isValid()) {

@@ -66,5 +66,6 @@
     <message><source>Send.Discard</source><translation>Verwerfen</translation></message>
     <message><source>Send.KeepEditing</source><translation>Weiter bearbeiten</translation></message>
     <message><source>Send.QuietHoursHeld</source><translation>%1 von %2 gesendet. Für die übrigen ist Ruhezeit: Der Versand geht am %3 von selbst weiter; bis dahin zeigt ihn der Sendeverlauf.</translation></message>
+    <message><source>Send.StopAtFirstRefusal</source><translation>Bei der ersten abgelehnten Nummer anhalten</translation></message>
 </context>
 </TS>

@@ -580,6 +580,23 @@ void KRTSendSMSWindowController::jobFinished()
         clearSelfReference();
         return;
     }
+    // Recipients in their quiet hours: the job goes on by itself when those end.
+    const std::optional<KRTSendJob> held = journal()->job(m_jobId);
+    if (held && held->state == KRTSendJob::Running && held->startAt.isValid()
+        && held->startAt > QDateTime::currentDateTimeUtc()) {
+        TKAlertRequest request;
+        request.style = 1;
+        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+        request.informativeText
+            = text(QStringLiteral("Send.QuietHoursHeld"))
+                  .arg(QLocale().toString(held->count(KRTSendRecipient::Accepted)), QLocale().toString(held->total),
+                       QLocale().toString(held->startAt.toLocalTime(), QLocale::ShortFormat));
+        request.buttons = {QStringLiteral("OK")};
+        request.parent = m_window.get();
+        TKAlert::run(request);
+        clearSelfReference();
+        return;
+    }
     if (!(finished && finished->journalFailed()) && KRTSendJobs::everyoneAccepted(journal(), m_jobId)) {
         m_ui->sendProgressLabel->clear();
         if (m_reportsSuccess) {

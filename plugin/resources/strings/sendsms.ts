@@ -239,5 +239,9 @@
         <source>Alert.UnknownException</source>
         <translation>Unknown exception</translation>
     </message>
+    <message>
+        <source>Send.QuietHoursHeld</source>
+        <translation>Sent %1 of %2. The others are in their quiet hours: the send goes on by itself on %3, and Send History shows it until then.</translation>
+    </message>
 </context>
 </TS>

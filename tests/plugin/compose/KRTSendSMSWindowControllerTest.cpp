@@ -766,3 +766,24 @@ TEST_F(SendSMSWindowTest, AWrittenMessageIsNotDiscardedWithoutAsking)
     window->mainCancelButton()->click();
     EXPECT_TRUE(!window || window->selfReference() == nullptr);
 }
+
+// Everyone in their quiet hours: nobody is texted now, the window says when the send goes on and ends.
+TEST_F(SendSMSWindowTest, RecipientsInTheirQuietHoursAreSaidToWaitForThem)
+{
+    const QTime now = QDateTime::currentDateTime().time();
+    // Wide enough to cover now wherever the number (Berlin) or the user is.
+    defaults()->setQuietHours(
+        {{"start", now.addSecs(-4 * 3600).toString("HH:mm")}, {"end", now.addSecs(4 * 3600).toString("HH:mm")}});
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->messageContentTextView()->setString(QStringLiteral("Hi"));
+    window->sendButton()->click();
+    waitForSend(window);
+    EXPECT_TRUE(sends.isEmpty());
+    ASSERT_EQ(alerts.size(), 2); // the confirmation, then this
+    EXPECT_TRUE(
+        alerts.last().informativeText.startsWith(QStringLiteral("Sent 0 of 1. The others are in their quiet hours")))
+        << qPrintable(alerts.last().informativeText);
+    EXPECT_TRUE(!window || window->selfReference() == nullptr);
+    defaults()->setQuietHours({});
+}

@@ -65,5 +65,6 @@
     <message><source>Send.DiscardQuestion</source><translation>Die geschriebene Nachricht verwerfen?</translation></message>
     <message><source>Send.Discard</source><translation>Verwerfen</translation></message>
     <message><source>Send.KeepEditing</source><translation>Weiter bearbeiten</translation></message>
+    <message><source>Send.QuietHoursHeld</source><translation>%1 von %2 gesendet. Für die übrigen ist Ruhezeit: Der Versand geht am %3 von selbst weiter; bis dahin zeigt ihn der Sendeverlauf.</translation></message>
 </context>
 </TS>

@@ -65,5 +65,6 @@
     <message><source>Send.DiscardQuestion</source><translation>Abandonner le message que vous avez écrit ?</translation></message>
     <message><source>Send.Discard</source><translation>Abandonner</translation></message>
     <message><source>Send.KeepEditing</source><translation>Continuer l’écriture</translation></message>
+    <message><source>Send.QuietHoursHeld</source><translation>%1 sur %2 envoyés. Les autres sont dans leurs heures de silence : l’envoi reprend de lui-même le %3, et l’historique des envois le montre d’ici là.</translation></message>
 </context>
 </TS>

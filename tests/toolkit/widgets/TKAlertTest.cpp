@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QPlainTextEdit>
 #include <QMessageBox>
@@ -183,6 +184,12 @@ TEST(TKAlert, TextsFromOutsideAreShownAsTheyAreAndLongOnesScrollWithinTheScreen)
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(text->toPlainText(), request.informativeText);
             EXPECT_TRUE(text->isReadOnly());
+            // In the box's layout, between the message and the buttons.
+            EXPECT_GE(box->layout()->indexOf(text), 0);
+            const QRect textInBox(text->mapTo(box, QPoint(0, 0)), text->size());
+            EXPECT_TRUE(box->rect().contains(textInBox));
+            for (QAbstractButton* button : box->buttons())
+                EXPECT_FALSE(textInBox.intersects(QRect(button->mapTo(box, QPoint(0, 0)), button->size())));
             for (QAbstractButton* button : box->buttons()) {
                 const QRect inBox(button->mapTo(box, QPoint(0, 0)), button->size());
                 EXPECT_TRUE(box->rect().contains(inBox)) << button->text().toStdString();

@@ -25,11 +25,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -169,6 +172,11 @@ int KRWrenlo::runAlert(const QString& informativeText, const QStringList& button
     return TKAlert::run(request);
 }
 
+namespace {
+// Names shown in the alert about contacts left out; the rest are counted.
+constexpr qsizetype kListedNames = 200;
+} // namespace
+
 void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
 {
     KRTDefaults* defaults = KRTDefaults::sharedDefaults();
@@ -207,20 +215,36 @@ void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
         openSendSMSWindowWithContacts(selected);
         return;
     }
+    // The counts in the text, the names in a scrolling list: a long list keeps the buttons on screen,
+    // and only the first names are laid out however many were selected.
     QStringList paragraphs;
     if (!namesWithoutNumber.isEmpty())
         paragraphs << text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
-                          .arg(namesWithoutNumber.join(QLatin1Char('\n')), labels.join(QLatin1Char('\n')));
+                          .arg(QLocale().toString(namesWithoutNumber.size()), labels.join(QStringLiteral(", ")));
     if (!namesOptedOut.isEmpty())
-        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(namesOptedOut.join(QLatin1Char('\n')));
+        paragraphs
+            << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(QLocale().toString(namesOptedOut.size()));
+    QStringList listed = namesWithoutNumber.mid(0, kListedNames);
+    for (const QString& name : namesOptedOut.mid(0, std::max<qsizetype>(0, kListedNames - listed.size())))
+        listed << text(QStringLiteral("ContactsOptedOut.ListEntry")).arg(name);
+    const qsizetype unlisted = namesWithoutNumber.size() + namesOptedOut.size() - listed.size();
+    if (unlisted > 0)
+        listed << text(QStringLiteral("ContactsList.More")).arg(QLocale().toString(unlisted));
     const QString message = paragraphs.join(QStringLiteral("\n\n"));
+    TKAlertRequest request;
+    request.style = 1;
+    request.messageText = kProductTag;
+    request.listItems = listed;
     if (withNumber.isEmpty()) {
-        runAlert(message, {close});
+        request.informativeText = message;
+        request.buttons = {close};
+        TKAlert::run(request);
         return;
     }
-    const int answer = runAlert(
-        message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition")),
-        {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))});
+    request.informativeText = message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition"));
+    request.buttons
+        = {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))};
+    const int answer = TKAlert::run(request);
     if (answer == TKAlert::FirstButtonReturn)
         openSendSMSWindowWithContacts(withNumber);
 }

@@ -423,7 +423,7 @@ QVariantMap KRTReportViewController::mergeObjectForURL(const QUrl& url, DLReport
     merge.insert(QStringLiteral("selectedObjects"), m_selectedObjects);
     merge.insert(QStringLiteral("reportViewController"), QVariant::fromValue<QObject*>(this));
     if (wrapper) {
-        const QVariantMap extra = wrapper->mergeValues(context);
+        const QVariantMap extra = wrapper->mergeValues(context, merge.value(QStringLiteral("query")).toMap());
         for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
             if (!merge.contains(it.key()))
                 merge.insert(it.key(), it.value());

@@ -11,6 +11,7 @@
 #include "DLMainWindowController.h"
 #include "DLNotificationCenter.h"
 #include "DLPluginLoader.h"
+#include "DLQuitGuards.h"
 #include "TKAlert.h"
 
 Q_LOGGING_CATEGORY(lcHost, "wrenlo.host")
@@ -83,7 +84,8 @@ void DLHostApplication::start(const QString& database, const QString& userLogin)
     if (!userLogin.isEmpty())
         m_loginController->setUser(userLogin);
     showLoginWindow();
-    if (!database.isEmpty() && !userLogin.isEmpty())
+    // A user alone signs in to the database the sign-in window names (the demo database by default).
+    if (!userLogin.isEmpty())
         signIn(m_loginController->database(), userLogin);
 }
 
@@ -140,6 +142,9 @@ void DLHostApplication::signOff(DLDatabaseDocument* document)
 
 void DLHostApplication::quit()
 {
+    // A plug-in may keep the host running (a send that the user keeps going).
+    if (!DLQuitGuards::mayQuit())
+        return;
     // Every database is closed (its document and context deleted) before the loop ends.
     const QList<DLDatabaseDocument*> open = m_documents;
     m_documents.clear();

@@ -9,6 +9,7 @@
 #include "KRTSendPreviewReport.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
+#include "KRTSharedNumbers.h"
 #include "KRTRepliesCommand.h"
 #include "KRWrenlo.h"
 
@@ -28,6 +29,9 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 #include <QTimer>
 #include <QTextStream>
@@ -88,7 +92,8 @@ int usage(bool asked = false)
     TKTerminalStream out(asked ? stdout : stderr);
     out << "usage: wrenlo-send [--database URL [--password-file FILE]] [--user LOGIN] (--to QUALIFIER | --contact "
            "ID...)\n"
-           "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
+           "                   (--text TEXT | --template NAME) [--yes] [--each-contact]\n"
+           "                   [--dry-run [--json]]\n"
            "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
            "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
            "                   | worker [--until-idle] | inbox [--unread] [--json] | reply CONTACT --text TEXT\n"
@@ -101,6 +106,8 @@ int usage(bool asked = false)
            "  --text       the message; merge fields are written <$contact.firstName$>\n"
            "  --template   a stored template, by name\n"
            "  --yes        send to the others when some contacts have no mobile number\n"
+           "  --each-contact  text every contact, also those who share a number with another\n"
+           "               (by default each number is texted once, merged for the first of them)\n"
            "  --dry-run    write the job and its merged texts to the send journal, send nothing, and print\n"
            "               every recipient's number as sent, text, encoding, segments and warnings\n"
            "  --json       with --dry-run: one JSON object per recipient, then the totals\n"
@@ -140,6 +147,7 @@ struct Options
     std::optional<QString> text;
     std::optional<QString> templateName;
     bool yes = false;
+    bool eachContact = false; // a number several contacts share is texted to each of them
     bool dryRun = false;
     bool json = false;
     bool workers = false;
@@ -153,8 +161,13 @@ struct Options
     qint64 job = 0;
 };
 
-bool parse(QStringList args, Options* options)
+// Reads the command line; false with `problem` set to what is wrong, in one line.
+bool parse(QStringList args, Options* options, QString* problem)
 {
+    auto fail = [problem](const QString& what) {
+        *problem = what;
+        return false;
+    };
     bool hasTo = false;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
@@ -167,11 +180,13 @@ bool parse(QStringList args, Options* options)
             continue;
         }
         if (option == QLatin1String("--yes") || option == QLatin1String("--dry-run")
-            || option == QLatin1String("--workers") || option == QLatin1String("--until-idle")) {
-            (option == QLatin1String("--yes")           ? options->yes
-                 : option == QLatin1String("--dry-run") ? options->dryRun
-                 : option == QLatin1String("--workers") ? options->workers
-                                                        : options->untilIdle)
+            || option == QLatin1String("--workers") || option == QLatin1String("--until-idle")
+            || option == QLatin1String("--each-contact")) {
+            (option == QLatin1String("--yes")                ? options->yes
+                 : option == QLatin1String("--dry-run")      ? options->dryRun
+                 : option == QLatin1String("--workers")      ? options->workers
+                 : option == QLatin1String("--each-contact") ? options->eachContact
+                                                             : options->untilIdle)
                 = true;
             continue;
         }
@@ -182,7 +197,7 @@ bool parse(QStringList args, Options* options)
                 bool ok = false;
                 options->job = args.isEmpty() ? 0 : args.takeFirst().toLongLong(&ok);
                 if (!ok || options->job <= 0)
-                    return false;
+                    return fail(QStringLiteral("%1 needs the number of a send job").arg(option));
             } else if (option == QLatin1String("status")) {
                 // The job is optional: all jobs without it.
                 bool ok = false;
@@ -193,16 +208,21 @@ bool parse(QStringList args, Options* options)
                 }
             } else if (option == QLatin1String("reply")) {
                 if (args.isEmpty())
-                    return false;
+                    return fail(QStringLiteral("reply needs a contact's id or a number"));
                 options->replyTo = args.takeFirst();
             } else if (option != QLatin1String("jobs") && option != QLatin1String("worker")
                        && option != QLatin1String("inbox")) {
-                return false;
+                return fail(QStringLiteral("unknown command %1").arg(option));
             }
             continue;
         }
+        static const QStringList withValue{"--database", "--password-file", "--user", "--to", "--contact",
+                                           "--text",     "--template",      "--rate", "--at", "--concurrency"};
+        if (!withValue.contains(option))
+            return fail(option.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1").arg(option)
+                                                               : QStringLiteral("unexpected argument %1").arg(option));
         if (args.isEmpty())
-            return false;
+            return fail(QStringLiteral("%1 needs a value").arg(option));
         const QString value = args.takeFirst();
         if (option == QLatin1String("--database"))
             options->database = value;
@@ -212,10 +232,8 @@ bool parse(QStringList args, Options* options)
             options->user = value;
         else if (option == QLatin1String("--to")) {
             // A blank qualifier would select every contact: that takes TRUEPREDICATE.
-            if (value.trimmed().isEmpty()) {
-                err() << "wrenlo-send: " << say("CLI.NeedsQualifier") << "\n";
-                return false;
-            }
+            if (value.trimmed().isEmpty())
+                return fail(say("CLI.NeedsQualifier"));
             options->qualifier = value;
             hasTo = true;
         } else if (option == QLatin1String("--contact"))
@@ -228,28 +246,42 @@ bool parse(QStringList args, Options* options)
             bool ok = false;
             options->rate = value.toDouble(&ok);
             if (!ok || *options->rate < 0)
-                return false;
+                return fail(QStringLiteral("--rate needs a number of messages per second, not %1").arg(value));
         } else if (option == QLatin1String("--at")) {
             options->startAt = QDateTime::fromString(value, Qt::ISODate);
             if (!options->startAt.isValid())
-                return false;
+                return fail(QStringLiteral("--at needs a date and time such as 2026-12-19T09:00, not %1").arg(value));
+            // A minute's grace for "now" typed by hand; earlier than that is a mistake.
+            if (options->startAt < QDateTime::currentDateTime().addSecs(-60))
+                return fail(QStringLiteral("--at %1 is in the past").arg(value));
         } else if (option == QLatin1String("--concurrency")) {
             bool ok = false;
             options->concurrency = value.toInt(&ok);
             if (!ok || *options->concurrency < 1)
-                return false;
-        } else
-            return false;
+                return fail(QStringLiteral("--concurrency needs a whole number of 1 or more, not %1").arg(value));
+        }
     }
     if (options->unread && options->command != QLatin1String("inbox"))
-        return false;
+        return fail(QStringLiteral("--unread goes with inbox"));
     if (options->json && !options->dryRun && options->command != QLatin1String("inbox"))
-        return false;
-    if (options->command == QLatin1String("reply"))
-        return !hasTo && options->contactIds.isEmpty() && options->text && !options->templateName;
-    if (!options->command.isEmpty())
-        return !hasTo && options->contactIds.isEmpty() && !options->text && !options->templateName;
-    return hasTo != !options->contactIds.isEmpty() && options->text.has_value() != options->templateName.has_value();
+        return fail(QStringLiteral("--json goes with --dry-run or inbox"));
+    if (options->command == QLatin1String("reply")) {
+        if (hasTo || !options->contactIds.isEmpty() || !options->text || options->templateName)
+            return fail(QStringLiteral("reply takes a contact and --text, nothing else"));
+        return true;
+    }
+    if (!options->command.isEmpty()) {
+        if (hasTo || !options->contactIds.isEmpty() || options->text || options->templateName)
+            return fail(QStringLiteral("%1 takes no recipients or message").arg(options->command));
+        return true;
+    }
+    if (hasTo == !options->contactIds.isEmpty())
+        return fail(hasTo ? QStringLiteral("--to and --contact cannot go together")
+                          : QStringLiteral("the recipients are missing (--to or --contact)"));
+    if (options->text.has_value() == options->templateName.has_value())
+        return fail(options->text ? QStringLiteral("--text and --template cannot go together")
+                                  : QStringLiteral("the message is missing (--text or --template)"));
+    return true;
 }
 
 // The signed-in database as the host shows it: one document with one main window.
@@ -422,10 +454,16 @@ int listJobs(KRTSendJournal& journal)
 {
     TKTerminalStream out(stdout);
     out << "JOB\tCREATED\tBY\tSERVICE\tSTATE\tACCEPTED\tTOTAL\tREASON\n";
-    for (const KRTSendJob& job : journal.jobs(1000))
+    for (const KRTSendJob& job : journal.jobs(1000)) {
+        // A job sent later that has not started is waiting, not running.
+        const bool waiting = job.state == QLatin1String(KRTSendJob::Running) && job.startAt.isValid()
+            && job.startAt > QDateTime::currentDateTimeUtc()
+            && job.count(KRTSendRecipient::Pending) == job.total - job.count(KRTSendRecipient::Skipped);
+        const QString state = waiting ? QStringLiteral("waiting until %1").arg(timeText(job.startAt)) : job.state;
         out << job.id << '\t' << timeText(job.createdAt) << '\t' << job.createdBy << '\t' << job.service << '\t'
-            << job.state << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
+            << state << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
             << job.count(KRTSendRecipient::Accepted) << '\t' << job.total << '\t' << job.stopReason << '\n';
+    }
     return kAllSent;
 }
 
@@ -440,6 +478,33 @@ void printPreview(DLPObjectContext* context, const QString& content, const QList
         out << QString::fromUtf8(KRTSendPreviewReport::jsonLines(rows, totals));
     else
         out << KRTSendPreviewReport::table(rows, totals);
+}
+
+// The contacts folded into another because they share its number (or, with --each-contact, texted each).
+void printSharedNumbers(const KRTSharedNumbers::Result& shared, bool eachContact, bool json)
+{
+    TKTerminalStream out(stdout);
+    for (const KRTSharedNumbers::Group& group : shared.groups) {
+        QStringList names;
+        for (GWContact* contact : group.folded)
+            names << contact->name();
+        if (json) {
+            QJsonArray folded;
+            for (const QString& name : names)
+                folded << name;
+            const QJsonObject line{{QStringLiteral("sharedNumber"), group.number},
+                                   {QStringLiteral("texted"), group.texted->name()},
+                                   {QStringLiteral("folded"), folded},
+                                   {QStringLiteral("textedEach"), eachContact}};
+            out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << '\n';
+        } else if (eachContact) {
+            out << "shared number " << group.number << ": " << group.texted->name() << ", " << names.join(", ")
+                << ", each texted (--each-contact)\n";
+        } else {
+            out << "shared number " << group.number << ": texted once, to " << group.texted->name() << "; folded "
+                << names.join(", ") << " (--each-contact texts each)\n";
+        }
+    }
 }
 
 int showJob(KRTSendJournal& journal, qint64 id)
@@ -595,8 +660,12 @@ int main(int argc, char** argv)
     DLLocalization::applyPreferredLanguage();
 
     Options options;
-    if (!parse(app.arguments().mid(1), &options))
+    QString problem;
+    if (!parse(app.arguments().mid(1), &options, &problem)) {
+        err() << "wrenlo-send: " << problem << "\n";
+        err().flush();
         return usage();
+    }
     QString passwordError;
     if (!DLPObjectContext::usePasswordFile(options.passwordFile, &passwordError)) {
         err() << "wrenlo-send: " << passwordError << "\n";
@@ -623,13 +692,20 @@ int main(int argc, char** argv)
     // with two buttons: --yes answers it with Send, otherwise the send stops there.
     bool declined = false;
     TKAlert::setAnswerer([&options, &declined](const TKAlertRequest& request) {
+        const bool question = request.buttons.size() > 1;
+        QString informative = request.informativeText;
+        // --yes has answered the question (its last paragraph) already: it is not asked.
+        if (question && options.yes && informative.lastIndexOf(QStringLiteral("\n\n")) > 0)
+            informative.truncate(informative.lastIndexOf(QStringLiteral("\n\n")));
         err() << request.messageText << "\n";
-        if (!request.informativeText.isEmpty())
-            err() << request.informativeText << "\n";
+        if (!informative.isEmpty())
+            err() << informative << "\n";
+        for (const QString& item : request.listItems)
+            err() << "  " << item << "\n";
         if (!request.detailText.isEmpty())
             err() << request.detailText << "\n";
         err().flush();
-        if (request.buttons.size() > 1 && !options.yes) {
+        if (question && !options.yes) {
             declined = true;
             return TKAlert::FirstButtonReturn + 1;
         }
@@ -738,6 +814,12 @@ int main(int argc, char** argv)
             return kNotAllSent;
         }
 
+        // A number several of them share is texted once unless each contact is asked for.
+        const KRTSharedNumbers::Result shared
+            = KRTSharedNumbers::fold(*recipients, KRTDefaults::sharedDefaults()->phoneRegion());
+        if (!options.eachContact)
+            recipients = shared.recipients;
+
         const QString serviceIdentifier = KRTDefaults::sharedDefaults()->selectedService();
         std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(serviceIdentifier);
         if (!service) {
@@ -750,6 +832,7 @@ int main(int argc, char** argv)
         if (options.dryRun) {
             journal.setJobState(job.id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);
+            printSharedNumbers(shared, options.eachContact, options.json);
             err() << "wrenlo-send: " << say("CLI.DryRun").arg(job.id) << "\n";
             return kAllSent;
         }

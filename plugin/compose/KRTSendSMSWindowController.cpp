@@ -3,9 +3,13 @@
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
 #include "KRTMergeKeyMenu.h"
+#include "KRTSendOptionsController.h"
+#include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
+#include "KRTSMSSegmentCounter.h"
+#include "KRTSendPreview.h"
 #include "KRTSendPreviewController.h"
 #include "KRWrenlo.h"
 #include "ui_KRTSendSMSWindowController.h"
@@ -40,6 +44,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPushButton>
 #include <QApplication>
 #include <QScreen>
@@ -155,6 +160,7 @@ QWidget* KRTSendSMSWindowController::window()
                                                    " subcontrol-position: right center; right: 8px; }"));
         windowDidLoad();
         awakeFromNib();
+        m_optionsController = new KRTSendOptionsController(this);
         m_previewController = new KRTSendPreviewController(this);
     }
     return m_window.get();
@@ -358,7 +364,7 @@ void KRTSendSMSWindowController::sendPressed(QObject*)
         return;
     QList<GWPhone*> numbers;
     if (!m_jobId) {
-        numbers = KRWrenlo::mobilePhonesForContacts(contacts());
+        numbers = KRWrenlo::mobilePhonesForContacts(recipients());
         numbers.removeAll(nullptr);
     }
     QString description;
@@ -449,14 +455,54 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         TKAlert::run(request);
         return;
     }
+    // Twilio refuses a body past its limit: said here, before anyone is texted.
+    if (identifier == QLatin1String(kServiceTwilio)) {
+        KRTSMSSegmentCount longest;
+        try {
+            longest = KRTSendPreview(QString(), QString()).longest(message, recipients());
+        } catch (const DLException&) {
+            // The merge itself reports it below.
+        }
+        if (longest.characters > KRTSMSSegmentCount::kTwilioLimit) {
+            TKAlertRequest request;
+            request.style = 1;
+            request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+            request.informativeText = text(QStringLiteral("Send.TooLong"))
+                                          .arg(QLocale().toString(longest.characters),
+                                               QLocale().toString(KRTSMSSegmentCount::kTwilioLimit));
+            request.buttons = {QStringLiteral("OK")};
+            TKAlert::run(request);
+            return;
+        }
+    }
     QList<GWContact*> recipients;
     for (GWPhone* phone : numbers)
         if (phone && phone->contact())
             recipients << phone->contact();
+    // How many people, segments and what it costs, before anything is written.
+    if (m_optionsController && !m_optionsController->confirmSend(recipients))
+        return;
     // Every recipient and its merged text is in the journal before the first request.
     const KRTSendJob job = KRTSendJobs::createJob(journal(), service.get(), identifier, message, recipients,
                                                   KRTSendJobRunner::settingsForService(identifier));
     m_jobId = job.id;
+    const QDateTime later = m_optionsController ? m_optionsController->sendLaterAt() : QDateTime();
+    if (later.isValid()) {
+        // Left to the running host or the workers, which start it at its time.
+        journal()->setJobStartAt(m_jobId, later.toUTC());
+        journal()->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
+        TKAlertRequest request;
+        request.style = 1;
+        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+        request.informativeText
+            = text(QStringLiteral("Send.Scheduled"))
+                  .arg(QLocale().toString(job.total), QLocale().toString(later, QLocale::ShortFormat))
+                  .arg(job.id);
+        request.buttons = {QStringLiteral("OK")};
+        TKAlert::run(request);
+        clearSelfReference();
+        return;
+    }
     // A large job can go to the `wrenlo-send worker` processes (setting "KRTSendWorkersFrom",
     // a number of recipients; 0 or absent: the window always sends itself).
     const qint64 workersFrom
@@ -501,6 +547,7 @@ void KRTSendSMSWindowController::runJob(std::unique_ptr<KRTAbstractSMSService> s
     m_reportsSuccess = service->sendsOverNetwork();
     auto* runner = new KRTSendJobRunner(journal(), std::move(service), m_jobId,
                                         KRTSendJobRunner::settingsForService(job->service), this);
+    KRTQuitWhileSending::watch(runner);
     connect(runner, &KRTSendJobRunner::progress, this, &KRTSendSMSWindowController::showSendProgress);
     connect(runner, &KRTSendJobRunner::finished, this, &KRTSendSMSWindowController::jobFinished, Qt::QueuedConnection);
     if (!runner->start()) {
@@ -567,11 +614,25 @@ void KRTSendSMSWindowController::jobFinished()
 
 void KRTSendSMSWindowController::showSendProgress(int handled, int total)
 {
-    // The number of recipients handled so far.
-    if (total <= 0 || handled >= total)
+    // The number of recipients handled so far and, once the pace is known, the time left.
+    if (total <= 0 || handled >= total) {
         m_ui->sendProgressLabel->clear();
-    else
-        m_ui->sendProgressLabel->setText(text(QStringLiteral("Wrenlo.sendProgress")).arg(handled).arg(total));
+        return;
+    }
+    if (handled == 0 || !m_sendClock.isValid()) {
+        m_sendClock.start();
+        m_handledAtStart = handled;
+    }
+    QString line = text(QStringLiteral("Wrenlo.sendProgress")).arg(handled).arg(total);
+    const qint64 elapsed = m_sendClock.elapsed();
+    const int done = handled - m_handledAtStart;
+    if (elapsed >= 3000 && done > 0) {
+        const qint64 left = elapsed * (total - handled) / done / 1000;
+        const QString time = left < 60 ? text(QStringLiteral("Send.Seconds")).arg(qMax<qint64>(left, 1))
+                                       : text(QStringLiteral("Send.Minutes")).arg((left + 59) / 60);
+        line += text(QStringLiteral("Send.TimeLeft")).arg(time);
+    }
+    m_ui->sendProgressLabel->setText(line);
 }
 
 bool KRTSendSMSWindowController::askToStopBeforeClosing()
@@ -592,7 +653,23 @@ void KRTSendSMSWindowController::cancelPressed(QObject*)
         m_ui->sendProgressLabel->setText(text(QStringLiteral("Send.Stopping")));
         return;
     }
+    if (!mayDiscardMessage())
+        return;
     clearSelfReference();
+}
+
+bool KRTSendSMSWindowController::mayDiscardMessage()
+{
+    // A message written and not sent yet is not thrown away without a word.
+    if (m_jobId || !m_ui || m_ui->MessageContentTextView->string().trimmed().isEmpty())
+        return true;
+    TKAlertRequest request;
+    request.style = 0;
+    request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+    request.informativeText = text(QStringLiteral("Send.DiscardQuestion"));
+    request.buttons = {text(QStringLiteral("Send.Discard")), text(QStringLiteral("Send.KeepEditing"))};
+    request.parent = m_window.get();
+    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
 }
 
 void KRTSendSMSWindowController::clearSelfReference()
@@ -632,6 +709,10 @@ bool KRTSendSMSWindowController::eventFilter(QObject* watched, QEvent* event)
                 m_runner->cancel();
                 m_ui->sendProgressLabel->setText(text(QStringLiteral("Send.Stopping")));
             }
+            return true;
+        }
+        if (!mayDiscardMessage()) {
+            event->ignore();
             return true;
         }
         clearSelfReference();
@@ -678,6 +759,11 @@ QLabel* KRTSendSMSWindowController::sendProgressLabel() const
 QPushButton* KRTSendSMSWindowController::sendButton() const
 {
     return m_ui ? m_ui->sendButton : nullptr;
+}
+
+QList<GWContact*> KRTSendSMSWindowController::recipients() const
+{
+    return m_optionsController ? m_optionsController->recipients() : contacts();
 }
 
 KRTSendPreviewController* KRTSendSMSWindowController::previewController() const

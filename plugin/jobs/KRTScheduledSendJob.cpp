@@ -1,6 +1,7 @@
 #include "KRTScheduledSendJob.h"
 
 #include "KRTAbstractSMSService.h"
+#include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
@@ -113,6 +114,7 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
     auto* runner = new KRTSendJobRunner(entry->journal.get(), std::move(service), jobId,
                                         KRTSendJobRunner::settingsForService(job->service));
     entry->runner = runner;
+    KRTQuitWhileSending::watch(runner);
     Running* held = entry.release();
     running().insert(jobId, held);
     // The journal goes with its runner, however the runner ends (finished, or deleted before).

@@ -49,6 +49,7 @@ KRTSendJobRunner::Settings KRTSendJobRunner::settingsForService(const QString& s
     settings.concurrency = qMax(1, intSetting(values, "concurrency", settings.concurrency));
     settings.maxAttempts = qMax(1, intSetting(values, "maxAttempts", settings.maxAttempts));
     settings.requestTimeoutMs = qMax(100, intSetting(values, "requestTimeoutMs", settings.requestTimeoutMs));
+    settings.quietHours = KRTQuietHours::fromSetting(KRTDefaults::sharedDefaults()->quietHours());
     return settings;
 }
 
@@ -173,6 +174,22 @@ bool KRTSendJobRunner::jobStillRunning()
     return job && job->state == QLatin1String(KRTSendJob::Running);
 }
 
+bool KRTSendJobRunner::holdForQuietHours(KRTSendRecipient& recipient)
+{
+    if (!m_settings.quietHours.isSet())
+        return false;
+    if (recipient.numberSent.isEmpty())
+        recipient.numberSent = m_service->numberForProvider(recipient.number);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime open = m_settings.quietHours.nextOpen(recipient.numberSent, now);
+    if (open <= now)
+        return false;
+    // Never marked in flight: its claim goes back with the others' when this run ends.
+    if (!m_quietUntil.isValid() || open < m_quietUntil)
+        m_quietUntil = open;
+    return true;
+}
+
 void KRTSendJobRunner::pump()
 {
     if (!m_running)
@@ -206,6 +223,8 @@ void KRTSendJobRunner::pump()
                 if (m_queue.isEmpty())
                     break;
                 next.recipient = m_queue.takeFirst();
+                if (holdForQuietHours(next.recipient))
+                    continue;
                 next.attempts = next.recipient.attempts;
             }
             if (next.recipient.numberSent.isEmpty())
@@ -392,7 +411,12 @@ void KRTSendJobRunner::finishIfDone()
             flush({});
         m_queue.clear();
         m_journal->releaseClaims(m_owner);
-        if (m_settings.worker) {
+        if (m_quietUntil.isValid() && !m_stopping) {
+            // Recipients held for their quiet hours: the job stays running and waits for the
+            // workers or the host to take it up when the first of those hours end.
+            m_journal->setJobStartAt(m_jobId, m_quietUntil.toUTC());
+            m_journal->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
+        } else if (m_settings.worker) {
             // The others may still hold rows of this job; the last one settles it.
             const std::optional<KRTSendJob> job = m_journal->job(m_jobId);
             const bool stoppedHere = m_stopping && m_stopReason != QLatin1String("stopped");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KRTQuietHours.h"
 #include "KRTSendJournal.h"
 
 #include <QElapsedTimer>
@@ -33,8 +34,9 @@ public:
         int requestTimeoutMs = 30000;
         int claimBatch = 200;
         int leaseSeconds = 120;
-        bool worker = false; // one of several workers: leaves the job running for the others
-                             // (and claims smaller batches, so the others get their share)
+        KRTQuietHours quietHours; // recipients in their quiet hours wait for the hours to end
+        bool worker = false;      // one of several workers: leaves the job running for the others
+                                  // (and claims smaller batches, so the others get their share)
     };
 
     // The service and message settings a job runs with: stored per service, then `overrides`.
@@ -80,6 +82,8 @@ private:
     };
 
     void pump();
+    // A claimed recipient whose quiet hours it is: not sent in this run (see m_quietUntil).
+    bool holdForQuietHours(KRTSendRecipient& recipient);
     void schedulePump(int delayMs);
     void send(const Active& active);
     void completed(quint64 requestId, const DLHTTPMultiResponse& response);
@@ -117,4 +121,5 @@ private:
     qint64 m_lastLeaseRenewMs = 0;
     qint64 m_lastJobCheckMs = 0;
     QTimer* m_pumpTimer = nullptr;
+    QDateTime m_quietUntil; // the earliest end of the quiet hours of a recipient held back
 };

@@ -169,4 +169,68 @@ TEST_F(ReportSafetyTest, MessagesSentShowsAContactsMarkupAsTextNewestFirst)
     EXPECT_TRUE(waitUntil([&] { return mainWindow()->selectedContacts() == QList<GWContact*>{contact}; }));
 }
 
+TEST_F(ReportSafetyTest, MessagesSentShowsTheContactsAPageAtATime)
+{
+    const QString shipped = QStringLiteral(WRENLO_HOST_REPORTS_DIR) + "/MessagesSent";
+    const QString copy = QDir(reports).filePath("MessagesSent");
+    QDir().mkpath(copy);
+    for (const QString& name : QDir(shipped).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped + "/" + name, copy + "/" + name));
+    // Two full pages and five more, named so that they sort in the order they were made.
+    GWCategory* sms = nullptr;
+    for (int i = 0; i < 205; ++i) {
+        auto* contact = qobject_cast<GWContact*>(context()->createObjectForEntityNamed("Contact"));
+        contact->setValueForKey(QStringLiteral("Zz%1").arg(i, 3, 10, QLatin1Char('0')), "lastName");
+        if (!sms)
+            sms = krtCreateCategoryIfNeccessaryWithName(contact, "SMS");
+        GWNote* note = contact->createAndAddToNotes();
+        note->setTitle("SMS");
+        note->setCategory(sms);
+        note->setPlainTextRepresentation(QStringLiteral("text %1").arg(i));
+    }
+    context()->saveChanges();
+    makeView();
+
+    const struct
+    {
+        const char* url;
+        int sections;
+        const char* first;
+        const char* page;
+        bool previous, next;
+    } pages[] = {
+        {"krwreport://messagessent/", 100, "Zz000", "Page 1 of 3", false, true},
+        {"krwreport://messagessent/index?page=2", 100, "Zz100", "Page 2 of 3", true, true},
+        {"krwreport://messagessent/index?page=3", 5, "Zz200", "Page 3 of 3", true, false},
+        {"krwreport://messagessent/index?page=99", 5, "Zz200", "Page 3 of 3", true, false}, // the last there is
+        {"krwreport://messagessent/index?page=x", 100, "Zz000", "Page 1 of 3", false, true},
+    };
+    for (const auto& p : pages) {
+        ASSERT_TRUE(go(QString::fromLatin1(p.url), QString::fromLatin1(p.url))) << p.url;
+        EXPECT_EQ(js("document.querySelectorAll('section.contact').length").toInt(), p.sections) << p.url;
+        EXPECT_EQ(js("document.querySelector('section.contact h3 a').textContent").toString(), p.first) << p.url;
+        EXPECT_TRUE(bodyText().contains(p.page)) << p.url;
+        EXPECT_TRUE(bodyText().contains("205 messages")) << p.url;
+        EXPECT_EQ(js("!!document.querySelector('nav.pages a[href^=\"index?page=\"]:first-child')"
+                     " && document.querySelector('nav.pages a').textContent.indexOf('Previous') >= 0")
+                      .toBool(),
+                  p.previous)
+            << p.url;
+        EXPECT_EQ(
+            js("Array.from(document.querySelectorAll('nav.pages a')).some(a => a.textContent.indexOf('Next') >= 0)")
+                .toBool(),
+            p.next)
+            << p.url;
+    }
+    // Following the link goes on to the next page.
+    ASSERT_TRUE(go(QStringLiteral("krwreport://messagessent/"), QStringLiteral("krwreport://messagessent/")));
+    js("Array.from(document.querySelectorAll('nav.pages a')).find(a => a.textContent.indexOf('Next') >= 0).click()");
+    EXPECT_TRUE(waitUntil([&] {
+        return js("document.querySelector('section.contact h3 a') && "
+                  "document.querySelector('section.contact h3 a').textContent")
+                   .toString()
+            == "Zz100";
+    }));
+}
+
 } // namespace

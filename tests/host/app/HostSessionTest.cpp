@@ -121,6 +121,21 @@ TEST_P(DLHostSessionBackendTest, LoginThenDatabaseWindowThenSignOff)
     EXPECT_TRUE(alerts.texts().isEmpty());
 }
 
+// A user without a database signs in to the database the sign-in window names: the demo database.
+TEST(DLHostSessionTest, AUserAloneSignsInToTheDemoDatabase)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+    DLPObjectContext::openDefaultDemoDatabase().reset(); // made with its demo data
+    DLHostApplication host;
+    host.start(QString(), "admin");
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    EXPECT_EQ(host.databaseDocuments().first()->objectContext()->databaseName(),
+              DLPObjectContext::defaultDemoDatabasePath());
+    host.quit();
+    qunsetenv("XDG_DATA_HOME");
+}
+
 TEST(DLHostSessionTest, QuitClosesTheDatabaseAndEndsTheProgram)
 {
     QTemporaryDir dir;

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDateTime>
 #include <QMap>
 #include <QFileInfo>
 #include <QSet>
@@ -81,11 +82,15 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
     // Some Millers have no mobile number: without --yes nothing goes out.
     ProgramRun declined = run("wrenlo-send", millers, env);
     EXPECT_EQ(declined.exitCode, 1) << declined.err.toStdString();
-    EXPECT_TRUE(declined.err.contains("These contacts have no phone number with a mobile label"));
+    EXPECT_TRUE(declined.err.contains("of the selected contacts have no phone number with a mobile label"));
+    EXPECT_TRUE(declined.err.contains("Continue with the other contacts?"));
     EXPECT_EQ(gateway.requestCount(), 0);
 
     ProgramRun sent = run("wrenlo-send", QStringList(millers) << "--yes", env);
     EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    // --yes answered the question: it is not printed.
+    EXPECT_TRUE(sent.err.contains("of the selected contacts have no phone number")) << sent.err.toStdString();
+    EXPECT_FALSE(sent.err.contains("Continue with the other contacts?")) << sent.err.toStdString();
     const int count = gateway.requestCount();
     ASSERT_GT(count, 1);
     EXPECT_TRUE(sent.err.contains(QStringLiteral("sent 1 of %1").arg(count))) << sent.err.toStdString();
@@ -639,6 +644,9 @@ TEST(WrenloSend, SendLaterWaitsForItsTimeAndCanBeCancelledBeforeIt)
     EXPECT_EQ(later.exitCode, 0) << later.err.toStdString();
     EXPECT_EQ(run("wrenlo-send", {"--database", database, "worker", "--until-idle"}, env).exitCode, 0);
     EXPECT_EQ(gateway.requestCount(), 0) << "its time has not come";
+    const ProgramRun listed = run("wrenlo-send", {"--database", database, "jobs"}, env);
+    EXPECT_TRUE(listed.out.contains("\twaiting until ")) << listed.out.toStdString();
+    EXPECT_FALSE(listed.out.contains("\trunning")) << listed.out.toStdString();
     {
         // The same job, with the clock moved on past its start.
         auto context = DLPObjectContext::open(database);
@@ -661,6 +669,68 @@ TEST(WrenloSend, SendLaterWaitsForItsTimeAndCanBeCancelledBeforeIt)
                   env)
                   .exitCode,
               2);
+}
+
+// The demo's Alex and Robin share one mobile number: texted once by default, the dry run says who
+// was folded, --each-contact texts both.
+TEST(WrenloSend, ASharedNumberIsTextedOnceAndTheDryRunSaysWhoWasFolded)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("demo.sqlite");
+    ASSERT_EQ(run("wrenlo-host", {"init-db", "--database", database}).exitCode, 0);
+    for (const QStringList& setting : QList<QStringList>{
+             {"KRTSelectedService", R"("twilio")"},
+             {"KRTLabelTokens", R"(["mobile"])"},
+             {"KRWrenloValues", R"({"twilio":{"sid":"AC0123","secret":"s","fromNumber":"+15005550006"}})"}})
+        ASSERT_EQ(run("wrenlo-host", {"defaults", "write", setting[0], setting[1], "--database", database}).exitCode,
+                  0);
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("WRENLO_TWILIO_URL", gateway.url());
+    const QStringList pair{"--database", database, "--to", "firstName = 'Alex' OR firstName = 'Robin'", "--text", "Hi"};
+
+    const ProgramRun dry = run("wrenlo-send", QStringList(pair) << "--dry-run", env);
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains("shared number +15550200005: texted once, to Alex Admin; folded Robin Reed"))
+        << dry.out.toStdString();
+    const ProgramRun once = run("wrenlo-send", pair, env);
+    EXPECT_EQ(once.exitCode, 0) << once.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 1);
+    const ProgramRun each = run("wrenlo-send", QStringList(pair) << "--each-contact", env);
+    EXPECT_EQ(each.exitCode, 0) << each.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 3);
+}
+
+// A wrong command line says what is wrong on its first line, then the usage; exit code 2.
+TEST(WrenloSend, AWrongCommandLineSaysWhatIsWrongFirst)
+{
+    const QString past = QDateTime::currentDateTime().addDays(-1).toString(Qt::ISODate);
+    const struct
+    {
+        QStringList arguments;
+        std::string firstLine;
+    } cases[] = {
+        {{"--to", "TRUEPREDICATE", "--text", "Hi", "--bogus"}, "wrenlo-send: unknown option --bogus"},
+        {{"--to", "TRUEPREDICATE", "--text"}, "wrenlo-send: --text needs a value"},
+        {{"--to", "TRUEPREDICATE", "--text", "Hi", "--rate", "fast"},
+         "wrenlo-send: --rate needs a number of messages per second, not fast"},
+        {{"--to", "TRUEPREDICATE", "--text", "Hi", "--at", past},
+         "wrenlo-send: --at " + past.toStdString() + " is in the past"},
+        {{"--text", "Hi"}, "wrenlo-send: the recipients are missing (--to or --contact)"},
+        {{"frobnicate"}, "wrenlo-send: unknown command frobnicate"},
+        {{"show"}, "wrenlo-send: show needs the number of a send job"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun wrong = run("wrenlo-send", c.arguments);
+        EXPECT_EQ(wrong.exitCode, 2);
+        // Qt's own warnings about the environment may come before it.
+        QStringList lines = wrong.err.split('\n');
+        lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths:"); });
+        EXPECT_EQ(lines.value(0).toStdString(), c.firstLine);
+        EXPECT_TRUE(wrong.err.contains("usage: wrenlo-send"));
+    }
 }
 
 // systemctl stop sends SIGTERM: the worker starts nothing new, records what is on its way and

@@ -1,6 +1,7 @@
 #include "TKAlert.h"
 #include "TKTerminalStream.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -191,4 +192,35 @@ TEST(TKAlert, TextsFromOutsideAreShownAsTheyAreAndLongOnesScrollWithinTheScreen)
     });
     TKAlert::run(request);
     EXPECT_TRUE(inspected);
+}
+
+// Hundreds of names go into a scrolling list: the box stays a few lines tall, its buttons on screen.
+TEST(TKAlert, ALongListScrollsInsideABoxOfOrdinaryHeight)
+{
+    AnswererReset reset;
+    TKAlert::setAnswerer({});
+    TKAlertRequest request;
+    request.messageText = QStringLiteral("Wrenlo");
+    request.informativeText = QStringLiteral("267 contacts have no mobile number:");
+    for (int i = 0; i < 267; ++i)
+        request.listItems << QStringLiteral("Contact number %1").arg(i);
+    request.buttons = {QStringLiteral("Continue"), QStringLiteral("Cancel")};
+    int height = 0, listed = 0, listBottom = 0, buttonTop = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                height = box->height();
+                if (auto* list = box->findChild<QAbstractItemView*>(QStringLiteral("alertList"))) {
+                    listed = list->model()->rowCount();
+                    listBottom = list->mapTo(box, QPoint(0, list->height())).y();
+                }
+                buttonTop = box->buttons().first()->mapTo(box, QPoint(0, 0)).y();
+                box->buttons().at(1)->click();
+            }
+    });
+    EXPECT_EQ(TKAlert::run(request), TKAlert::FirstButtonReturn + 1);
+    EXPECT_EQ(listed, 267);
+    EXPECT_GT(height, 0);
+    EXPECT_LT(height, 500);
+    EXPECT_GT(buttonTop, listBottom);
 }

@@ -34,5 +34,32 @@
     <message><source>Wrenlo.resumeButton</source><translation>Fortsetzen</translation></message>
     <message><source>Alert.CaughtException</source><translation>Unerwarteter Fehler</translation></message>
     <message><source>Alert.UnknownException</source><translation>Unbekannte Ausnahme</translation></message>
+    <message><source>Send.QuitWhileSending</source><translation>Es werden noch Nachrichten gesendet (%1 von %2 erledigt). Senden beenden und Programm beenden? Die noch nicht benachrichtigten Empfänger bleiben im Sendeverlauf, wo der Versand fortgesetzt werden kann.</translation></message>
+    <message><source>Send.StopAndQuit</source><translation>Stoppen und beenden</translation></message>
+    <message><source>Send.EachNumberOnce</source><translation>Jede Nummer nur einmal benachrichtigen (%1 der Empfänger teilen sich eine Nummer)</translation></message>
+    <message><source>Send.SharesNumber</source><translation>%1 teilt %2 mit %3, der die Nachricht erhält</translation></message>
+    <message><source>Send.Later</source><translation>Später senden:</translation></message>
+    <message><source>Send.TestToMe</source><translation>Test an mich senden</translation></message>
+    <message><source>Send.ConfirmOnePerson</source><translation>1 Person</translation></message>
+    <message><source>Send.ConfirmPeople</source><translation>%1 Personen</translation></message>
+    <message><source>Send.Confirm</source><translation>Diese Nachricht an %1 senden?
+
+%2.</translation></message>
+    <message><source>Send.ConfirmLater</source><translation>Diese Nachricht am %3 an %1 senden?
+
+%2.</translation></message>
+    <message><source>Send.Schedule</source><translation>Planen</translation></message>
+    <message><source>Send.LaterInThePast</source><translation>Die Zeit für den späteren Versand ist schon vorbei. Wählen Sie eine spätere Zeit oder schalten Sie „Später senden“ aus, um jetzt zu senden.</translation></message>
+    <message><source>Send.Scheduled</source><translation>Die Nachricht geht am %2 an %1 Empfänger (Auftrag %3). Der Sendeverlauf zeigt den Auftrag; „Auftrag abbrechen“ dort stoppt ihn, bevor jemand benachrichtigt wird.</translation></message>
+    <message><source>Send.OwnNumberPrompt</source><translation>Ihre eigene Mobilnummer für Testnachrichten:</translation></message>
+    <message><source>Send.TestRecipient</source><translation>Test an mich</translation></message>
+    <message><source>Send.TestSent</source><translation>Die Testnachricht wurde an %1 gesendet.</translation></message>
+    <message><source>Send.TimeLeft</source><translation> (noch etwa %1)</translation></message>
+    <message><source>Send.Seconds</source><translation>%1 Sek.</translation></message>
+    <message><source>Send.Minutes</source><translation>%1 Min.</translation></message>
+    <message><source>Send.TooLong</source><translation>Die längste Nachricht hat %1 Zeichen; Twilio nimmt höchstens %2 an. Kürzen Sie die Nachricht vor dem Senden.</translation></message>
+    <message><source>Send.DiscardQuestion</source><translation>Die geschriebene Nachricht verwerfen?</translation></message>
+    <message><source>Send.Discard</source><translation>Verwerfen</translation></message>
+    <message><source>Send.KeepEditing</source><translation>Weiter bearbeiten</translation></message>
 </context>
 </TS>

@@ -34,5 +34,32 @@
     <message><source>Wrenlo.resumeButton</source><translation>Reprendre</translation></message>
     <message><source>Alert.CaughtException</source><translation>Erreur inattendue</translation></message>
     <message><source>Alert.UnknownException</source><translation>Exception inconnue</translation></message>
+    <message><source>Send.QuitWhileSending</source><translation>Des messages sont encore en cours d’envoi (%1 sur %2 faits). Arrêter l’envoi et quitter ? Les destinataires pas encore servis restent dans l’historique des envois, où l’envoi peut être repris.</translation></message>
+    <message><source>Send.StopAndQuit</source><translation>Arrêter et quitter</translation></message>
+    <message><source>Send.EachNumberOnce</source><translation>N’écrire qu’une fois à chaque numéro (%1 des destinataires partagent un numéro)</translation></message>
+    <message><source>Send.SharesNumber</source><translation>%1 partage %2 avec %3, qui reçoit le message</translation></message>
+    <message><source>Send.Later</source><translation>Envoyer plus tard :</translation></message>
+    <message><source>Send.TestToMe</source><translation>M’envoyer un test</translation></message>
+    <message><source>Send.ConfirmOnePerson</source><translation>1 personne</translation></message>
+    <message><source>Send.ConfirmPeople</source><translation>%1 personnes</translation></message>
+    <message><source>Send.Confirm</source><translation>Envoyer ce message à %1 ?
+
+%2.</translation></message>
+    <message><source>Send.ConfirmLater</source><translation>Envoyer ce message à %1 le %3 ?
+
+%2.</translation></message>
+    <message><source>Send.Schedule</source><translation>Planifier</translation></message>
+    <message><source>Send.LaterInThePast</source><translation>L’heure de l’envoi différé est déjà passée. Choisissez une heure plus tardive ou décochez « Envoyer plus tard » pour envoyer maintenant.</translation></message>
+    <message><source>Send.Scheduled</source><translation>Le message part vers %1 destinataires le %2 (tâche %3). L’historique des envois montre la tâche ; « Annuler la tâche » l’arrête avant que quiconque ne reçoive le message.</translation></message>
+    <message><source>Send.OwnNumberPrompt</source><translation>Votre propre numéro de mobile, pour les messages de test :</translation></message>
+    <message><source>Send.TestRecipient</source><translation>Test pour moi</translation></message>
+    <message><source>Send.TestSent</source><translation>Le message de test a été envoyé au %1.</translation></message>
+    <message><source>Send.TimeLeft</source><translation> (encore environ %1)</translation></message>
+    <message><source>Send.Seconds</source><translation>%1 sec.</translation></message>
+    <message><source>Send.Minutes</source><translation>%1 mn</translation></message>
+    <message><source>Send.TooLong</source><translation>Le message le plus long compte %1 caractères ; Twilio en accepte au plus %2. Raccourcissez le message avant l’envoi.</translation></message>
+    <message><source>Send.DiscardQuestion</source><translation>Abandonner le message que vous avez écrit ?</translation></message>
+    <message><source>Send.Discard</source><translation>Abandonner</translation></message>
+    <message><source>Send.KeepEditing</source><translation>Continuer l’écriture</translation></message>
 </context>
 </TS>

@@ -164,12 +164,8 @@ bool KRWrenlo::validateMenuItem(QAction*)
 
 int KRWrenlo::runAlert(const QString& informativeText, const QStringList& buttons) const
 {
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = kProductTag;
-    request.informativeText = informativeText;
-    request.buttons = buttons;
-    return TKAlert::run(request);
+    return TKAlert::FirstButtonReturn
+        + TKAlert::ask(kProductTag, informativeText, buttons, nullptr, TKAlertStyleInformational);
 }
 
 namespace {
@@ -177,7 +173,28 @@ namespace {
 constexpr qsizetype kListedNames = 200;
 } // namespace
 
-void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
+KRWrenlo::Recipients KRWrenlo::recipientsForContacts(const QList<GWContact*>& contacts)
+{
+    Recipients result;
+    const QList<GWPhone*> phones = mobilePhonesForContacts(contacts);
+    DLPObjectContext* context = objectContext();
+    if (!context && !contacts.isEmpty() && contacts.first())
+        context = contacts.first()->objectContext();
+    // Numbers whose owner replied STOP are left out.
+    const KRTOptOutList optOuts(context);
+    const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
+    for (int i = 0; i < contacts.size(); ++i) {
+        if (!phones[i])
+            result.withoutMobile << contacts[i];
+        else if (optOuts.containsStoredNumber(phones[i]->phoneNumber(), region))
+            result.optedOut << contacts[i];
+        else
+            result.recipients << contacts[i];
+    }
+    return result;
+}
+
+std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContact*>& selected)
 {
     KRTDefaults* defaults = KRTDefaults::sharedDefaults();
     // Settings written by another connection count from this command on.
@@ -187,34 +204,24 @@ void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
     const QStringList labels = defaults->labelTokens();
     if (labels.isEmpty()) {
         runAlert(text(QStringLiteral("NoDefaultLabels.DialogMessage")), {close});
-        return;
+        return std::nullopt;
     }
     if (defaults->selectedService().isNull()) {
         runAlert(text(QStringLiteral("NoDefaultService.DialogMessage")), {close});
-        return;
+        return std::nullopt;
     }
 
-    const QList<GWContact*> selected = contactsOfArgument(argument);
-    const QList<GWPhone*> phones = mobilePhonesForContacts(selected);
-    // Numbers whose owner replied STOP are left out and named with those that have none.
-    const KRTOptOutList optOuts(objectContext());
-    const QString region = defaults->phoneRegion();
-    QList<GWContact*> withNumber;
+    // Those without a mobile number and those opted out are left out and named.
+    const Recipients chosen = recipientsForContacts(selected);
+    const QList<GWContact*>& withNumber = chosen.recipients;
     QStringList namesWithoutNumber;
     QStringList namesOptedOut;
-    for (int i = 0; i < selected.size(); ++i) {
-        if (!phones[i])
-            namesWithoutNumber << selected[i]->name();
-        else if (optOuts.containsStoredNumber(phones[i]->phoneNumber(), region))
-            namesOptedOut << selected[i]->name();
-        else
-            withNumber << selected[i];
-    }
-
-    if (namesWithoutNumber.isEmpty() && namesOptedOut.isEmpty()) {
-        openSendSMSWindowWithContacts(selected);
-        return;
-    }
+    for (GWContact* contact : chosen.withoutMobile)
+        namesWithoutNumber << contact->name();
+    for (GWContact* contact : chosen.optedOut)
+        namesOptedOut << contact->name();
+    if (namesWithoutNumber.isEmpty() && namesOptedOut.isEmpty())
+        return selected;
     // The counts in the text, the names in a scrolling list: a long list keeps the buttons on screen,
     // and only the first names are laid out however many were selected.
     QStringList paragraphs;
@@ -239,14 +246,20 @@ void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
         request.informativeText = message;
         request.buttons = {close};
         TKAlert::run(request);
-        return;
+        return std::nullopt;
     }
     request.informativeText = message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition"));
     request.buttons
         = {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))};
-    const int answer = TKAlert::run(request);
-    if (answer == TKAlert::FirstButtonReturn)
-        openSendSMSWindowWithContacts(withNumber);
+    if (TKAlert::run(request) != TKAlert::FirstButtonReturn)
+        return std::nullopt;
+    return withNumber;
+}
+
+void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
+{
+    if (const std::optional<QList<GWContact*>> recipients = chooseRecipients(contactsOfArgument(argument)))
+        openSendSMSWindowWithContacts(*recipients);
 }
 
 void KRWrenlo::Wrenlo_ShowPreferencesAction(QObject*)

@@ -181,7 +181,15 @@ public:
                  QStringLiteral("SELECT id, name FROM dl_organization WHERE trashed = 0 ORDER BY id")))
             if (!m_organizations.contains(row.value(1).toString().toLower()))
                 m_organizations.insert(row.value(1).toString().toLower(), row.value(0).toLongLong());
-        // Whom a record may duplicate: every number and address in the database.
+        // Whom a record may duplicate: every number and address in the database, and those of the
+        // records stored so far, kept in a table of the connection's own rather than in memory.
+        // (PostgreSQL prepares every statement, and a CREATE cannot be prepared: a table of the
+        // schema's there, its rows this import's.)
+        if (!m_postgres) {
+            m_context.executeRawSQL(QStringLiteral("DROP TABLE IF EXISTS temp.dl_import_keys"));
+            m_context.executeRawSQL(
+                QStringLiteral("CREATE TEMP TABLE dl_import_keys (key TEXT PRIMARY KEY, contact_id INTEGER NOT NULL)"));
+        }
         const QList<QVariantList> phones = m_context.executeRawSQLValues(QStringLiteral(
             "SELECT p.phone_number, p.contact_id FROM dl_phone p JOIN dl_contact c ON c.id = p.contact_id "
             "WHERE c.trashed = 0 AND p.trashed = 0 ORDER BY p.contact_id"));
@@ -194,6 +202,34 @@ public:
         for (const QVariantList& row : m_context.executeRawSQLValues(QStringLiteral(
                  "SELECT email, id FROM dl_contact WHERE trashed = 0 AND email IS NOT NULL ORDER BY id")))
             rememberKey(row.value(0).toString().trimmed().toLower(), row.value(1).toLongLong());
+        flushKeys();
+        m_keys.clear();
+    }
+
+    // The keys a batch of records needs, read from the key table (with those not yet written).
+    void prefetch(const QStringList& keys)
+    {
+        flushKeys();
+        m_keys.clear();
+        constexpr int chunk = 200;
+        static const QString tail = [] {
+            QString s = QStringLiteral("key IN (?");
+            for (int i = 1; i < chunk; ++i)
+                s += QStringLiteral(", ?");
+            return s + QLatin1Char(')');
+        }();
+        const QString statement = m_postgres
+            ? QStringLiteral("SELECT key, contact_id FROM dl_import_key WHERE import_id = ? AND ") + tail
+            : QStringLiteral("SELECT key, contact_id FROM dl_import_keys WHERE ") + tail;
+        for (qsizetype i = 0; i < keys.size(); i += chunk) {
+            QVariantList bound;
+            if (m_postgres)
+                bound << m_importId;
+            for (qsizetype j = i; j < i + chunk; ++j)
+                bound << (j < keys.size() ? keys.at(j) : QString());
+            for (const QVariantList& row : m_context.executeRawSQLValues(statement, bound))
+                m_keys.insert(row.value(0).toString(), row.value(1).toLongLong());
+        }
     }
 
     qint64 importId() const { return m_importId; }
@@ -346,6 +382,11 @@ public:
     void finish(const DLImportSummary& summary)
     {
         flush();
+        flushKeys();
+        if (m_postgres)
+            m_context.executeRawSQL(QStringLiteral("DELETE FROM dl_import_key WHERE import_id = ?"), {m_importId});
+        else
+            m_context.executeRawSQL(QStringLiteral("DROP TABLE IF EXISTS temp.dl_import_keys"));
         m_context.executeRawSQL(
             QStringLiteral("UPDATE dl_import SET added = ?, updated = ?, skipped = ?, rejected = ? WHERE id = ?"),
             {summary.added, summary.updated, summary.skipped, summary.rejectedCount, m_importId});
@@ -368,8 +409,39 @@ private:
 
     void rememberKey(const QString& key, qint64 id)
     {
-        if (!key.isEmpty() && !m_keys.contains(key))
+        if (!key.isEmpty() && !m_keys.contains(key)) {
             m_keys.insert(key, id);
+            m_newKeys << key << id;
+            if (m_newKeys.size() >= 2 * 1000)
+                flushKeys();
+        }
+    }
+
+    // The first contact with a key keeps it, as rememberKey() does.
+    void flushKeys()
+    {
+        constexpr qsizetype rows = 200;
+        while (!m_newKeys.isEmpty()) {
+            const qsizetype n = qMin<qsizetype>(rows, m_newKeys.size() / 2);
+            QString statement;
+            QVariantList bound;
+            if (m_postgres) {
+                statement = QStringLiteral("INSERT INTO dl_import_key (import_id, key, contact_id) VALUES (?, ?, ?)");
+                for (qsizetype i = 1; i < n; ++i)
+                    statement += QStringLiteral(", (?, ?, ?)");
+                statement += QStringLiteral(" ON CONFLICT (import_id, key) DO NOTHING");
+                for (qsizetype i = 0; i < n; ++i)
+                    bound << m_importId << m_newKeys.at(2 * i) << m_newKeys.at(2 * i + 1);
+            } else {
+                statement = QStringLiteral("INSERT INTO dl_import_keys (key, contact_id) VALUES (?, ?)");
+                for (qsizetype i = 1; i < n; ++i)
+                    statement += QStringLiteral(", (?, ?)");
+                statement += QStringLiteral(" ON CONFLICT (key) DO NOTHING");
+                bound = m_newKeys.mid(0, 2 * n);
+            }
+            m_context.executeRawSQL(statement, bound);
+            m_newKeys.remove(0, 2 * n);
+        }
     }
 
     qint64 takeId()
@@ -444,7 +516,8 @@ private:
     qint64 m_importId = 0;
     qint64 m_nextId = 1;
     QList<qint64> m_reserved;
-    QHash<QString, qint64> m_labels, m_organizations, m_keys;
+    QHash<QString, qint64> m_labels, m_organizations, m_keys; // m_keys: the current batch's
+    QVariantList m_newKeys;                                   // key, contact, ... not yet in the key table
     QVariantList m_contactValues, m_phoneValues, m_itemValues;
     int m_pendingContacts = 0, m_pendingPhones = 0, m_pendingItems = 0;
 };
@@ -593,6 +666,15 @@ DLImportSummary DLContactImporter::importDevice(DLPObjectContext& context, QIODe
                 reading[current].waitForFinished();
                 fill(1 - current);
                 std::vector<Item>& batch = batches[current];
+                QStringList batchKeys;
+                for (const Item& item : batch) {
+                    for (const QString& key : item.keys)
+                        if (!key.isEmpty())
+                            batchKeys << key;
+                    if (!item.record.email.trimmed().isEmpty())
+                        batchKeys << item.record.email.trimmed().toLower();
+                }
+                writer.prefetch(batchKeys);
                 for (Item& item : batch) {
                     if (options.cancel && options.cancel->load())
                         throw Abort{Abort::Cancelled, QStringLiteral("The import was cancelled; nothing was stored.")};

@@ -7,7 +7,7 @@
 #include "KRTSendJobRunner.h"
 #include "KRTSendPreview.h"
 #include "KRTSendPreviewReport.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 #include "KRTSharedNumbers.h"
 #include "KRTRepliesCommand.h"
@@ -95,6 +95,7 @@ int usage(bool asked = false)
            "                   (--text TEXT | --template NAME) [--yes] [--each-contact]\n"
            "                   [--dry-run [--json]]\n"
            "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
+           "                   [--stop-at-first-refusal]\n"
            "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
            "                   | worker [--until-idle] | inbox [--unread] [--json] | reply CONTACT --text TEXT\n"
            "  --database   SQLite file or postgresql:// URL (default: the demo database); leave the\n"
@@ -114,6 +115,8 @@ int usage(bool asked = false)
            "  --rate       messages per second at most (0: no limit; default: the service's setting)\n"
            "  --concurrency  requests on their way at once (default: the service's setting)\n"
            "  --workers    leave the sending to `wrenlo-send worker` processes (PostgreSQL)\n"
+           "  --stop-at-first-refusal  a number the service refuses stops the send (else it is noted\n"
+           "               for that recipient and the send goes on); resume keeps the choice\n"
            "  --at         send later: the job waits until TIME (ISO 8601, local time unless it names\n"
            "               a zone, e.g. 2026-12-19T09:00) for `wrenlo-send worker` or the host\n"
            "  cancel JOB   stops a job that has not started yet\n"
@@ -152,6 +155,7 @@ struct Options
     bool json = false;
     bool workers = false;
     bool untilIdle = false;
+    bool stopAtFirstRefusal = false;
     std::optional<double> rate;
     std::optional<int> concurrency;
     QDateTime startAt;
@@ -173,6 +177,10 @@ bool parse(QStringList args, Options* options, QString* problem)
         const QString option = args.takeFirst();
         if (option == QLatin1String("--json")) {
             options->json = true;
+            continue;
+        }
+        if (option == QLatin1String("--stop-at-first-refusal")) {
+            options->stopAtFirstRefusal = true;
             continue;
         }
         if (option == QLatin1String("--unread")) {
@@ -382,31 +390,39 @@ KRTSendJobRunner::Settings runSettings(const QString& service, const Options& op
         settings.messagesPerSecond = *options.rate;
     if (options.concurrency)
         settings.concurrency = *options.concurrency;
+    settings.stopAtFirstRefusal = options.stopAtFirstRefusal;
     return settings;
 }
 
 // Sends what is pending of the job in this process, printing "sent n of N" as messages are
-// accepted and the summary at the end.
-int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& options, bool worker = false)
+// accepted and the summary at the end. Every road into a job goes through KRTSendJobSteps::resume.
+int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool worker = false)
 {
-    std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job.service);
-    if (!service) {
-        err() << "wrenlo-send: " << say("CLI.UnknownService").arg(job.service) << "\n";
+    KRTSendJobSteps::ResumeOptions resumeOptions;
+    resumeOptions.shared = worker;
+    resumeOptions.worker = worker;
+    resumeOptions.messagesPerSecond = options.rate;
+    resumeOptions.concurrency = options.concurrency;
+    QString refusal;
+    int lookedUp = 0;
+    const std::unique_ptr<KRTSendJobRunner> runner
+        = KRTSendJobSteps::resume(&journal, jobId, resumeOptions, &refusal, &lookedUp);
+    if (lookedUp)
+        err() << sayCounted("CLI.LookedUp", lookedUp) << "\n";
+    if (!runner) {
+        if (worker)
+            return kAllSent;
+        alert(say("Alert.ErrorTitle").arg(QStringLiteral("Wrenlo")), refusal);
         return kNotAllSent;
     }
-    KRTSendJobs::fileNotesThrough(&journal, service.get());
-    KRTSendJobRunner::Settings settings = runSettings(job.service, options);
-    settings.worker = worker;
-    if (worker)
-        settings.claimBatch = qMax(1, settings.concurrency * 4);
-    KRTSendJobRunner runner(&journal, std::move(service), job.id, settings);
-    const int acceptedBefore = job.count(KRTSendRecipient::Accepted);
+    const std::optional<KRTSendJob> job = journal.job(jobId);
+    const int acceptedBefore = job ? job->count(KRTSendRecipient::Accepted) : 0;
     int lastAccepted = acceptedBefore;
     QElapsedTimer sinceFlush;
-    QObject::connect(&runner, &KRTSendJobRunner::progress, [&](int, int total) {
+    QObject::connect(runner.get(), &KRTSendJobRunner::progress, [&](int, int total) {
         // One line per accepted message, also when several were recorded in one step. The
         // lines go out a few times a second rather than one write per message.
-        const int accepted = acceptedBefore + runner.acceptedThisRun();
+        const int accepted = acceptedBefore + runner->acceptedThisRun();
         while (lastAccepted < accepted)
             err() << "sent " << ++lastAccepted << " of " << total << "\n";
         if (!sinceFlush.isValid() || sinceFlush.hasExpired(100) || lastAccepted >= total) {
@@ -415,33 +431,30 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
         }
     });
     QEventLoop loop;
-    QObject::connect(&runner, &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
+    QObject::connect(runner.get(), &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
     QTimer stopCheck;
     if (worker) {
-        QObject::connect(&stopCheck, &QTimer::timeout, &runner, [&runner] {
+        KRTSendJobRunner* held = runner.get();
+        QObject::connect(&stopCheck, &QTimer::timeout, held, [held] {
             if (g_stopRequested)
-                runner.leave();
+                held->leave();
         });
         stopCheck.start(100);
     }
-    if (!runner.start()) {
-        journal.setNoteMaker({});
-        alert(QStringLiteral("Wrenlo \u2013 Error"), runner.stopReason());
-        return kNotAllSent;
-    }
-    loop.exec();
+    if (runner->isRunning())
+        loop.exec();
     err().flush();
-    journal.setNoteMaker({});
     if (worker)
         return kAllSent;
-    if (KRTSendJobs::everyoneAccepted(&journal, job.id)) {
+    if (!runner->journalFailed() && KRTSendJobSteps::everyoneAccepted(&journal, jobId)) {
         alert(
             QStringLiteral("Wrenlo"),
             DLLocalizeString(QStringLiteral("KRTAbstractSMSService"), QStringLiteral("FeedbackAlert.SuccessMessage")));
         return kAllSent;
     }
-    alert(say("Alert.ErrorTitle").arg(QStringLiteral("Wrenlo")), KRTSendJobs::summary(&journal, job.id, 1000));
-    err() << "wrenlo-send: " << say("CLI.JobToLookAt").arg(job.id) << "\n";
+    alert(say("Alert.ErrorTitle").arg(QStringLiteral("Wrenlo")),
+          KRTSendJobSteps::summary(&journal, jobId, 1000, runner.get()));
+    err() << "wrenlo-send: " << say("CLI.JobToLookAt").arg(jobId) << "\n";
     return kNotAllSent;
 }
 
@@ -456,10 +469,11 @@ int listJobs(KRTSendJournal& journal)
     out << "JOB\tCREATED\tBY\tSERVICE\tSTATE\tACCEPTED\tTOTAL\tREASON\n";
     for (const KRTSendJob& job : journal.jobs(1000)) {
         // A job sent later that has not started is waiting, not running.
-        const bool waiting = job.state == QLatin1String(KRTSendJob::Running) && job.startAt.isValid()
+        const bool waiting = job.state == KRTSendJob::Running && job.startAt.isValid()
             && job.startAt > QDateTime::currentDateTimeUtc()
             && job.count(KRTSendRecipient::Pending) == job.total - job.count(KRTSendRecipient::Skipped);
-        const QString state = waiting ? QStringLiteral("waiting until %1").arg(timeText(job.startAt)) : job.state;
+        const QString state
+            = waiting ? QStringLiteral("waiting until %1").arg(timeText(job.startAt)) : krtStateText(job.state);
         out << job.id << '\t' << timeText(job.createdAt) << '\t' << job.createdBy << '\t' << job.service << '\t'
             << state << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
             << job.count(KRTSendRecipient::Accepted) << '\t' << job.total << '\t' << job.stopReason << '\n';
@@ -515,13 +529,13 @@ int showJob(KRTSendJournal& journal, qint64 id)
         return kUsage;
     }
     TKTerminalStream out(stdout);
-    out << "job " << job->id << ", " << job->service << ", " << job->state;
+    out << "job " << job->id << ", " << job->service << ", " << krtStateText(job->state);
     if (!job->stopReason.isEmpty())
         out << " (" << job->stopReason << ")";
     out << ", created " << timeText(job->createdAt) << " by " << job->createdBy << "\n";
     out << "message: " << job->content << "\n";
     for (const KRTSendRecipient& r : journal.recipients(id)) {
-        out << r.position + 1 << '\t' << r.contactName << '\t' << r.number << '\t' << r.state;
+        out << r.position + 1 << '\t' << r.contactName << '\t' << r.number << '\t' << krtStateText(r.state);
         if (!r.providerMessageId.isEmpty())
             out << '\t' << r.providerMessageId;
         if (!r.deliveryStatus.isEmpty())
@@ -536,28 +550,11 @@ int showJob(KRTSendJournal& journal, qint64 id)
 
 int resumeJob(KRTSendJournal& journal, qint64 id, const Options& options)
 {
-    std::optional<KRTSendJob> job = journal.job(id);
-    if (!job) {
+    if (!journal.job(id)) {
         err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
-    // What a sender that is gone left in flight is looked up, never simply sent again.
-    journal.recoverAbandoned(id);
-    if (!journal.recipients(id, {QStringLiteral("claimed"), QStringLiteral("in_flight")}).isEmpty()) {
-        err() << "wrenlo-send: " << say("CLI.JobBusy").arg(id) << "\n";
-        return kNotAllSent;
-    }
-    if (std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
-        KRTSendJobs::fileNotesThrough(&journal, service.get());
-        const int resolved = KRTSendJobRunner::resolveUncertain(&journal, service.get(), id);
-        journal.setNoteMaker({});
-        if (resolved)
-            err() << sayCounted("CLI.LookedUp", resolved) << "\n";
-    }
-    journal.setJobState(id, QString::fromLatin1(KRTSendJob::Running));
-    journal.setJobRunner(id, QString::fromLatin1(KRTSendJob::Local));
-    job = journal.job(id);
-    return runJob(journal, *job, options);
+    return runJob(journal, id, options);
 }
 
 // A job that waits for its time is stopped before anyone is texted.
@@ -571,11 +568,11 @@ int cancelJob(KRTSendJournal& journal, qint64 id)
     const int started = job->count(KRTSendRecipient::Accepted) + job->count(KRTSendRecipient::Rejected)
         + job->count(KRTSendRecipient::InFlight) + job->count(KRTSendRecipient::Claimed)
         + job->count(KRTSendRecipient::Uncertain);
-    if (job->state != QLatin1String(KRTSendJob::Running) || started > 0) {
+    if (job->state != KRTSendJob::Running || started > 0) {
         err() << "wrenlo-send: " << say("CLI.NotCancelled").arg(id) << "\n";
         return kNotAllSent;
     }
-    journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled before it started"));
+    journal.setJobState(id, KRTSendJob::Stopped, QStringLiteral("cancelled before it started"));
     err() << "wrenlo-send: " << say("CLI.Cancelled").arg(id) << "\n";
     return kAllSent;
 }
@@ -593,7 +590,7 @@ int refreshStatus(KRTSendJournal& journal, qint64 id)
     QTextStream out(stdout);
     const QList<KRTSendJob> jobs = id ? QList<KRTSendJob>{*journal.job(id)} : journal.jobs();
     for (const KRTSendJob& job : jobs)
-        for (const KRTSendRecipient& r : journal.recipients(job.id, {QString::fromLatin1(KRTSendRecipient::Accepted)}))
+        for (const KRTSendRecipient& r : journal.recipients(job.id, {KRTSendRecipient::Accepted}))
             out << job.id << '\t' << r.contactName << '\t' << r.numberSent << '\t'
                 << (r.deliveryStatus.isEmpty() ? QStringLiteral("-")
                                                : KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode))
@@ -627,19 +624,21 @@ int runWorker(KRTSendJournal& journal, const Options& options)
             continue;
         }
         const std::optional<KRTSendJob> job = journal.job(id);
-        if (std::unique_ptr<KRTAbstractSMSService> service
-            = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
-            KRTSendJobs::fileNotesThrough(&journal, service.get());
-            KRTSendJobRunner::resolveUncertain(&journal, service.get(), id);
-            journal.setNoteMaker({});
-        } else {
-            journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped),
-                                QStringLiteral("unknown service %1").arg(job->service));
+        if (!KRTAbstractSMSService::serviceForIdentifier(job->service)) {
+            journal.setJobState(id, KRTSendJob::Stopped, QStringLiteral("unknown service %1").arg(job->service));
             continue;
         }
         if (g_stopRequested)
             return kAllSent;
-        runJob(journal, *job, options, true);
+        const int before = job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain);
+        runJob(journal, id, options, true);
+        // A job whose only open rows are too recent to look up again waits a moment.
+        const std::optional<KRTSendJob> after = journal.job(id);
+        if (after && after->state == KRTSendJob::Running
+            && after->count(KRTSendRecipient::Pending) + after->count(KRTSendRecipient::Uncertain) == before)
+            for (int i = 0; i < 10 && !g_stopRequested; ++i)
+                QThread::msleep(100);
+        continue;
     }
 }
 
@@ -755,7 +754,7 @@ int main(int argc, char** argv)
         if (options.command == QLatin1String("reply")) {
             int status = kAllSent;
             const qint64 replyJob = KRTRepliesCommand::prepareReply(&journal, options.replyTo, *options.text, &status);
-            return replyJob ? runJob(journal, *journal.job(replyJob), options) : status;
+            return replyJob ? runJob(journal, replyJob, options) : status;
         }
 
         QString content;
@@ -778,7 +777,7 @@ int main(int argc, char** argv)
         }
 
         // Nothing goes out for an empty message, not even an empty note.
-        const QString emptyRefusal = KRTSendJobs::refusalForMessage(content);
+        const QString emptyRefusal = KRTSendJobSteps::refusalForMessage(content);
         if (!emptyRefusal.isEmpty()) {
             err() << "wrenlo-send: " << emptyRefusal << "\n";
             return kUsage;
@@ -799,15 +798,8 @@ int main(int argc, char** argv)
             return kNotAllSent;
         }
 
-        // The Send SMS command decides who gets the message, as in the host.
-        std::optional<QList<GWContact*>> recipients;
-        KRWrenlo::setSendSMSWindowOpener([&recipients](const QList<GWContact*>& chosen) { recipients = chosen; });
-        QVariantList selection;
-        for (GWContact* contact : contacts)
-            selection << QVariant::fromValue<DLPObject*>(contact);
-        DLSelector::performAction(&plugin, QStringLiteral("__Wrenlo_SendSMSAction:"),
-                                  QVariantMap{{QString::fromLatin1(kMCMenuManagerObjectsKey), selection}});
-        KRWrenlo::setSendSMSWindowOpener({});
+        // The Send SMS command's rules decide who gets the message, as in the host.
+        std::optional<QList<GWContact*>> recipients = plugin.chooseRecipients(contacts);
         if (!recipients) {
             if (declined)
                 err() << "wrenlo-send: " << say("CLI.NothingSent") << "\n";
@@ -827,10 +819,10 @@ int main(int argc, char** argv)
             return kNotAllSent;
         }
         // Every recipient and its merged text is in the journal before the first request.
-        KRTSendJob job = KRTSendJobs::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
-                                                runSettings(serviceIdentifier, options));
+        KRTSendJob job = KRTSendJobSteps::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
+                                                runSettings(serviceIdentifier, options), options.dryRun);
         if (options.dryRun) {
-            journal.setJobState(job.id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("dry run"));
+            journal.setJobState(job.id, KRTSendJob::Stopped, QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);
             printSharedNumbers(shared, options.eachContact, options.json);
             err() << "wrenlo-send: " << say("CLI.DryRun").arg(job.id) << "\n";
@@ -850,7 +842,7 @@ int main(int argc, char** argv)
             err() << "wrenlo-send: " << sayCounted("CLI.ToWorkers", int(job.total)).arg(job.id) << "\n";
             return kAllSent;
         }
-        return runJob(journal, *journal.job(job.id), options);
+        return runJob(journal, job.id, options);
     } catch (const DLException& exception) {
         err() << "wrenlo-send: " << exception.name() << ": " << exception.reason() << "\n";
         return kNotAllSent;

@@ -6,7 +6,7 @@
 #include "KRTSendOptionsController.h"
 #include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 #include "KRTSMSSegmentCounter.h"
 #include "KRTSendPreview.h"
@@ -371,7 +371,7 @@ void KRTSendSMSWindowController::sendPressed(QObject*)
     try {
         // After a send that stopped, the same button resumes it.
         if (m_jobId)
-            runJob(serviceForIdentifier(journal()->job(m_jobId)->service));
+            runJob();
         else
             sendSMSToNumbers(numbers);
         return;
@@ -432,7 +432,7 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
 {
     // Checked before anything is written or sent; the window stays open for a correction.
     const QString message = m_ui->MessageContentTextView->string();
-    const QString emptyRefusal = KRTSendJobs::refusalForMessage(message);
+    const QString emptyRefusal = KRTSendJobSteps::refusalForMessage(message);
     if (!emptyRefusal.isEmpty()) {
         TKAlertRequest request;
         request.style = 1;
@@ -448,7 +448,7 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         TKAlertRequest request;
         request.style = 1;
         request.messageText = text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__")));
-        request.informativeText = KRTSendJobs::refusalForService(identifier);
+        request.informativeText = KRTSendJobSteps::refusalForService(identifier);
         if (request.informativeText.isEmpty())
             request.informativeText = text(QStringLiteral("Send.UnknownService")).arg(identifier);
         request.buttons = {text(QStringLiteral("OK"))};
@@ -483,8 +483,10 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     if (m_optionsController && !m_optionsController->confirmSend(recipients))
         return;
     // Every recipient and its merged text is in the journal before the first request.
-    const KRTSendJob job = KRTSendJobs::createJob(journal(), service.get(), identifier, message, recipients,
-                                                  KRTSendJobRunner::settingsForService(identifier));
+    KRTSendJobRunner::Settings settings = KRTSendJobRunner::settingsForService(identifier);
+    if (m_optionsController && m_optionsController->stopAtFirstRefusalChosen())
+        settings.stopAtFirstRefusal = m_optionsController->stopAtFirstRefusal();
+    const KRTSendJob job = KRTSendJobSteps::createJob(journal(), service.get(), identifier, message, recipients, settings);
     m_jobId = job.id;
     const QDateTime later = m_optionsController ? m_optionsController->sendLaterAt() : QDateTime();
     if (later.isValid()) {
@@ -520,7 +522,7 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         return;
     }
     try {
-        runJob(std::move(service));
+        runJob();
     } catch (...) {
         // A job that never started stays in the history as stopped, to be resumed or left.
         journal()->settleJob(m_jobId, QStringLiteral("not started"));
@@ -529,41 +531,33 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     }
 }
 
-void KRTSendSMSWindowController::runJob(std::unique_ptr<KRTAbstractSMSService> service)
+void KRTSendSMSWindowController::runJob()
 {
-    if (!service)
+    if (!journal()->job(m_jobId))
         return;
-    const std::optional<KRTSendJob> job = journal()->job(m_jobId);
-    if (!job)
-        return;
-    if (job->state != QLatin1String(KRTSendJob::Running)) {
-        // Resuming: what was in flight when it stopped is looked up before anything goes out.
-        journal()->recoverAbandoned(m_jobId);
-        KRTSendJobs::fileNotesThrough(journal(), service.get());
-        KRTSendJobRunner::resolveUncertain(journal(), service.get(), m_jobId);
-        journal()->setJobState(m_jobId, QString::fromLatin1(KRTSendJob::Running));
-    }
-    KRTSendJobs::fileNotesThrough(journal(), service.get());
-    m_reportsSuccess = service->sendsOverNetwork();
-    auto* runner = new KRTSendJobRunner(journal(), std::move(service), m_jobId,
-                                        KRTSendJobRunner::settingsForService(job->service), this);
-    KRTQuitWhileSending::watch(runner);
-    connect(runner, &KRTSendJobRunner::progress, this, &KRTSendSMSWindowController::showSendProgress);
-    connect(runner, &KRTSendJobRunner::finished, this, &KRTSendSMSWindowController::jobFinished, Qt::QueuedConnection);
-    if (!runner->start()) {
-        const QString reason = runner->stopReason();
-        delete runner;
-        journal()->settleJob(m_jobId, reason);
+    // A new job and a resumed one go the same way: what was in flight when it stopped is
+    // looked up before anything goes out.
+    KRTSendJobSteps::ResumeOptions options;
+    options.serviceFactory = &KRTSendSMSWindowController::serviceForIdentifier;
+    QString refusal;
+    std::unique_ptr<KRTSendJobRunner> started = KRTSendJobSteps::resume(journal(), m_jobId, options, &refusal);
+    if (!started) {
         TKAlertRequest request;
         request.style = 2;
         request.messageText = text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__")));
-        request.informativeText = reason;
+        request.informativeText = refusal;
         request.buttons = {text(QStringLiteral("OK"))};
         TKAlert::run(request);
-        m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId));
+        m_ui->sendProgressLabel->setText(KRTSendJobSteps::summary(journal(), m_jobId));
         m_ui->sendButton->setText(text(QStringLiteral("Wrenlo.resumeButton")));
         return;
     }
+    KRTSendJobRunner* runner = started.release();
+    runner->setParent(this);
+    KRTQuitWhileSending::watch(runner);
+    m_reportsSuccess = runner->service()->sendsOverNetwork();
+    connect(runner, &KRTSendJobRunner::progress, this, &KRTSendSMSWindowController::showSendProgress);
+    connect(runner, &KRTSendJobRunner::finished, this, &KRTSendSMSWindowController::jobFinished, Qt::QueuedConnection);
     m_runner = runner;
     setEditing(false);
     showSendProgress(runner->handled(), runner->total());
@@ -581,15 +575,31 @@ void KRTSendSMSWindowController::setEditing(bool editing)
 
 void KRTSendSMSWindowController::jobFinished()
 {
-    if (m_runner) {
-        m_runner->deleteLater();
-        m_runner = nullptr;
-    }
+    // Kept until the summary is written: it says what the journal could not take.
+    std::unique_ptr<KRTSendJobRunner> finished(m_runner.data());
+    m_runner = nullptr;
     if (m_closeWhenStopped) {
         clearSelfReference();
         return;
     }
-    if (KRTSendJobs::everyoneAccepted(journal(), m_jobId)) {
+    // Recipients in their quiet hours: the job goes on by itself when those end.
+    const std::optional<KRTSendJob> held = journal()->job(m_jobId);
+    if (held && held->state == KRTSendJob::Running && held->startAt.isValid()
+        && held->startAt > QDateTime::currentDateTimeUtc()) {
+        TKAlertRequest request;
+        request.style = 1;
+        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+        request.informativeText
+            = text(QStringLiteral("Send.QuietHoursHeld"))
+                  .arg(QLocale().toString(held->count(KRTSendRecipient::Accepted)), QLocale().toString(held->total),
+                       QLocale().toString(held->startAt.toLocalTime(), QLocale::ShortFormat));
+        request.buttons = {QStringLiteral("OK")};
+        request.parent = m_window.get();
+        TKAlert::run(request);
+        clearSelfReference();
+        return;
+    }
+    if (!(finished && finished->journalFailed()) && KRTSendJobSteps::everyoneAccepted(journal(), m_jobId)) {
         m_ui->sendProgressLabel->clear();
         if (m_reportsSuccess) {
             TKAlertRequest request;
@@ -604,9 +614,9 @@ void KRTSendSMSWindowController::jobFinished()
         return;
     }
     // Who got it and who did not; Resume sends to those still pending.
-    m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId, 8));
+    m_ui->sendProgressLabel->setText(KRTSendJobSteps::summary(journal(), m_jobId, 8, finished.get()));
     const bool pending
-        = !journal()->recipients(m_jobId, {QStringLiteral("pending"), QStringLiteral("uncertain")}).isEmpty();
+        = !journal()->recipients(m_jobId, {KRTSendRecipient::Pending, KRTSendRecipient::Uncertain}).isEmpty();
     m_ui->sendButton->setText(text(QString::fromLatin1(pending ? "Wrenlo.resumeButton" : "Wrenlo.sendButton")));
     setEditing(true);
     m_ui->sendButton->setEnabled(pending);

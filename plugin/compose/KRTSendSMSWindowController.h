@@ -126,7 +126,7 @@ private:
     void buildTemplatePopover();
     void showSendProgress(int handled, int total);
     void startJob(const QList<GWPhone*>& numbers);
-    void runJob(std::unique_ptr<KRTAbstractSMSService> service);
+    void runJob();
     void jobFinished();
     void setEditing(bool editing);
     bool askToStopBeforeClosing();

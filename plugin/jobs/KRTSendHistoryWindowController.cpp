@@ -4,7 +4,7 @@
 #include "KRTDeliveryStatus.h"
 #include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTScheduledSendJob.h"
 #include "KRTSendJournal.h"
 #include "KRTTwilioSMSService.h"
@@ -73,8 +73,8 @@ bool isWaitingToStart(const KRTSendJob& job)
     const int started = job.count(KRTSendRecipient::Accepted) + job.count(KRTSendRecipient::Rejected)
         + job.count(KRTSendRecipient::InFlight) + job.count(KRTSendRecipient::Claimed)
         + job.count(KRTSendRecipient::Uncertain);
-    return job.state == QLatin1String(KRTSendJob::Running) && job.startAt.isValid()
-        && job.startAt > KRTScheduledSendJob::now() && started == 0 && job.count(KRTSendRecipient::Pending) > 0;
+    return job.state == KRTSendJob::Running && job.startAt.isValid() && job.startAt > KRTScheduledSendJob::now()
+        && started == 0 && job.count(KRTSendRecipient::Pending) > 0;
 }
 
 } // namespace
@@ -97,14 +97,14 @@ namespace {
 // refused (by the service, or a number that cannot be texted) or optedOut.
 QString outcomeOf(const KRTSendRecipient& r)
 {
-    const QString state = r.state;
+    const KRTRecipientState state = r.state;
     const bool optedOut = r.errorCode == QLatin1String("21610")
-        || (state == QLatin1String(KRTSendRecipient::Skipped) && r.skipReason.contains(QLatin1String("opted out")));
+        || (state == KRTSendRecipient::Skipped && r.skipReason.contains(QLatin1String("opted out")));
     if (optedOut)
         return QStringLiteral("optedOut");
-    if (state == QLatin1String(KRTSendRecipient::Rejected) || state == QLatin1String(KRTSendRecipient::Skipped))
+    if (state == KRTSendRecipient::Rejected || state == KRTSendRecipient::Skipped)
         return QStringLiteral("refused");
-    if (state != QLatin1String(KRTSendRecipient::Accepted))
+    if (state != KRTSendRecipient::Accepted)
         return QStringLiteral("queued");
     if (r.deliveryStatus == QLatin1String("delivered") || r.deliveryStatus == QLatin1String("failed")
         || r.deliveryStatus == QLatin1String("undelivered"))
@@ -250,13 +250,14 @@ void KRTSendHistoryWindowController::refresh()
     m_jobs->setRowCount(int(jobs.size()));
     for (int row = 0; row < jobs.size(); ++row) {
         const KRTSendJob& job = jobs.at(row);
-        setRow(
-            m_jobs, row,
-            {QString::number(job.id), timeText(job.createdAt), timeText(job.startAt), job.createdBy, text(job.service),
-             text(QStringLiteral("History.State.") + (isWaitingToStart(job) ? QStringLiteral("waiting") : job.state)),
-             text(QStringLiteral("History.Counts")).arg(job.count(KRTSendRecipient::Accepted)).arg(job.total),
-             job.stopReason},
-            job.id);
+        setRow(m_jobs, row,
+               {QString::number(job.id), timeText(job.createdAt), timeText(job.startAt), job.createdBy,
+                text(job.service),
+                text(QStringLiteral("History.State.")
+                     + (isWaitingToStart(job) ? QStringLiteral("waiting") : krtStateText(job.state))),
+                text(QStringLiteral("History.Counts")).arg(job.count(KRTSendRecipient::Accepted)).arg(job.total),
+                job.stopReason},
+               job.id);
     }
     fitColumns(m_jobs);
     selectJob(selected ? selected : (jobs.isEmpty() ? 0 : jobs.first().id));
@@ -292,10 +293,10 @@ void KRTSendHistoryWindowController::showRecipients()
                                                    : r.providerMessageId;
         if (!r.deliveryStatus.isEmpty())
             detail = KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode) + QStringLiteral(" \u00b7 ") + detail;
-        setRow(
-            m_recipients, row,
-            {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + r.state), detail, r.mergedText},
-            r.id);
+        setRow(m_recipients, row,
+               {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + krtStateText(r.state)),
+                detail, r.mergedText},
+               r.id);
     }
     fitColumns(m_recipients);
     // The job's recipients by where their message is.
@@ -322,8 +323,8 @@ void KRTSendHistoryWindowController::updateButtons()
         && job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain)
                 + job->count(KRTSendRecipient::Claimed) + job->count(KRTSendRecipient::InFlight)
             > 0;
-    m_resume->setEnabled(job && !isSending() && job->state != QLatin1String(KRTSendJob::Running)
-                         && job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain) > 0);
+    // A job whose sender is gone is resumable here as from the command line; a dry run never is.
+    m_resume->setEnabled(job && !isSending() && KRTSendJobSteps::isResumable(m_journal.get(), *job));
     m_cancel->setEnabled(job && open);
     bool failed = false;
     if (job && !isSending())
@@ -342,19 +343,17 @@ void KRTSendHistoryWindowController::resumeSelected()
     if (!job || isSending())
         return;
     try {
-        std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service);
-        if (!service) {
-            m_status->setText(KRTSendJobs::refusalForService(job->service));
+        // The same road as every other resume: recovery, look-ups, then the runner.
+        QString refusal;
+        std::unique_ptr<KRTSendJobRunner> started
+            = KRTSendJobSteps::resume(m_journal.get(), id, KRTSendJobSteps::ResumeOptions(), &refusal);
+        if (!started) {
+            m_status->setText(refusal);
+            refresh();
             return;
         }
-        // What was in flight when it stopped is looked up before anything goes out.
-        m_journal->recoverAbandoned(id);
-        KRTSendJobs::fileNotesThrough(m_journal.get(), service.get());
-        KRTSendJobRunner::resolveUncertain(m_journal.get(), service.get(), id);
-        m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Running));
-        m_journal->setJobRunner(id, QString::fromLatin1(KRTSendJob::Local));
-        auto* runner = new KRTSendJobRunner(m_journal.get(), std::move(service), id,
-                                            KRTSendJobRunner::settingsForService(job->service), this);
+        KRTSendJobRunner* runner = started.release();
+        runner->setParent(this);
         KRTQuitWhileSending::watch(runner);
         connect(runner, &KRTSendJobRunner::progress, this, [this](int handled, int total) {
             m_status->setText(
@@ -367,18 +366,10 @@ void KRTSendHistoryWindowController::resumeSelected()
             runner, &KRTSendJobRunner::finished, this,
             [this, runner, id] {
                 runner->deleteLater();
-                m_journal->setNoteMaker({});
-                m_status->setText(KRTSendJobs::summary(m_journal.get(), id, 5));
+                m_status->setText(KRTSendJobSteps::summary(m_journal.get(), id, 5, runner));
                 refresh();
             },
             Qt::QueuedConnection);
-        if (!runner->start()) {
-            m_journal->settleJob(id, runner->stopReason());
-            m_status->setText(runner->stopReason());
-            delete runner;
-            refresh();
-            return;
-        }
         m_runner = runner;
         refresh();
     } catch (const DLException& error) {
@@ -418,13 +409,13 @@ void KRTSendHistoryWindowController::sendAgainToTheFailed()
     try {
         std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service);
         if (!service) {
-            m_status->setText(KRTSendJobs::refusalForService(job->service));
+            m_status->setText(KRTSendJobSteps::refusalForService(job->service));
             return;
         }
         // Merged again for each of them; it starts as a stopped job that Resume sends.
-        const KRTSendJob again = KRTSendJobs::createJob(m_journal.get(), service.get(), job->service, job->content,
+        const KRTSendJob again = KRTSendJobSteps::createJob(m_journal.get(), service.get(), job->service, job->content,
                                                         contacts, KRTSendJobRunner::settingsForService(job->service));
-        m_journal->setJobState(again.id, QString::fromLatin1(KRTSendJob::Stopped), QString());
+        m_journal->setJobState(again.id, KRTSendJob::Stopped, QString());
         refresh();
         selectJob(again.id);
         resumeSelected();
@@ -444,11 +435,10 @@ void KRTSendHistoryWindowController::cancelSelected()
             m_runner->cancel();
         } else if (isWaitingToStart(*job)) {
             // The host's cron job and the workers start only running jobs.
-            m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Stopped),
-                                   text(QStringLiteral("History.CancelledBeforeStart")));
-        } else if (job->state == QLatin1String(KRTSendJob::Running)) {
+            m_journal->setJobState(id, KRTSendJob::Stopped, text(QStringLiteral("History.CancelledBeforeStart")));
+        } else if (job->state == KRTSendJob::Running) {
             // Another window or the workers send it: they stop before their next request.
-            m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled"));
+            m_journal->setJobState(id, KRTSendJob::Stopped, QStringLiteral("cancelled"));
         } else {
             // A stopped job: the rest is not sent. What may have arrived stays uncertain.
             m_journal->skipPending(id, text(QStringLiteral("History.CancelledReason")));

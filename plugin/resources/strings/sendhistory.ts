@@ -92,6 +92,10 @@
         <translation>Asking Twilio how the messages were delivered…</translation>
     </message>
     <message>
+        <source>History.RecipientState.looking_up</source>
+        <translation>being looked up</translation>
+    </message>
+    <message>
         <source>History.SendAgain</source>
         <translation>Send Again to the Failed</translation>
     </message>

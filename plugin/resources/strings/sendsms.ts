@@ -200,6 +200,22 @@
         <translation>Resume</translation>
     </message>
     <message>
+        <source>Send.JournalFailed</source>
+        <translation>The send journal could not be written (%1), so the send stopped. %2 messages went out whose outcome is not recorded yet; resume the job to look them up.</translation>
+    </message>
+    <message>
+        <source>Send.DryRunNotResumable</source>
+        <translation>Job %1 was a dry run: it is never sent. Send the message again to text these recipients.</translation>
+    </message>
+    <message>
+        <source>Send.BeingSent</source>
+        <translation>Job %1 is being sent by another process.</translation>
+    </message>
+    <message>
+        <source>Send.Stopped</source>
+        <translation>Stopped: %1</translation>
+    </message>
+    <message>
         <source>Send.TooLong</source>
         <translation>The longest message comes to %1 characters; Twilio takes at most %2. Shorten the message before sending.</translation>
     </message>
@@ -222,6 +238,14 @@
     <message>
         <source>Alert.UnknownException</source>
         <translation>Unknown exception</translation>
+    </message>
+    <message>
+        <source>Send.QuietHoursHeld</source>
+        <translation>Sent %1 of %2. The others are in their quiet hours: the send goes on by itself on %3, and Send History shows it until then.</translation>
+    </message>
+    <message>
+        <source>Send.StopAtFirstRefusal</source>
+        <translation>Stop at the first refused number</translation>
     </message>
 </context>
 </TS>

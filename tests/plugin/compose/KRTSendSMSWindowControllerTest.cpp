@@ -61,7 +61,6 @@ public:
             throw DLException(QStringLiteral("NSInternalInconsistencyException"), m_raise);
         return true;
     }
-    bool stopsAtRejection() const override { return true; }
     KRTSMSVerdict deliverMessage(const QString& number, const QString& text) override
     {
         if (beforeEach)
@@ -403,7 +402,7 @@ TEST_F(SendSMSWindowTest, ALargeJobIsLeftToTheWorkersWhenSoSet)
     const QList<KRTSendJob> jobs = journal.jobs();
     ASSERT_EQ(jobs.size(), 2);
     EXPECT_EQ(jobs.first().runner, QStringLiteral("workers"));
-    EXPECT_EQ(jobs.first().state, QStringLiteral("running"));
+    EXPECT_EQ(krtStateText(jobs.first().state), QStringLiteral("running"));
     EXPECT_EQ(journal.nextWorkerJob(), jobs.first().id);
     EXPECT_TRUE(!two || two->selfReference() == nullptr);
 }
@@ -417,7 +416,10 @@ TEST_F(SendSMSWindowTest, AStoppedSendShowsWhoFailedAndResumesTheRest)
     QPointer<KRTSendSMSWindowController> window = open({ann, bob, cy, dee});
     window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
 
-    // Bob is refused: the send stops there, Cy and Dee stay pending.
+    // Bob is refused, with the stop at the first refusal chosen: the send stops there, Cy
+    // and Dee stay pending.
+    defaults()->setConnectionValues(
+        {{QString::fromLatin1(kServiceTwilio), QVariantMap{{QStringLiteral("stopAtFirstRefusal"), true}}}});
     verdicts = {KRTSMSVerdict::Accepted, KRTSMSVerdict::Rejected};
     window->sendButton()->click();
     waitForSend(window);
@@ -620,8 +622,9 @@ TEST_F(SendSMSWindowTest, ASharedNumberIsTextedOnceUnlessEachContactIsChosen)
         auto* shared = window->window()->findChild<QLabel*>(QStringLiteral("previewSharedNumbers"));
         ASSERT_NE(shared, nullptr);
         EXPECT_EQ(shared->isHidden(), eachContact);
-        if (!eachContact)
+        if (!eachContact) {
             EXPECT_TRUE(shared->text().startsWith(QStringLiteral("Bob shares"))) << qPrintable(shared->text());
+        }
         window->sendButton()->click();
         waitForSend(window);
         QStringList texts;
@@ -763,4 +766,51 @@ TEST_F(SendSMSWindowTest, AWrittenMessageIsNotDiscardedWithoutAsking)
     answerIndex = 0; // Discard
     window->mainCancelButton()->click();
     EXPECT_TRUE(!window || window->selfReference() == nullptr);
+}
+
+// Everyone in their quiet hours: nobody is texted now, the window says when the send goes on and ends.
+TEST_F(SendSMSWindowTest, RecipientsInTheirQuietHoursAreSaidToWaitForThem)
+{
+    const QTime now = QDateTime::currentDateTime().time();
+    // Wide enough to cover now wherever the number (Berlin) or the user is.
+    defaults()->setQuietHours(
+        {{"start", now.addSecs(-4 * 3600).toString("HH:mm")}, {"end", now.addSecs(4 * 3600).toString("HH:mm")}});
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->messageContentTextView()->setString(QStringLiteral("Hi"));
+    window->sendButton()->click();
+    waitForSend(window);
+    EXPECT_TRUE(sends.isEmpty());
+    ASSERT_EQ(alerts.size(), 2); // the confirmation, then this
+    EXPECT_TRUE(
+        alerts.last().informativeText.startsWith(QStringLiteral("Sent 0 of 1. The others are in their quiet hours")))
+        << qPrintable(alerts.last().informativeText);
+    EXPECT_TRUE(!window || window->selfReference() == nullptr);
+    defaults()->setQuietHours({});
+}
+
+// A refused number does not stop the send unless the window's option says so.
+TEST_F(SendSMSWindowTest, TheFirstRefusedNumberStopsTheSendOnlyWhenChosen)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        sends.clear();
+        verdicts = {KRTSMSVerdict::Rejected};
+        QPointer<KRTSendSMSWindowController> window
+            = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")}),
+                    makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")})});
+        auto* box = window->window()->findChild<QCheckBox*>(QStringLiteral("stopAtFirstRefusalCheckBox"));
+        ASSERT_NE(box, nullptr);
+        if (box->isChecked() != stop)
+            box->click();
+        window->messageContentTextView()->setString(QStringLiteral("Hi"));
+        window->sendButton()->click();
+        waitForSend(window);
+        EXPECT_EQ(sends.size(), stop ? 1 : 2);
+        // The summary names the refused recipient.
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->sendProgressLabel()->text().contains(QStringLiteral("Ann")))
+            << qPrintable(window->sendProgressLabel()->text());
+        window->clearSelfReference();
+    }
 }

@@ -3,7 +3,7 @@
 #include <KRTDefaults.h>
 #include <KRTQuietHours.h>
 #include <KRTSendJobRunner.h>
-#include <KRTSendJobs.h>
+#include <KRTSendJobSteps.h>
 #include <KRTSendJournal.h>
 #include <KRTTwilioSMSService.h>
 
@@ -89,10 +89,9 @@ TEST_P(QuietHoursSendTest, ARecipientInQuietHoursWaitsAndTheOthersAreTexted)
 
     KRTSendJournal journal(context.get());
     KRTTwilioSMSService service;
-    const KRTSendJob job = KRTSendJobs::createJob(&journal, &service, "twilio", "Hi",
+    const KRTSendJob job = KRTSendJobSteps::createJob(&journal, &service, "twilio", "Hi",
                                                   {phones[0]->contact(), phones[1]->contact(), phones[2]->contact()},
                                                   KRTSendJobRunner::settingsForService("twilio"));
-    KRTSendJobs::fileNotesThrough(&journal, &service);
     KRTSendJobRunner runner(&journal, KRTAbstractSMSService::serviceForIdentifier("twilio"), job.id,
                             KRTSendJobRunner::settingsForService("twilio"));
     bool finished = false;
@@ -104,7 +103,7 @@ TEST_P(QuietHoursSendTest, ARecipientInQuietHoursWaitsAndTheOthersAreTexted)
     EXPECT_EQ(notedNames(phones), QStringList{"Ned"});
     const std::optional<KRTSendJob> waiting = journal.job(job.id);
     ASSERT_TRUE(waiting);
-    EXPECT_EQ(waiting->state, QString::fromLatin1(KRTSendJob::Running));
+    EXPECT_EQ(waiting->state, KRTSendJob::Running);
     EXPECT_EQ(waiting->count(KRTSendRecipient::Pending), 2);
     EXPECT_EQ(waiting->count(KRTSendRecipient::Accepted), 1);
     EXPECT_EQ(waiting->runner, QString::fromLatin1(KRTSendJob::Workers));

@@ -25,6 +25,7 @@
     <message><source>History.State.waiting</source><translation>wartet auf den Start</translation></message>
     <message><source>History.CancelledBeforeStart</source><translation>vor dem Start abgebrochen</translation></message>
     <message><source>History.DeliveryAsking</source><translation>Twilio wird nach der Zustellung der Nachrichten gefragt…</translation></message>
+    <message><source>History.RecipientState.looking_up</source><translation>wird nachgeschlagen</translation></message>
     <message><source>Journal.SenderStopped</source><translation>Der Sender hielt an, während diese Nachricht unterwegs war.</translation></message>
     <message><source>Job.NoSuchJob</source><translation>Es gibt keinen Sendeauftrag %1.</translation></message>
     <message><source>Job.StoppedInFlight</source><translation>Der Versand wurde angehalten, während diese Nachricht unterwegs war.</translation></message>

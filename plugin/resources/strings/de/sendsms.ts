@@ -33,6 +33,10 @@
     <message numerus="yes"><source>Send.HandedToWorkers</source><translation><numerusform>Der Versand an %n Empfänger wurde an die Sendeprozesse übergeben (Auftrag %1).</numerusform><numerusform>Der Versand an %n Empfänger wurde an die Sendeprozesse übergeben (Auftrag %1).</numerusform></translation></message>
     <message><source>Wrenlo.resumeButton</source><translation>Fortsetzen</translation></message>
     <message><source>Alert.CaughtException</source><translation>Unerwarteter Fehler</translation></message>
+    <message><source>Send.JournalFailed</source><translation>Das Versandjournal konnte nicht geschrieben werden (%1), deshalb wurde der Versand angehalten. %2 Nachrichten sind hinausgegangen, deren Ergebnis noch nicht festgehalten ist; setzen Sie den Auftrag fort, um sie nachzuschlagen.</translation></message>
+    <message><source>Send.DryRunNotResumable</source><translation>Auftrag %1 war ein Probelauf: Er wird nie gesendet. Senden Sie die Nachricht erneut, um diese Empfänger anzuschreiben.</translation></message>
+    <message><source>Send.BeingSent</source><translation>Auftrag %1 wird von einem anderen Prozess gesendet.</translation></message>
+    <message><source>Send.Stopped</source><translation>Angehalten: %1</translation></message>
     <message><source>Alert.UnknownException</source><translation>Unbekannte Ausnahme</translation></message>
     <message><source>Send.QuitWhileSending</source><translation>Es werden noch Nachrichten gesendet (%1 von %2 erledigt). Senden beenden und Programm beenden? Die noch nicht benachrichtigten Empfänger bleiben im Sendeverlauf, wo der Versand fortgesetzt werden kann.</translation></message>
     <message><source>Send.StopAndQuit</source><translation>Stoppen und beenden</translation></message>
@@ -61,5 +65,7 @@
     <message><source>Send.DiscardQuestion</source><translation>Die geschriebene Nachricht verwerfen?</translation></message>
     <message><source>Send.Discard</source><translation>Verwerfen</translation></message>
     <message><source>Send.KeepEditing</source><translation>Weiter bearbeiten</translation></message>
+    <message><source>Send.QuietHoursHeld</source><translation>%1 von %2 gesendet. Für die übrigen ist Ruhezeit: Der Versand geht am %3 von selbst weiter; bis dahin zeigt ihn der Sendeverlauf.</translation></message>
+    <message><source>Send.StopAtFirstRefusal</source><translation>Bei der ersten abgelehnten Nummer anhalten</translation></message>
 </context>
 </TS>

@@ -25,6 +25,7 @@
     <message><source>History.State.waiting</source><translation>esperando para empezar</translation></message>
     <message><source>History.CancelledBeforeStart</source><translation>cancelado antes de empezar</translation></message>
     <message><source>History.DeliveryAsking</source><translation>Consultando a Twilio cómo se entregaron los mensajes…</translation></message>
+    <message><source>History.RecipientState.looking_up</source><translation>en consulta</translation></message>
     <message><source>Journal.SenderStopped</source><translation>El remitente se detuvo mientras este mensaje estaba en camino.</translation></message>
     <message><source>Job.NoSuchJob</source><translation>No existe el trabajo de envío %1.</translation></message>
     <message><source>Job.StoppedInFlight</source><translation>El envío se detuvo mientras este mensaje estaba en camino.</translation></message>

@@ -33,6 +33,10 @@
     <message numerus="yes"><source>Send.HandedToWorkers</source><translation><numerusform>El envío a %n destinatario se ha pasado a los procesos de envío (trabajo %1).</numerusform><numerusform>El envío a %n destinatarios se ha pasado a los procesos de envío (trabajo %1).</numerusform></translation></message>
     <message><source>Wrenlo.resumeButton</source><translation>Reanudar</translation></message>
     <message><source>Alert.CaughtException</source><translation>Error inesperado</translation></message>
+    <message><source>Send.JournalFailed</source><translation>No se pudo escribir el diario de envíos (%1), así que el envío se detuvo. Salieron %2 mensajes cuyo resultado aún no consta; reanude la tarea para comprobarlos.</translation></message>
+    <message><source>Send.DryRunNotResumable</source><translation>La tarea %1 fue una prueba: nunca se envía. Vuelva a enviar el mensaje para escribir a estos destinatarios.</translation></message>
+    <message><source>Send.BeingSent</source><translation>Otro proceso está enviando la tarea %1.</translation></message>
+    <message><source>Send.Stopped</source><translation>Detenido: %1</translation></message>
     <message><source>Alert.UnknownException</source><translation>Excepción desconocida</translation></message>
     <message><source>Send.QuitWhileSending</source><translation>Todavía se están enviando mensajes (%1 de %2 hechos). ¿Detener el envío y salir? Los destinatarios que aún no lo recibieron quedan en el historial de envíos, donde el envío puede reanudarse.</translation></message>
     <message><source>Send.StopAndQuit</source><translation>Detener y salir</translation></message>
@@ -61,5 +65,7 @@
     <message><source>Send.DiscardQuestion</source><translation>¿Descartar el mensaje que ha escrito?</translation></message>
     <message><source>Send.Discard</source><translation>Descartar</translation></message>
     <message><source>Send.KeepEditing</source><translation>Seguir editando</translation></message>
+    <message><source>Send.QuietHoursHeld</source><translation>Enviados %1 de %2. Los demás están en sus horas de silencio: el envío sigue solo el %3 y hasta entonces aparece en el historial de envíos.</translation></message>
+    <message><source>Send.StopAtFirstRefusal</source><translation>Detenerse en el primer número rechazado</translation></message>
 </context>
 </TS>

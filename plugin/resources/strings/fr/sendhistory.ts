@@ -25,6 +25,7 @@
     <message><source>History.State.waiting</source><translation>en attente de démarrage</translation></message>
     <message><source>History.CancelledBeforeStart</source><translation>annulée avant son démarrage</translation></message>
     <message><source>History.DeliveryAsking</source><translation>Interrogation de Twilio sur la remise des messages…</translation></message>
+    <message><source>History.RecipientState.looking_up</source><translation>en cours de vérification</translation></message>
     <message><source>Journal.SenderStopped</source><translation>L’expéditeur s’est arrêté pendant que ce message était en route.</translation></message>
     <message><source>Job.NoSuchJob</source><translation>Il n’y a pas de tâche d’envoi %1.</translation></message>
     <message><source>Job.StoppedInFlight</source><translation>L’envoi a été arrêté pendant que ce message était en route.</translation></message>

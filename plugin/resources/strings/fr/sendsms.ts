@@ -33,6 +33,10 @@
     <message numerus="yes"><source>Send.HandedToWorkers</source><translation><numerusform>L’envoi à %n destinataire a été confié aux processus d’envoi (tâche %1).</numerusform><numerusform>L’envoi à %n destinataires a été confié aux processus d’envoi (tâche %1).</numerusform></translation></message>
     <message><source>Wrenlo.resumeButton</source><translation>Reprendre</translation></message>
     <message><source>Alert.CaughtException</source><translation>Erreur inattendue</translation></message>
+    <message><source>Send.JournalFailed</source><translation>Le journal d’envoi n’a pas pu être écrit (%1), l’envoi s’est donc arrêté. %2 messages sont partis dont le résultat n’est pas encore consigné ; reprenez la tâche pour les vérifier.</translation></message>
+    <message><source>Send.DryRunNotResumable</source><translation>La tâche %1 était un essai à blanc : elle n’est jamais envoyée. Envoyez de nouveau le message pour écrire à ces destinataires.</translation></message>
+    <message><source>Send.BeingSent</source><translation>La tâche %1 est envoyée par un autre processus.</translation></message>
+    <message><source>Send.Stopped</source><translation>Arrêté : %1</translation></message>
     <message><source>Alert.UnknownException</source><translation>Exception inconnue</translation></message>
     <message><source>Send.QuitWhileSending</source><translation>Des messages sont encore en cours d’envoi (%1 sur %2 faits). Arrêter l’envoi et quitter ? Les destinataires pas encore servis restent dans l’historique des envois, où l’envoi peut être repris.</translation></message>
     <message><source>Send.StopAndQuit</source><translation>Arrêter et quitter</translation></message>
@@ -61,5 +65,7 @@
     <message><source>Send.DiscardQuestion</source><translation>Abandonner le message que vous avez écrit ?</translation></message>
     <message><source>Send.Discard</source><translation>Abandonner</translation></message>
     <message><source>Send.KeepEditing</source><translation>Continuer l’écriture</translation></message>
+    <message><source>Send.QuietHoursHeld</source><translation>%1 sur %2 envoyés. Les autres sont dans leurs heures de silence : l’envoi reprend de lui-même le %3, et l’historique des envois le montre d’ici là.</translation></message>
+    <message><source>Send.StopAtFirstRefusal</source><translation>S’arrêter au premier numéro refusé</translation></message>
 </context>
 </TS>

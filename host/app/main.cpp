@@ -46,6 +46,19 @@ int main(int argc, char** argv)
         }
     }
 
+    {
+        // Said before any window system is asked for, so a mistyped command needs no display.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        const QString problem = DLWindowArgumentsProblem(arguments);
+        if (!problem.isEmpty()) {
+            QTextStream err(stderr);
+            err << "wrenlo-host: " << problem << "\n" << DLHostCommandLineHelp(QString());
+            return 2;
+        }
+    }
+
     // The report viewer linked in (see host/app/CMakeLists.txt) installed itself before main.
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));

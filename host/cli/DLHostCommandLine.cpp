@@ -216,6 +216,34 @@ QString relationshipPrefix(const DLStoreEntity& entity, const QString& keyPath)
     return path.join(QLatin1Char('.'));
 }
 
+// The first part of `keyPath` that names nothing of the entity it reaches ("Contact.nope"), or empty.
+QString unknownKey(const DLStoreEntity& entity, const QString& keyPath)
+{
+    static const QStringList computed{QStringLiteral("name"),
+                                      QStringLiteral("id"),
+                                      QStringLiteral("primaryKeyValue"),
+                                      QStringLiteral("entityName"),
+                                      QStringLiteral("connectorMaps"),
+                                      QStringLiteral("individualSalutation"),
+                                      QStringLiteral("owner")};
+    const DLStoreEntity* current = &entity;
+    for (const QString& part : keyPath.split(QLatin1Char('.'))) {
+        if (!current)
+            return {}; // past a relationship whose target the schema does not name: not checked
+        const int column = current->indexOfKey(part);
+        if (column >= 0) {
+            current = current->columns[column].isToOne() ? current->columns[column].targetEntity : nullptr;
+        } else if (const DLStoreToMany* rel = current->toManyForKey(part)) {
+            current = DLStoreSchema::shared().entity(rel->target);
+        } else if (computed.contains(part)) {
+            current = nullptr;
+        } else {
+            return current->name + QLatin1Char('.') + part;
+        }
+    }
+    return {};
+}
+
 std::unique_ptr<DLPObjectContext> openContext(const Invocation& inv)
 {
     const QString database = inv.options.value(QStringLiteral("--database"));
@@ -462,6 +490,13 @@ int query(const Invocation& inv, QTextStream& out, QTextStream& err)
             if (!column.isToOne() && column.key != entity->nameKey)
                 keys << column.key;
     }
+    for (const QString& key : std::as_const(keys)) {
+        const QString unknown = unknownKey(*entity, key);
+        if (!unknown.isEmpty()) {
+            err << "wrenlo-host: --keys " << TKTerminalStream::escaped(key) << ": there is no key " << unknown << "\n";
+            return 2;
+        }
+    }
     // The relationships the keys go through, loaded for a whole batch at once.
     QStringList prefetched;
     for (const QString& key : keys) {
@@ -578,6 +613,22 @@ QString DLHostCommandLineHelp(const QString& command)
 bool DLAsksForHelp(const QStringList& arguments)
 {
     return arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
+}
+
+QString DLWindowArgumentsProblem(const QStringList& arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (!arg.startsWith(QLatin1String("-")))
+            return QStringLiteral("unknown command %1").arg(arg);
+        const int eq = arg.indexOf(QLatin1Char('='));
+        const QString name = eq < 0 ? arg : arg.left(eq);
+        if (name != QLatin1String("--database") && name != QLatin1String("--user"))
+            return QStringLiteral("unknown option %1").arg(name);
+        if (eq < 0 && ++i >= arguments.size())
+            return QStringLiteral("%1 needs a value").arg(name);
+    }
+    return {};
 }
 
 bool DLIsHostCommand(const QStringList& arguments)

@@ -19,3 +19,6 @@ bool DLIsHostCommand(const QStringList& arguments);
 QString DLHostCommandLineHelp(const QString& command);
 // Whether the arguments ask for help (--help or -h anywhere).
 bool DLAsksForHelp(const QStringList& arguments);
+// What is wrong with arguments (without the program name) that open the windows: an unknown
+// command or option, an option without its value; empty when nothing is.
+QString DLWindowArgumentsProblem(const QStringList& arguments);

@@ -118,7 +118,9 @@ bool DLPObjectContextPrivate::transaction(Step step, QString* error)
         return ok;
     }
     // As the Qt driver runs them, but prepared once: a sender commits once per message.
-    static const char* const texts[] = {"BEGIN", "COMMIT", "ROLLBACK"};
+    // Every transaction here writes: it takes the write lock at once, so two writers wait
+    // for each other instead of failing when both would upgrade a read lock.
+    static const char* const texts[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
     static const char* const failures[]
         = {"Unable to begin transaction", "Unable to commit transaction", "Unable to rollback transaction"};
     sqlite3_stmt* statement = sqliteStatement(QString::fromLatin1(texts[step]));

@@ -1,8 +1,9 @@
 #include "KRTScheduledSendJob.h"
 
 #include "KRTAbstractSMSService.h"
+#include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 
 #include <KRTCronJobLauncher.h>
@@ -104,15 +105,23 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
         return false;
     auto entry = std::make_unique<Running>();
     entry->journal = std::make_unique<KRTSendJournal>(context);
-    const std::optional<KRTSendJob> job = entry->journal->job(jobId);
-    std::unique_ptr<KRTAbstractSMSService> service
-        = job ? KRTAbstractSMSService::serviceForIdentifier(job->service) : nullptr;
-    if (!service || job->state != QLatin1String(KRTSendJob::Running))
+    // The same road as every other resume; other senders (workers) may share the job.
+    KRTSendJobSteps::ResumeOptions options;
+    options.shared = true;
+    QString refusal;
+    std::unique_ptr<KRTSendJobRunner> started;
+    try {
+        started = KRTSendJobSteps::resume(entry->journal.get(), jobId, options, &refusal);
+    } catch (const DLException& error) {
+        refusal = error.reason();
+    }
+    if (!started) {
+        KRT_LOG_WARNING(QStringLiteral("Send job %1 could not start: %2").arg(jobId).arg(refusal));
         return false;
-    KRTSendJobs::fileNotesThrough(entry->journal.get(), service.get());
-    auto* runner = new KRTSendJobRunner(entry->journal.get(), std::move(service), jobId,
-                                        KRTSendJobRunner::settingsForService(job->service));
+    }
+    KRTSendJobRunner* runner = started.release();
     entry->runner = runner;
+    KRTQuitWhileSending::watch(runner);
     Running* held = entry.release();
     running().insert(jobId, held);
     // The journal goes with its runner, however the runner ends (finished, or deleted before).
@@ -128,11 +137,6 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
             QString::fromLatin1(KRTScheduledSendDidChangeNotification));
         held->runner->deleteLater();
     });
-    if (!runner->start()) {
-        KRT_LOG_WARNING(QStringLiteral("Send job %1 could not start: %2").arg(jobId).arg(runner->stopReason()));
-        delete runner;
-        return false;
-    }
     DLNotificationCenter::defaultCenter()->postNotificationName(
         QString::fromLatin1(KRTScheduledSendDidChangeNotification));
     return true;

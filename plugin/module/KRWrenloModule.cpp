@@ -5,6 +5,7 @@
 #include <KRTDeliveryStatusJob.h>
 #include <KRTInboxJob.h>
 #include <KRTOptOutSection.h>
+#include <KRTQuitWhileSending.h>
 #include <KRTScheduledSendJob.h>
 #include <KRTSendHistoryWindowController.h>
 #include <KRTSendSMSWindowController.h>
@@ -21,6 +22,7 @@ KRWrenloModule::KRWrenloModule()
     KRTSendSMSWindowController::installAsSendSMSWindowOpener();
     KRTOptOutSection::install();
     KRTScheduledSendJob::install();
+    KRTQuitWhileSending::install();
     KRTDeliveryStatusJob::install();
     KRTInboxJob::install();
     KRTConversationsWindowController::installContactTab();

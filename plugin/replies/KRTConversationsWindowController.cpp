@@ -12,7 +12,7 @@
 #include "KRTReplySender.h"
 #include "KRTSegmentCounterLabel.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 #include "KRWrenlo.h"
 
@@ -500,33 +500,31 @@ void KRTConversationsWindowController::sendReply()
             m_status->setText(prepared.refusal);
             return;
         }
-        const std::optional<KRTSendJob> job = m_journal->job(prepared.jobId);
-        std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service);
-        KRTSendJobs::fileNotesThrough(m_journal.get(), service.get());
-        auto* runner = new KRTSendJobRunner(m_journal.get(), std::move(service), prepared.jobId,
-                                            KRTSendJobRunner::settingsForService(job->service), this);
+        // The one road into a job, as every send takes it.
+        QString refusal;
+        std::unique_ptr<KRTSendJobRunner> started
+            = KRTSendJobSteps::resume(m_journal.get(), prepared.jobId, KRTSendJobSteps::ResumeOptions(), &refusal);
+        if (!started) {
+            m_status->setText(refusal);
+            return;
+        }
+        KRTSendJobRunner* runner = started.release();
+        runner->setParent(this);
         const qint64 id = prepared.jobId;
         connect(
             runner, &KRTSendJobRunner::finished, this,
             [this, runner, id] {
                 runner->deleteLater();
                 m_runner = nullptr;
-                m_journal->setNoteMaker({});
-                const bool sent = KRTSendJobs::everyoneAccepted(m_journal.get(), id);
+                const bool sent = KRTSendJobSteps::everyoneAccepted(m_journal.get(), id);
                 m_status->setText(sent ? text(QStringLiteral("Reply.Sent"))
-                                       : KRTSendJobs::summary(m_journal.get(), id, 3));
+                                       : KRTSendJobSteps::summary(m_journal.get(), id, 3));
                 if (sent)
                     m_editor->setEncodedString(QString());
                 // An answer moves its conversation up.
                 refresh();
             },
             Qt::QueuedConnection);
-        if (!runner->start()) {
-            m_journal->settleJob(id, runner->stopReason());
-            m_status->setText(runner->stopReason());
-            delete runner;
-            return;
-        }
         m_runner = runner;
         m_send->setEnabled(false);
         m_status->setText(text(QStringLiteral("Reply.Sending")));

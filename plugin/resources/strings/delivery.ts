@@ -60,6 +60,30 @@
         <translation>The message could not be handed to the server (%1).</translation>
     </message>
     <message>
+        <source>Twilio.AccountNotAuthenticated</source>
+        <translation>Twilio did not accept the account SID or auth token (%1). Check them in Preferences, Service, then resume the send; nobody else was texted meanwhile.</translation>
+    </message>
+    <message>
+        <source>Twilio.SenderRefused</source>
+        <translation>Twilio refused the sender number %2 for this account (%1). Choose a number the account owns in Preferences, Service, then resume the send; nobody else was texted meanwhile.</translation>
+    </message>
+    <message>
+        <source>Twilio.AccountInactive</source>
+        <translation>Twilio says the account is not active (%1). Reactivate it with Twilio, then resume the send; nobody else was texted meanwhile.</translation>
+    </message>
+    <message>
+        <source>WhateverMobile.AccountRefused</source>
+        <translation>Whatever Mobile did not accept the user or password (%1). Check them in Preferences, Service, then resume the send; nobody else was texted meanwhile.</translation>
+    </message>
+    <message>
+        <source>Delivery.ServerFailed</source>
+        <translation>The server failed while answering (HTTP status %1): the message may have been made before it failed.</translation>
+    </message>
+    <message>
+        <source>Delivery.HandlerFailed</source>
+        <translation>The message could not be handled: %1</translation>
+    </message>
+    <message>
         <source>Alert.ErrorTitle</source>
         <translation>%1 – Error</translation>
     </message>

@@ -74,7 +74,7 @@ TEST_F(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDat
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first().buttons, QStringList{QStringLiteral("Close")});
     for (GWContact* contact : {contacts.at(0), contacts.at(1)})
-        EXPECT_TRUE(alerts.first().informativeText.contains(contact->name())) << qPrintable(contact->name());
+        EXPECT_TRUE(alerts.first().listItems.contains(contact->name())) << qPrintable(contact->name());
     EXPECT_TRUE(alerts.first().informativeText.contains(QStringLiteral("no-such-label")));
 
     // Every label a contact's phones carry: no alert, the contact goes on to the window.

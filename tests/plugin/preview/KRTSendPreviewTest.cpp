@@ -169,7 +169,7 @@ TEST_F(KRTSendPreviewTest, WindowCountsWhileTypingAndListsThePreview)
     EXPECT_EQ(preview->counter()->text(), QString::fromUtf8("Longest message: 21 characters · GSM-7 · 1 segment"));
     editor->setString(QStringLiteral("Garçon <$contact.firstName$>"));
     preview->counter()->refresh();
-    EXPECT_EQ(preview->counter()->text(), QString::fromUtf8("Longest message: 18 characters · UCS-2 · 1 segment"));
+    EXPECT_EQ(preview->counter()->text(), QString::fromUtf8("Longest message: 18 characters · UCS-2 · 1 segment · UCS-2 because of ç"));
     editor->setString(QStringLiteral("Hi <$contact.first"));
     preview->counter()->refresh();
     EXPECT_EQ(preview->counter()->text(), "A merge field is not finished yet.");
@@ -216,8 +216,9 @@ TEST_F(KRTSendPreviewTest, SendWindowOpensCentredOverTheDatabaseWindowAndStaysOn
         const QRect shown = window->window()->frameGeometry();
         EXPECT_TRUE(room.contains(shown))
             << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
-        if (c.centred)
+        if (c.centred) {
             EXPECT_LE((shown.center() - database->frameGeometry().center()).manhattanLength(), 2);
+        }
         // Growing for the preview keeps it whole on the screen too.
         window->previewController()->setPreviewShown(true);
         EXPECT_TRUE(room.contains(window->window()->frameGeometry()));

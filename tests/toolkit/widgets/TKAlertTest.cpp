@@ -1,8 +1,10 @@
 #include "TKAlert.h"
 #include "TKTerminalStream.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QPlainTextEdit>
 #include <QMessageBox>
@@ -67,6 +69,44 @@ TEST(TKAlert, AnswererSeesTheRequestAndItsAnswerIsReturned)
     EXPECT_EQ(seen[0].style, 2);
     EXPECT_EQ(seen[0].messageText, QStringLiteral("Sending failed"));
     EXPECT_EQ(seen[0].buttons, request.buttons);
+}
+
+// The helpers build the requests people used to write by hand: style, one "OK" unless named,
+// the detail, and ask() answering the index of the button.
+TEST(TKAlert, InformWarnAndAskBuildTheirRequests)
+{
+    AnswererReset reset;
+    QList<TKAlertRequest> seen;
+    TKAlert::setAnswerer([&](const TKAlertRequest& r) {
+        seen << r;
+        return TKAlert::FirstButtonReturn + int(r.buttons.size()) - 1; // the last button
+    });
+    TKAlert::inform(QStringLiteral("Wrenlo"), QStringLiteral("Sent."));
+    TKAlert::inform(QStringLiteral("Wrenlo"), QStringLiteral("Sent."), nullptr, QStringLiteral("Close"));
+    TKAlert::warn(QStringLiteral("Wrenlo \u2013 Error"), QStringLiteral("Refused."), nullptr,
+                  QStringLiteral("HTTP 400"));
+    EXPECT_EQ(TKAlert::ask(QStringLiteral("Wrenlo"), QStringLiteral("Stop?"),
+                           {QStringLiteral("Stop"), QStringLiteral("Keep Sending")}),
+              1);
+    struct Expected
+    {
+        int style;
+        QStringList buttons;
+        QString detail;
+    };
+    const QList<Expected> expected = {
+        {TKAlertStyleInformational, {QStringLiteral("OK")}, {}},
+        {TKAlertStyleInformational, {QStringLiteral("Close")}, {}},
+        {TKAlertStyleCritical, {QStringLiteral("OK")}, QStringLiteral("HTTP 400")},
+        {TKAlertStyleWarning, {QStringLiteral("Stop"), QStringLiteral("Keep Sending")}, {}},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (qsizetype i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].style, expected[i].style);
+        EXPECT_EQ(seen[i].buttons, expected[i].buttons);
+        EXPECT_EQ(seen[i].detailText, expected[i].detail);
+    }
 }
 
 TEST(TKAlert, MessageBoxAnswersByButtonIndex)
@@ -182,6 +222,12 @@ TEST(TKAlert, TextsFromOutsideAreShownAsTheyAreAndLongOnesScrollWithinTheScreen)
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(text->toPlainText(), request.informativeText);
             EXPECT_TRUE(text->isReadOnly());
+            // In the box's layout, between the message and the buttons.
+            EXPECT_GE(box->layout()->indexOf(text), 0);
+            const QRect textInBox(text->mapTo(box, QPoint(0, 0)), text->size());
+            EXPECT_TRUE(box->rect().contains(textInBox));
+            for (QAbstractButton* button : box->buttons())
+                EXPECT_FALSE(textInBox.intersects(QRect(button->mapTo(box, QPoint(0, 0)), button->size())));
             for (QAbstractButton* button : box->buttons()) {
                 const QRect inBox(button->mapTo(box, QPoint(0, 0)), button->size());
                 EXPECT_TRUE(box->rect().contains(inBox)) << button->text().toStdString();
@@ -191,4 +237,35 @@ TEST(TKAlert, TextsFromOutsideAreShownAsTheyAreAndLongOnesScrollWithinTheScreen)
     });
     TKAlert::run(request);
     EXPECT_TRUE(inspected);
+}
+
+// Hundreds of names go into a scrolling list: the box stays a few lines tall, its buttons on screen.
+TEST(TKAlert, ALongListScrollsInsideABoxOfOrdinaryHeight)
+{
+    AnswererReset reset;
+    TKAlert::setAnswerer({});
+    TKAlertRequest request;
+    request.messageText = QStringLiteral("Wrenlo");
+    request.informativeText = QStringLiteral("267 contacts have no mobile number:");
+    for (int i = 0; i < 267; ++i)
+        request.listItems << QStringLiteral("Contact number %1").arg(i);
+    request.buttons = {QStringLiteral("Continue"), QStringLiteral("Cancel")};
+    int height = 0, listed = 0, listBottom = 0, buttonTop = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                height = box->height();
+                if (auto* list = box->findChild<QAbstractItemView*>(QStringLiteral("alertList"))) {
+                    listed = list->model()->rowCount();
+                    listBottom = list->mapTo(box, QPoint(0, list->height())).y();
+                }
+                buttonTop = box->buttons().first()->mapTo(box, QPoint(0, 0)).y();
+                box->buttons().at(1)->click();
+            }
+    });
+    EXPECT_EQ(TKAlert::run(request), TKAlert::FirstButtonReturn + 1);
+    EXPECT_EQ(listed, 267);
+    EXPECT_GT(height, 0);
+    EXPECT_LT(height, 500);
+    EXPECT_GT(buttonTop, listBottom);
 }

@@ -106,6 +106,10 @@ void DLHTTPMultiClient::Private::start(Transfer* t)
         DLCurlSetPostBody(h, &t->body);
     } else {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        if (t->request.makesSomething) {
+            curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+            curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+        }
     }
     t->headers = curl_slist_append(nullptr, "Expect:");
     for (const auto& header : t->request.headers)

@@ -4,7 +4,7 @@
 #include "KRTDefaults.h"
 #include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 #include "KRTSendPreview.h"
 #include "KRTSendPreviewPane.h"
@@ -76,6 +76,12 @@ KRTSendOptionsController::KRTSendOptionsController(KRTSendSMSWindowController* w
     connect(m_sendLater, &QCheckBox::toggled, m_sendLaterTime, &QWidget::setEnabled);
     row->addWidget(m_sendLater);
     row->addWidget(m_sendLaterTime);
+    m_stopAtFirstRefusal = new QCheckBox(text("Send.StopAtFirstRefusal"), shown);
+    m_stopAtFirstRefusal->setObjectName(QStringLiteral("stopAtFirstRefusalCheckBox"));
+    m_stopAtFirstRefusal->setChecked(
+        KRTSendJobRunner::settingsForService(KRTDefaults::sharedDefaults()->selectedService()).stopAtFirstRefusal);
+    connect(m_stopAtFirstRefusal, &QCheckBox::clicked, this, [this] { m_stopChosen = true; });
+    row->addWidget(m_stopAtFirstRefusal);
     row->addStretch(1);
 
     m_testButton = new QPushButton(text("Send.TestToMe"), shown);
@@ -113,6 +119,11 @@ QString KRTSendOptionsController::sharedNumbersText() const
         lines << text("Send.SharesNumber").arg(names.join(QStringLiteral(", ")), group.number, group.texted->name());
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+bool KRTSendOptionsController::stopAtFirstRefusal() const
+{
+    return m_stopAtFirstRefusal && m_stopAtFirstRefusal->isChecked();
 }
 
 QDateTime KRTSendOptionsController::sendLaterAt() const
@@ -170,7 +181,7 @@ void KRTSendOptionsController::sendTestToMe()
     request.parent = m_window->window();
     request.buttons = {QStringLiteral("OK")};
     const QString content = m_window->messageContentTextView()->string();
-    const QString refusal = KRTSendJobs::refusalForMessage(content);
+    const QString refusal = KRTSendJobSteps::refusalForMessage(content);
     if (!refusal.isEmpty()) {
         request.informativeText = refusal;
         TKAlert::run(request);
@@ -222,9 +233,9 @@ void KRTSendOptionsController::sendTestToMe()
             done.messageText = text("__PRODUCT_NAME__");
             done.parent = m_window ? m_window->window() : nullptr;
             done.buttons = {QStringLiteral("OK")};
-            done.informativeText = KRTSendJobs::everyoneAccepted(m_testJournal.get(), id)
+            done.informativeText = KRTSendJobSteps::everyoneAccepted(m_testJournal.get(), id)
                 ? text("Send.TestSent").arg(number)
-                : KRTSendJobs::summary(m_testJournal.get(), id, 3);
+                : KRTSendJobSteps::summary(m_testJournal.get(), id, 3);
             TKAlert::run(done);
         });
         if (!runner->start()) {

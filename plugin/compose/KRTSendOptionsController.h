@@ -32,6 +32,11 @@ public:
     // "Robin Reed shares +15550100 with Alex Admin, who is texted", one line per number, or empty.
     QString sharedNumbersText() const;
 
+    // Stops the send at the first recipient the service refuses, instead of going on with the others.
+    bool stopAtFirstRefusal() const;
+    // Whether the user chose it in this window; else the service's setting counts.
+    bool stopAtFirstRefusalChosen() const { return m_stopChosen; }
+    QCheckBox* stopAtFirstRefusalBox() const { return m_stopAtFirstRefusal; }
     // When the send is to start; null: at once.
     QDateTime sendLaterAt() const;
     // Asks before anything is written: how many people, messages, segments and the estimated cost.
@@ -54,6 +59,8 @@ private:
     KRTSharedNumbers::Result m_shared;
     QCheckBox* m_eachNumberOnce = nullptr;
     QCheckBox* m_sendLater = nullptr;
+    QCheckBox* m_stopAtFirstRefusal = nullptr;
+    bool m_stopChosen = false;
     QDateTimeEdit* m_sendLaterTime = nullptr;
     QPushButton* m_testButton = nullptr;
     std::unique_ptr<KRTSendJournal> m_testJournal;

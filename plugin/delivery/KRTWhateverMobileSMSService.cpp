@@ -91,6 +91,8 @@ bool KRTWhateverMobileSMSService::requestForMessage(const QString& numberSent, c
     }
     request->url = requestURL(m_server, m_user, m_password, m_fromNumber, numberSent, text);
     request->post = false;
+    // The GET makes the message: never sent again by the network library on its own.
+    request->makesSomething = true;
     return true;
 }
 

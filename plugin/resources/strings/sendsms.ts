@@ -243,5 +243,9 @@
         <source>Send.QuietHoursHeld</source>
         <translation>Sent %1 of %2. The others are in their quiet hours: the send goes on by itself on %3, and Send History shows it until then.</translation>
     </message>
+    <message>
+        <source>Send.StopAtFirstRefusal</source>
+        <translation>Stop at the first refused number</translation>
+    </message>
 </context>
 </TS>

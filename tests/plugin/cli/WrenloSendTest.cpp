@@ -912,6 +912,32 @@ TEST_P(SendFaultTest, AWhateverMobileServerFailureLeavesTheRecipientUncertain)
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'pending'"), 1);
 }
 
+TEST_P(SendFaultTest, AWhateverMobileRequestReadAndDroppedIsNeverSentAgainBehindOurBack)
+{
+    const QString database = bulkDatabase(dir, 3, url);
+    ASSERT_FALSE(database.isEmpty());
+    for (const QStringList& setting : QList<QStringList>{
+             {"KRTSelectedService", R"("whateverMobile")"},
+             {"KRWrenloValues", R"({"whateverMobile":{"user":"u","password":"p","fromNumber":"+15005550006"}})"}})
+        ASSERT_EQ(run("wrenlo-host", {"defaults", "write", setting[0], setting[1], "--database", database}).exitCode,
+                  0);
+    // Its message is a GET: the second, on a kept-alive connection, is read and dropped.
+    WhateverMobileGateway gateway;
+    gateway.setScript({GatewayReply::accept(), GatewayReply::vanish()});
+    ASSERT_TRUE(gateway.start());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("WRENLO_WHATEVER_MOBILE_URL", gateway.url());
+    ProgramRun sent
+        = run("wrenlo-send",
+              {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi", "--concurrency", "1"}, env);
+    EXPECT_EQ(sent.exitCode, 1);
+    EXPECT_TRUE(sent.err.contains("C1 Bulk (+41790000001): may or may not have arrived")) << sent.err.toStdString();
+    int toC1 = 0;
+    for (const GatewayRequest& request : gateway.requests())
+        toC1 += request.queryValue("to") == "0041790000001";
+    EXPECT_EQ(toC1, 1) << "sent again behind our back";
+}
+
 TEST_P(SendFaultTest, TwoResumesOfOneJobStartedTogetherTextEveryoneOnce)
 {
     const int recipients = 60;
@@ -1107,7 +1133,6 @@ TEST_P(SendFaultTest, ALookUpReadsEveryPageOfTheMessageList)
 INSTANTIATE_TEST_SUITE_P(Backends, SendFaultTest,
                          ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
                          [](const auto& info) { return info.param.toStdString(); });
-
 
 // The demo's Alex and Robin share one mobile number: texted once by default, the dry run says who
 // was folded, --each-contact texts both.

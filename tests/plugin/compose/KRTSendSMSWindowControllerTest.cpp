@@ -622,8 +622,9 @@ TEST_F(SendSMSWindowTest, ASharedNumberIsTextedOnceUnlessEachContactIsChosen)
         auto* shared = window->window()->findChild<QLabel*>(QStringLiteral("previewSharedNumbers"));
         ASSERT_NE(shared, nullptr);
         EXPECT_EQ(shared->isHidden(), eachContact);
-        if (!eachContact)
+        if (!eachContact) {
             EXPECT_TRUE(shared->text().startsWith(QStringLiteral("Bob shares"))) << qPrintable(shared->text());
+        }
         window->sendButton()->click();
         waitForSend(window);
         QStringList texts;
@@ -786,4 +787,30 @@ TEST_F(SendSMSWindowTest, RecipientsInTheirQuietHoursAreSaidToWaitForThem)
         << qPrintable(alerts.last().informativeText);
     EXPECT_TRUE(!window || window->selfReference() == nullptr);
     defaults()->setQuietHours({});
+}
+
+// A refused number does not stop the send unless the window's option says so.
+TEST_F(SendSMSWindowTest, TheFirstRefusedNumberStopsTheSendOnlyWhenChosen)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        sends.clear();
+        verdicts = {KRTSMSVerdict::Rejected};
+        QPointer<KRTSendSMSWindowController> window
+            = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")}),
+                    makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")})});
+        auto* box = window->window()->findChild<QCheckBox*>(QStringLiteral("stopAtFirstRefusalCheckBox"));
+        ASSERT_NE(box, nullptr);
+        if (box->isChecked() != stop)
+            box->click();
+        window->messageContentTextView()->setString(QStringLiteral("Hi"));
+        window->sendButton()->click();
+        waitForSend(window);
+        EXPECT_EQ(sends.size(), stop ? 1 : 2);
+        // The summary names the refused recipient.
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->sendProgressLabel()->text().contains(QStringLiteral("Ann")))
+            << qPrintable(window->sendProgressLabel()->text());
+        window->clearSelfReference();
+    }
 }

@@ -66,5 +66,6 @@
     <message><source>Send.Discard</source><translation>Descartar</translation></message>
     <message><source>Send.KeepEditing</source><translation>Seguir editando</translation></message>
     <message><source>Send.QuietHoursHeld</source><translation>Enviados %1 de %2. Los demás están en sus horas de silencio: el envío sigue solo el %3 y hasta entonces aparece en el historial de envíos.</translation></message>
+    <message><source>Send.StopAtFirstRefusal</source><translation>Detenerse en el primer número rechazado</translation></message>
 </context>
 </TS>

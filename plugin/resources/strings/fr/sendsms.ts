@@ -66,5 +66,6 @@
     <message><source>Send.Discard</source><translation>Abandonner</translation></message>
     <message><source>Send.KeepEditing</source><translation>Continuer l’écriture</translation></message>
     <message><source>Send.QuietHoursHeld</source><translation>%1 sur %2 envoyés. Les autres sont dans leurs heures de silence : l’envoi reprend de lui-même le %3, et l’historique des envois le montre d’ici là.</translation></message>
+    <message><source>Send.StopAtFirstRefusal</source><translation>S’arrêter au premier numéro refusé</translation></message>
 </context>
 </TS>

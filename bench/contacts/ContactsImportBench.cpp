@@ -117,7 +117,7 @@ bool plainInsert(const QString& database, const QString& file, bool vcard)
     {
         QSqlDatabase db = connect(database, name);
         const bool postgres = db.driverName() == QLatin1String("QPSQL");
-        const int rows = postgres ? 200 : 60;
+        const int rows = postgres ? 20 : 60;
         QSqlQuery q(db);
         ok = db.transaction();
         q.exec(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM dl_contact"));

@@ -5,11 +5,12 @@
 function(wrenlo_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE wrenlo_test_support ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE wrenlo_test_main ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # The version check of a signed-in plug-in goes to a closed loopback port, never outside.
   set(_env "QT_QPA_PLATFORM=offscreen" "WRENLO_BUILD_DIR=${CMAKE_BINARY_DIR}"
-           "WRENLO_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "WRENLO_UPDATE_URL=http://127.0.0.1:9" ${T_ENV})
+           "WRENLO_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "WRENLO_UPDATE_URL=http://127.0.0.1:9"
+           "LANGUAGE=en" ${T_ENV})
   # List-valued test properties lose their separators in the discovery script, so the
   # environment travels as a command prefix (`env K=V ... test`) instead.
   set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;${_env}")

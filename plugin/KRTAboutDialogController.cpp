@@ -7,6 +7,7 @@
 #include <KRTUpgradeReminderDialogController.h>
 
 #include <DLBundle.h>
+#include <DLLocalization.h>
 
 namespace {
 
@@ -54,7 +55,14 @@ void KRTAboutDialogController::windowDidLoad()
         64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_ui->titleLabel->setText(text(QStringLiteral("About.Title")).arg(kProductName));
     m_ui->versionLabel->setText(text(QStringLiteral("About.Version")).arg(build));
-    m_ui->copyrightLabel->setText(m_info.value(QStringLiteral("NSHumanReadableCopyright")).toString());
+    // Info.plist speaks English; other languages translate its texts in table "InfoPlist",
+    // keyed by the plist key (its English entry is a copy, for the translators and the check).
+    const QString copyright = m_info.value(QStringLiteral("NSHumanReadableCopyright")).toString();
+    const DLBundle* bundle = DLBundle::bundleForClass(QStringLiteral("KRTAboutDialogController"));
+    m_ui->copyrightLabel->setText(bundle && DLLocalization::language() != QLatin1String("en")
+                                      ? bundle->localizedString(QStringLiteral("NSHumanReadableCopyright"), copyright,
+                                                                QStringLiteral("InfoPlist"))
+                                      : copyright);
     m_ui->closeButton->setText(text(QStringLiteral("Sheet.Close")));
     connect(m_ui->closeButton, &QPushButton::clicked, this,
             [this] { closeWithTagOfSenderAsResult(m_ui->closeButton); });

@@ -15,7 +15,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
+#include <DLLocalization.h>
+
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSysInfo>
@@ -282,7 +283,7 @@ void KRTPlugin::handleUpdateResponse(const DLHTTPResponse& response, const QStri
     }
     QString message = KRTHelper::KRFlocalizeString(QStringLiteral("Update.AvailablityInfo")).arg(productName());
     const QJsonObject changelogs = document.value(QStringLiteral("changelogs")).toObject();
-    for (const QString& key : {QLocale().name(), QStringLiteral("default")}) {
+    for (const QString& key : DLLocalization::documentKeys()) {
         const QJsonValue list = changelogs.value(key);
         if (list.isUndefined() || list.isNull())
             continue;

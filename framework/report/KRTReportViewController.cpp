@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -210,15 +209,8 @@ void KRTReportViewController::setReportWrappers(const QList<DLReportWrapper*>& w
     m_reportWrappers = wrappers;
     if (m_reportPopupButton) {
         m_reportPopupButton->clear();
-        const QStringList languages = QLocale().uiLanguages();
-        const QString language = languages.isEmpty() ? QString() : languages.first();
         for (DLReportWrapper* wrapper : wrappers) {
-            const QVariantMap names = wrapper->infoDictionary().value(QStringLiteral("KRLocalizedDisplayName")).toMap();
-            QString title = names.value(language).toString();
-            if (title.isEmpty())
-                title = names.value(language.section(QLatin1Char('-'), 0, 0)).toString();
-            if (title.isEmpty())
-                title = wrapper->displayName();
+            const QString title = wrapper->localizedDisplayName();
             m_reportPopupButton->addItem(title, wrapper->uniqueURLName());
             m_reportPopupButton->setItemData(m_reportPopupButton->count() - 1,
                                              qulonglong(qHash(wrapper->uniqueURLName())), Qt::UserRole + 1);

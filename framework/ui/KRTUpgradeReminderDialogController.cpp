@@ -7,24 +7,25 @@
 
 #include <DLBundle.h>
 #include <DLHTTPClient.h>
+#include <DLLocalization.h>
 
 #include <QEvent>
-#include <QLocale>
 #include <QPointer>
 
 namespace {
 
 const QString kProductName = QStringLiteral("Wrenlo");
 
-// The texts for the user's language, else the "default" set, else none.
+// The texts for the user's locale or language, else the "default" set, else none.
 QVariantMap textSet(const QVariantMap& document)
 {
     const QVariantMap localized = document.value(QStringLiteral("localized")).toMap();
-    const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
-    const QVariant own = localized.value(language);
-    if (own.typeId() == QMetaType::QVariantMap)
-        return own.toMap();
-    return localized.value(QStringLiteral("default")).toMap();
+    for (const QString& key : DLLocalization::documentKeys()) {
+        const QVariant own = localized.value(key);
+        if (own.typeId() == QMetaType::QVariantMap)
+            return own.toMap();
+    }
+    return {};
 }
 
 QString stringValue(const QVariant& value)

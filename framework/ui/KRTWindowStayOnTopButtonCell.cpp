@@ -1,5 +1,6 @@
 #include "KRTWindowStayOnTopButtonCell.h"
 
+#include <KRTHelper.h>
 #include <QWidgetTitleBarButtons.h>
 
 #include <QPainter>
@@ -41,7 +42,7 @@ KRTWindowStayOnTopButtonCell::KRTWindowStayOnTopButtonCell(QWidget* parent)
     setFixedSize(GlyphSize, GlyphSize);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
-    setToolTip(tr("Keep this window in front of the others"));
+    setToolTip(KRTHelper::KRFlocalizeString(QStringLiteral("Window.StayOnTop")));
     connect(this, &QAbstractButton::toggled, this, &KRTWindowStayOnTopButtonCell::applyToWindow);
 }
 

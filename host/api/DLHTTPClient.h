@@ -63,6 +63,10 @@ public:
 
     // A form POST (application/x-www-form-urlencoded, fields in order). Redirects are not followed.
     DLHTTPResponse postForm(const QString& url, const DLHTTPFormFields& fields);
+    // Any other request with a body (PROPFIND, REPORT, PUT, ...), with its content type and
+    // further headers for this request only ("Depth", "1"). Redirects are not followed.
+    DLHTTPResponse send(const QByteArray& method, const QString& url, const QByteArray& body,
+                        const QByteArray& contentType, const QList<QPair<QByteArray, QByteArray>>& headers = {});
     // A GET; follows redirects unless setFollowsRedirects(false).
     DLHTTPResponse get(const QString& url);
 

@@ -67,6 +67,16 @@ public:
     void enumerateObjectsForEntityNamed(const QString& entityName, const QString& qualifierLocum,
                                         const QVariantMap& bindings, int batchSize,
                                         const std::function<bool(const QList<DLPObject*>&)>& batch);
+    // The values of `keys` for the objects enumerateObjectsForEntityNamed() would hand out, a
+    // row of values per object (one per key, in the keys' order), read from the rows without
+    // making objects: for listing many objects at the cost of reading them. A key may be "id",
+    // an attribute, "name", a to-one relationship (its object's name) or a to-many relationship
+    // (its objects' names, a QStringList in the relationship's order), as valueForKey() answers
+    // them. Reads what is saved only. False, without calling `batch`, when a key is of another
+    // kind or an entity names itself in a way only its objects know (the objects then serve).
+    bool enumerateValuesForEntityNamed(const QString& entityName, const QString& qualifierLocum,
+                                       const QVariantMap& bindings, const QStringList& keys, int batchSize,
+                                       const std::function<bool(const QList<QVariantList>&)>& batch);
     // Lets go of every object read so far except the signed-in user, so a long walk through
     // the database keeps only what it looks at. Every other object this context handed out
     // is deleted. Only without pending changes; false (and nothing happens) otherwise.

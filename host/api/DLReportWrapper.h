@@ -18,6 +18,8 @@ class DLReportData;
 //   DLReportInitialAction   the action of a URL that names none (default "index")
 //   DLReportActions         a dictionary from action to template file name; other actions
 //                           use "<action>.html"
+// A template may have a version per language beside it ("index.de.html" for "index.html"),
+// used when the host speaks that language.
 class DLReportWrapper : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
 
     QString uniqueURLName() const;
     QString displayName() const;
+    // The KRLocalizedDisplayName for the current language, else displayName().
+    QString localizedDisplayName() const;
     QVariantMap infoDictionary() const;
     QString originalPath() const; // the folder, absolute, without a trailing "/"
     QString webViewInitialAction() const;

@@ -15,6 +15,9 @@ class GWContact : public DLPObject
     Q_OBJECT
 public:
     QString name() const override; // "First Middle Last", falling back to the organization's name
+    // The same name from the stored parts.
+    static QString nameFromParts(const QString& firstName, const QString& middleName, const QString& lastName,
+                                 const QString& organizationName);
     // Splits at the last space: the words before it become firstName, the last one lastName.
     void setName(const QString& name) override;
     // "Dear Ms Miller" from prefix and last name; without either, "Dear Ann" from the first

@@ -4,6 +4,8 @@
 #   <folder>/Info.plist          -> :/bundles/<id>/Info.plist   (or INFO_PLIST, e.g. one made at build time)
 #   <folder>/Resources/<file>    -> :/bundles/<id>/Resources/<file>   (found by name and type)
 #   <folder>/strings/*.ts        -> :/bundles/<id>/tables/<name>.qm   (compiled with lrelease)
+#   <folder>/strings/<code>/*.ts -> :/bundles/<id>/tables/<code>/<name>.qm   (the same tables in
+#                                   language <code>; a key they lack reads in English)
 # A .ts file's context is the table name and its source text the key; a bundle may have
 # several .ts files, and a lookup tries each of them.
 # The host finds embedded bundles by themselves: it scans ":/bundles/" and reads the
@@ -42,15 +44,21 @@ function(dl_add_bundle_resources)
       FILES ${_files})
   endif()
 
-  file(GLOB _ts CONFIGURE_DEPENDS "${_dir}/strings/*.ts")
+  file(GLOB_RECURSE _ts CONFIGURE_DEPENDS "${_dir}/strings/*.ts")
   if(_ts)
     # lrelease directly (not qt_add_lrelease), so one target may carry several bundles.
     set(_qm)
     foreach(ts ${_ts})
+      file(RELATIVE_PATH _rel "${_dir}/strings" "${ts}")
+      get_filename_component(_sub "${_rel}" DIRECTORY)
       get_filename_component(_name "${ts}" NAME_WE)
-      set(_file "${_out}/${_name}.qm")
+      set(_folder "${_out}")
+      if(_sub)
+        set(_folder "${_out}/${_sub}")
+      endif()
+      set(_file "${_folder}/${_name}.qm")
       add_custom_command(OUTPUT "${_file}"
-        COMMAND ${CMAKE_COMMAND} -E make_directory "${_out}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${_folder}"
         COMMAND Qt6::lrelease -silent "${ts}" -qm "${_file}"
         DEPENDS "${ts}" Qt6::lrelease
         VERBATIM)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMetaObject>
 #include <QMutex>
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "DLInstallLayout.h"
+#include "DLLocalization.h"
 #include "TKPropertyList.h"
 
 namespace {
@@ -31,7 +33,8 @@ struct BundleData
     QVariantMap info;
     bool infoLoaded = false;
     bool tablesLoaded = false;
-    std::vector<std::unique_ptr<QTranslator>> tables;
+    std::vector<std::unique_ptr<QTranslator>> tables;                             // English, the tables every key is in
+    std::map<QString, std::vector<std::unique_ptr<QTranslator>>> localizedTables; // per language code
 };
 
 } // namespace
@@ -119,28 +122,65 @@ int matchStrength(const QString& pattern, const QString& className)
     return pattern.endsWith(QLatin1Char('*')) ? int(pattern.size()) : 1 << 20;
 }
 
-void loadTables(BundleData& d)
+// The tables of `folder` ("tables" or "tables/<code>"): the installed ones first; an embedded
+// table of the same name is not loaded again.
+std::vector<std::unique_ptr<QTranslator>> loadFolder(const BundleData& d, const QString& folder)
 {
-    if (d.tablesLoaded)
-        return;
-    d.tablesLoaded = true;
-    // The installed tables first; an embedded table of the same name is not loaded again.
+    std::vector<std::unique_ptr<QTranslator>> tables;
     QStringList seen;
     for (const QString& root : {d.installedRoot, d.root}) {
         if (root.isEmpty())
             continue;
-        QDir dir(root + QStringLiteral("/tables"));
+        QDir dir(root + QLatin1Char('/') + folder);
         const QStringList files = dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
         for (const QString& file : files) {
             if (seen.contains(file))
                 continue;
             auto translator = std::make_unique<QTranslator>();
             if (translator->load(dir.filePath(file))) {
-                d.tables.push_back(std::move(translator));
+                tables.push_back(std::move(translator));
                 seen << file;
             }
         }
     }
+    return tables;
+}
+
+void loadTables(BundleData& d)
+{
+    if (d.tablesLoaded)
+        return;
+    d.tablesLoaded = true;
+    d.tables = loadFolder(d, QStringLiteral("tables"));
+}
+
+const std::vector<std::unique_ptr<QTranslator>>& localizedTables(BundleData& d, const QString& language)
+{
+    auto it = d.localizedTables.find(language);
+    if (it == d.localizedTables.end())
+        it = d.localizedTables.emplace(language, loadFolder(d, QStringLiteral("tables/") + language)).first;
+    return it->second;
+}
+
+// The language's tables first, then the English ones: a key a translation lacks still reads in English.
+QString lookUp(BundleData& d, const QString& table, const QString& key, int n)
+{
+    loadTables(d);
+    const QByteArray contextBytes = table.toUtf8();
+    const QByteArray keyBytes = key.toUtf8();
+    const QString language = DLLocalization::language();
+    using Tables = std::vector<std::unique_ptr<QTranslator>>;
+    const Tables* own = language == QLatin1String("en") ? nullptr : &localizedTables(d, language);
+    for (const Tables* tables : {own, static_cast<const Tables*>(&d.tables)}) {
+        if (!tables)
+            continue;
+        for (const auto& translator : *tables) {
+            const QString text = translator->translate(contextBytes.constData(), keyBytes.constData(), nullptr, n);
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -284,16 +324,24 @@ QString DLBundle::localizedString(const QString& key, const QString& value, cons
     const QString context = table.isEmpty() ? QStringLiteral("Localizable") : table;
     auto& registry = DLBundleRegistry::instance();
     QMutexLocker lock(&registry.mutex);
-    BundleData& d = dataOf(this);
-    loadTables(d);
-    const QByteArray contextBytes = context.toUtf8();
-    const QByteArray keyBytes = key.toUtf8();
-    for (const auto& translator : d.tables) {
-        const QString text = translator->translate(contextBytes.constData(), keyBytes.constData());
-        if (!text.isEmpty())
-            return text;
-    }
+    const QString text = lookUp(dataOf(this), context, key, -1);
+    if (!text.isEmpty())
+        return text;
     return value.isEmpty() ? key : value;
+}
+
+QString DLBundle::localizedPluralString(const QString& key, int n, const QString& table) const
+{
+    const QString context = table.isEmpty() ? QStringLiteral("Localizable") : table;
+    QString text;
+    {
+        auto& registry = DLBundleRegistry::instance();
+        QMutexLocker lock(&registry.mutex);
+        text = lookUp(dataOf(this), context, key, n);
+    }
+    if (text.isEmpty())
+        text = key;
+    return text.replace(QStringLiteral("%n"), QLocale().toString(n));
 }
 
 QString DLLocalizeString(const QObject* receiver, const QString& key)
@@ -306,4 +354,18 @@ QString DLLocalizeString(const QString& className, const QString& key)
 {
     const DLBundle* bundle = DLBundle::bundleForClass(className);
     return bundle ? bundle->localizedString(key) : key;
+}
+
+QString DLLocalizePlural(const QString& className, const QString& key, int n)
+{
+    const DLBundle* bundle = DLBundle::bundleForClass(className);
+    return bundle ? bundle->localizedPluralString(key, n)
+                  : QString(key).replace(QStringLiteral("%n"), QString::number(n));
+}
+
+QString DLLocalizePlural(const QObject* receiver, const QString& key, int n)
+{
+    const DLBundle* bundle = DLBundle::bundleForObject(receiver);
+    return bundle ? bundle->localizedPluralString(key, n)
+                  : QString(key).replace(QStringLiteral("%n"), QString::number(n));
 }

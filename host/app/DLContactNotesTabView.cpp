@@ -5,6 +5,7 @@
 #include "GWNote.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void DLContactNotesTabView::setModel(DLPObject* model)
             const QString body = note->plainTextRepresentation();
             auto* item = new QTreeWidgetItem(
                 list(),
-                {note->creationDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), note->title(), body});
+                {QLocale().toString(note->creationDate().toLocalTime(), QLocale::ShortFormat), note->title(), body});
             // A tool tip that looks like markup is shown as markup; an escaped one as typed.
             item->setToolTip(2,
                              QStringLiteral("<qt>%1</qt>")

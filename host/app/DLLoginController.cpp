@@ -71,11 +71,14 @@ DLLoginController::DLLoginController()
     m_browse = new QPushButton(DLLocalizeString(this, QStringLiteral("Login.Browse")), databaseBox);
     m_postgresURL = new QLineEdit(databaseBox);
     m_postgresURL->setObjectName(QStringLiteral("postgresURL"));
-    m_postgresURL->setPlaceholderText(QStringLiteral("postgresql://user@host:5432/database"));
+    m_postgresURL->setPlaceholderText(DLLocalizeString(this, QStringLiteral("Login.PostgreSQLPlaceholder")));
     m_postgresPassword = new QLineEdit(databaseBox);
     m_postgresPassword->setObjectName(QStringLiteral("postgresPassword"));
     m_postgresPassword->setEchoMode(QLineEdit::Password);
     m_postgresPassword->setPlaceholderText(DLLocalizeString(this, QStringLiteral("Login.Password")));
+    // The hints run longer in some languages: each field shows its own whole.
+    for (QLineEdit* field : {m_sqlitePath, m_postgresURL, m_postgresPassword})
+        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(field->placeholderText()) + 16);
 
     grid->addWidget(demo, 0, 0);
     grid->addWidget(m_demoPath, 0, 1, 1, 2);

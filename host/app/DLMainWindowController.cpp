@@ -35,6 +35,7 @@
 #include "DLException.h"
 #include "DLPObjectContext.h"
 #include "DLPluginInterface.h"
+#include "DLPreferencesDialog.h"
 #include "DLReportsMenu.h"
 #include "DLRowSelectionModel.h"
 #include "DLSelector.h"
@@ -306,6 +307,14 @@ void DLMainWindowController::buildMenus()
 {
     QMenuBar* bar = m_window->menuBar();
     QMenu* file = bar->addMenu(DLLocalizeString(this, QStringLiteral("Menu.File")));
+    QAction* preferences = file->addAction(DLLocalizeString(this, QStringLiteral("Menu.HostPreferences")));
+    preferences->setObjectName(QStringLiteral("hostPreferencesAction"));
+    preferences->setMenuRole(QAction::PreferencesRole);
+    connect(preferences, &QAction::triggered, this, [this] {
+        DLPreferencesDialog dialog(m_window);
+        dialog.exec();
+    });
+    file->addSeparator();
     QAction* signOff = file->addAction(DLLocalizeString(this, QStringLiteral("Menu.SignOff")));
     signOff->setObjectName(QStringLiteral("signOffAction"));
     signOff->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q));
@@ -471,10 +480,9 @@ void DLMainWindowController::showContacts()
 
 void DLMainWindowController::showContactCount()
 {
-    m_contactCount->setText(m_contactModel->isCounted()
-                                ? DLLocalizeString(this, QStringLiteral("MainWindow.ContactCount"))
-                                      .arg(QLocale().toString(m_contactModel->rowCount()))
-                                : QString());
+    m_contactCount->setText(m_contactModel->isCounted() ? DLLocalizePlural(
+                                this, QStringLiteral("MainWindow.ContactCount"), m_contactModel->rowCount())
+                                                        : QString());
 }
 
 void DLMainWindowController::showContact(GWContact* contact)
@@ -496,9 +504,8 @@ void DLMainWindowController::refreshDetails()
     const int count = selectedContactCount();
     const QList<GWContact*> selected = count == 1 ? selectedContacts() : QList<GWContact*>();
     if (selected.size() != 1) {
-        m_detailTitle->setText(count == 0
-                                   ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
-                                   : DLLocalizeString(this, QStringLiteral("MainWindow.ManySelected")).arg(count));
+        m_detailTitle->setText(count == 0 ? DLLocalizeString(this, QStringLiteral("MainWindow.NoSelection"))
+                                          : DLLocalizePlural(this, QStringLiteral("MainWindow.ManySelected"), count));
         m_detailTabs->setModel(nullptr);
         return;
     }

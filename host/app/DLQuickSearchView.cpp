@@ -188,10 +188,8 @@ void DLQuickSearchView::search()
                 status = text("QuickSearch.NoMatch").arg(m_searchString.trimmed());
             else if (m_hasMore)
                 status = text("QuickSearch.More").arg(ResultLimit);
-            else if (found.size() == 1)
-                status = text("QuickSearch.One");
             else
-                status = text("QuickSearch.Count").arg(found.size());
+                status = DLLocalizePlural(this, QStringLiteral("QuickSearch.Count"), int(found.size()));
         } catch (const DLException& e) {
             qCWarning(lcQuickSearch).noquote() << "The quick search failed:" << e.reason();
             status = text("QuickSearch.Failed");

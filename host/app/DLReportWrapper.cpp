@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "DLLocalization.h"
 #include "DLPObjectContext.h"
 #include "DLReportData.h"
 #include "TKPropertyList.h"
@@ -64,13 +65,35 @@ QString DLReportWrapper::webViewInitialAction() const
     return action.isEmpty() ? QStringLiteral("index") : action;
 }
 
+QString DLReportWrapper::localizedDisplayName() const
+{
+    const QVariantMap names = m_info.value(QStringLiteral("KRLocalizedDisplayName")).toMap();
+    for (const QString& key : DLLocalization::documentKeys()) {
+        const QString name = names.value(key).toString();
+        if (!name.isEmpty())
+            return name;
+    }
+    return displayName();
+}
+
 QString DLReportWrapper::webViewFilenameForAction(const QString& action) const
 {
     const QVariantMap actions = m_info.value(QStringLiteral("DLReportActions")).toMap();
-    const QString named = actions.value(action).toString();
-    if (!named.isEmpty())
-        return named;
-    return QFileInfo(action).suffix().isEmpty() ? action + QStringLiteral(".html") : action;
+    QString name = actions.value(action).toString();
+    if (name.isEmpty())
+        name = QFileInfo(action).suffix().isEmpty() ? action + QStringLiteral(".html") : action;
+    // A page in the user's language lies beside the English one: "index.de.html".
+    const QFileInfo page(name);
+    const QString folder = page.path() == QLatin1String(".") ? QString() : page.path() + QLatin1Char('/');
+    for (const QString& key : DLLocalization::documentKeys()) {
+        if (key == QLatin1String("default"))
+            break;
+        const QString variant
+            = folder + page.completeBaseName() + QLatin1Char('.') + key + QLatin1Char('.') + page.suffix();
+        if (QFileInfo(QDir(m_folder).filePath(variant)).isFile())
+            return variant;
+    }
+    return name;
 }
 
 QVariantMap DLReportWrapper::mergeValues(DLPObjectContext* context)

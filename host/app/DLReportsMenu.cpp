@@ -72,7 +72,7 @@ void DLReportsMenu::rebuild()
         std::unique_ptr<DLReportWrapper> report = DLReportWrapper::reportAtPath(folder);
         if (!report)
             continue;
-        QAction* item = m_menu->addAction(report->displayName());
+        QAction* item = m_menu->addAction(report->localizedDisplayName());
         item->setData(report->uniqueURLName());
         item->setObjectName(QStringLiteral("report_") + report->uniqueURLName());
         item->setEnabled(DLReportPresenter::isInstalled());

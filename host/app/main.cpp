@@ -3,8 +3,10 @@
 #include <QTextStream>
 
 #include "DLContactsCommandLine.h"
+#include "DLContactsWindowSupport.h"
 #include "DLHostApplication.h"
 #include "DLHostCommandLine.h"
+#include "DLLocalization.h"
 #include "TKAlert.h"
 
 int main(int argc, char** argv)
@@ -18,6 +20,8 @@ int main(int argc, char** argv)
         if (DLIsContactsCommand(arguments)) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+            QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+            DLLocalization::applyPreferredLanguage();
             TKAlert::setAnswerer(TKAlert::standardErrorAnswerer());
             QTextStream out(stdout);
             QTextStream err(stderr);
@@ -32,6 +36,8 @@ int main(int argc, char** argv)
         if (DLIsHostCommand(arguments)) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
+            QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+            DLLocalization::applyPreferredLanguage();
             TKAlert::setAnswerer(TKAlert::standardErrorAnswerer());
             QTextStream out(stdout);
             QTextStream err(stderr);
@@ -43,6 +49,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    DLLocalization::applyPreferredLanguage();
     // The desktop entry and icon the installed package brings.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.wrenlo.Wrenlo"));
 
@@ -59,6 +66,7 @@ int main(int argc, char** argv)
     parser.process(app);
 
     DLHostApplication host;
+    DLContactsWindowSupport::installForApplication(&host);
     host.loadPlugins();
     host.start(parser.value(databaseOption), parser.value(userOption));
     return app.exec();

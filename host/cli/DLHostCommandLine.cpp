@@ -138,6 +138,23 @@ void appendJson(QString& out, const QVariant& value)
     if (value.metaType().id() == QMetaType::QString) {
         if (appendPlainJsonString(out, *static_cast<const QString*>(value.constData())))
             return;
+    } else if (value.metaType().id() == QMetaType::QStringList) {
+        out += QLatin1Char('[');
+        bool plain = true;
+        bool first = true;
+        for (const QString& name : *static_cast<const QStringList*>(value.constData())) {
+            if (!first)
+                out += QLatin1Char(',');
+            first = false;
+            if (!appendPlainJsonString(out, name)) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            out += QLatin1Char(']');
+            return;
+        }
     } else if (value.metaType() == QMetaType::fromType<QList<DLPObject*>>()) {
         out += QLatin1Char('[');
         bool plain = true;
@@ -448,6 +465,25 @@ int query(const Invocation& inv, QTextStream& out, QTextStream& err)
 
     auto context = openContext(inv);
     QString line;
+    // Plain keys come straight from the rows, without an object per row.
+    if (context->enumerateValuesForEntityNamed(entityName, inv.options.value(QStringLiteral("--where")), {}, keys,
+                                               kQueryBatch, [&](const QList<QVariantList>& rows) {
+                                                   for (const QVariantList& values : rows) {
+                                                       line.clear();
+                                                       line += QLatin1Char('{');
+                                                       for (qsizetype i = 0; i < keys.size(); ++i) {
+                                                           if (i)
+                                                               line += QLatin1Char(',');
+                                                           line += keyTexts.at(i);
+                                                           appendJson(line, values.at(i));
+                                                       }
+                                                       line += QLatin1String("}\n");
+                                                       out << line;
+                                                   }
+                                                   out.flush();
+                                                   return true;
+                                               }))
+        return 0;
     // Written as read: memory stays that of one batch however many objects match.
     context->enumerateObjectsForEntityNamed(entityName, inv.options.value(QStringLiteral("--where")), {}, kQueryBatch,
                                             [&](const QList<DLPObject*>& objects) {
@@ -516,7 +552,8 @@ QString DLHostCommandLineHelp(const QString& command)
                           "  defaults        read, write or delete a database default\n"
                           "  query           print the objects that match a qualifier\n"
                           "  import          import contacts from a vCard or CSV file, or undo an import\n"
-                          "  export          write contacts as vCard or CSV\n")
+                          "  export          write contacts as vCard or CSV\n"
+                          "  carddav         read CardDAV address books into the database\n")
         + common;
 }
 

@@ -51,6 +51,7 @@ DLContactFieldMapping::Column DLContactFieldMapping::guessColumn(const QString& 
     static const QHash<QString, QString> plain{
         {"firstname", "firstName"},
         {"givenname", "firstName"},
+        {"given", "firstName"},
         {"first", "firstName"},
         {"vorname", "firstName"},
         {"middlename", "middleName"},
@@ -83,6 +84,7 @@ DLContactFieldMapping::Column DLContactFieldMapping::guessColumn(const QString& 
         {"primaryemail", "email"},
         {"email1value", "email"},
         {"email1", "email"},
+        {"mail", "email"},
         {"emailadresse", "email"},
         {"birthday", "birthday"},
         {"dateofbirth", "birthday"},
@@ -194,6 +196,7 @@ QString DLContactFieldMapping::describe() const
         const Column& c = m_columns[i];
         parts << m_headers.value(i) + QLatin1Char('=') + c.field
                 + (c.field == QLatin1String("phone") && c.labelColumn < 0 && !c.label.isEmpty()
+                           && c.label != QLatin1String("phone")
                        ? QLatin1Char(':') + c.label
                        : QString());
     }

@@ -3,13 +3,14 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "DLCardDAVSync.h"
 #include "DLContactExporter.h"
 #include "DLContactImporter.h"
 #include "DLPObjectContext.h"
 
 namespace {
 
-const QStringList kCommands{QStringLiteral("import"), QStringLiteral("export")};
+const QStringList kCommands{QStringLiteral("import"), QStringLiteral("export"), QStringLiteral("carddav")};
 const QStringList kValueOptions{QStringLiteral("--database"),   QStringLiteral("--user"),  QStringLiteral("--map"),
                                 QStringLiteral("--duplicates"), QStringLiteral("--undo"),  QStringLiteral("--format"),
                                 QStringLiteral("--where"),      QStringLiteral("--region")};
@@ -53,10 +54,12 @@ Invocation parse(QStringList arguments)
     return inv;
 }
 
-std::unique_ptr<DLPObjectContext> openContext(const Invocation& inv)
+// `userOption`: the option naming the database user ("--as" where --user is an account's).
+std::unique_ptr<DLPObjectContext> openContext(const Invocation& inv,
+                                              const QString& userOption = QStringLiteral("--user"))
 {
     const QString database = inv.options.value(QStringLiteral("--database"));
-    const QString user = inv.options.value(QStringLiteral("--user"));
+    const QString user = inv.options.value(userOption);
     return database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(user)
                               : DLPObjectContext::openExisting(database, user);
 }
@@ -176,6 +179,48 @@ int runExport(const Invocation& inv, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+int runCardDAV(const Invocation& inv, QTextStream& in, QTextStream& out, QTextStream& err)
+{
+    const QString action = inv.positional.value(1);
+    if (action == QLatin1String("add") && inv.positional.size() == 3
+        && inv.options.contains(QStringLiteral("--user"))) {
+        // The password comes on standard input, never on the command line (which others may see).
+        const QString password = in.readLine();
+        if (password.isEmpty()) {
+            err << "wrenlo-host: give the account's password on standard input\n";
+            return 2;
+        }
+        auto context = openContext(inv, QStringLiteral("--as"));
+        const QList<DLCardDAVSync::Book> books = DLCardDAVSync::addAccount(
+            *context, inv.positional.at(2), inv.options.value(QStringLiteral("--user")), password);
+        for (const DLCardDAVSync::Book& book : books)
+            out << "address book " << book.id << ": " << book.displayName << " " << book.url << "\n";
+        return 0;
+    }
+    if (action == QLatin1String("list") && inv.positional.size() == 2) {
+        auto context = openContext(inv, QStringLiteral("--as"));
+        for (const DLCardDAVSync::Book& book : DLCardDAVSync::books(*context))
+            out << "address book " << book.id << ": " << book.displayName << " " << book.url << " (" << book.user
+                << ", " << book.contacts << " contacts, "
+                << (book.lastSyncAt.isEmpty() ? QStringLiteral("never synced")
+                                              : QStringLiteral("synced ") + book.lastSyncAt)
+                << (book.lastError.isEmpty() ? QString() : QStringLiteral("; last error: ") + book.lastError) << ")\n";
+        return 0;
+    }
+    if (action == QLatin1String("sync") && inv.positional.size() == 2) {
+        auto context = openContext(inv, QStringLiteral("--as"));
+        int status = 0;
+        for (const DLCardDAVSync::Result& result : DLCardDAVSync::syncAll(*context)) {
+            (result.error.isEmpty() ? out : err) << result.text() << "\n";
+            if (!result.error.isEmpty())
+                status = 1;
+        }
+        return status;
+    }
+    err << "usage: wrenlo-host carddav add URL --user USER (password on standard input) | sync | list\n";
+    return 2;
+}
+
 } // namespace
 
 bool DLIsContactsCommand(const QStringList& arguments)
@@ -189,6 +234,16 @@ QString DLContactsCommandLineHelp(const QString& command)
     const QString common = QStringLiteral(
         "  --database DB   a SQLite file or a postgresql://user@host:port/db URL (default: the demo database)\n"
         "  --user LOGIN    the user to act as (default: the first active user)\n");
+    if (command == QLatin1String("carddav"))
+        return QStringLiteral(
+            "usage: wrenlo-host carddav add URL --user USER | sync | list [--database DB] [--as LOGIN]\n"
+            "CardDAV address books read into the database (read-only: nothing is written to the server).\n"
+            "  add URL         finds the account's address books (the password comes on standard input,\n"
+            "                  and is kept with the database's service settings)\n"
+            "  sync            brings every address book's changes in\n"
+            "  list            the address books, their contacts and their last sync\n"
+            "  --as LOGIN      the database user to act as\n"
+            "  --database DB   a SQLite file or a postgresql://user@host:port/db URL (default: the demo database)\n");
     if (command == QLatin1String("export"))
         return QStringLiteral("usage: wrenlo-host export [--format vcard|csv] [--where QUALIFIER] FILE\n"
                               "Writes contacts as vCard 4.0 or CSV (by the file's name when --format is left out).\n"
@@ -214,6 +269,12 @@ QString DLContactsCommandLineHelp(const QString& command)
 
 int DLRunContactsCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    QTextStream in(stdin);
+    return DLRunContactsCommandLine(arguments, in, out, err);
+}
+
+int DLRunContactsCommandLine(const QStringList& arguments, QTextStream& in, QTextStream& out, QTextStream& err)
+{
     const Invocation inv = parse(arguments);
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
         out << DLContactsCommandLineHelp(inv.positional.value(0));
@@ -229,6 +290,8 @@ int DLRunContactsCommandLine(const QStringList& arguments, QTextStream& out, QTe
     try {
         if (inv.positional.value(0) == QLatin1String("import"))
             status = runImport(inv, out, err);
+        else if (inv.positional.value(0) == QLatin1String("carddav"))
+            status = runCardDAV(inv, in, out, err);
         else
             status = runExport(inv, out, err);
     } catch (const DLException& error) {

@@ -57,6 +57,7 @@ struct DLHTTPClient::Private
     QList<QPair<QByteArray, QByteArray>> headers;
     qsizetype maximumReplySize = DLHTTPClient::DefaultMaximumReplySize;
     bool followsRedirects = true;
+    QByteArray method; // a request with a body other than a form POST (PROPFIND, REPORT, PUT)
 
     DLHTTPResponse perform(const QString& url, bool post, const QByteArray& form);
     DLHTTPResponse performOnce(const QString& url, bool post, const QByteArray& form, QString* redirect);
@@ -128,6 +129,20 @@ void DLHTTPClient::setHeader(const QByteArray& name, const QByteArray& value)
 DLHTTPResponse DLHTTPClient::postForm(const QString& url, const DLHTTPFormFields& fields)
 {
     return d->perform(url, true, encodedForm(fields));
+}
+
+DLHTTPResponse DLHTTPClient::send(const QByteArray& method, const QString& url, const QByteArray& body,
+                                  const QByteArray& contentType, const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+    const QList<QPair<QByteArray, QByteArray>> saved = d->headers;
+    if (!contentType.isEmpty())
+        d->headers << qMakePair(QByteArray("Content-Type"), contentType);
+    d->headers += headers;
+    d->method = method;
+    DLHTTPResponse response = d->perform(url, true, body);
+    d->method.clear();
+    d->headers = saved;
+    return response;
 }
 
 DLHTTPResponse DLHTTPClient::get(const QString& url)
@@ -208,6 +223,8 @@ DLHTTPResponse DLHTTPClient::Private::performOnce(const QString& url, bool post,
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, long(form.size()));
         curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, form.constData());
+        if (!method.isEmpty())
+            curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.constData());
     } else {
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     }
@@ -234,8 +251,8 @@ DLHTTPResponse DLHTTPClient::Private::performOnce(const QString& url, bool post,
             response.errorText
                 = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
         response.body.clear();
-        qCWarning(lcDLHTTP).noquote() << (post ? "POST" : "GET") << DLHTTPClient::redactedURL(url)
-                                      << "failed:" << response.errorText;
+        qCWarning(lcDLHTTP).noquote() << (post ? (method.isEmpty() ? QByteArray("POST") : method) : QByteArray("GET"))
+                                      << DLHTTPClient::redactedURL(url) << "failed:" << response.errorText;
         return response;
     }
     long status = 0;

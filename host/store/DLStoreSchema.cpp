@@ -350,6 +350,18 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
                    .arg(bigint)
             // Who was texted last at a number decides between contacts that share it.
             << QStringLiteral("CREATE INDEX dl_send_recipient_number_sent ON dl_send_recipient (number_sent, state)");
+    } else if (version == 12) {
+        // CardDAV address books read into the database, and which contact each card became.
+        out << QStringLiteral(
+                   "CREATE TABLE dl_carddav_book (id %1, account_url TEXT NOT NULL, user_name TEXT NOT NULL, "
+                   "url TEXT NOT NULL UNIQUE, display_name TEXT, sync_token TEXT, last_sync_at TEXT, "
+                   "last_error TEXT)")
+                   .arg(idType)
+            << QStringLiteral(
+                   "CREATE TABLE dl_carddav_card (book_id %1 NOT NULL REFERENCES dl_carddav_book(id) ON DELETE "
+                   "CASCADE, href TEXT NOT NULL, etag TEXT, contact_id %1 NOT NULL, PRIMARY KEY (book_id, href))")
+                   .arg(intType)
+            << QStringLiteral("CREATE INDEX dl_carddav_card_contact ON dl_carddav_card (contact_id)");
     }
     return out;
 }

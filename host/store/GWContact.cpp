@@ -23,17 +23,30 @@ template <typename T> QList<T*> cast(const QList<DLPObject*>& objects)
 
 QString GWContact::name() const
 {
-    QStringList parts;
-    for (const char* key : {"firstName", "middleName", "lastName"}) {
-        const QString part = valueForKey(QLatin1String(key)).toString().trimmed();
-        if (!part.isEmpty())
-            parts << part;
+    bool hasPersonName = false;
+    for (const char* key : {"firstName", "middleName", "lastName"})
+        hasPersonName = hasPersonName || !valueForKey(QLatin1String(key)).toString().trimmed().isEmpty();
+    DLPObject* org = hasPersonName ? nullptr : objectForKey(QStringLiteral("organization"));
+    return nameFromParts(valueForKey(QStringLiteral("firstName")).toString(),
+                         valueForKey(QStringLiteral("middleName")).toString(),
+                         valueForKey(QStringLiteral("lastName")).toString(), org ? org->name() : QString());
+}
+
+QString GWContact::nameFromParts(const QString& firstName, const QString& middleName, const QString& lastName,
+                                 const QString& organizationName)
+{
+    QString joined;
+    for (const QString* part : {&firstName, &middleName, &lastName}) {
+        const QString trimmed = part->trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += QLatin1Char(' ');
+        joined += trimmed;
     }
-    if (!parts.isEmpty())
-        return parts.join(QLatin1Char(' '));
-    if (DLPObject* org = objectForKey(QStringLiteral("organization")))
-        return org->name();
-    return {};
+    if (!joined.isEmpty())
+        return joined;
+    return organizationName;
 }
 
 void GWContact::setName(const QString& name)

@@ -13,6 +13,7 @@
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
+#include <DLLocalization.h>
 #include <DLDocument.h>
 #include <DLException.h>
 #include <DLNotificationCenter.h>
@@ -573,6 +574,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));
+    DLLocalization::applyPreferredLanguage();
 
     Options options;
     if (!parse(app.arguments().mid(1), &options))

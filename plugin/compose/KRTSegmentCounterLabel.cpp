@@ -53,8 +53,10 @@ void KRTSegmentCounterLabel::refresh()
         setText(DLLocalizeString(this, QStringLiteral("Counter.Unfinished")));
         return;
     }
-    const QString key = count.segments == 1 ? QStringLiteral("Counter.OneSegment") : QStringLiteral("Counter.Segments");
-    QString line = DLLocalizeString(this, key).arg(count.units).arg(count.encodingName()).arg(count.segments);
+    QString line
+        = DLLocalizeString(this, QStringLiteral("Counter.Line"))
+              .arg(DLLocalizePlural(this, QStringLiteral("Counter.Characters"), count.units), count.encodingName(),
+                   DLLocalizePlural(this, QStringLiteral("Preview.Segments"), count.segments));
     if (recipients.size() > 1)
         line = DLLocalizeString(this, QStringLiteral("Counter.Longest")).arg(line);
     else if (recipients.isEmpty() && content.contains(QLatin1String("<$")))

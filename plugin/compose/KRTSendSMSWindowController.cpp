@@ -267,7 +267,7 @@ void KRTSendSMSWindowController::awakeFromNib()
                 .arg(recipients.first()->name(), phone ? phone->phoneNumber() : QString()));
     } else {
         m_ui->currentLinkedObjectLabel->setText(
-            text(QStringLiteral("CurrentObjectRecipients")).arg(qulonglong(recipients.size())));
+            DLLocalizePlural(this, QStringLiteral("CurrentObjectRecipients"), int(recipients.size())));
     }
 
     refreshTemplatePopupMenu();
@@ -374,13 +374,13 @@ void KRTSendSMSWindowController::sendPressed(QObject*)
     } catch (const std::exception& exception) {
         description = QString::fromUtf8(exception.what());
     } catch (...) {
-        description = QStringLiteral("Unknown exception");
+        description = text(QStringLiteral("Alert.UnknownException"));
     }
     m_ui->sendProgressLabel->clear();
     KRT_LOG(QStringLiteral("Wrenlo caught exception: %1").arg(description));
     TKAlertRequest request;
     request.style = 2;
-    request.messageText = QStringLiteral("Caught Exception");
+    request.messageText = text(QStringLiteral("Alert.CaughtException"));
     request.informativeText = description;
     request.buttons = {text(QStringLiteral("Sheet.Close"))};
     TKAlert::run(request);
@@ -432,7 +432,7 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         request.style = 1;
         request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
         request.informativeText = emptyRefusal;
-        request.buttons = {QStringLiteral("OK")};
+        request.buttons = {text(QStringLiteral("OK"))};
         TKAlert::run(request);
         return;
     }
@@ -441,11 +441,11 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     if (!service) {
         TKAlertRequest request;
         request.style = 1;
-        request.messageText = QStringLiteral("%1 \u2013 Error").arg(text(QStringLiteral("__PRODUCT_NAME__")));
+        request.messageText = text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__")));
         request.informativeText = KRTSendJobs::refusalForService(identifier);
         if (request.informativeText.isEmpty())
             request.informativeText = text(QStringLiteral("Send.UnknownService")).arg(identifier);
-        request.buttons = {QStringLiteral("OK")};
+        request.buttons = {text(QStringLiteral("OK"))};
         TKAlert::run(request);
         return;
     }
@@ -466,8 +466,9 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         TKAlertRequest request;
         request.style = 1;
         request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-        request.informativeText = text(QStringLiteral("Send.HandedToWorkers")).arg(job.total).arg(job.id);
-        request.buttons = {QStringLiteral("OK")};
+        request.informativeText
+            = DLLocalizePlural(this, QStringLiteral("Send.HandedToWorkers"), int(job.total)).arg(job.id);
+        request.buttons = {text(QStringLiteral("OK"))};
         TKAlert::run(request);
         clearSelfReference();
         return;
@@ -508,9 +509,9 @@ void KRTSendSMSWindowController::runJob(std::unique_ptr<KRTAbstractSMSService> s
         journal()->settleJob(m_jobId, reason);
         TKAlertRequest request;
         request.style = 2;
-        request.messageText = QStringLiteral("%1 \u2013 Error").arg(text(QStringLiteral("__PRODUCT_NAME__")));
+        request.messageText = text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__")));
         request.informativeText = reason;
-        request.buttons = {QStringLiteral("OK")};
+        request.buttons = {text(QStringLiteral("OK"))};
         TKAlert::run(request);
         m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId));
         m_ui->sendButton->setText(text(QStringLiteral("Wrenlo.resumeButton")));
@@ -549,7 +550,7 @@ void KRTSendSMSWindowController::jobFinished()
             request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
             request.informativeText = DLLocalizeString(QStringLiteral("KRTAbstractSMSService"),
                                                        QStringLiteral("FeedbackAlert.SuccessMessage"));
-            request.buttons = {QStringLiteral("OK")};
+            request.buttons = {text(QStringLiteral("OK"))};
             TKAlert::run(request);
         }
         clearSelfReference();

@@ -239,10 +239,10 @@ void KRTAbstractSMSService::showErrorAlert(const QString& detail, const QString&
 {
     TKAlertRequest request;
     request.style = 2;
-    request.messageText = QStringLiteral("%1 \u2013 Error").arg(kProductName);
+    request.messageText = localized(QStringLiteral("Alert.ErrorTitle")).arg(kProductName);
     request.informativeText = detail;
     request.detailText = libraryText;
-    request.buttons = {QStringLiteral("OK")};
+    request.buttons = {localized(QStringLiteral("OK"))};
     TKAlert::run(request);
 }
 
@@ -313,7 +313,7 @@ void KRTAbstractSMSService::showSuccessAlert()
     request.style = 1;
     request.messageText = kProductName;
     request.informativeText = localized(QStringLiteral("FeedbackAlert.SuccessMessage"));
-    request.buttons = {QStringLiteral("OK")};
+    request.buttons = {localized(QStringLiteral("OK"))};
     TKAlert::run(request);
 }
 

@@ -165,7 +165,7 @@ KRTSMSVerdict KRTTwilioSMSService::verdictForReply(const DLHTTPMultiResponse& re
     if (parseError.error != QJsonParseError::NoError || !reply.isObject()) {
         // Something answered, but not Twilio's way: the message may or may not exist.
         verdict.kind = KRTSMSVerdict::Uncertain;
-        verdict.message = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
+        verdict.message = localized(QStringLiteral("Twilio.ResponseUnreadable"));
         return verdict;
     }
     const QJsonObject object = reply.object();
@@ -213,7 +213,7 @@ KRTSMSVerdict KRTTwilioSMSService::lookUpMessage(const KRTSendRecipient& recipie
     }
     const QJsonDocument page = QJsonDocument::fromJson(response.body);
     if (!page.isObject() || !page.object().value(QStringLiteral("messages")).isArray()) {
-        verdict.message = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
+        verdict.message = localized(QStringLiteral("Twilio.ResponseUnreadable"));
         return verdict;
     }
     // Twilio keeps the time to the second; a message made in that second counts.
@@ -309,7 +309,7 @@ void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList
         const QJsonDocument reply = QJsonDocument::fromJson(response.body, &parseError);
         if (parseError.error != QJsonParseError::NoError || !reply.isObject()) {
             reportProgress(handled, int(numbers.size()), contact);
-            showErrorAlert(QStringLiteral("Response couldn't been read. (JSON Parsing Error)"));
+            showErrorAlert(localized(QStringLiteral("Twilio.ResponseUnreadable")));
             return;
         }
         const QJsonObject object = reply.object();

@@ -398,8 +398,9 @@ void KRTSendHistoryWindowController::deliveryStatusAsked(const KRTDeliveryStatus
 {
     m_asking = false;
     m_delivery->setEnabled(true);
-    m_status->setText(result.failure.isEmpty() ? text(QStringLiteral("History.DeliveryAsked")).arg(result.answered)
-                                               : result.failure);
+    m_status->setText(result.failure.isEmpty()
+                          ? DLLocalizePlural(this, QStringLiteral("History.DeliveryAsked"), int(result.answered))
+                          : result.failure);
     refresh();
 }
 

@@ -1,6 +1,8 @@
 #include "KRTSendJobRunner.h"
 
 #include "KRTAbstractSMSService.h"
+
+#include <DLBundle.h>
 #include "KRTDefaults.h"
 #include "KRTOptOutList.h"
 
@@ -77,7 +79,7 @@ bool KRTSendJobRunner::start()
 {
     const std::optional<KRTSendJob> job = m_journal->job(m_jobId);
     if (!job) {
-        m_stopReason = QStringLiteral("There is no send job %1.").arg(m_jobId);
+        m_stopReason = DLLocalizeString(this, QStringLiteral("Job.NoSuchJob")).arg(m_jobId);
         return false;
     }
     QString reason;
@@ -133,7 +135,7 @@ void KRTSendJobRunner::abandon()
         KRTSendOutcome outcome;
         outcome.recipientId = active.recipient.id;
         outcome.state = QString::fromLatin1(KRTSendRecipient::Uncertain);
-        outcome.errorMessage = QStringLiteral("The send was stopped while this message was on its way.");
+        outcome.errorMessage = DLLocalizeString(this, QStringLiteral("Job.StoppedInFlight"));
         outcome.attempts = active.attempts;
         m_outcomes << outcome;
     }

@@ -168,7 +168,8 @@ QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines
     int shown = 0;
     for (const KRTSendRecipient& r : others) {
         if (shown++ == maxLines) {
-            lines << text(QStringLiteral("Send.SummaryMore")).arg(others.size() - maxLines);
+            lines << DLLocalizePlural(QStringLiteral("KRTSendJobs"), QStringLiteral("Send.SummaryMore"),
+                                      int(others.size() - maxLines));
             break;
         }
         QString why;

@@ -1,6 +1,8 @@
 #include "KRTSendJournal.h"
 
 #include <DLException.h>
+
+#include <DLBundle.h>
 #include <DLPObjectContext.h>
 
 #include <QSysInfo>
@@ -369,7 +371,7 @@ int KRTSendJournal::recoverAbandoned(qint64 jobId)
                                "lease_until = NULL, error_message = ? WHERE id IN (%1) "
                                "AND state = 'in_flight'")
                     .arg(idList(uncertain)),
-                {QStringLiteral("The sender stopped while this message was on its way.")});
+                {DLLocalizeString(QStringLiteral("KRTSendJournal"), QStringLiteral("Journal.SenderStopped"))});
         changed = int(back.size() + uncertain.size());
     });
     return changed;

@@ -10,6 +10,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <DLLocalization.h>
+
 #include <QLocale>
 
 KRTTwilioPreferencesViewController::KRTTwilioPreferencesViewController(QObject* parent)
@@ -32,6 +34,27 @@ void KRTTwilioPreferencesViewController::viewDidLoad()
     addSendingFields();
 }
 
+namespace {
+
+// A region's name in the language Wrenlo speaks where Qt has one (English; German for
+// Austria), else in the region's own main language ("Deutschland", "España").
+QString regionName(const QString& code)
+{
+    const QLocale::Territory territory = QLocale::codeToTerritory(code);
+    if (territory == QLocale::AnyTerritory)
+        return {};
+    const QLocale spoken(DLLocalization::language());
+    if (spoken.language() == QLocale::English || spoken.language() == QLocale::C)
+        return QLocale::territoryToString(territory);
+    const QLocale own(spoken.language(), territory);
+    if (own.territory() == territory && own.language() == spoken.language())
+        return own.nativeTerritoryName();
+    const QLocale native(QLocale::AnyLanguage, territory);
+    return native.territory() == territory ? native.nativeTerritoryName() : QLocale::territoryToString(territory);
+}
+
+} // namespace
+
 void KRTTwilioPreferencesViewController::addSendingFields()
 {
     auto* grid = qobject_cast<QGridLayout*>(m_ui->sidTextField->parentWidget()->layout());
@@ -44,7 +67,7 @@ void KRTTwilioPreferencesViewController::addSendingFields()
     m_region->setObjectName(QStringLiteral("regionPopup"));
     m_region->addItem(text(QStringLiteral("Region.None")), QString());
     for (const QString& region : KRTPhoneNumberFormatter::supportedRegions()) {
-        const QString name = QLocale::territoryToString(QLocale::codeToTerritory(region));
+        const QString name = regionName(region);
         m_region->addItem(
             name.isEmpty() || name == QLatin1String("Unknown") ? region : QStringLiteral("%1 (%2)").arg(name, region),
             region);
@@ -57,11 +80,15 @@ void KRTTwilioPreferencesViewController::addSendingFields()
     m_price->setObjectName(QStringLiteral("priceTextField"));
     m_price->setPlaceholderText(text(QStringLiteral("Placeholder.Price")));
     const QVariantMap price = defaults->pricePerSegment(QString::fromLatin1(kServiceTwilio));
-    if (!price.isEmpty())
+    if (!price.isEmpty()) {
+        // In the locale's digits, without group separators, which the field reads back.
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
         m_price->setText(QStringLiteral("%1 %2")
-                             .arg(price.value(QStringLiteral("price")).toString(),
+                             .arg(locale.toString(price.value(QStringLiteral("price")).toDouble(), 'g', 12),
                                   price.value(QStringLiteral("currency")).toString())
                              .trimmed());
+    }
     connect(m_price, &QLineEdit::editingFinished, this, &KRTTwilioPreferencesViewController::storePrice);
 
     const int row = grid->rowCount();

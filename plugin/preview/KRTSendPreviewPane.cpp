@@ -17,10 +17,10 @@ QString text(const char* key)
     return DLLocalizeString(QStringLiteral("KRTSendPreviewPane"), QString::fromLatin1(key));
 }
 
-// "1 message" or "3 messages": the key, or the key with ".One" for exactly one.
+// "1 message" or "3 messages", in the plural forms of the language.
 QString counted(const char* key, int count)
 {
-    return count == 1 ? text((QByteArray(key) + ".One").constData()) : text(key).arg(count);
+    return DLLocalizePlural(QStringLiteral("KRTSendPreviewPane"), QString::fromLatin1(key), count);
 }
 
 } // namespace
@@ -51,11 +51,15 @@ KRTSendPreviewPane::KRTSendPreviewPane(QWidget* parent)
     QHeaderView* header = m_table->horizontalHeader();
     header->setStretchLastSection(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->resizeSection(KRTSendPreviewModel::Name, 130);
-    header->resizeSection(KRTSendPreviewModel::Number, 120);
-    header->resizeSection(KRTSendPreviewModel::Warnings, 200);
-    header->resizeSection(KRTSendPreviewModel::Encoding, 70);
-    header->resizeSection(KRTSendPreviewModel::Segments, 70);
+    // At least as wide as the title, which runs longer in some languages.
+    const auto widen = [header](int column, int width) {
+        header->resizeSection(column, qMax(width, header->sectionSizeHint(column)));
+    };
+    widen(KRTSendPreviewModel::Name, 130);
+    widen(KRTSendPreviewModel::Number, 120);
+    widen(KRTSendPreviewModel::Warnings, 200);
+    widen(KRTSendPreviewModel::Encoding, 70);
+    widen(KRTSendPreviewModel::Segments, 70);
     m_table->setMinimumHeight(140);
     m_warnings->setWordWrap(true);
     QPalette warn = m_warnings->palette();
@@ -88,26 +92,26 @@ void KRTSendPreviewPane::showError(const QString& reason)
 
 QString KRTSendPreviewPane::totalsText(const KRTPreviewTotals& totals)
 {
-    QString line = text("Preview.Totals")
-                       .arg(counted("Preview.Messages", totals.messages), counted("Preview.Segments", totals.segments));
-    if (totals.hasPrice) {
-        // Prices per segment are fractions of a cent: up to four places, at least two.
-        QString cost = QString::number(totals.cost, 'f', 4);
-        while (cost.endsWith(QLatin1Char('0')) && cost.indexOf(QLatin1Char('.')) < cost.size() - 3)
-            cost.chop(1);
-        cost.replace(QLatin1Char('.'), QLocale().decimalPoint());
-        line += text("Preview.Cost").arg(cost, totals.currency).trimmed();
-    }
-    return line;
+    const QString messages = counted("Preview.Messages", totals.messages);
+    const QString segments = counted("Preview.Segments", totals.segments);
+    if (!totals.hasPrice)
+        return text("Preview.Totals").arg(messages, segments);
+    // Prices per segment are fractions of a cent: up to four places, at least two.
+    QString cost = QString::number(totals.cost, 'f', 4);
+    while (cost.endsWith(QLatin1Char('0')) && cost.indexOf(QLatin1Char('.')) < cost.size() - 3)
+        cost.chop(1);
+    const int places = int(cost.size() - cost.indexOf(QLatin1Char('.')) - 1);
+    return text("Preview.TotalsWithCost")
+        .arg(messages, segments, QLocale().toString(totals.cost, 'f', places), totals.currency.trimmed());
 }
 
 QString KRTSendPreviewPane::warningsText(const KRTPreviewTotals& totals)
 {
     if (totals.withWarnings == 0)
         return {};
-    QString line = counted("Preview.WarningCount", totals.withWarnings);
+    const QString line = counted("Preview.WarningCount", totals.withWarnings);
     const int notSent = totals.recipients - totals.messages;
     if (notSent > 0)
-        line += text("Preview.NotSentCount").arg(notSent);
+        return text("Preview.WarningsLine").arg(line, counted("Preview.NotSentCount", notSent));
     return line;
 }

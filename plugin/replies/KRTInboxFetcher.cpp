@@ -142,7 +142,7 @@ bool KRTInboxFetcher::fetchNumber(const QString& number, Result* result, const s
             const QJsonDocument document = QJsonDocument::fromJson(response.body);
             page = document.object();
             if (!document.isObject() || !page.value(QStringLiteral("messages")).isArray())
-                failure = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
+                failure = text(QStringLiteral("Twilio.ResponseUnreadable"));
         }
         if (!failure.isEmpty()) {
             result->failure = text(QStringLiteral("Fetch.PageFailed")).arg(number, failure);

@@ -2,6 +2,8 @@
 
 #include "KRTInboxStore.h"
 
+#include <DLBundle.h>
+
 #include <KRTCronJobLauncher.h>
 #include <KRTLog.h>
 #include <KRTPlugin.h>
@@ -88,7 +90,8 @@ void KRTInboxJob::main()
         const std::unique_ptr<DLPObjectContext> context = m_open();
         result = fetchNow(context.get(), *m_account, [this] { return isCancelled(); });
     } catch (const DLException& error) {
-        result.failure = QStringLiteral("The replies could not be stored: %1").arg(error.reason());
+        result.failure
+            = DLLocalizeString(QStringLiteral("KRTInboxJob"), QStringLiteral("Inbox.NotStored")).arg(error.reason());
     }
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [database = m_database, result] { fetched(database, result); },

@@ -37,11 +37,6 @@ protected:
         qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("data")).toLocal8Bit());
         for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
             QSettings::setPath(format, QSettings::UserScope, data.filePath(QStringLiteral("settings")));
-        TKAlert::setAnswerer([this](const TKAlertRequest& r) {
-            alerts << r;
-            return TKAlert::FirstButtonReturn;
-        });
-
         const QStringList folders = pluginDirectories();
         ASSERT_EQ(host.loadPlugins(folders), folders.size())
             << qPrintable(host.pluginLoader()->failureReports().join('\n'));
@@ -58,11 +53,11 @@ protected:
     {
         if (document)
             host.signOff(document);
-        TKAlert::setAnswerer({});
     }
 
     QTemporaryDir data;
-    QList<TKAlertRequest> alerts;
+    wrenlo::test::AlertAnswerer alertAnswerer;
+    QList<TKAlertRequest>& alerts = alertAnswerer.requests;
     DLHostApplication host;
     DLDatabaseDocument* document = nullptr;
     DLMainWindowController* window = nullptr;

@@ -4,10 +4,13 @@
 #include <KRTHelper.h>
 
 #include <DLDemoData.h>
+#include <DLLocalization.h>
 #include <DLSelector.h>
 #include <MCMenuManager.h>
 
 #include <QAction>
+#include <QFile>
+#include <QUrl>
 #include <QMenu>
 
 #include <optional>
@@ -291,6 +294,18 @@ TEST_F(KRWrenloTest, TextsComeFromThePluginAndFrameworkTables)
     EXPECT_EQ(KRTHelper::KRFlocalizeString(QStringLiteral("Update.Title")), QStringLiteral("%1 %2 is available"));
     EXPECT_EQ(KRTHelper::KRFlocalizeString(QStringLiteral("No.Such.Key")), QStringLiteral("No.Such.Key"));
     EXPECT_TRUE(plugin->urlForUpdateInformation().endsWith(QStringLiteral("/Host/Plugins/Wrenlo_Version.json")));
+
+    // In another language: its own texts and help page, English for what it lacks.
+    DLLocalization::setLanguage(QStringLiteral("de"));
+    EXPECT_EQ(KRTHelper::KRFlocalizeString(QStringLiteral("Update.Title")), QStringLiteral("%1 %2 ist verfügbar"));
+    EXPECT_EQ(KRTHelper::KRFlocalizeString(QStringLiteral("No.Such.Key")), QStringLiteral("No.Such.Key"));
+    const QString help = plugin->helpPageURL();
+    DLLocalization::setLanguage(QStringLiteral("en"));
+    ASSERT_TRUE(help.endsWith(QStringLiteral("/Help.de.html"))) << qPrintable(help);
+    QFile page(QUrl(help).toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("<html lang=\"de\">"));
+    EXPECT_TRUE(plugin->helpPageURL().endsWith(QStringLiteral("/Help.html")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "HostStandIns.h"
+#include <HostStandIns.h>
+#include <TestSupport.h>
 
 #include <KRTPlugin.h>
 #include <KRWrenlo.h>
@@ -30,17 +31,12 @@ protected:
             QSettings::setPath(format, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
         context = openDatabase(QStringLiteral("main.sqlite"));
         plugin = std::make_unique<KRWrenlo>();
-        TKAlert::setAnswerer([this](const TKAlertRequest& request) {
-            alerts << request;
-            return TKAlert::FirstButtonReturn + answerIndex;
-        });
         signIn(context.get());
     }
 
     void TearDown() override
     {
         login.becomeMain();
-        TKAlert::setAnswerer({});
         KRWrenlo::setSendSMSWindowOpener({});
     }
 
@@ -94,6 +90,7 @@ protected:
     StandInLoginController login;
     std::unique_ptr<DLPObjectContext> context;
     std::unique_ptr<KRWrenlo> plugin;
-    QList<TKAlertRequest> alerts;
-    int answerIndex = 0;
+    wrenlo::test::AlertAnswerer alertAnswerer;
+    QList<TKAlertRequest>& alerts = alertAnswerer.requests;
+    int& answerIndex = alertAnswerer.answer;
 };

@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include <DLDemoData.h>
+#include <DLPObjectContext.h>
+#include <GatewayServer.h>
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -9,6 +13,11 @@
 #include <QUuid>
 
 #include <mutex>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace wrenlo::test {
 
@@ -54,10 +63,22 @@ QString buildDir()
     return qEnvironmentVariable("WRENLO_BUILD_DIR", QStringLiteral(WRENLO_BUILD_DIR_FALLBACK));
 }
 
+QString makeDemoDatabase(const QTemporaryDir& dir, const QString& backend)
+{
+    const QString database = backend == QLatin1String("sqlite") ? dir.filePath(QStringLiteral("host.sqlite"))
+                                                                : freshDatabaseUrl(backend, dir);
+    if (database.isEmpty())
+        return {};
+    const auto context = DLPObjectContext::open(database);
+    DLInsertDemoData(*context);
+    return database;
+}
+
 namespace {
 
 std::mutex g_logMutex;
 QStringList g_logLines;
+QStringList g_logCategories;
 QtMessageHandler g_passOn = nullptr;
 
 void collectLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -66,6 +87,7 @@ void collectLogLine(QtMsgType type, const QMessageLogContext& context, const QSt
     {
         std::lock_guard<std::mutex> lock(g_logMutex);
         g_logLines << message;
+        g_logCategories << QString::fromLatin1(context.category ? context.category : "default");
         passOn = g_passOn;
     }
     if (passOn)
@@ -78,6 +100,7 @@ LogCapture::LogCapture()
 {
     std::lock_guard<std::mutex> lock(g_logMutex);
     g_logLines.clear();
+    g_logCategories.clear();
     m_previous = qInstallMessageHandler(collectLogLine);
     g_passOn = m_previous;
 }
@@ -91,6 +114,62 @@ QStringList LogCapture::lines() const
 {
     std::lock_guard<std::mutex> lock(g_logMutex);
     return g_logLines;
+}
+
+QStringList LogCapture::lines(const char* category) const
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    QStringList out;
+    for (qsizetype i = 0; i < g_logLines.size(); ++i)
+        if (g_logCategories.at(i) == QLatin1String(category))
+            out << g_logLines.at(i);
+    return out;
+}
+
+void LogCapture::clear()
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_logLines.clear();
+    g_logCategories.clear();
+}
+
+AlertAnswerer::AlertAnswerer()
+{
+    TKAlert::setAnswerer([this](const TKAlertRequest& request) {
+        requests << request;
+        if (onAlert)
+            onAlert(request);
+        return TKAlert::FirstButtonReturn + (script ? script(request) : answer);
+    });
+}
+
+AlertAnswerer::~AlertAnswerer()
+{
+    TKAlert::setAnswerer({});
+}
+
+QStringList AlertAnswerer::texts() const
+{
+    QStringList out;
+    for (const TKAlertRequest& request : requests)
+        out << request.messageText + QStringLiteral(" | ") + request.informativeText;
+    return out;
+}
+
+bool startLoopbackGateway(GatewayServer& gateway, const char* urlVariable)
+{
+    if (!gateway.start())
+        return false;
+    qputenv(urlVariable, gateway.url().toUtf8());
+    if (gateway.transport() == GatewayServer::Transport::Https)
+        qputenv("WRENLO_CA_FILE", GatewayServer::caCertificateFile().toUtf8());
+    return true;
+}
+
+void forgetLoopbackGateways()
+{
+    for (const char* name : {"WRENLO_TWILIO_URL", "WRENLO_WHATEVER_MOBILE_URL", "WRENLO_CA_FILE"})
+        qunsetenv(name);
 }
 
 } // namespace wrenlo::test

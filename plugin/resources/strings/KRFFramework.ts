@@ -47,5 +47,9 @@
         <source>Upgrade.Button.Accept</source>
         <translation>Download</translation>
     </message>
+    <message>
+        <source>Window.StayOnTop</source>
+        <translation>Keep this window in front of the others</translation>
+    </message>
 </context>
 </TS>

@@ -59,5 +59,13 @@
         <source>Delivery.RequestFailed</source>
         <translation>The message could not be handed to the server (%1).</translation>
     </message>
+    <message>
+        <source>Alert.ErrorTitle</source>
+        <translation>%1 – Error</translation>
+    </message>
+    <message>
+        <source>Twilio.ResponseUnreadable</source>
+        <translation>Response couldn't been read. (JSON Parsing Error)</translation>
+    </message>
 </context>
 </TS>

@@ -94,45 +94,21 @@
         <source>Preview.Totals</source>
         <translation>%1, %2</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Preview.Messages</source>
-        <translation>%1 messages</translation>
+        <translation><numerusform>%n message</numerusform><numerusform>%n messages</numerusform></translation>
     </message>
-    <message>
-        <source>Preview.Messages.One</source>
-        <translation>1 message</translation>
-    </message>
-    <message>
+    <message numerus="yes">
         <source>Preview.Segments</source>
-        <translation>%1 segments</translation>
+        <translation><numerusform>%n segment</numerusform><numerusform>%n segments</numerusform></translation>
     </message>
-    <message>
-        <source>Preview.Segments.One</source>
-        <translation>1 segment</translation>
-    </message>
-    <message>
-        <source>Preview.WarningCount.One</source>
-        <translation>1 recipient with warnings</translation>
-    </message>
-    <message>
-        <source>Preview.Cost</source>
-        <translation>, estimated cost %1 %2</translation>
-    </message>
-    <message>
+    <message numerus="yes">
         <source>Preview.WarningCount</source>
-        <translation>%1 recipients with warnings</translation>
+        <translation><numerusform>%n recipient with warnings</numerusform><numerusform>%n recipients with warnings</numerusform></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Preview.NotSentCount</source>
-        <translation>; %1 will not be sent</translation>
-    </message>
-    <message>
-        <source>Counter.OneSegment</source>
-        <translation>%1 characters · %2 · %3 segment</translation>
-    </message>
-    <message>
-        <source>Counter.Segments</source>
-        <translation>%1 characters · %2 · %3 segments</translation>
+        <translation><numerusform>%n will not be sent</numerusform><numerusform>%n will not be sent</numerusform></translation>
     </message>
     <message>
         <source>Counter.Longest</source>
@@ -202,9 +178,9 @@
         <source>History.DeliveryStatus</source>
         <translation>Delivery Status</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>History.DeliveryAsked</source>
-        <translation>Delivery status of %1 messages brought up to date.</translation>
+        <translation><numerusform>Delivery status of %n message brought up to date.</numerusform><numerusform>Delivery status of %n messages brought up to date.</numerusform></translation>
     </message>
     <message>
         <source>Region</source>
@@ -221,6 +197,22 @@
     <message>
         <source>Placeholder.Price</source>
         <translation>e.g. 0.0079 USD</translation>
+    </message>
+    <message>
+        <source>Preview.TotalsWithCost</source>
+        <translation>%1, %2, estimated cost %3 %4</translation>
+    </message>
+    <message>
+        <source>Preview.WarningsLine</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>Counter.Line</source>
+        <translation>%1 · %2 · %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>Counter.Characters</source>
+        <translation><numerusform>%n character</numerusform><numerusform>%n characters</numerusform></translation>
     </message>
 </context>
 </TS>

@@ -63,5 +63,9 @@
         <source>Contact.Unknown</source>
         <translation>(unknown number)</translation>
     </message>
+    <message>
+        <source>Inbox.NotStored</source>
+        <translation>The replies could not be stored: %1</translation>
+    </message>
 </context>
 </TS>

@@ -91,5 +91,17 @@
         <source>History.DeliveryAsking</source>
         <translation>Asking Twilio how the messages were delivered…</translation>
     </message>
+    <message>
+        <source>Journal.SenderStopped</source>
+        <translation>The sender stopped while this message was on its way.</translation>
+    </message>
+    <message>
+        <source>Job.NoSuchJob</source>
+        <translation>There is no send job %1.</translation>
+    </message>
+    <message>
+        <source>Job.StoppedInFlight</source>
+        <translation>The send was stopped while this message was on its way.</translation>
+    </message>
 </context>
 </TS>

@@ -55,9 +55,9 @@
         <source>CurrentObjectRecipient</source>
         <translation>To %1 (%2)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>CurrentObjectRecipients</source>
-        <translation>To %1 contacts</translation>
+        <translation><numerusform>To %n contact</numerusform><numerusform>To %n contacts</numerusform></translation>
     </message>
     <message>
         <source>pullDown.Templates</source>
@@ -87,9 +87,9 @@
         <source>Send.SummaryPending</source>
         <translation>Not sent yet: %1.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Send.SummaryMore</source>
-        <translation>… and %1 more.</translation>
+        <translation><numerusform>… and %n more.</numerusform><numerusform>… and %n more.</numerusform></translation>
     </message>
     <message>
         <source>Send.Uncertain</source>
@@ -111,13 +111,21 @@
         <source>Send.KeepSending</source>
         <translation>Keep Sending</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Send.HandedToWorkers</source>
-        <translation>The send to %1 recipients was handed to the send workers (job %2).</translation>
+        <translation><numerusform>The send to %n recipient was handed to the send workers (job %1).</numerusform><numerusform>The send to %n recipients was handed to the send workers (job %1).</numerusform></translation>
     </message>
     <message>
         <source>Wrenlo.resumeButton</source>
         <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Alert.CaughtException</source>
+        <translation>Caught Exception</translation>
+    </message>
+    <message>
+        <source>Alert.UnknownException</source>
+        <translation>Unknown exception</translation>
     </message>
 </context>
 </TS>

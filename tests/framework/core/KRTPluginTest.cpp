@@ -1,4 +1,5 @@
-#include "HostStandIns.h"
+#include <HostStandIns.h>
+#include <TestSupport.h>
 
 #include <KRTError.h>
 #include <KRTHelper.h>
@@ -48,26 +49,6 @@ public:
 
 const QString kIn = QString::fromLatin1(KRTUserSignedInNotification);
 const QString kOff = QString::fromLatin1(KRTUserSignedOffNotification);
-
-QStringList g_logLines;
-void recordLog(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    if (context.category && QByteArray(context.category) == "wrenlo")
-        g_logLines << message;
-}
-
-struct AlertRecorder
-{
-    QList<TKAlertRequest> alerts;
-    AlertRecorder()
-    {
-        TKAlert::setAnswerer([this](const TKAlertRequest& r) {
-            alerts << r;
-            return TKAlert::FirstButtonReturn;
-        });
-    }
-    ~AlertRecorder() { TKAlert::setAnswerer({}); }
-};
 
 class SignInTest : public ::testing::Test
 {
@@ -194,15 +175,10 @@ TEST(KRTPluginVersionTest, Comparison)
 class ReportTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_logLines.clear();
-        previous = qInstallMessageHandler(recordLog);
-    }
-    void TearDown() override { qInstallMessageHandler(previous); }
+    QStringList logLines() const { return log.lines("wrenlo"); }
 
-    QtMessageHandler previous = nullptr;
-    AlertRecorder alerts;
+    wrenlo::test::LogCapture log;
+    wrenlo::test::AlertAnswerer alerts;
     CountingPlugin plugin;
 };
 
@@ -225,16 +201,16 @@ TEST_F(ReportTest, ErrorReportsLogTheLineAndShowAnAlertTitledWithTheProduct)
     };
     const QStringList shown
         = {"Some.Missing.Key", "The database is locked.", "boom", "The report is gone.", "The report is gone."};
-    ASSERT_EQ(g_logLines.size(), logged.size());
-    ASSERT_EQ(alerts.alerts.size(), shown.size());
+    ASSERT_EQ(logLines().size(), logged.size());
+    ASSERT_EQ(alerts.requests.size(), shown.size());
     const QRegularExpression line(QStringLiteral("^<Wrenlo KRTPlugin\\.cpp:\\(\\d+\\)> (.*)$"),
                                   QRegularExpression::DotMatchesEverythingOption);
     for (qsizetype i = 0; i < logged.size(); ++i) {
-        const auto match = line.match(g_logLines.at(i));
-        ASSERT_TRUE(match.hasMatch()) << qPrintable(g_logLines.at(i));
+        const auto match = line.match(logLines().at(i));
+        ASSERT_TRUE(match.hasMatch()) << qPrintable(logLines().at(i));
         EXPECT_EQ(match.captured(1), logged.at(i));
-        EXPECT_EQ(alerts.alerts.at(i).messageText, QStringLiteral("Wrenlo"));
-        EXPECT_EQ(alerts.alerts.at(i).informativeText, shown.at(i));
+        EXPECT_EQ(alerts.requests.at(i).messageText, QStringLiteral("Wrenlo"));
+        EXPECT_EQ(alerts.requests.at(i).informativeText, shown.at(i));
     }
 }
 
@@ -242,12 +218,12 @@ TEST_F(ReportTest, PresentMessagePutsTheSubtitleAboveAnEmptyLine)
 {
     plugin.presentMessageWithTitle(QStringLiteral("Title"), QStringLiteral("Sub"), QStringLiteral("Body"));
     plugin.presentMessageWithTitle(QStringLiteral("Title"), QString(), QStringLiteral("Body"));
-    ASSERT_EQ(alerts.alerts.size(), 2);
-    EXPECT_EQ(alerts.alerts.at(0).messageText, QStringLiteral("Title"));
-    EXPECT_EQ(alerts.alerts.at(0).informativeText, QStringLiteral("Sub\n\nBody"));
-    EXPECT_EQ(alerts.alerts.at(1).informativeText, QStringLiteral("Body"));
-    EXPECT_EQ(alerts.alerts.at(1).buttons, QStringList{QStringLiteral("OK")});
-    EXPECT_TRUE(g_logLines.isEmpty());
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_EQ(alerts.requests.at(0).messageText, QStringLiteral("Title"));
+    EXPECT_EQ(alerts.requests.at(0).informativeText, QStringLiteral("Sub\n\nBody"));
+    EXPECT_EQ(alerts.requests.at(1).informativeText, QStringLiteral("Body"));
+    EXPECT_EQ(alerts.requests.at(1).buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_TRUE(logLines().isEmpty());
 }
 
 } // namespace

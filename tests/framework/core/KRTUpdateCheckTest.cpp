@@ -4,9 +4,12 @@
 #include <DLDocument.h>
 #include <DocumentGateway.h>
 #include <TKAlert.h>
+#include <TestSupport.h>
 
 #include <QDir>
 #include <QFile>
+#include <DLLocalization.h>
+
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -62,10 +65,6 @@ protected:
             reminders << document.value(QStringLiteral("latest-version")).toString();
             done(reminderAnswer);
         });
-        TKAlert::setAnswerer([this](const TKAlertRequest& request) {
-            alerts << request;
-            return TKAlert::FirstButtonReturn + alertAnswer;
-        });
         DLWorkspace::setURLOpener([this](const QString& url) {
             opened << url;
             return true;
@@ -76,8 +75,8 @@ protected:
     {
         KRTPlugin::setTimerScheduler({});
         KRTPlugin::setUpgradeReminderPresenter({});
-        TKAlert::setAnswerer({});
         DLWorkspace::setURLOpener({});
+        DLLocalization::setLanguage(QStringLiteral("en"));
         QLocale::setDefault(QLocale::c());
     }
 
@@ -116,8 +115,9 @@ protected:
     std::function<void()> pending;
     QStringList reminders;
     qint64 reminderAnswer = 3;
-    QList<TKAlertRequest> alerts;
-    int alertAnswer = 0;
+    wrenlo::test::AlertAnswerer alertAnswerer;
+    QList<TKAlertRequest>& alerts = alertAnswerer.requests;
+    int& alertAnswer = alertAnswerer.answer;
     QStringList opened;
 };
 
@@ -128,7 +128,7 @@ TEST_F(UpdateCheckTest, NewerVersionShowsTheChangesOpensTheLinkThenAsksForTheUpg
 {
     serve(kUpdatePath, kNewer);
     serve(kUpgradePath, R"({"latest-version":"2.0"})");
-    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    DLLocalization::setLanguage(QStringLiteral("fr"));
     runCycle(2);
 
     ASSERT_EQ(alerts.size(), 1);
@@ -144,7 +144,7 @@ TEST_F(UpdateCheckTest, NewerVersionShowsTheChangesOpensTheLinkThenAsksForTheUpg
 
     // The manual clock's tick runs the next cycle, which arms the timer again; declined: nothing opened.
     alertAnswer = 1;
-    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    DLLocalization::setLanguage(QStringLiteral("de"));
     runCycle(4);
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_TRUE(alerts[1].informativeText.endsWith(QStringLiteral("\u2022 Neu\n")));
@@ -177,7 +177,7 @@ TEST_F(UpdateCheckTest, WithoutAChangeListTheAlertHasTheAvailabilityTextAlone)
 {
     serve(kUpdatePath, R"({"latest-version":"3.0","changelogs":{"de_DE":["Neu"]}})");
     plugin->upgrades = false;
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    DLLocalization::setLanguage(QStringLiteral("en"));
     runCycle(1);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].informativeText, QStringLiteral("Update.AvailablityInfo"));

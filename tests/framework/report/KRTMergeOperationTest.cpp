@@ -1,5 +1,6 @@
 #include <DLMergeEngine.h>
 #include <TKAlert.h>
+#include <TestSupport.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -27,19 +28,6 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
     }
     return true;
 }
-
-struct Alerts
-{
-    QStringList texts;
-    Alerts()
-    {
-        TKAlert::setAnswerer([this](const TKAlertRequest& r) {
-            texts << r.informativeText;
-            return TKAlert::FirstButtonReturn;
-        });
-    }
-    ~Alerts() { TKAlert::setAnswerer({}); }
-};
 
 TEST(KRTMergeOperation, MergesInTheBackgroundAndDeliversOnTheMainThread)
 {
@@ -105,25 +93,18 @@ TEST(KRTMergeOperation, ACancelledMergeDeliversNothing)
 
 TEST(KRTMergeOperation, ATemplateThatDoesNotParseIsLoggedAndShownWithoutAResult)
 {
-    Alerts alerts;
-    QStringList logged;
-    static QStringList* sink = nullptr;
-    sink = &logged;
-    const QtMessageHandler previous
-        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-              if (sink)
-                  *sink << m;
-          });
+    wrenlo::test::AlertAnswerer alerts;
+    wrenlo::test::LogCapture log;
     bool called = false;
     auto op
         = std::make_shared<KRTMergeOperation>(QVariantMap(), "Hello {{name", [&](const QString&) { called = true; });
     std::thread([op] { op->start(); }).join();
-    waitUntil([&] { return !alerts.texts.isEmpty(); });
-    qInstallMessageHandler(previous);
-    sink = nullptr;
+    waitUntil([&] { return !alerts.requests.isEmpty(); });
+    const QStringList logged = log.lines();
     EXPECT_FALSE(called);
-    ASSERT_EQ(alerts.texts.size(), 1);
-    EXPECT_TRUE(alerts.texts.first().contains("not closed")) << alerts.texts.first().toStdString();
+    ASSERT_EQ(alerts.requests.size(), 1);
+    const QString text = alerts.requests.first().informativeText;
+    EXPECT_TRUE(text.contains("not closed")) << text.toStdString();
     EXPECT_TRUE(
         logged.filter(QRegularExpression("^<Wrenlo KRTMergeOperation\\.cpp:\\(\\d+\\)> caught exception: ")).size()
         == 1)

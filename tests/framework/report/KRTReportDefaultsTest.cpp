@@ -5,6 +5,7 @@
 #include <DLReportWrapper.h>
 #include <MCUserDefaults.h>
 #include <TKAlert.h>
+#include <TestSupport.h>
 
 #include <QTemporaryDir>
 
@@ -23,12 +24,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        TKAlert::setAnswerer([](const TKAlertRequest&) { return TKAlert::FirstButtonReturn; });
         DLInsertDemoData(*DLPObjectContext::open(dir.filePath("defaults.sqlite")));
         document = host.signIn(dir.filePath("defaults.sqlite"), "admin");
         ASSERT_NE(document, nullptr);
     }
-    void TearDown() override { TKAlert::setAnswerer({}); }
 
     // What another connection to the database reads.
     QVariant storedElsewhere(const QString& key, const QString& type = "Dictionary")
@@ -38,6 +37,7 @@ protected:
         return other->userDefaults()->objectForKey(key);
     }
 
+    wrenlo::test::AlertAnswerer alerts;
     QTemporaryDir dir;
     DLHostApplication host;
     DLDatabaseDocument* document = nullptr;

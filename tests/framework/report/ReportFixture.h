@@ -4,6 +4,8 @@
 // and a report view on an offscreen web view, with helpers that wait for pages and run
 // page scripts.
 
+#include <TestSupport.h>
+
 #include <DLDatabaseDocument.h>
 #include <DLDemoData.h>
 #include <DLDocument.h>
@@ -60,10 +62,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        TKAlert::setAnswerer([this](const TKAlertRequest& request) {
+        alertAnswerer.onAlert = [this](const TKAlertRequest& request) {
             alerts << request.messageText + QStringLiteral(" | ") + request.informativeText;
-            return TKAlert::FirstButtonReturn + alertAnswer;
-        });
+        };
         DLWorkspace::setURLOpener([this](const QString& url) {
             openedURLs << url;
             return true;
@@ -82,7 +83,6 @@ protected:
         view.reset();
         wrappers.clear();
         host.reset();
-        TKAlert::setAnswerer({});
         DLWorkspace::setURLOpener({});
     }
 
@@ -179,9 +179,10 @@ protected:
     std::vector<std::unique_ptr<DLReportWrapper>> wrappers;
     std::unique_ptr<QWebEngineView> view;
     std::unique_ptr<KRTReportViewController> controller;
+    wrenlo::test::AlertAnswerer alertAnswerer;
     QStringList alerts;
     QStringList openedURLs;
     QStringList renderedPages;
-    int alertAnswer = 0;
+    int& alertAnswer = alertAnswerer.answer;
     int loads = 0;
 };

@@ -21,10 +21,7 @@
 
 #include <ostream>
 
-void PrintTo(const QString& string, std::ostream* os)
-{
-    *os << '"' << string.toStdString() << '"';
-}
+#include <TestSupport.h>
 
 namespace {
 

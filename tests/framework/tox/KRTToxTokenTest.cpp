@@ -1,6 +1,8 @@
 #include "KRTToxToken.h"
 #include "KRTToxTokenPool.h"
 
+#include <TestSupport.h>
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -8,37 +10,7 @@
 #include <algorithm>
 #include <ostream>
 
-void PrintTo(const QString& string, std::ostream* os)
-{
-    *os << '"' << string.toStdString() << '"';
-}
-
 namespace {
-
-// Collects the token library's log lines while alive.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        lines().clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList& lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (QLatin1String(context.category) == QLatin1String("wrenlo.tox"))
-            lines().append(message);
-    }
-    QtMessageHandler m_previous;
-};
 
 // Restores the process-wide identifier expression after each test.
 class ToxTokenTest : public ::testing::Test
@@ -85,15 +57,15 @@ TEST_F(ToxTokenTest, IdentifierValidation)
             usePluginPattern();
         else
             KRTToxToken::setTokenIdentifierRegularExpression(std::nullopt);
-        LogCapture log;
+        wrenlo::test::LogCapture log;
         const auto token = KRTToxToken::tokenWithIdentifier(QString::fromUtf8(c.identifier));
         if (c.valid) {
             EXPECT_EQ(token->identifier(), QString::fromUtf8(c.identifier));
-            EXPECT_TRUE(LogCapture::lines().isEmpty());
+            EXPECT_TRUE(log.lines("wrenlo.tox").isEmpty());
         } else {
             EXPECT_EQ(token->identifier(), QString());
-            ASSERT_EQ(LogCapture::lines().size(), 1);
-            EXPECT_EQ(LogCapture::lines().first(),
+            ASSERT_EQ(log.lines("wrenlo.tox").size(), 1);
+            EXPECT_EQ(log.lines("wrenlo.tox").first(),
                       QStringLiteral("Invalid token identifier '%1'").arg(QString::fromUtf8(c.identifier)));
         }
     }
@@ -132,12 +104,12 @@ TEST_F(ToxTokenTest, PoolValidatesOnFirstUseAndKeepsInvalidTokensUnderTheirKey)
     EXPECT_EQ(pool.tokenForIdentifier("first name")->identifier(), "first name");
 
     KRTToxToken::setTokenIdentifierRegularExpression(std::nullopt);
-    LogCapture log;
+    wrenlo::test::LogCapture log;
     KRTToxTokenPool strict({{"first name", "First"}});
     const auto token = strict.tokenForIdentifier("first name");
     ASSERT_TRUE(token);
     EXPECT_EQ(token->identifier(), QString());
-    EXPECT_EQ(LogCapture::lines().size(), 1);
+    EXPECT_EQ(log.lines("wrenlo.tox").size(), 1);
     EXPECT_FALSE(strict.tokenForIdentifier(QString()));
 }
 

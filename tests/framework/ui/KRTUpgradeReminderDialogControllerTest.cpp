@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
+#include <DLLocalization.h>
+
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -45,21 +47,25 @@ struct Reminder
 class UpgradeReminderTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override
+    {
+        DLLocalization::setLanguage(QStringLiteral("en"));
+        QLocale::setDefault(QLocale::c());
+    }
 };
 
 } // namespace
 
 TEST_F(UpgradeReminderTest, TextsComeInTheUsersLanguageElseTheDefaultSet)
 {
-    QLocale::setDefault(QLocale(QStringLiteral("de_AT")));
+    DLLocalization::setLanguage(QStringLiteral("de"));
     Reminder german(document(kTexts));
     EXPECT_EQ(german.controller->titleLabel()->text(), QStringLiteral("Upgrade.Title"));
     EXPECT_EQ(german.controller->messageLabel()->text(),
               QStringLiteral("Upgrade.Available\n\nSchneller.\n\nUpgrade.WhatsNew\n\n\u2022 Eins\n\u2022 Zwei\n"));
     EXPECT_EQ(german.controller->checkboxTitleLabel()->text(), QStringLiteral("Ich habe eine Lizenz."));
 
-    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    DLLocalization::setLanguage(QStringLiteral("fr"));
     Reminder french(document(kTexts));
     EXPECT_EQ(french.controller->messageLabel()->text(),
               QStringLiteral("Upgrade.Available\n\nUpgrade.WhatsNew\n\n\u2022 One\n\u2022 Two\n"));

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QFile>
 #include <QObject>
 
 #include "DLBundle.h"
 #include "DLDocument.h"
 #include "DLInstallLayout.h"
+#include "DLLocalization.h"
 #include "TKPropertyList.h"
 
 namespace {
@@ -66,6 +70,87 @@ TEST(DLBundleTest, StringLookupTriesEveryTableFileAndFallsBack)
         EXPECT_EQ(bundle->localizedString(c.key, c.value, c.table), QString::fromUtf8(c.expected))
             << c.key << " in " << c.table;
     }
+}
+
+TEST(DLBundleTest, ALanguagesTablesComeFirstAndAKeyTheyLackReadsInEnglish)
+{
+    const DLBundle* bundle = DLBundle::bundleWithIdentifier(kFixture);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->localizedPluralString("Apples", 1), "1 apple");
+    EXPECT_EQ(bundle->localizedPluralString("Apples", 3), "3 apples");
+
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C.UTF-8"); // German formats: the language's own
+    DLLocalization::setLanguage("de");
+    qputenv("LC_ALL", saved);
+    EXPECT_EQ(bundle->localizedString("Greeting"), "Hallo");
+    EXPECT_EQ(bundle->localizedString("Farewell"), "Goodbye");                    // not translated: English
+    EXPECT_EQ(bundle->localizedString("Greeting", {}, "Other"), "Hi from Other"); // a table of its own
+    EXPECT_EQ(bundle->localizedString("Missing.Key"), "Missing.Key");
+    EXPECT_EQ(bundle->localizedPluralString("Apples", 1), "1 Apfel");
+    EXPECT_EQ(bundle->localizedPluralString("Apples", 1200), QStringLiteral("1.200 Äpfel"));
+    EXPECT_EQ(DLLocalization::documentKeys(), QStringList({"de_DE", "de", "default"}));
+
+    DLLocalization::setLanguage("xx"); // no tables: English
+    EXPECT_EQ(DLLocalization::language(), "en");
+    EXPECT_EQ(bundle->localizedString("Greeting"), "Hello");
+    DLLocalization::setLanguage("en");
+}
+
+TEST(DLBundleTest, TheLanguageIsTheFirstOfTheSystemsListThatWrenloSpeaks)
+{
+    struct Case
+    {
+        QStringList uiLanguages;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"de-DE", "de"}, "de"},
+        {{"fr_CA.UTF-8"}, "fr"},
+        {{"pt-BR", "pt", "es"}, "es"},
+        {{"C"}, "en"},
+        {{}, "en"},
+        {{"en-GB", "de"}, "en"},
+        {{"sr@latin", "fr-CH"}, "fr"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DLLocalization::languageFor(c.uiLanguages), c.expected) << c.uiLanguages.join(':').toStdString();
+}
+
+TEST(DLBundleTest, FormatsFollowTheEnvironmentsLocaleOnlyWhenItSpeaksTheSameLanguage)
+{
+    const QByteArray saved = qgetenv("LC_ALL");
+    struct Case
+    {
+        const char* lcAll;
+        const char* language;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"de_CH.UTF-8", "de", "de_CH"}, // Swiss formats with German texts
+        {"C.UTF-8", "de", "de_DE"},     // never C-locale dates with German texts
+        {"en_US.UTF-8", "fr", "fr_FR"}, // the language's own formats
+        {"es_MX", "es", "es_MX"},
+    };
+    for (const Case& c : cases) {
+        qputenv("LC_ALL", c.lcAll);
+        DLLocalization::setLanguage(c.language);
+        EXPECT_EQ(QLocale().name(), c.expected) << c.lcAll << " " << c.language;
+    }
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), "1,234.50");
+    qputenv("LC_ALL", saved);
+    DLLocalization::setLanguage("en");
+}
+
+TEST(DLBundleTest, QtsOwnTextsComeInTheSameLanguage)
+{
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
+        GTEST_SKIP() << "Qt's translations (qt6-translations-l10n) are not installed";
+    DLLocalization::setLanguage("de");
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    DLLocalization::setLanguage("en");
+    EXPECT_EQ(cancel, "Abbrechen");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
 TEST(DLBundleTest, ClassesFindTheirBundle)

@@ -19,7 +19,7 @@
 #include "DLStoreSchema.h"
 #include "GWContact.h"
 #include "GWEntities.h"
-#include "HostTestDatabase.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ class ContactListModelTest : public ::testing::TestWithParam<QString>
 protected:
     void SetUp() override
     {
-        database = makeDemoDatabase(dir, GetParam());
+        database = wrenlo::test::makeDemoDatabase(dir, GetParam());
         if (database.isEmpty())
             GTEST_SKIP() << "no PostgreSQL test server (WRENLO_TEST_PG_URL)";
         context = DLPObjectContext::open(database);

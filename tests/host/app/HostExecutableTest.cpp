@@ -3,14 +3,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "HostTestDatabase.h"
+#include "DLPObjectContext.h"
 #include "TestSupport.h"
 
 // The executable answers the host's commands without opening a window.
 TEST(DLHostExecutableTest, HostCommandsRunWithoutTheWindows)
 {
     QTemporaryDir dir;
-    const QString database = makeDemoDatabase(dir);
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
     QProcess host;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");

@@ -27,7 +27,8 @@
 #include "GWEntities.h"
 #include "GWNote.h"
 #include "GWPhone.h"
-#include "HostTestDatabase.h"
+#include "DLPObjectContext.h"
+#include "TestSupport.h"
 #include "DLSelector.h"
 #include "MCMenuManager.h"
 
@@ -79,10 +80,10 @@ class DLHostSessionBackendTest : public ::testing::TestWithParam<const char*>
 TEST_P(DLHostSessionBackendTest, LoginThenDatabaseWindowThenSignOff)
 {
     QTemporaryDir dir;
-    const QString database = makeDemoDatabase(dir, QString::fromLatin1(GetParam()));
+    const QString database = wrenlo::test::makeDemoDatabase(dir, QString::fromLatin1(GetParam()));
     if (database.isEmpty())
         GTEST_SKIP() << "no PostgreSQL test server";
-    RecordedAlerts alerts;
+    wrenlo::test::AlertAnswerer alerts;
     DLHostApplication host;
     EXPECT_EQ(DLApplication::instance(), &host);
     MainWindowLog log(host);
@@ -117,13 +118,13 @@ TEST_P(DLHostSessionBackendTest, LoginThenDatabaseWindowThenSignOff)
     // Signing in again announces the database window again.
     ASSERT_NE(host.signIn(database, "admin"), nullptr);
     EXPECT_EQ(log.entries.last(), "DLMainWindowController+doc");
-    EXPECT_TRUE(alerts.texts.isEmpty());
+    EXPECT_TRUE(alerts.texts().isEmpty());
 }
 
 TEST(DLHostSessionTest, QuitClosesTheDatabaseAndEndsTheProgram)
 {
     QTemporaryDir dir;
-    const QString database = makeDemoDatabase(dir);
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
     DLHostApplication host;
     host.start(database, "admin");
     ASSERT_EQ(host.databaseDocuments().size(), 1);
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, DLHostSessionBackendTest, ::testing::Values("
 TEST(DLHostSessionTest, DatabaseAndUserGivenSignInAtOnce)
 {
     QTemporaryDir dir;
-    const QString database = makeDemoDatabase(dir);
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
     DLHostApplication host;
     MainWindowLog log(host);
     host.start(database, "admin");
@@ -170,7 +171,7 @@ TEST(DLHostSessionTest, DatabaseAndUserGivenSignInAtOnce)
 TEST(DLHostSessionTest, TheWindowThatBecomesMainNamesTheFrontDocument)
 {
     QTemporaryDir dir;
-    const QString database = makeDemoDatabase(dir);
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
     DLHostApplication host;
     host.start(database);
     DLDatabaseDocument* first = host.signIn(database, "admin");
@@ -197,8 +198,8 @@ TEST(DLHostSessionTest, TheWindowThatBecomesMainNamesTheFrontDocument)
 TEST(DLHostSessionTest, FailedSignInKeepsTheLoginWindowAndSaysWhy)
 {
     QTemporaryDir dir;
-    const QString database = makeDemoDatabase(dir);
-    RecordedAlerts alerts;
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
+    wrenlo::test::AlertAnswerer alerts;
     DLHostApplication host;
     MainWindowLog log(host);
     host.start(database);
@@ -206,8 +207,8 @@ TEST(DLHostSessionTest, FailedSignInKeepsTheLoginWindowAndSaysWhy)
     EXPECT_EQ(host.signIn(database, "nobody"), nullptr);
     EXPECT_TRUE(host.documents().isEmpty());
     EXPECT_TRUE(host.loginController()->window()->isVisible());
-    ASSERT_EQ(alerts.texts.size(), 1);
-    EXPECT_TRUE(alerts.texts.first().contains("nobody")) << alerts.texts.first().toStdString();
+    ASSERT_EQ(alerts.texts().size(), 1);
+    EXPECT_TRUE(alerts.texts().first().contains("nobody")) << alerts.texts().first().toStdString();
     EXPECT_FALSE(host.loginController()->statusText().isEmpty());
     EXPECT_EQ(log.entries, QStringList{"DLLoginController"});
 }
@@ -216,7 +217,7 @@ TEST(DLHostSessionTest, LoginWindowTellsTheKindOfDatabase)
 {
     QTemporaryDir dir, data;
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit()); // the demo database goes there
-    const QString file = makeDemoDatabase(dir);
+    const QString file = wrenlo::test::makeDemoDatabase(dir);
     DLHostApplication host;
     DLLoginController* login = host.loginController();
     struct Case
@@ -245,7 +246,7 @@ TEST(DLHostSessionTest, LoginWindowTellsTheKindOfDatabase)
 TEST(DLHostSessionTest, ATypedSQLitePathSaysAtOnceWhyThereAreNoUsers)
 {
     QTemporaryDir dir;
-    const QString file = makeDemoDatabase(dir);
+    const QString file = wrenlo::test::makeDemoDatabase(dir);
     QFile(dir.filePath("empty.sqlite")).open(QIODevice::WriteOnly);
     DLHostApplication host;
     DLLoginController* login = host.loginController();
@@ -293,7 +294,7 @@ TEST(DLHostSessionTest, PostgreSQLPasswordIsKeptOutOfShownTexts)
 TEST(DLHostSessionTest, DatabaseWindowShowsPhonesAndNotesNewestFirst)
 {
     QTemporaryDir dir;
-    const QString database = makeDemoDatabase(dir);
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
     DLHostApplication host;
     host.start(database, "admin");
     ASSERT_EQ(host.databaseDocuments().size(), 1);
@@ -350,7 +351,7 @@ TEST(DLHostSessionTest, DatabaseWindowShowsPhonesAndNotesNewestFirst)
 TEST(DLHostSessionTest, StoredTextsThatLookLikeMarkupAreShownAsTyped)
 {
     QTemporaryDir dir;
-    const QString database = makeDemoDatabase(dir);
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
     DLHostApplication host;
     host.start(database, "admin");
     ASSERT_EQ(host.databaseDocuments().size(), 1);
@@ -396,7 +397,7 @@ TEST(DLHostSessionTest, StoredTextsThatLookLikeMarkupAreShownAsTyped)
 TEST(DLHostSessionTest, ContextMenuPassesTheWholeSelectionInListOrder)
 {
     QTemporaryDir dir;
-    const QString database = makeDemoDatabase(dir);
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
     DLHostApplication host;
     host.start(database, "admin");
     ASSERT_EQ(host.databaseDocuments().size(), 1);

@@ -14,7 +14,8 @@
 #include "DLPluginInterface.h"
 #include "DLPluginLoader.h"
 #include "GWContact.h"
-#include "HostTestDatabase.h"
+#include "DLPObjectContext.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(DLPluginLoaderTest, DefaultFoldersIncludeBuildUserInstalledAndEnvironment)
 TEST(DLPluginLoaderTest, PluginsMenuIsFilledValidatedAndDelivered)
 {
     QTemporaryDir dir;
-    const QString database = makeDemoDatabase(dir);
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
     DLHostApplication host;
     ASSERT_EQ(host.loadPlugins({testPluginDir()}), 1);
     QObject* principal = host.pluginLoader()->principals().first();
@@ -118,11 +119,11 @@ TEST(DLPluginLoaderTest, PluginsMenuIsFilledValidatedAndDelivered)
 
     // A plug-in action that throws is reported; the host goes on.
     {
-        RecordedAlerts alerts;
+        wrenlo::test::AlertAnswerer alerts;
         child(submenu, "throwing")->trigger();
-        ASSERT_EQ(alerts.texts.size(), 1);
-        EXPECT_TRUE(alerts.texts.first().contains("the test plug-in fails on purpose"))
-            << alerts.texts.first().toStdString();
+        ASSERT_EQ(alerts.texts().size(), 1);
+        EXPECT_TRUE(alerts.texts().first().contains("the test plug-in fails on purpose"))
+            << alerts.texts().first().toStdString();
     }
     EXPECT_EQ(principal->property("calls").toStringList().last(), "throwing");
 

@@ -1,4 +1,5 @@
-#include "HostTestDatabase.h"
+#include "DLPObjectContext.h"
+#include "TestSupport.h"
 
 #include "DLContactQuickSearch.h"
 #include "DLDatabaseDocument.h"
@@ -28,7 +29,7 @@ struct SignedIn
 
     SignedIn()
     {
-        host.start(makeDemoDatabase(dir), "admin");
+        host.start(wrenlo::test::makeDemoDatabase(dir), "admin");
         window = host.databaseDocuments().first()->mainWindowController();
         window->window()->show();
         search = window->quickSearch();

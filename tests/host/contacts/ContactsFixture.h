@@ -4,7 +4,7 @@
 #include <QIODevice>
 #include <QString>
 
-#include "../store/StoreFixture.h"
+#include "StoreFixture.h"
 
 inline QString contactsFixture(const QString& name)
 {

@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "../store/StoreFixture.h"
+#include "StoreFixture.h"
 #include "ContactsFixture.h"
 #include "DLContactExporter.h"
 #include "DLContactImporter.h"
@@ -248,9 +248,9 @@ TEST_P(ContactImport, CommandLinePrintsTheSummaryAndUndoes)
     // A dry run may use up a key of the database's own sequence (PostgreSQL), so the id is read back.
     const QString id = r[0].section(QLatin1Char(':'), 0, 0).section(QLatin1Char(' '), 1);
     EXPECT_EQ(r[0], "import " + id + ": 20 added, 0 updated, 0 skipped, 0 rejected");
-    r = run({"import", file, "--map", "Handy=phone:mobile", "--region", "US"}, &status);
-    // Without the e-mail column, the two without a mobile number are nobody's duplicates.
-    EXPECT_TRUE(r[0].endsWith(": 2 added, 0 updated, 18 skipped, 0 rejected")) << r[0].toStdString();
+    r = run({"import", file, "--region", "US"}, &status);
+    // "Handy" and "Mail" are guessed this time; every record is somebody's duplicate.
+    EXPECT_TRUE(r[0].endsWith(": 0 added, 0 updated, 20 skipped, 0 rejected")) << r[0].toStdString();
     EXPECT_TRUE(r[1].contains("duplicate line 2: Cust0 Omer0 is Cust0 Omer0 (+12025551000), skipped"))
         << r[1].toStdString();
     r = run({"import", "--undo", id}, &status);

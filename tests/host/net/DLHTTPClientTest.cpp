@@ -12,11 +12,7 @@
 
 #include <gtest/gtest.h>
 
-// Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include <TestSupport.h>
 
 namespace {
 
@@ -33,22 +29,6 @@ DLHTTPFormFields form(const QString& to, const QString& body)
 }
 
 // Collects log lines written while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    QString all() const { return s_lines.join(QLatin1Char('\n')); }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) { s_lines.append(message); }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 } // namespace
 
@@ -359,14 +339,14 @@ TEST(DLHTTPClient, RepliesPastOneMegabyteFailTheRequest)
 
 TEST(DLHTTPClient, LogsNeitherCredentialsNorQueries)
 {
-    LogCapture capture;
+    wrenlo::test::LogCapture capture;
     DLHTTPClient client;
     client.setTimeout(2000);
     client.setBasicAuthentication("someuser", "basicsecret");
     // Port 1 on loopback refuses, so both requests fail and are logged.
     client.get("http://127.0.0.1:1/sendsms?user=u&password=querysecret&body=private");
     client.postForm("http://name:urlsecret@127.0.0.1:1/x", form("1", "private"));
-    const QString log = capture.all();
+    const QString log = capture.joined();
     EXPECT_TRUE(log.contains("127.0.0.1")) << log.toStdString();
     for (const char* secret : {"basicsecret", "querysecret", "urlsecret", "private", "password", "Authorization"})
         EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret;

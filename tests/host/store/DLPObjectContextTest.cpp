@@ -545,6 +545,104 @@ TEST_P(ContextTest, EnumerationSeesWhatTheBatchesChangeAndLeavesTheConnectionUsa
     EXPECT_EQ(c->objectsForEntityNamed("Contact").size(), 8);
 }
 
+TEST_P(ContextTest, ValuesOfKeysReadFromTheRowsAreWhatTheObjectsAnswer)
+{
+    seed();
+    {
+        auto c = open();
+        // A contact named by its organization, a trashed organization, a trashed phone, a
+        // phone without a number, a phone without a label.
+        DLPObject* acme = c->objectsForEntityNamed("Organization", "name = 'Acme'").value(0);
+        DLPObject* gone = make(*c, "Organization", {{"name", "Gone Ltd"}});
+        DLPObject* shop = make(*c, "Contact", {{"firstName", "  "}, {"organization", ref(acme)}});
+        DLPObject* eve = make(*c, "Contact", {{"firstName", "Eve"}, {"organization", ref(gone)}});
+        make(*c, "Phone", {{"phoneNumber", "+1 555 0501"}, {"contact", ref(shop)}, {"position", 1}});
+        make(*c, "Phone", {{"contact", ref(shop)}, {"position", 0}});
+        DLPObject* old = make(*c, "Phone", {{"phoneNumber", "+1 555 0601"}, {"contact", ref(eve)}, {"position", 0}});
+        c->saveChanges();
+        c->deleteObject(gone, false);
+        c->deleteObject(old, false);
+        c->saveChanges();
+    }
+    // What the objects answer, with relationships as their objects' names.
+    auto expected = [](DLPObject* object, const QString& key) -> QVariant {
+        const QVariant value = object->valueForKey(key);
+        if (DLPObject* target = value.value<DLPObject*>())
+            return target->name();
+        if (value.metaType() == QMetaType::fromType<QList<DLPObject*>>()) {
+            QStringList names;
+            for (DLPObject* item : value.value<QList<DLPObject*>>())
+                names << item->name();
+            return names;
+        }
+        return value;
+    };
+    const struct
+    {
+        const char* entity;
+        const char* qualifier;
+        QStringList keys;
+    } cases[] = {
+        {"Contact", "", {"name", "phones", "organization", "id", "prefix", "birthday", "entityName"}},
+        {"Contact", "lastName BEGINSWITH 'M' OR organization.name = 'Acme'", {"name", "notes", "organization"}},
+        {"Phone", "", {"name", "phoneNumber", "label", "position"}},
+        {"Organization", "", {"name", "id"}},
+        {"Label", "typeCode = 0", {"name", "typeCode"}},
+    };
+    for (const auto& t : cases) {
+        auto c = open();
+        QList<QVariantList> objectRows;
+        for (DLPObject* object : c->objectsForEntityNamed(t.entity, t.qualifier)) {
+            QVariantList row;
+            for (const QString& key : t.keys)
+                row << expected(object, key);
+            objectRows << row;
+        }
+        ASSERT_FALSE(objectRows.isEmpty()) << t.entity;
+        auto fresh = open();
+        QList<QVariantList> valueRows;
+        int batches = 0;
+        // Batches of two cross every boundary the keys' second statements meet.
+        EXPECT_TRUE(fresh->enumerateValuesForEntityNamed(t.entity, t.qualifier, {}, t.keys, 2,
+                                                         [&](const QList<QVariantList>& rows) {
+                                                             ++batches;
+                                                             valueRows += rows;
+                                                             return true;
+                                                         }));
+        EXPECT_EQ(batches, (objectRows.size() + 1) / 2) << t.entity;
+        ASSERT_EQ(valueRows.size(), objectRows.size()) << t.entity << " " << t.qualifier;
+        for (int i = 0; i < valueRows.size(); ++i)
+            for (int k = 0; k < t.keys.size(); ++k) {
+                const QVariant& got = valueRows[i][k];
+                const QVariant& want = objectRows[i][k];
+                EXPECT_TRUE(got == want || (got.isNull() && want.isNull() && got.metaType() == want.metaType()))
+                    << t.entity << " row " << i << " " << t.keys[k].toStdString() << ": "
+                    << got.toString().toStdString() << " | " << want.toString().toStdString();
+            }
+    }
+
+    // Keys only objects know: nothing is read, the objects serve instead.
+    auto c = open();
+    for (const QStringList& keys :
+         {QStringList{"name", "organization.name"}, QStringList{"individualSalutation"}, QStringList{"nope"}}) {
+        bool called = false;
+        EXPECT_FALSE(c->enumerateValuesForEntityNamed("Contact", {}, {}, keys, 10, [&](const QList<QVariantList>&) {
+            called = true;
+            return true;
+        })) << keys.join(',').toStdString();
+        EXPECT_FALSE(called);
+    }
+    EXPECT_FALSE(c->enumerateValuesForEntityNamed("Organization", {}, {}, {"contacts"}, 10,
+                                                  [](const QList<QVariantList>&) { return true; }));
+    EXPECT_FALSE(c->enumerateValuesForEntityNamed("Phone", {}, {}, {"contact"}, 10,
+                                                  [](const QList<QVariantList>&) { return true; }));
+    EXPECT_FALSE(c->enumerateValuesForEntityNamed("User", {}, {}, {"name"}, 10,
+                                                  [](const QList<QVariantList>&) { return true; }));
+    EXPECT_THROW(c->enumerateValuesForEntityNamed("Contact", "nope = 1", {}, {"name"}, 10,
+                                                  [](const QList<QVariantList>&) { return true; }),
+                 DLQualifierError);
+}
+
 TEST_P(ContextTest, ConnectorMapsOnTheirOwners)
 {
     seed();
@@ -695,6 +793,8 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("ALTER TABLE dl_contact DROP COLUMN email");
         q.exec("DROP TABLE dl_import_item");
         q.exec("DROP TABLE dl_import");
+        q.exec("DROP TABLE dl_carddav_card");
+        q.exec("DROP TABLE dl_carddav_book");
         for (const char* table : {"dl_inbound_message", "dl_inbound_fetch", "dl_conversation_read"})
             q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
         q.exec("INSERT INTO dl_contact (first_name, last_name) VALUES ('Old', 'Zeta')");

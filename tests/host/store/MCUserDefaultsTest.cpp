@@ -2,15 +2,9 @@
 
 #include "MCUserDefaults.h"
 #include "StoreFixture.h"
+#include <TestSupport.h>
 
 namespace {
-
-QStringList capturedLines;
-
-void capture(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    capturedLines << message;
-}
 
 QVariantMap entry(const QString& key, const QString& type, const QString& scope = QStringLiteral("Global"),
                   const QVariant& defaultValue = {})
@@ -65,11 +59,11 @@ TEST_P(DefaultsTest, RegistrationFromAPropertyList)
     EXPECT_EQ(defs->stringForKey("Service"), "twilio"); // back to the default
 
     // A broken registration file leaves the keys unregistered and says so.
-    capturedLines.clear();
-    auto previous = qInstallMessageHandler(capture);
-    defs->registerUserDefaultsAtPath(dir.filePath("missing.plist"));
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(capturedLines.size(), 1);
+    {
+        wrenlo::test::LogCapture log;
+        defs->registerUserDefaultsAtPath(dir.filePath("missing.plist"));
+        EXPECT_EQ(log.lines().size(), 1);
+    }
 }
 
 TEST_P(DefaultsTest, EveryTypeTravelsThroughTheDatabase)
@@ -171,20 +165,19 @@ TEST_P(DefaultsTest, UnregisteredKeysAndOtherTypesReadEmptyAndLog)
         {[&] { return !defs->boolForKey("Values"); }, "Values"},
         {[&] { return defs->dataForKey("Values").isEmpty(); }, "Values"},
     };
-    auto previous = qInstallMessageHandler(capture);
+    wrenlo::test::LogCapture log;
     for (const Case& test : cases) {
-        capturedLines.clear();
+        log.clear();
         const bool empty = test.empty();
         EXPECT_TRUE(empty) << test.key;
-        ASSERT_EQ(capturedLines.size(), 1) << test.key;
-        EXPECT_TRUE(capturedLines.first().contains(QString::fromLatin1(test.key)));
+        ASSERT_EQ(log.lines().size(), 1) << test.key;
+        EXPECT_TRUE(log.lines().first().contains(QString::fromLatin1(test.key)));
     }
     // A write of the wrong type or to an unregistered key stores nothing.
-    capturedLines.clear();
+    log.clear();
     defs->setString("text", "Values");
     defs->setString("text", "Unknown");
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(capturedLines.size(), 2);
+    EXPECT_EQ(log.lines().size(), 2);
     EXPECT_EQ(defs->dictionaryForKey("Values"), QVariantMap({{"a", "b"}}));
 }
 

@@ -28,20 +28,9 @@
 #include <QToolButton>
 
 #include <ostream>
-
-void PrintTo(const QString& string, std::ostream* os)
-{
-    *os << '"' << string.toStdString() << '"';
-}
+#include <TestSupport.h>
 
 namespace {
-
-QStringList g_logLines;
-void recordLog(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    if (context.category && QByteArray(context.category) == "wrenlo")
-        g_logLines << message;
-}
 
 // One message a service was asked to deliver.
 struct SendRecord
@@ -130,12 +119,10 @@ protected:
             }
             return service;
         });
-        g_logLines.clear();
-        previousHandler = qInstallMessageHandler(recordLog);
+        log.clear();
     }
     void TearDown() override
     {
-        qInstallMessageHandler(previousHandler);
         for (const QPointer<KRTSendSMSWindowController>& window : windows)
             delete window.data();
         KRTSendSMSWindowController::setServiceFactory({});
@@ -176,7 +163,7 @@ protected:
     QString raise;
     std::function<void()> beforeEach;
     QList<QPointer<KRTSendSMSWindowController>> windows;
-    QtMessageHandler previousHandler = nullptr;
+    wrenlo::test::LogCapture log;
 };
 
 TEST_F(SendSMSWindowTest, LabelsNameTheServiceAndTheRecipients)
@@ -499,9 +486,9 @@ TEST_F(SendSMSWindowTest, ServiceThatRaisesShowsTheAlertAndLeavesTheWindowOpen)
     EXPECT_EQ(alerts.first().messageText, QStringLiteral("Caught Exception"));
     EXPECT_EQ(alerts.first().informativeText, raise);
     EXPECT_EQ(alerts.first().buttons, QStringList{QStringLiteral("Close")});
-    ASSERT_EQ(g_logLines.size(), 1);
-    EXPECT_TRUE(g_logLines.first().startsWith(QStringLiteral("<Wrenlo KRTSendSMSWindowController.cpp:(")));
-    EXPECT_TRUE(g_logLines.first().endsWith(QStringLiteral(")> Wrenlo caught exception: ") + raise));
+    ASSERT_EQ(log.lines("wrenlo").size(), 1);
+    EXPECT_TRUE(log.lines("wrenlo").first().startsWith(QStringLiteral("<Wrenlo KRTSendSMSWindowController.cpp:(")));
+    EXPECT_TRUE(log.lines("wrenlo").first().endsWith(QStringLiteral(")> Wrenlo caught exception: ") + raise));
 
     settle();
     ASSERT_TRUE(window);

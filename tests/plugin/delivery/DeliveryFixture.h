@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostStandIns.h"
+#include <HostStandIns.h>
 
 #include <KRTDefaults.h>
 #include <KRTPlugin.h>
@@ -24,11 +24,6 @@
 #include <memory>
 #include <vector>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // An alert as the user saw it; an informative text of "*" matches any non-empty text.
 struct SeenAlert
@@ -114,11 +109,10 @@ protected:
         }
         context = DLPObjectContext::open(path, QStringLiteral("alex"));
         plugin = std::make_unique<KRWrenlo>();
-        TKAlert::setAnswerer([this](const TKAlertRequest& request) {
+        alertAnswerer.onAlert = [this](const TKAlertRequest& request) {
             alerts.append({request.messageText, request.informativeText});
             buttons.append(request.buttons);
-            return TKAlert::FirstButtonReturn;
-        });
+        };
         login.becomeMain();
         app.openDocument(context.get())->controller()->becomeMain();
         ASSERT_EQ(KRTPlugin::objectContext(), context.get());
@@ -127,10 +121,8 @@ protected:
     void TearDown() override
     {
         login.becomeMain();
-        TKAlert::setAnswerer({});
         TKMessagesBridge::setShared({});
-        for (const char* name : {"WRENLO_TWILIO_URL", "WRENLO_WHATEVER_MOBILE_URL", "WRENLO_CA_FILE"})
-            qunsetenv(name);
+        wrenlo::test::forgetLoopbackGateways();
     }
 
     GWLabel* mobileLabel()
@@ -215,8 +207,7 @@ protected:
     // Starts `gateway` and has the Twilio service send to it from a test account.
     void sendThroughTwilioGateway(GatewayServer& gateway)
     {
-        ASSERT_TRUE(gateway.start());
-        qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
+        ASSERT_TRUE(wrenlo::test::startLoopbackGateway(gateway));
         setConnectionValues("twilio", {{"sid", "AC0123"}, {"secret", "s"}, {"fromNumber", "+15005550006"}});
     }
 
@@ -225,6 +216,7 @@ protected:
     StandInLoginController login;
     std::unique_ptr<DLPObjectContext> context;
     std::unique_ptr<KRWrenlo> plugin;
+    wrenlo::test::AlertAnswerer alertAnswerer;
     QList<SeenAlert> alerts;
     QList<QStringList> buttons;
 

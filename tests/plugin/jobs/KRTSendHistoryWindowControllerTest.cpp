@@ -207,7 +207,7 @@ TEST_F(SendHistoryTest, DeliveryStatusComesFromTheButtonAndFromTheBackground)
     EXPECT_FALSE(history->deliveryButton()->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!history->isAskingDeliveryStatus(), 30000);
     EXPECT_TRUE(history->deliveryButton()->isEnabled());
-    EXPECT_EQ(history->statusLabel()->text(), "Delivery status of 1 messages brought up to date.");
+    EXPECT_EQ(history->statusLabel()->text(), "Delivery status of 1 message brought up to date.");
     EXPECT_TRUE(column(history->recipientsTable(), 3).first().startsWith(QString::fromUtf8("Sent \u00b7 SM")));
 
     useManualClock();

@@ -19,15 +19,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <TestSupport.h>
 
 namespace {
-
-QStringList g_logLines;
-void recordLog(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    if (context.category && QByteArray(context.category) == "wrenlo")
-        g_logLines << message;
-}
 
 int visibleWindowCount()
 {
@@ -92,17 +86,19 @@ TEST_F(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDat
     defaults->setArray(labels, QStringLiteral("KRTLabelTokens"));
     window->selectContacts({*withPhones});
     alerts.clear();
-    g_logLines.clear();
     const int windowsBefore = visibleWindowCount();
-    QtMessageHandler previous = qInstallMessageHandler(recordLog);
-    std::unique_ptr<QMenu> again(window->buildContactsContextMenu());
-    actionTitled(again.get(), QStringLiteral("Send SMS…"))->trigger();
-    qInstallMessageHandler(previous);
+    QStringList logLines;
+    {
+        wrenlo::test::LogCapture log;
+        std::unique_ptr<QMenu> again(window->buildContactsContextMenu());
+        actionTitled(again.get(), QStringLiteral("Send SMS…"))->trigger();
+        logLines = log.lines("wrenlo");
+    }
     EXPECT_TRUE(alerts.isEmpty());
     // Handed over: the Send SMS window opened, or, while there is none, the log says so.
     const bool handedOver = visibleWindowCount() > windowsBefore
-        || (g_logLines.size() == 1 && g_logLines.first().contains(QStringLiteral("1 contacts")));
-    EXPECT_TRUE(handedOver) << qPrintable(g_logLines.join('\n'));
+        || (logLines.size() == 1 && logLines.first().contains(QStringLiteral("1 contacts")));
+    EXPECT_TRUE(handedOver) << qPrintable(logLines.join('\n'));
 }
 
 } // namespace

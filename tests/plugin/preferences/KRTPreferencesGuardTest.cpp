@@ -12,17 +12,11 @@
 #include <KRTContainerView.h>
 
 #include <gtest/gtest.h>
+#include <TestSupport.h>
 
 // A process of its own: the panel registry lives as long as the process, and here it holds
 // a panel that cannot be made next to one that can.
 namespace {
-
-QStringList g_log;
-
-void recordLog(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_log << message;
-}
 
 struct Plain
 {
@@ -46,11 +40,14 @@ TEST(PreferencesDialogGuard, APanelThatCannotBeMadeIsLoggedAndTheDialogStaysAsIt
     dialog.runSheetInWindow(nullptr);
     ASSERT_NE(dialog.preferencesPanelControllers().value(0), nullptr);
 
-    const QtMessageHandler previous = qInstallMessageHandler(recordLog);
-    QTest::mouseClick(dialog.areaSelectorSegmentedControl()->segmentButton(1), Qt::LeftButton);
-    qInstallMessageHandler(previous);
+    QString logged;
+    {
+        wrenlo::test::LogCapture log;
+        QTest::mouseClick(dialog.areaSelectorSegmentedControl()->segmentButton(1), Qt::LeftButton);
+        logged = log.joined();
+    }
 
-    EXPECT_TRUE(g_log.join('\n').contains("caught exception: no layout")) << qPrintable(g_log.join('\n'));
+    EXPECT_TRUE(logged.contains("caught exception: no layout")) << qPrintable(logged);
     EXPECT_EQ(dialog.preferencesPanelControllers().value(1), nullptr);
     EXPECT_EQ(dialog.containerView() ? dialog.containerView()->contentView() : nullptr,
               dialog.preferencesPanelControllers().value(0)->view());

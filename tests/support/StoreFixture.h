@@ -18,13 +18,6 @@
 #include "GWPhone.h"
 #include "TestSupport.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << text.toStdString();
-}
-QT_END_NAMESPACE
-
 // Every store test runs once per backend; PostgreSQL only when ./dev test started one.
 class StoreTest : public ::testing::TestWithParam<QString>
 {

@@ -1,0 +1,204 @@
+// Values of a few keys for many objects, read from one statement per batch (and one more per
+// to-many key), without an object per row.
+#include "DLPObjectContext.h"
+
+#include "DLPObjectContextPrivate.h"
+#include "DLQualifier.h"
+#include "DLStoreRows.h"
+#include "DLStoreSchema.h"
+#include "GWContact.h"
+
+#include <QHash>
+
+#include <limits>
+
+namespace {
+
+struct ValueSource
+{
+    enum Kind { Id, Column, Name, ToOneName, ContactName, ToManyNames, Constant };
+    Kind kind = Id;
+    int select = -1; // the first selected column it reads
+    DLStoreColumn::Type type = DLStoreColumn::Text;
+    const DLStoreToMany* toMany = nullptr;
+    int toManyNameColumn = -1;
+    QVariant constant;
+};
+
+// The attribute that names objects of `entity`, or -1 when objects name themselves otherwise.
+int nameColumn(const DLStoreEntity* entity)
+{
+    if (!entity || entity->nameKey.isEmpty())
+        return -1;
+    const int column = entity->indexOfKey(entity->nameKey);
+    return column >= 0 && !entity->columns[column].isToOne() ? column : -1;
+}
+
+} // namespace
+
+bool DLPObjectContext::enumerateValuesForEntityNamed(const QString& entityName, const QString& qualifierLocum,
+                                                     const QVariantMap& bindings, const QStringList& keys,
+                                                     int batchSize,
+                                                     const std::function<bool(const QList<QVariantList>&)>& batch)
+{
+    const DLStoreEntity& e = d->entity(entityName);
+    QStringList select{QStringLiteral("t0.id")};
+    QString joins;
+    int aliases = 0;
+    // A join of the target named by its attribute; selects its key, then its name, and answers
+    // where they are.
+    auto joinName = [&](const DLStoreColumn& foreignKey) {
+        const DLStoreEntity* target = foreignKey.targetEntity;
+        const QString alias = QStringLiteral("v%1").arg(++aliases);
+        joins += QStringLiteral(" LEFT JOIN %1 %2 ON %2.id = t0.%3 AND %2.trashed = 0")
+                     .arg(target->table, alias, foreignKey.column);
+        select << alias + QStringLiteral(".id")
+               << alias + QLatin1Char('.') + target->columns[nameColumn(target)].column;
+        return int(select.size() - 2);
+    };
+    QList<ValueSource> sources;
+    for (const QString& key : keys) {
+        ValueSource source;
+        const int column = e.indexOfKey(key);
+        if (column >= 0) {
+            const DLStoreColumn& c = e.columns[column];
+            if (c.isToOne()) {
+                if (nameColumn(c.targetEntity) < 0)
+                    return false;
+                source.kind = ValueSource::ToOneName;
+                source.select = joinName(c);
+            } else {
+                source.kind = ValueSource::Column;
+                source.select = int(select.size());
+                source.type = c.type;
+                select << QStringLiteral("t0.") + c.column;
+            }
+        } else if (const DLStoreToMany* rel = e.toManyForKey(key)) {
+            source.kind = ValueSource::ToManyNames;
+            source.toMany = rel;
+            source.toManyNameColumn = nameColumn(rel->targetEntity);
+            if (source.toManyNameColumn < 0 || rel->inverseColumn < 0)
+                return false;
+        } else if (key == QLatin1String("id") || key == QLatin1String("primaryKeyValue")) {
+            source.kind = ValueSource::Id;
+        } else if (key == QLatin1String("entityName")) {
+            source.kind = ValueSource::Constant;
+            source.constant = e.name;
+        } else if (key == QLatin1String("name") && nameColumn(&e) >= 0) {
+            source.kind = ValueSource::Name;
+            source.select = int(select.size());
+            select << QStringLiteral("t0.") + e.columns[nameColumn(&e)].column;
+        } else if (key == QLatin1String("name") && e.className == QLatin1String("GWContact")) {
+            // First, middle and last name, then the organization's name.
+            source.kind = ValueSource::ContactName;
+            source.select = int(select.size());
+            for (const char* part : {"firstName", "middleName", "lastName"})
+                select << QStringLiteral("t0.") + e.columns[e.indexOfKey(QLatin1String(part))].column;
+            joinName(e.columns[e.indexOfKey(QStringLiteral("organization"))]);
+        } else {
+            return false;
+        }
+        sources << source;
+    }
+
+    const DLCompiledQualifier compiled = DLQualifier::compile(e, qualifierLocum, bindings);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 t0 %3%4 WHERE t0.trashed = 0 AND t0.id > ?")
+                      .arg(select.join(QStringLiteral(", ")), e.table, compiled.joins, joins);
+    if (!compiled.where.isEmpty())
+        sql += QStringLiteral(" AND (") + compiled.where + QLatin1Char(')');
+    sql += QStringLiteral(" ORDER BY t0.id LIMIT %1").arg(qMax(1, batchSize));
+    d->settleConnection();
+
+    qint64 after = std::numeric_limits<qint64>::min();
+    QList<QVariantList> rows;
+    QList<qint64> ids;
+    for (;;) {
+        rows.clear();
+        ids.clear();
+        {
+            DLStoreRows read(*d, sql, QVariantList{after} + compiled.values, DLStoreRows::Read);
+            while (read.next()) {
+                const qint64 id = read.integer(0);
+                ids << id;
+                QVariantList values;
+                values.reserve(sources.size());
+                for (const ValueSource& source : std::as_const(sources)) {
+                    switch (source.kind) {
+                    case ValueSource::Id:
+                        values << QVariant(id);
+                        break;
+                    case ValueSource::Column:
+                        values << read.value(source.select, source.type);
+                        break;
+                    case ValueSource::Name:
+                        values << QVariant(read.value(source.select, DLStoreColumn::Text).toString());
+                        break;
+                    case ValueSource::ToOneName:
+                        // No object there: no value, as a to-one without its object answers.
+                        values << (read.value(source.select, DLStoreColumn::Integer).isNull()
+                                       ? QVariant()
+                                       : QVariant(read.value(source.select + 1, DLStoreColumn::Text).toString()));
+                        break;
+                    case ValueSource::ContactName:
+                        values << QVariant(
+                            GWContact::nameFromParts(read.value(source.select, DLStoreColumn::Text).toString(),
+                                                     read.value(source.select + 1, DLStoreColumn::Text).toString(),
+                                                     read.value(source.select + 2, DLStoreColumn::Text).toString(),
+                                                     read.value(source.select + 4, DLStoreColumn::Text).toString()));
+                        break;
+                    case ValueSource::ToManyNames:
+                        values << QVariant(QStringList());
+                        break;
+                    case ValueSource::Constant:
+                        values << source.constant;
+                        break;
+                    }
+                }
+                rows << values;
+            }
+        }
+        if (rows.isEmpty())
+            return true;
+        after = ids.last();
+
+        for (int s = 0; s < sources.size(); ++s) {
+            const ValueSource& source = sources.at(s);
+            if (source.kind != ValueSource::ToManyNames)
+                continue;
+            const DLStoreEntity* target = source.toMany->targetEntity;
+            const DLStoreColumn& inverse = target->columns[source.toMany->inverseColumn];
+            QHash<qint64, int> rowOfId;
+            rowOfId.reserve(ids.size());
+            QStringList idTexts;
+            idTexts.reserve(ids.size());
+            for (int i = 0; i < ids.size(); ++i) {
+                rowOfId.insert(ids.at(i), i);
+                idTexts << QString::number(ids.at(i));
+            }
+            // Keys the store read itself, never outside text; the range lets the index narrow it.
+            const QString names = QStringLiteral("SELECT t0.%1, t0.%2 FROM %3 t0 WHERE t0.trashed = 0 AND t0.%1 >= ? "
+                                                 "AND t0.%1 <= ? AND t0.%1 IN (%4) ORDER BY t0.%1, %5")
+                                      .arg(inverse.column, target->columns[source.toManyNameColumn].column,
+                                           target->table, idTexts.join(QLatin1Char(',')), source.toMany->loadOrder);
+            DLStoreRows read(*d, names, {ids.first(), ids.last()}, DLStoreRows::Read);
+            int current = -1;
+            QStringList list;
+            auto flush = [&] {
+                if (current >= 0)
+                    rows[current][s] = QVariant(list);
+                list.clear();
+            };
+            while (read.next()) {
+                const int row = rowOfId.value(read.integer(0), -1);
+                if (row != current) {
+                    flush();
+                    current = row;
+                }
+                list << read.value(1, DLStoreColumn::Text).toString();
+            }
+            flush();
+        }
+        if (!batch(rows) || rows.size() < batchSize)
+            return true;
+    }
+}

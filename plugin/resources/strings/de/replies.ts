@@ -1,0 +1,23 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>Localizable</name>
+    <message><source>SMS.Received</source><translation>SMS von %1 erhalten</translation></message>
+    <message><source>Note.Media</source><translation>(%1 Bild(er) oder Datei(en), bei Twilio gespeichert)</translation></message>
+    <message><source>Keyword.OptedOut</source><translation>Mit der Antwort %1 abgemeldet</translation></message>
+    <message><source>Keyword.OptedIn</source><translation>SMS mit der Antwort %1 wieder erlaubt</translation></message>
+    <message><source>Keyword.Help</source><translation>Mit der Antwort %1 um Hilfe gebeten (nichts geändert)</translation></message>
+    <message><source>Fetch.NoAccount</source><translation>Es ist kein Twilio-Konto mit Absendernummer eingerichtet, daher werden keine Antworten abgerufen.</translation></message>
+    <message><source>Fetch.InsecureServer</source><translation>Antworten werden nicht von %1 abgerufen: Der Twilio-Server muss über https erreicht werden.</translation></message>
+    <message><source>Fetch.PageFailed</source><translation>Die Antworten an %1 konnten nicht alle abgerufen werden (%2); der nächste Abruf liest sie erneut.</translation></message>
+    <message><source>Fetch.ForeignPage</source><translation>Twilios Liste der Antworten an %1 verwies für die nächste Seite woandershin; dem wurde nicht gefolgt.</translation></message>
+    <message><source>Fetch.Stopped</source><translation>Der Abruf wurde angehalten; der nächste macht weiter.</translation></message>
+    <message><source>Reply.NoNumber</source><translation>%1 hat keine Nummer, an die geantwortet werden kann.</translation></message>
+    <message><source>Reply.OptedOut</source><translation>Die Antwort wurde nicht gesendet: %1 (%2) hat am %3 mit STOP geantwortet und möchte keine SMS mehr. Erst ein START von dieser Nummer erlaubt wieder SMS.</translation></message>
+    <message><source>Reply.BadNumber</source><translation>Die Antwort wurde nicht gesendet: Die Nummer von %1 (%2): %3.</translation></message>
+    <message><source>Contact.Deleted</source><translation>(gelöschter Kontakt)</translation></message>
+    <message><source>Contact.Unknown</source><translation>(unbekannte Nummer)</translation></message>
+    <message><source>Inbox.NotStored</source><translation>Die Antworten konnten nicht gespeichert werden: %1</translation></message>
+</context>
+</TS>

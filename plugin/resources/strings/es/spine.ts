@@ -1,0 +1,29 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>Localizable</name>
+    <message><source>__PRODUCT_NAME__</source><translation>Wrenlo</translation></message>
+    <message><source>Menu.SendSMS</source><translation>Enviar SMS…</translation></message>
+    <message><source>Menu.Preferences</source><translation>Preferencias…</translation></message>
+    <message><source>Menu.Help</source><translation>Ayuda de Wrenlo</translation></message>
+    <message><source>About.MenuTitle</source><translation>Acerca de %1</translation></message>
+    <message><source>Help.url</source><translation>Help.es.html</translation></message>
+    <message><source>OK</source><translation>Aceptar</translation></message>
+    <message><source>Sheet.Close</source><translation>Cerrar</translation></message>
+    <message><source>NoDefaultLabels.DialogMessage</source><translation>Todavía no se ha elegido ninguna etiqueta de teléfono como etiqueta de móvil. Elíjalas en el panel Etiquetas de móvil de las preferencias de Wrenlo.</translation></message>
+    <message><source>NoDefaultService.DialogMessage</source><translation>Todavía no se ha elegido ningún servicio de envío. Elija uno en las preferencias de Wrenlo.</translation></message>
+    <message><source>ContactsWithoutNumber.DialogMessage</source><translation>Estos contactos no tienen ningún número de teléfono con una etiqueta de móvil:
+
+%1
+
+Etiquetas de móvil:
+%2</translation></message>
+    <message><source>ContactsWithoutNumber.DialogMessageAddition</source><translation>
+
+¿Enviar el mensaje a los demás contactos?</translation></message>
+    <message><source>ContactsWithoutNumber.Yes</source><translation>Enviar</translation></message>
+    <message><source>ContactsWithoutNumber.No</source><translation>Cancelar</translation></message>
+    <message><source>IndividualSalutation</source><translation>Saludo personal</translation></message>
+</context>
+</TS>

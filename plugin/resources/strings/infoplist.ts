@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>InfoPlist</name>
+    <message>
+        <source>NSHumanReadableCopyright</source>
+        <translation>Copyright © 2026 Wrenlo. All rights reserved.</translation>
+    </message>
+</context>
+</TS>

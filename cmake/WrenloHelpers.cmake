@@ -6,6 +6,11 @@ function(wrenlo_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE wrenlo_test_main ${T_LIBS})
+  if(WRENLO_SANITIZE)
+    # The web engine's own sized deletes and leaks (see the file), for the sanitizer build only.
+    target_sources(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/SanitizerSupport.cpp)
+    target_link_libraries(${T_NAME} PRIVATE ${CMAKE_DL_LIBS})
+  endif()
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # The version check of a signed-in plug-in goes to a closed loopback port, never outside.
   set(_env "QT_QPA_PLATFORM=offscreen" "WRENLO_BUILD_DIR=${CMAKE_BINARY_DIR}"

@@ -24,6 +24,8 @@ const QString kLabelTokensKey = QStringLiteral("KRTLabelTokens");
 const QString kPrefsTabIndexKey = QStringLiteral("KRTPrefsViewSelectedTabIndex");
 const QString kPhoneRegionKey = QStringLiteral("KRTPhoneRegion");
 const QString kPricePerSegmentKey = QStringLiteral("KRTPricePerSegment");
+const QString kQuietHoursKey = QStringLiteral("KRTQuietHours");
+const QString kOwnNumbersKey = QStringLiteral("KRTOwnNumbers");
 
 std::unique_ptr<KRTDefaults>& sharedInstance()
 {
@@ -93,8 +95,8 @@ void KRTDefaults::registerDatabaseKeys(MCUserDefaults* mcDefs)
 {
     if (!mcDefs)
         return;
-    const QStringList keys
-        = {kValuesKey, kTemplatesKey, kSelectedServiceKey, kLabelTokensKey, kPhoneRegionKey, kPricePerSegmentKey};
+    const QStringList keys = {kValuesKey,      kTemplatesKey,       kSelectedServiceKey, kLabelTokensKey,
+                              kPhoneRegionKey, kPricePerSegmentKey, kQuietHoursKey,      kOwnNumbersKey};
     bool allRegistered = true;
     for (const QString& key : keys)
         allRegistered = allRegistered && mcDefs->isRegisteredKey(key);
@@ -115,8 +117,8 @@ void KRTDefaults::flushCachedKeys()
 {
     if (!m_mcDefs)
         return;
-    for (const QString& key :
-         {kValuesKey, kTemplatesKey, kSelectedServiceKey, kLabelTokensKey, kPhoneRegionKey, kPricePerSegmentKey})
+    for (const QString& key : {kValuesKey, kTemplatesKey, kSelectedServiceKey, kLabelTokensKey, kPhoneRegionKey,
+                               kPricePerSegmentKey, kQuietHoursKey, kOwnNumbersKey})
         m_mcDefs->flushDefaultsCacheForKey(key);
 }
 
@@ -223,4 +225,18 @@ void KRTDefaults::setPricePerSegment(const QString& service, const QVariantMap& 
     else
         all.insert(service, price);
     m_mcDefs->setDictionary(all, kPricePerSegmentKey);
+}
+
+QVariantMap KRTDefaults::quietHours() const
+{
+    return m_mcDefs ? m_mcDefs->dictionaryForKey(kQuietHoursKey) : QVariantMap();
+}
+
+void KRTDefaults::setQuietHours(const QVariantMap& hours)
+{
+    requireDatabase();
+    if (hours.isEmpty())
+        m_mcDefs->removeObjectForKey(kQuietHoursKey);
+    else
+        m_mcDefs->setDictionary(hours, kQuietHoursKey);
 }

@@ -60,6 +60,10 @@ public:
     QVariantMap pricePerSegment(const QString& service) const;
     void setPricePerSegment(const QString& service, const QVariantMap& price);
 
+    // Hours in which nobody is texted, {"start": "21:00", "end": "08:00"}; empty: none.
+    QVariantMap quietHours() const;
+    void setQuietHours(const QVariantMap& hours);
+
     MCUserDefaults* mcDefs() const { return m_mcDefs.data(); }
 
 private:

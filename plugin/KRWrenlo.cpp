@@ -25,11 +25,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -169,7 +172,33 @@ int KRWrenlo::runAlert(const QString& informativeText, const QStringList& button
     return TKAlert::run(request);
 }
 
-void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
+namespace {
+// Names shown in the alert about contacts left out; the rest are counted.
+constexpr qsizetype kListedNames = 200;
+} // namespace
+
+KRWrenlo::Recipients KRWrenlo::recipientsForContacts(const QList<GWContact*>& contacts)
+{
+    Recipients result;
+    const QList<GWPhone*> phones = mobilePhonesForContacts(contacts);
+    DLPObjectContext* context = objectContext();
+    if (!context && !contacts.isEmpty() && contacts.first())
+        context = contacts.first()->objectContext();
+    // Numbers whose owner replied STOP are left out.
+    const KRTOptOutList optOuts(context);
+    const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
+    for (int i = 0; i < contacts.size(); ++i) {
+        if (!phones[i])
+            result.withoutMobile << contacts[i];
+        else if (optOuts.containsStoredNumber(phones[i]->phoneNumber(), region))
+            result.optedOut << contacts[i];
+        else
+            result.recipients << contacts[i];
+    }
+    return result;
+}
+
+std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContact*>& selected)
 {
     KRTDefaults* defaults = KRTDefaults::sharedDefaults();
     // Settings written by another connection count from this command on.
@@ -179,50 +208,62 @@ void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
     const QStringList labels = defaults->labelTokens();
     if (labels.isEmpty()) {
         runAlert(text(QStringLiteral("NoDefaultLabels.DialogMessage")), {close});
-        return;
+        return std::nullopt;
     }
     if (defaults->selectedService().isNull()) {
         runAlert(text(QStringLiteral("NoDefaultService.DialogMessage")), {close});
-        return;
+        return std::nullopt;
     }
 
-    const QList<GWContact*> selected = contactsOfArgument(argument);
-    const QList<GWPhone*> phones = mobilePhonesForContacts(selected);
-    // Numbers whose owner replied STOP are left out and named with those that have none.
-    const KRTOptOutList optOuts(objectContext());
-    const QString region = defaults->phoneRegion();
-    QList<GWContact*> withNumber;
+    // Those without a mobile number and those opted out are left out and named.
+    const Recipients chosen = recipientsForContacts(selected);
+    const QList<GWContact*>& withNumber = chosen.recipients;
     QStringList namesWithoutNumber;
     QStringList namesOptedOut;
-    for (int i = 0; i < selected.size(); ++i) {
-        if (!phones[i])
-            namesWithoutNumber << selected[i]->name();
-        else if (optOuts.containsStoredNumber(phones[i]->phoneNumber(), region))
-            namesOptedOut << selected[i]->name();
-        else
-            withNumber << selected[i];
-    }
-
-    if (namesWithoutNumber.isEmpty() && namesOptedOut.isEmpty()) {
-        openSendSMSWindowWithContacts(selected);
-        return;
-    }
+    for (GWContact* contact : chosen.withoutMobile)
+        namesWithoutNumber << contact->name();
+    for (GWContact* contact : chosen.optedOut)
+        namesOptedOut << contact->name();
+    if (namesWithoutNumber.isEmpty() && namesOptedOut.isEmpty())
+        return selected;
+    // The counts in the text, the names in a scrolling list: a long list keeps the buttons on screen,
+    // and only the first names are laid out however many were selected.
     QStringList paragraphs;
     if (!namesWithoutNumber.isEmpty())
         paragraphs << text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
-                          .arg(namesWithoutNumber.join(QLatin1Char('\n')), labels.join(QLatin1Char('\n')));
+                          .arg(QLocale().toString(namesWithoutNumber.size()), labels.join(QStringLiteral(", ")));
     if (!namesOptedOut.isEmpty())
-        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(namesOptedOut.join(QLatin1Char('\n')));
+        paragraphs
+            << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(QLocale().toString(namesOptedOut.size()));
+    QStringList listed = namesWithoutNumber.mid(0, kListedNames);
+    for (const QString& name : namesOptedOut.mid(0, std::max<qsizetype>(0, kListedNames - listed.size())))
+        listed << text(QStringLiteral("ContactsOptedOut.ListEntry")).arg(name);
+    const qsizetype unlisted = namesWithoutNumber.size() + namesOptedOut.size() - listed.size();
+    if (unlisted > 0)
+        listed << text(QStringLiteral("ContactsList.More")).arg(QLocale().toString(unlisted));
     const QString message = paragraphs.join(QStringLiteral("\n\n"));
+    TKAlertRequest request;
+    request.style = 1;
+    request.messageText = kProductTag;
+    request.listItems = listed;
     if (withNumber.isEmpty()) {
-        runAlert(message, {close});
-        return;
+        request.informativeText = message;
+        request.buttons = {close};
+        TKAlert::run(request);
+        return std::nullopt;
     }
-    const int answer = runAlert(
-        message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition")),
-        {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))});
-    if (answer == TKAlert::FirstButtonReturn)
-        openSendSMSWindowWithContacts(withNumber);
+    request.informativeText = message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition"));
+    request.buttons
+        = {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))};
+    if (TKAlert::run(request) != TKAlert::FirstButtonReturn)
+        return std::nullopt;
+    return withNumber;
+}
+
+void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
+{
+    if (const std::optional<QList<GWContact*>> recipients = chooseRecipients(contactsOfArgument(argument)))
+        openSendSMSWindowWithContacts(*recipients);
 }
 
 void KRWrenlo::Wrenlo_ShowPreferencesAction(QObject*)

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class GWContact;
@@ -33,6 +34,20 @@ public:
     // Called by the host.
     void addSubmenusForPluginsMenu(QMenu* pluginsMenu);
     bool validateMenuItem(QAction* item);
+
+    // Who of the selected contacts gets a message: those with a mobile number that did not
+    // opt out, in order; those without a mobile number; those whose number opted out.
+    struct Recipients
+    {
+        QList<GWContact*> recipients;
+        QList<GWContact*> withoutMobile;
+        QList<GWContact*> optedOut;
+    };
+    static Recipients recipientsForContacts(const QList<GWContact*>& contacts);
+    // The Send SMS command's rules up to the window: the settings it needs, the contacts left
+    // out named and, when some are, the question whether to go on with the others. The
+    // contacts to text, or none when the command ends here.
+    std::optional<QList<GWContact*>> chooseRecipients(const QList<GWContact*>& selected);
 
     // "__Wrenlo_SendSMSAction:": the selected contacts under kMCMenuManagerObjectsKey.
     Q_INVOKABLE void Wrenlo_SendSMSAction(const QVariantMap& argument);

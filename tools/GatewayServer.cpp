@@ -59,6 +59,12 @@ const char* kindName(GatewayReply::Kind kind)
         return "stall";
     case GatewayReply::Close:
         return "close";
+    case GatewayReply::Vanish:
+        return "vanish";
+    case GatewayReply::Drop:
+        return "drop";
+    case GatewayReply::Fail:
+        return "fail";
     }
     return "?";
 }
@@ -93,6 +99,26 @@ void shutDownAcceptedSockets(quint16 port)
         else
             continue;
         if (localPort == port && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0)
+            shutdown(fd, SHUT_RDWR);
+    }
+}
+
+// Ends one accepted connection, found by its two ports, without a byte of answer.
+void shutDownConnection(quint16 port, int remotePort)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const int last = int(qMin<rlim_t>(limit.rlim_cur, 65536));
+    for (int fd = 0; fd < last; ++fd) {
+        sockaddr_storage local{}, peer{};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0
+            || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+            continue;
+        if (local.ss_family != AF_INET || peer.ss_family != AF_INET)
+            continue;
+        if (ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port) == port
+            && ntohs(reinterpret_cast<sockaddr_in*>(&peer)->sin_port) == remotePort)
             shutdown(fd, SHUT_RDWR);
     }
 }
@@ -160,6 +186,28 @@ GatewayReply GatewayReply::close()
     return reply;
 }
 
+GatewayReply GatewayReply::vanish()
+{
+    GatewayReply reply;
+    reply.kind = Vanish;
+    return reply;
+}
+
+GatewayReply GatewayReply::drop()
+{
+    GatewayReply reply;
+    reply.kind = Drop;
+    return reply;
+}
+
+GatewayReply GatewayReply::fail(int httpStatus)
+{
+    GatewayReply reply;
+    reply.kind = Fail;
+    reply.status = httpStatus;
+    return reply;
+}
+
 bool GatewayReply::parse(const QString& text, GatewayReply* reply)
 {
     const QString kind = text.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
@@ -182,6 +230,16 @@ bool GatewayReply::parse(const QString& text, GatewayReply* reply)
         *reply = stall(ms.isEmpty() ? 60000 : ms.toInt());
     } else if (kind == QLatin1String("close")) {
         *reply = close();
+    } else if (kind == QLatin1String("vanish")) {
+        *reply = vanish();
+    } else if (kind == QLatin1String("drop")) {
+        *reply = drop();
+    } else if (kind == QLatin1String("fail")) {
+        bool ok = false;
+        const int status = text.section(QLatin1Char(':'), 1, 1).toInt(&ok);
+        if (!ok)
+            return false;
+        *reply = fail(status);
     } else if (kind == QLatin1String("throttle")) {
         const QString seconds = text.section(QLatin1Char(':'), 1, 1);
         *reply = throttle(seconds.isEmpty() ? 1 : seconds.toInt());
@@ -398,6 +456,28 @@ bool GatewayServer::start(quint16 port, const QString& host)
                 // Announces a body and then drops the connection before sending it.
                 out.status = 200;
                 out.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+                return;
+            }
+            if (reply.kind == GatewayReply::Vanish || reply.kind == GatewayReply::Drop) {
+                if (reply.kind == GatewayReply::Vanish) {
+                    {
+                        std::lock_guard<std::mutex> lock(d->mutex);
+                        ++d->accepted;
+                    }
+                    respond(request, GatewayReply::accept());
+                }
+                shutDownConnection(d->port, in.remote_port);
+                out.status = 500;
+                return;
+            }
+            if (reply.kind == GatewayReply::Fail) {
+                {
+                    std::lock_guard<std::mutex> lock(d->mutex);
+                    ++d->accepted;
+                }
+                respond(request, GatewayReply::accept());
+                out.status = reply.status;
+                out.set_content("<html><body><h1>Bad Gateway</h1></body></html>", "text/html");
                 return;
             }
             if (reply.kind == GatewayReply::Stall) {

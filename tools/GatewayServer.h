@@ -11,7 +11,16 @@
 // How a loopback gateway answers one request.
 struct GatewayReply
 {
-    enum Kind { Accept, Reject, Raw, Stall, Close };
+    enum Kind {
+        Accept,
+        Reject,
+        Raw,
+        Stall,
+        Close,
+        Vanish, // reads the request, makes the message, closes without a byte of answer
+        Drop,   // reads the request, closes without a byte of answer; no message is made
+        Fail    // makes the message, then answers `status` (a proxy failing on the way back)
+    };
     Kind kind = Accept;
     int status = 400;       // Reject: the numeric status (also the HTTP status); Raw: HTTP status
     int code = 0;           // Reject: the service's error code (Twilio), 0 for none
@@ -32,11 +41,14 @@ struct GatewayReply
     static GatewayReply garbage(); // an HTML page where the service expects its own format
     static GatewayReply stall(int milliseconds = 60000);
     static GatewayReply close(); // drops the connection in the middle of the reply
+    static GatewayReply vanish();
+    static GatewayReply drop();
+    static GatewayReply fail(int httpStatus);
     // 429 "Too Many Requests" (Twilio code 20429) with a Retry-After of `seconds`.
     static GatewayReply throttle(int seconds = 1);
 
     // "accept", "reject:STATUS:MESSAGE[:CODE]", "garbage", "raw:BODY", "stall[:MS]", "close",
-    // "throttle[:SECONDS]"
+    // "throttle[:SECONDS]", "vanish", "drop", "fail:STATUS"
     static bool parse(const QString& text, GatewayReply* reply);
 };
 

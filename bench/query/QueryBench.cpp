@@ -10,6 +10,7 @@
 // contacts.
 //
 // 10,000 and 100,000 contacts by default; WRENLO_BENCH_QUERY_MILLION=1 adds 1,000,000.
+#include "BenchProcess.h"
 #include "BenchRounds.h"
 
 #include <DLPObjectContext.h>
@@ -21,11 +22,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -33,41 +29,10 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct ProcessRun
-{
-    int status = -1;
-    long maxRssKiB = 0;
-};
-
-// Runs the program with its standard output in `outFile` and waits for it; the peak
-// memory is that of this child alone (wait4), not of every child so far.
-ProcessRun runProcess(const std::vector<std::string>& argv, const std::string& outFile, const std::string& errFile)
-{
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ProcessRun run;
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) == pid) {
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-            run.maxRssKiB = usage.ru_maxrss;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-}
+using wrenlo::bench::ProcessRun;
+using wrenlo::bench::runProcess;
 
 QByteArray digestOf(const QString& path)
 {

@@ -1,7 +1,8 @@
 // The Messages sent report on 10,000 contacts with 50,000 SMS notes: from choosing the
-// report to the page loaded in the report view, and the merge alone (its data read by the
-// merging thread), against the same page made by one SQL query and string concatenation
-// (and loaded in a web view the same way). Interleaved rounds; medians with min and max.
+// report to its first page loaded in the report view, and the merge alone (its data read by
+// the merging thread), against the whole list on one page made by one SQL query and string
+// concatenation (and loaded in a web view the same way), as the report showed it before it
+// showed a page at a time. Interleaved rounds; medians with min and max.
 #include "BenchRounds.h"
 #include <DLPObjectContext.h>
 #include <DLReportData.h>
@@ -290,9 +291,14 @@ int main(int argc, char** argv)
     merge.print();
     peerMade.print();
     std::printf("  ratio merge alone / peer made:               %.2f\n", merge.median() / peerMade.median());
-    wrenlo::bench::recordFigure("Messages sent report, choose to loaded, vs one SQL query's page",
+    // The report shows its contacts a page at a time; the peer is the whole list on one page,
+    // as the report made it before.
+    const double firstScreen = chosen.median() / peerLoaded.median();
+    std::printf("  first screen (page 1) / the whole list on one page: %.3f (goal <= 0.10: %s)\n", firstScreen,
+                firstScreen <= 0.10 ? "met" : "MISSED");
+    wrenlo::bench::recordFigure("Messages sent report, first screen, vs the whole list as one page",
                                 wrenlo::bench::formatted("%.0f ms", chosen.median()),
-                                wrenlo::bench::formatted("%.0f ms", peerLoaded.median()),
-                                chosen.median() / peerLoaded.median(), "(none)", true);
+                                wrenlo::bench::formatted("%.0f ms", peerLoaded.median()), firstScreen, "<= 0.10",
+                                firstScreen <= 0.10);
     return 0;
 }

@@ -201,8 +201,15 @@ void KRTStackView::willRemoveSubview(QWidget* view)
 
 void KRTStackView::childEvent(QChildEvent* event)
 {
-    // The widget may be half destroyed here: only its address is used.
-    if (event->removed() && !m_clearing)
-        willRemoveSubview(static_cast<QWidget*>(event->child()));
+    // The child may be half destroyed, and need not be a widget: it is found by its address
+    // among the views, never cast.
+    if (event->removed() && !m_clearing) {
+        const QObject* child = event->child();
+        for (QWidget* view : std::as_const(m_views))
+            if (static_cast<QObject*>(view) == child) {
+                willRemoveSubview(view);
+                break;
+            }
+    }
     QWidget::childEvent(event);
 }

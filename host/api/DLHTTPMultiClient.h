@@ -22,6 +22,10 @@ struct DLHTTPRequest
     QString password;
     int connectTimeoutMs = DLHTTPClient::DefaultConnectTimeoutMs;
     int timeoutMs = DLHTTPClient::DefaultTimeoutMs;
+    // A GET that makes something on the server (a message): libcurl sends a request again by
+    // itself on a reused connection that died, so this one goes on a connection of its own.
+    // A POST is never resent by libcurl in any case.
+    bool makesSomething = false;
 };
 
 // What the multi client answers beside the plain response.

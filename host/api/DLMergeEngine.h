@@ -45,6 +45,15 @@ public:
     // that asks for the merge; the engine needs none.
     QString execute(const QVariantMap& mergeObject, QObject* sender = nullptr);
 
+    // What one execute may make and take: sections nested over to-many relationships
+    // multiply, so a short template can ask for gigabytes and minutes. Past either limit the
+    // execute throws DLMergeError saying which; 0 means no limit.
+    static constexpr qsizetype DefaultMaximumLength = 8 * 1024 * 1024; // characters
+    static constexpr int DefaultMaximumMilliseconds = 20000;
+    void setLimits(qsizetype maximumLength, int maximumMilliseconds);
+    qsizetype maximumLength() const { return m_maximumLength; }
+    int maximumMilliseconds() const { return m_maximumMilliseconds; }
+
     // From any thread: a running or later execute throws DLMergeError.
     void abort();
     bool isAborted() const;
@@ -54,6 +63,8 @@ public:
 private:
     DLMergeTemplate m_template;
     std::atomic<bool> m_aborted{false};
+    qsizetype m_maximumLength = DefaultMaximumLength;
+    int m_maximumMilliseconds = DefaultMaximumMilliseconds;
 };
 
 // The host's "rightNow": the current moment.

@@ -38,6 +38,10 @@ public:
     static QString displayName(const QString& database);
     // Where the demo SQLite database lives (the user's data location).
     static QString defaultDemoDatabasePath();
+    // Points libpq at a password file (PGPASSFILE) for the PostgreSQL connections that follow;
+    // false with the reason when it cannot be read or others may read it. An empty path does
+    // nothing. A URL without a password takes it from PGPASSWORD, this file or ~/.pgpass.
+    static bool usePasswordFile(const QString& path, QString* error);
     // The demo database, created and filled with the demo data on first use.
     static std::unique_ptr<DLPObjectContext> openDefaultDemoDatabase(const QString& userLogin = {});
 

@@ -19,6 +19,11 @@ class DLPObjectContext;
 //         contacts   the contacts with any, by name: id, name, count, and messages
 //                    (newest first: date as a moment, text)
 //         days       per local day with messages, newest first: date, isoDate, count
+//         page       one page of the contacts, for a report that shows them a page at a
+//                    time: contacts (as above), number (from 1, the merge's query "page"),
+//                    count (pages), size (contacts per page), first (the position of its
+//                    first contact, from 1), paged (more than one page), previous and
+//                    next (page numbers, only when there is such a page)
 class DLReportData : public QObject
 {
     Q_OBJECT
@@ -28,6 +33,9 @@ public:
     explicit DLReportData(QObject* parent = nullptr);
 
     void setOpener(Opener opener); // main thread; reads already running keep theirs
+    // The query arguments of the page being merged ("page" chooses the page of contacts).
+    void setQuery(const QVariantMap& query);
+    static constexpr int ContactsPerPage = 100;
 
     QVariantMap sms() const;
 
@@ -42,4 +50,5 @@ private:
 
     mutable QMutex m_mutex;
     Opener m_opener;
+    QVariantMap m_query;
 };

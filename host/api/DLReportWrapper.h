@@ -43,8 +43,9 @@ public:
     QString webViewFilenameForAction(const QString& action) const;
 
     // What the host adds to every merge of this report: "data", the live database's
-    // report data read by the merging thread (DLReportData). Called on the main thread.
-    QVariantMap mergeValues(DLPObjectContext* context);
+    // report data read by the merging thread (DLReportData), for the page of these query
+    // arguments. Called on the main thread.
+    QVariantMap mergeValues(DLPObjectContext* context, const QVariantMap& query = {});
 
 private:
     QString m_folder;

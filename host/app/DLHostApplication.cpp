@@ -1,6 +1,8 @@
 #include "DLHostApplication.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QSettings>
 #include <QLoggingCategory>
 #include <QWidget>
 
@@ -10,7 +12,9 @@
 #include "DLLoginController.h"
 #include "DLMainWindowController.h"
 #include "DLNotificationCenter.h"
+#include "DLPObjectContext.h"
 #include "DLPluginLoader.h"
+#include "DLQuitGuards.h"
 #include "TKAlert.h"
 
 Q_LOGGING_CATEGORY(lcHost, "wrenlo.host")
@@ -77,13 +81,26 @@ DLLoginController* DLHostApplication::loginController() const
     return m_loginController.get();
 }
 
+namespace {
+// The SQLite file signed in to last (never the demo database, never a server URL).
+const QString kLastSQLiteKey = QStringLiteral("Login/LastSQLiteFile");
+} // namespace
+
 void DLHostApplication::start(const QString& database, const QString& userLogin)
 {
-    m_loginController->setDatabase(database);
+    // With nothing named, the sign-in window offers the SQLite file used last, if it is still there.
+    QString shown = database;
+    if (shown.isEmpty() && userLogin.isEmpty()) {
+        const QString last = QSettings().value(kLastSQLiteKey).toString();
+        if (!last.isEmpty() && QFileInfo::exists(last))
+            shown = last;
+    }
+    m_loginController->setDatabase(shown);
     if (!userLogin.isEmpty())
         m_loginController->setUser(userLogin);
     showLoginWindow();
-    if (!database.isEmpty() && !userLogin.isEmpty())
+    // A user alone signs in to the database the sign-in window names (the demo database by default).
+    if (!userLogin.isEmpty())
         signIn(m_loginController->database(), userLogin);
 }
 
@@ -112,6 +129,10 @@ DLDatabaseDocument* DLHostApplication::signIn(const QString& database, const QSt
                       {}});
         return nullptr;
     }
+    if (!DLPObjectContext::isPostgresURL(database)
+        && QFileInfo(database).absoluteFilePath()
+            != QFileInfo(DLPObjectContext::defaultDemoDatabasePath()).absoluteFilePath())
+        QSettings().setValue(kLastSQLiteKey, QFileInfo(database).absoluteFilePath());
     DLDatabaseDocument* opened = document.release();
     m_documents.prepend(opened);
     connect(opened->mainWindowController(), &DLMainWindowController::signOffRequested, this,
@@ -140,6 +161,9 @@ void DLHostApplication::signOff(DLDatabaseDocument* document)
 
 void DLHostApplication::quit()
 {
+    // A plug-in may keep the host running (a send that the user keeps going).
+    if (!DLQuitGuards::mayQuit())
+        return;
     // Every database is closed (its document and context deleted) before the loop ends.
     const QList<DLDatabaseDocument*> open = m_documents;
     m_documents.clear();

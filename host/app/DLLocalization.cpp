@@ -16,8 +16,7 @@ struct State
 {
     QMutex mutex;
     QString language = QStringLiteral("en");
-    QLocale formats;
-    std::unique_ptr<QTranslator> qtTexts;
+    std::unique_ptr<QTranslator> qtTexts; // touched on the main thread only
 };
 
 State& state()
@@ -58,21 +57,23 @@ QLocale localeFor(const QString& language)
     return QLocale(language);
 }
 
-void installQtTexts(State& s)
+// Qt's own texts for `language`; called without the state's lock, as installing a translator
+// sends every window a LanguageChange that may look texts up.
+void installQtTexts(std::unique_ptr<QTranslator>& installed, const QString& language)
 {
-    if (s.qtTexts) {
-        QCoreApplication::removeTranslator(s.qtTexts.get());
-        s.qtTexts.reset();
+    if (installed) {
+        QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
     }
-    if (s.language == QLatin1String("en") || !QCoreApplication::instance())
+    if (language == QLatin1String("en") || !QCoreApplication::instance())
         return;
     auto translator = std::make_unique<QTranslator>();
     // "qt_<lang>.qm" pulls in qtbase's texts (Debian's qt6-translations-l10n).
-    if (translator->load(QStringLiteral("qt_") + s.language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        || translator->load(QStringLiteral("qtbase_") + s.language,
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator->load(QStringLiteral("qt_") + language, folder)
+        || translator->load(QStringLiteral("qtbase_") + language, folder)) {
         QCoreApplication::installTranslator(translator.get());
-        s.qtTexts = std::move(translator);
+        installed = std::move(translator);
     }
 }
 
@@ -135,11 +136,13 @@ QString DLLocalization::applyPreferredLanguage()
 void DLLocalization::setLanguage(const QString& code)
 {
     State& s = state();
-    QMutexLocker lock(&s.mutex);
-    s.language = availableLanguages().contains(code) ? code : QStringLiteral("en");
-    s.formats = localeFor(s.language);
-    QLocale::setDefault(s.formats);
-    installQtTexts(s);
+    const QString language = availableLanguages().contains(code) ? code : QStringLiteral("en");
+    {
+        QMutexLocker lock(&s.mutex);
+        s.language = language;
+    }
+    QLocale::setDefault(localeFor(language));
+    installQtTexts(s.qtTexts, language);
 }
 
 QString DLLocalization::language()

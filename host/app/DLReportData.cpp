@@ -18,6 +18,12 @@ void DLReportData::setOpener(Opener opener)
     m_opener = std::move(opener);
 }
 
+void DLReportData::setQuery(const QVariantMap& query)
+{
+    QMutexLocker lock(&m_mutex);
+    m_query = query;
+}
+
 std::unique_ptr<DLPObjectContext> DLReportData::open() const
 {
     Opener opener;
@@ -113,7 +119,27 @@ QVariantMap DLReportData::sms() const
         dayList.append(QVariantMap{{QStringLiteral("date"), day},
                                    {QStringLiteral("isoDate"), day.toString(Qt::ISODate)},
                                    {QStringLiteral("count"), perDay.value(day)}});
+    // One page of contacts: a long list is laid out a page at a time.
+    int pageNumber = 1;
+    {
+        QMutexLocker lock(&m_mutex);
+        pageNumber = qMax(1, m_query.value(QStringLiteral("page")).toString().toInt());
+    }
+    const int pages = qMax(1, int((contactList.size() + ContactsPerPage - 1) / ContactsPerPage));
+    pageNumber = qMin(pageNumber, pages);
+    const qsizetype first = qsizetype(pageNumber - 1) * ContactsPerPage;
+    QVariantMap page{{QStringLiteral("contacts"), contactList.mid(first, ContactsPerPage)},
+                     {QStringLiteral("number"), pageNumber},
+                     {QStringLiteral("count"), pages},
+                     {QStringLiteral("size"), ContactsPerPage},
+                     {QStringLiteral("first"), qint64(first + 1)},
+                     {QStringLiteral("paged"), pages > 1}};
+    if (pageNumber > 1)
+        page.insert(QStringLiteral("previous"), pageNumber - 1);
+    if (pageNumber < pages)
+        page.insert(QStringLiteral("next"), pageNumber + 1);
     return {{QStringLiteral("count"), qint64(rows.size())},
             {QStringLiteral("contacts"), contactList},
-            {QStringLiteral("days"), dayList}};
+            {QStringLiteral("days"), dayList},
+            {QStringLiteral("page"), page}};
 }

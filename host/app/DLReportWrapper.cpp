@@ -96,8 +96,9 @@ QString DLReportWrapper::webViewFilenameForAction(const QString& action) const
     return name;
 }
 
-QVariantMap DLReportWrapper::mergeValues(DLPObjectContext* context)
+QVariantMap DLReportWrapper::mergeValues(DLPObjectContext* context, const QVariantMap& query)
 {
     m_data->setOpener(context ? context->opener() : DLReportData::Opener());
+    m_data->setQuery(query);
     return {{QStringLiteral("data"), QVariant::fromValue<QObject*>(m_data)}};
 }

@@ -7,6 +7,7 @@
 #include "DLHostApplication.h"
 #include "DLHostCommandLine.h"
 #include "DLLocalization.h"
+#include "DLPObjectContext.h"
 #include "TKAlert.h"
 
 int main(int argc, char** argv)
@@ -45,6 +46,19 @@ int main(int argc, char** argv)
         }
     }
 
+    {
+        // Said before any window system is asked for, so a mistyped command needs no display.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        const QString problem = DLWindowArgumentsProblem(arguments);
+        if (!problem.isEmpty()) {
+            QTextStream err(stderr);
+            err << "wrenlo-host: " << problem << "\n" << DLHostCommandLineHelp(QString());
+            return 2;
+        }
+    }
+
     // The report viewer linked in (see host/app/CMakeLists.txt) installed itself before main.
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
@@ -61,9 +75,20 @@ int main(int argc, char** argv)
                                             QStringLiteral("database"));
     const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("Login of the user to sign in as."),
                                         QStringLiteral("login"));
+    const QCommandLineOption passwordFileOption(
+        QStringLiteral("password-file"),
+        QStringLiteral("libpq password file for a PostgreSQL URL without a password (besides PGPASSWORD, "
+                       "~/.pgpass)."),
+        QStringLiteral("file"));
     parser.addOption(databaseOption);
     parser.addOption(userOption);
+    parser.addOption(passwordFileOption);
     parser.process(app);
+    QString passwordError;
+    if (!DLPObjectContext::usePasswordFile(parser.value(passwordFileOption), &passwordError)) {
+        QTextStream(stderr) << "wrenlo-host: " << passwordError << "\n";
+        return 2;
+    }
 
     DLHostApplication host;
     DLContactsWindowSupport::installForApplication(&host);

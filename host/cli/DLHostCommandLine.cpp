@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,14 +27,17 @@
 namespace {
 
 const QStringList kCommands{QStringLiteral("init-db"), QStringLiteral("defaults"), QStringLiteral("query")};
-const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--user"),  QStringLiteral("--where"),
-                                QStringLiteral("--keys"),     QStringLiteral("--scope"), QStringLiteral("--contacts")};
+const QStringList kValueOptions{QStringLiteral("--database"),     QStringLiteral("--user"),
+                                QStringLiteral("--where"),        QStringLiteral("--keys"),
+                                QStringLiteral("--scope"),        QStringLiteral("--contacts"),
+                                QStringLiteral("--password-file")};
 
 struct Invocation
 {
     QStringList positional;
     QHash<QString, QString> options;
     QString error;
+    QIODevice* input = nullptr; // where "-" reads a value from
 };
 
 Invocation parse(QStringList arguments)
@@ -212,6 +216,34 @@ QString relationshipPrefix(const DLStoreEntity& entity, const QString& keyPath)
     return path.join(QLatin1Char('.'));
 }
 
+// The first part of `keyPath` that names nothing of the entity it reaches ("Contact.nope"), or empty.
+QString unknownKey(const DLStoreEntity& entity, const QString& keyPath)
+{
+    static const QStringList computed{QStringLiteral("name"),
+                                      QStringLiteral("id"),
+                                      QStringLiteral("primaryKeyValue"),
+                                      QStringLiteral("entityName"),
+                                      QStringLiteral("connectorMaps"),
+                                      QStringLiteral("individualSalutation"),
+                                      QStringLiteral("owner")};
+    const DLStoreEntity* current = &entity;
+    for (const QString& part : keyPath.split(QLatin1Char('.'))) {
+        if (!current)
+            return {}; // past a relationship whose target the schema does not name: not checked
+        const int column = current->indexOfKey(part);
+        if (column >= 0) {
+            current = current->columns[column].isToOne() ? current->columns[column].targetEntity : nullptr;
+        } else if (const DLStoreToMany* rel = current->toManyForKey(part)) {
+            current = DLStoreSchema::shared().entity(rel->target);
+        } else if (computed.contains(part)) {
+            current = nullptr;
+        } else {
+            return current->name + QLatin1Char('.') + part;
+        }
+    }
+    return {};
+}
+
 std::unique_ptr<DLPObjectContext> openContext(const Invocation& inv)
 {
     const QString database = inv.options.value(QStringLiteral("--database"));
@@ -358,7 +390,7 @@ int defaults(const Invocation& inv, QTextStream& out, QTextStream& err)
     if (!QStringList{QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("delete")}.contains(action)
         || key.isEmpty()
         || (action == QLatin1String("write") ? inv.positional.size() != 4 : inv.positional.size() != 3)) {
-        err << "usage: wrenlo-host defaults read|write|delete KEY [JSON] [--scope Global|Host]\n";
+        err << "usage: wrenlo-host defaults read|write|delete KEY [JSON|-] [--scope Global|Host]\n";
         return 2;
     }
     if (scope != QLatin1String("Global") && scope != QLatin1String("Host")) {
@@ -381,8 +413,17 @@ int defaults(const Invocation& inv, QTextStream& out, QTextStream& err)
     const QString storedType = rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("value_type")).toString();
 
     if (action == QLatin1String("write")) {
+        // "-": the value comes from standard input, out of sight of `ps` and the shell's history.
+        QByteArray text = inv.positional[3].toUtf8();
+        if (text == "-") {
+            text = inv.input ? inv.input->readAll() : QByteArray();
+            if (text.trimmed().isEmpty()) {
+                err << "wrenlo-host: no value came on standard input\n";
+                return 2;
+            }
+        }
         QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson("[" + inv.positional[3].toUtf8() + "]", &parseError);
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + text + "]", &parseError);
         if (parseError.error != QJsonParseError::NoError || doc.array().size() != 1) {
             // The value may be a credential: say where it breaks, not what it says.
             err << "wrenlo-host: the value is not JSON (at offset " << parseError.offset << ": "
@@ -448,6 +489,13 @@ int query(const Invocation& inv, QTextStream& out, QTextStream& err)
         for (const DLStoreColumn& column : entity->columns)
             if (!column.isToOne() && column.key != entity->nameKey)
                 keys << column.key;
+    }
+    for (const QString& key : std::as_const(keys)) {
+        const QString unknown = unknownKey(*entity, key);
+        if (!unknown.isEmpty()) {
+            err << "wrenlo-host: --keys " << TKTerminalStream::escaped(key) << ": there is no key " << unknown << "\n";
+            return 2;
+        }
     }
     // The relationships the keys go through, loaded for a whole batch at once.
     QStringList prefetched;
@@ -521,6 +569,9 @@ QString DLHostCommandLineHelp(const QString& command)
 {
     const QString common = QStringLiteral(
         "  --database DB   a SQLite file or a postgresql://user@host:port/db URL (default: the demo database)\n"
+        "                  Leave the password out of the URL: it is taken from PGPASSWORD, ~/.pgpass or\n"
+        "                  the --password-file\n"
+        "  --password-file FILE  a libpq password file (host:port:database:user:password lines, mode 0600)\n"
         "  --user LOGIN    the user to act as (default: the first active user)\n"
         "  --help          this help\n");
     if (command == QLatin1String("init-db"))
@@ -530,10 +581,12 @@ QString DLHostCommandLineHelp(const QString& command)
             + common;
     if (command == QLatin1String("defaults"))
         return QStringLiteral(
-                   "usage: wrenlo-host defaults read|write|delete KEY [JSON] [--scope Global|Host] [--database DB]\n"
+                   "usage: wrenlo-host defaults read|write|delete KEY [JSON|-] [--scope Global|Host] [--database DB]\n"
                    "Reads, writes or deletes a database default (a setting shared by the database's users).\n"
                    "  read KEY        prints the value as JSON\n"
                    "  write KEY JSON  stores the JSON value (object, array, string, integer or boolean)\n"
+                   "  write KEY -     reads the JSON value from standard input (for secrets: a value on the\n"
+                   "                  command line is seen by every user of the machine through ps)\n"
                    "  delete KEY      removes the value\n"
                    "  --scope         Global (default) or Host\n")
             + common;
@@ -562,6 +615,22 @@ bool DLAsksForHelp(const QStringList& arguments)
     return arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
 }
 
+QString DLWindowArgumentsProblem(const QStringList& arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (!arg.startsWith(QLatin1String("-")))
+            return QStringLiteral("unknown command %1").arg(arg);
+        const int eq = arg.indexOf(QLatin1Char('='));
+        const QString name = eq < 0 ? arg : arg.left(eq);
+        if (name != QLatin1String("--database") && name != QLatin1String("--user"))
+            return QStringLiteral("unknown option %1").arg(name);
+        if (eq < 0 && ++i >= arguments.size())
+            return QStringLiteral("%1 needs a value").arg(name);
+    }
+    return {};
+}
+
 bool DLIsHostCommand(const QStringList& arguments)
 {
     const Invocation inv = parse(arguments);
@@ -569,6 +638,13 @@ bool DLIsHostCommand(const QStringList& arguments)
 }
 
 int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QFile standardInput;
+    standardInput.open(stdin, QIODevice::ReadOnly);
+    return DLRunHostCommandLine(arguments, out, err, &standardInput);
+}
+
+int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err, QIODevice* input)
 {
     if (DLAsksForHelp(arguments)) {
         QString command;
@@ -581,9 +657,13 @@ int DLRunHostCommandLine(const QStringList& arguments, QTextStream& out, QTextSt
         out.flush();
         return 0;
     }
-    const Invocation inv = parse(arguments);
-    if (!inv.error.isEmpty()) {
-        err << "wrenlo-host: " << TKTerminalStream::escaped(inv.error) << "\n";
+    Invocation inv = parse(arguments);
+    inv.input = input;
+    QString passwordError;
+    if (inv.error.isEmpty())
+        DLPObjectContext::usePasswordFile(inv.options.value(QStringLiteral("--password-file")), &passwordError);
+    if (!inv.error.isEmpty() || !passwordError.isEmpty()) {
+        err << "wrenlo-host: " << TKTerminalStream::escaped(inv.error.isEmpty() ? passwordError : inv.error) << "\n";
         return 2;
     }
     const QString command = inv.positional.value(0);

@@ -7,12 +7,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <memory>
+#include <vector>
 
 #include "DLCSVReader.h"
 #include "DLPObjectContext.h"
 #include "DLPhoneNumbers.h"
 #include "DLVCardReader.h"
+#include "GWContact.h"
 #include "GWEntities.h"
 
 namespace {
@@ -142,7 +147,7 @@ public:
     ImportWriter(DLPObjectContext& context, const DLImportOptions& options)
         : m_context(context)
         , m_postgres(context.isPostgres())
-        , m_rows(m_postgres ? 200 : 60)
+        , m_rows(m_postgres ? 200 : 50)
     {
         // The phone region the database's users chose for their texts, as stored.
         QString stored = context
@@ -176,24 +181,66 @@ public:
                  QStringLiteral("SELECT id, name FROM dl_organization WHERE trashed = 0 ORDER BY id")))
             if (!m_organizations.contains(row.value(1).toString().toLower()))
                 m_organizations.insert(row.value(1).toString().toLower(), row.value(0).toLongLong());
-        // Whom a record may duplicate: every number and address in the database.
-        for (const QVariantList& row : m_context.executeRawSQLValues(QStringLiteral(
-                 "SELECT p.phone_number, p.contact_id FROM dl_phone p JOIN dl_contact c ON c.id = p.contact_id "
-                 "WHERE c.trashed = 0 AND p.trashed = 0 ORDER BY p.contact_id")))
-            rememberKey(DLPhoneNumbers::duplicateKey(row.value(0).toString(), m_region), row.value(1).toLongLong());
+        // Whom a record may duplicate: every number and address in the database, and those of the
+        // records stored so far, kept in a table of the connection's own rather than in memory.
+        // (PostgreSQL prepares every statement, and a CREATE cannot be prepared: a table of the
+        // schema's there, its rows this import's.)
+        if (!m_postgres) {
+            m_context.executeRawSQL(QStringLiteral("DROP TABLE IF EXISTS temp.dl_import_keys"));
+            m_context.executeRawSQL(
+                QStringLiteral("CREATE TEMP TABLE dl_import_keys (key TEXT PRIMARY KEY, contact_id INTEGER NOT NULL)"));
+        }
+        const QList<QVariantList> phones = m_context.executeRawSQLValues(QStringLiteral(
+            "SELECT p.phone_number, p.contact_id FROM dl_phone p JOIN dl_contact c ON c.id = p.contact_id "
+            "WHERE c.trashed = 0 AND p.trashed = 0 ORDER BY p.contact_id"));
+        const QString region = m_region;
+        const QStringList keys = QtConcurrent::blockingMapped<QStringList>(phones, [region](const QVariantList& row) {
+            return DLPhoneNumbers::duplicateKey(row.value(0).toString(), region);
+        });
+        for (qsizetype i = 0; i < phones.size(); ++i)
+            rememberKey(keys.at(i), phones.at(i).value(1).toLongLong());
         for (const QVariantList& row : m_context.executeRawSQLValues(QStringLiteral(
                  "SELECT email, id FROM dl_contact WHERE trashed = 0 AND email IS NOT NULL ORDER BY id")))
             rememberKey(row.value(0).toString().trimmed().toLower(), row.value(1).toLongLong());
+        flushKeys();
+        m_keys.clear();
+    }
+
+    // The keys a batch of records needs, read from the key table (with those not yet written).
+    void prefetch(const QStringList& keys)
+    {
+        flushKeys();
+        m_keys.clear();
+        constexpr int chunk = 200;
+        static const QString tail = [] {
+            QString s = QStringLiteral("key IN (?");
+            for (int i = 1; i < chunk; ++i)
+                s += QStringLiteral(", ?");
+            return s + QLatin1Char(')');
+        }();
+        const QString statement = m_postgres
+            ? QStringLiteral("SELECT key, contact_id FROM dl_import_key WHERE import_id = ? AND ") + tail
+            : QStringLiteral("SELECT key, contact_id FROM dl_import_keys WHERE ") + tail;
+        for (qsizetype i = 0; i < keys.size(); i += chunk) {
+            QVariantList bound;
+            if (m_postgres)
+                bound << m_importId;
+            for (qsizetype j = i; j < i + chunk; ++j)
+                bound << (j < keys.size() ? keys.at(j) : QString());
+            for (const QVariantList& row : m_context.executeRawSQLValues(statement, bound))
+                m_keys.insert(row.value(0).toString(), row.value(1).toLongLong());
+        }
     }
 
     qint64 importId() const { return m_importId; }
     const QString& region() const { return m_region; }
 
     // The contact a record duplicates, 0 for none, and by which key.
-    qint64 duplicateOf(const DLContactRecord& record, QString* matchedBy) const
+    qint64 duplicateOf(const DLContactRecord& record, const QStringList& phoneKeys, QString* matchedBy) const
     {
-        for (const DLContactPhone& phone : record.phones) {
-            const QString key = DLPhoneNumbers::duplicateKey(phone.number, m_region);
+        for (qsizetype i = 0; i < record.phones.size(); ++i) {
+            const DLContactPhone& phone = record.phones.at(i);
+            const QString& key = phoneKeys.at(i);
             if (auto it = m_keys.constFind(key); !key.isEmpty() && it != m_keys.constEnd()) {
                 *matchedBy = key.startsWith(QLatin1Char('#')) ? phone.number : key;
                 return *it;
@@ -223,7 +270,7 @@ public:
         return parts.join(QLatin1Char(' '));
     }
 
-    void add(const DLContactRecord& record)
+    void add(const DLContactRecord& record, const QStringList& phoneKeys)
     {
         const qint64 id = takeId();
         const QVariant organization = organizationId(record.organization);
@@ -231,13 +278,14 @@ public:
                         << textOrNull(record.middleName) << textOrNull(record.lastName) << textOrNull(record.suffix)
                         << textOrNull(record.nickname) << textOrNull(record.jobTitle)
                         << (record.birthday.isValid() ? QVariant(record.birthday.toString(Qt::ISODate)) : QVariant())
-                        << textOrNull(record.email) << organization;
+                        << textOrNull(record.email) << organization << sortName(record);
         ++m_pendingContacts;
         int position = 0;
-        for (const DLContactPhone& phone : record.phones) {
+        for (qsizetype i = 0; i < record.phones.size(); ++i) {
+            const DLContactPhone& phone = record.phones.at(i);
             m_phoneValues << phone.number << position++ << labelId(phone.label) << id;
             ++m_pendingPhones;
-            rememberKey(DLPhoneNumbers::duplicateKey(phone.number, m_region), id);
+            rememberKey(phoneKeys.at(i), id);
         }
         rememberKey(record.email.trimmed().toLower(), id);
         m_itemValues << m_importId << id << QStringLiteral("added") << QVariant();
@@ -247,7 +295,7 @@ public:
     }
 
     // Fills the contact's fields from the record where it has a value, and adds the numbers it lacks.
-    void update(qint64 contactId, const DLContactRecord& record)
+    void update(qint64 contactId, const DLContactRecord& record, const QStringList& phoneKeys)
     {
         flush();
         const QString columns
@@ -293,8 +341,9 @@ public:
             position = qMax(position, row.value(1).toInt() + 1);
         }
         QJsonArray addedPhones;
-        for (const DLContactPhone& phone : record.phones) {
-            const QString key = DLPhoneNumbers::duplicateKey(phone.number, m_region);
+        for (qsizetype i = 0; i < record.phones.size(); ++i) {
+            const DLContactPhone& phone = record.phones.at(i);
+            const QString& key = phoneKeys.at(i);
             if (present.contains(key))
                 continue;
             present.insert(key);
@@ -322,8 +371,8 @@ public:
         insertRows(
             QStringLiteral("dl_contact"),
             QStringLiteral("id, prefix, first_name, middle_name, last_name, suffix, nickname, job_title, birthday, "
-                           "email, organization_id"),
-            11, m_contactValues, m_pendingContacts);
+                           "email, organization_id, sort_name"),
+            12, m_contactValues, m_pendingContacts);
         insertRows(QStringLiteral("dl_phone"), QStringLiteral("phone_number, position, label_id, contact_id"), 4,
                    m_phoneValues, m_pendingPhones);
         insertRows(QStringLiteral("dl_import_item"), QStringLiteral("import_id, contact_id, action, previous"), 4,
@@ -333,16 +382,66 @@ public:
     void finish(const DLImportSummary& summary)
     {
         flush();
+        flushKeys();
+        if (m_postgres)
+            m_context.executeRawSQL(QStringLiteral("DELETE FROM dl_import_key WHERE import_id = ?"), {m_importId});
+        else
+            m_context.executeRawSQL(QStringLiteral("DROP TABLE IF EXISTS temp.dl_import_keys"));
         m_context.executeRawSQL(
             QStringLiteral("UPDATE dl_import SET added = ?, updated = ?, skipped = ?, rejected = ? WHERE id = ?"),
             {summary.added, summary.updated, summary.skipped, summary.rejectedCount, m_importId});
     }
 
 private:
+    // The contact list's sort key as the database's trigger makes it, given here so that the
+    // trigger need not rewrite every row. Only for names in ASCII: the databases' LOWER() and
+    // Qt's differ beyond it, and there the trigger decides (NULL).
+    QVariant sortName(const DLContactRecord& record)
+    {
+        const QString name = GWContact::nameFromParts(record.firstName, record.middleName, record.lastName,
+                                                      record.organization.trimmed());
+        const QString key = ((record.lastName.isEmpty() ? name : record.lastName) + QLatin1Char(' ') + name);
+        for (const QChar c : key)
+            if (c.unicode() > 0x7e)
+                return {};
+        return key.toLower();
+    }
+
     void rememberKey(const QString& key, qint64 id)
     {
-        if (!key.isEmpty() && !m_keys.contains(key))
+        if (!key.isEmpty() && !m_keys.contains(key)) {
             m_keys.insert(key, id);
+            m_newKeys << key << id;
+            if (m_newKeys.size() >= 2 * 1000)
+                flushKeys();
+        }
+    }
+
+    // The first contact with a key keeps it, as rememberKey() does.
+    void flushKeys()
+    {
+        constexpr qsizetype rows = 200;
+        while (!m_newKeys.isEmpty()) {
+            const qsizetype n = qMin<qsizetype>(rows, m_newKeys.size() / 2);
+            QString statement;
+            QVariantList bound;
+            if (m_postgres) {
+                statement = QStringLiteral("INSERT INTO dl_import_key (import_id, key, contact_id) VALUES (?, ?, ?)");
+                for (qsizetype i = 1; i < n; ++i)
+                    statement += QStringLiteral(", (?, ?, ?)");
+                statement += QStringLiteral(" ON CONFLICT (import_id, key) DO NOTHING");
+                for (qsizetype i = 0; i < n; ++i)
+                    bound << m_importId << m_newKeys.at(2 * i) << m_newKeys.at(2 * i + 1);
+            } else {
+                statement = QStringLiteral("INSERT INTO dl_import_keys (key, contact_id) VALUES (?, ?)");
+                for (qsizetype i = 1; i < n; ++i)
+                    statement += QStringLiteral(", (?, ?)");
+                statement += QStringLiteral(" ON CONFLICT (key) DO NOTHING");
+                bound = m_newKeys.mid(0, 2 * n);
+            }
+            m_context.executeRawSQL(statement, bound);
+            m_newKeys.remove(0, 2 * n);
+        }
     }
 
     qint64 takeId()
@@ -417,7 +516,8 @@ private:
     qint64 m_importId = 0;
     qint64 m_nextId = 1;
     QList<qint64> m_reserved;
-    QHash<QString, qint64> m_labels, m_organizations, m_keys;
+    QHash<QString, qint64> m_labels, m_organizations, m_keys; // m_keys: the current batch's
+    QVariantList m_newKeys;                                   // key, contact, ... not yet in the key table
     QVariantList m_contactValues, m_phoneValues, m_itemValues;
     int m_pendingContacts = 0, m_pendingPhones = 0, m_pendingItems = 0;
 };
@@ -518,51 +618,106 @@ DLImportSummary DLContactImporter::importDevice(DLPObjectContext& context, QIODe
             ImportWriter writer(context, options);
             writer.begin(options.sourceName, format);
             qint64 records = 0;
-            for (;;) {
-                if (options.cancel && options.cancel->load())
-                    throw Abort{Abort::Cancelled, QStringLiteral("The import was cancelled; nothing was stored.")};
+            // Records in batches whose numbers are read on every core (libphonenumber is most of
+            // an import's time), then stored in file order.
+            struct Item
+            {
+                RecordSource::Result result;
                 DLContactRecord record;
                 DLRecordProblem problem;
-                const RecordSource::Result result = source->next(record, problem);
-                if (result == RecordSource::End)
-                    break;
-                if (options.progress && ++records % 500 == 0)
-                    options.progress(source->bytesRead(), size);
-                if (result == RecordSource::Record)
-                    problem.reason = problemOf(record);
-                if (!problem.reason.isEmpty()) {
-                    ++summary.rejectedCount;
-                    listCapped(summary.rejected, problem);
-                    continue;
+                QStringList e164, keys;
+            };
+            const QString region = writer.region();
+            // Two batches: while one is stored, the numbers of the next are read.
+            std::vector<Item> batches[2];
+            QFuture<void> reading[2];
+            bool atEnd = false;
+            auto fill = [&](int which) {
+                std::vector<Item>& batch = batches[which];
+                batch.clear();
+                while (!atEnd && batch.size() < 512) {
+                    Item item;
+                    item.result = source->next(item.record, item.problem);
+                    if (item.result == RecordSource::End) {
+                        atEnd = true;
+                        break;
+                    }
+                    batch.push_back(std::move(item));
                 }
-                for (const DLContactPhone& phone : std::as_const(record.phones))
-                    if (DLPhoneNumbers::e164(phone.number, writer.region()).isEmpty())
-                        listCapped(summary.warnings,
-                                   DLRecordProblem{problem.line,
-                                                   QStringLiteral("the number \"%1\" cannot be read as a phone number; "
-                                                                  "it is kept as written")
-                                                       .arg(phone.number)});
-                QString matchedBy;
-                const qint64 duplicate = writer.duplicateOf(record, &matchedBy);
-                if (duplicate) {
-                    const DLImportOptions::Duplicates action
-                        = options.duplicatesByLine.value(problem.line, options.duplicates);
-                    if (summary.duplicates.size() < DLImportSummary::maxListed)
-                        summary.duplicates << DLImportDuplicate{problem.line, record.displayName(),
-                                                                duplicate,    writer.contactName(duplicate),
-                                                                matchedBy,    action};
-                    if (action == DLImportOptions::Skip) {
-                        ++summary.skipped;
+                reading[which] = QtConcurrent::map(batch, [region](Item& item) {
+                    for (const DLContactPhone& phone : std::as_const(item.record.phones)) {
+                        item.e164 << DLPhoneNumbers::e164(phone.number, region);
+                        item.keys << DLPhoneNumbers::duplicateKeyOf(item.e164.last(), phone.number);
+                    }
+                });
+            };
+            // Waits for the readers whatever ends the import: they hold references to the batches.
+            struct WaitForReaders
+            {
+                QFuture<void>* futures;
+                ~WaitForReaders()
+                {
+                    for (int i = 0; i < 2; ++i)
+                        futures[i].waitForFinished();
+                }
+            } waitForReaders{reading};
+            fill(0);
+            for (int current = 0; !batches[current].empty(); current = 1 - current) {
+                reading[current].waitForFinished();
+                fill(1 - current);
+                std::vector<Item>& batch = batches[current];
+                QStringList batchKeys;
+                for (const Item& item : batch) {
+                    for (const QString& key : item.keys)
+                        if (!key.isEmpty())
+                            batchKeys << key;
+                    if (!item.record.email.trimmed().isEmpty())
+                        batchKeys << item.record.email.trimmed().toLower();
+                }
+                writer.prefetch(batchKeys);
+                for (Item& item : batch) {
+                    if (options.cancel && options.cancel->load())
+                        throw Abort{Abort::Cancelled, QStringLiteral("The import was cancelled; nothing was stored.")};
+                    const DLContactRecord& record = item.record;
+                    DLRecordProblem& problem = item.problem;
+                    if (options.progress && ++records % 500 == 0)
+                        options.progress(source->bytesRead(), size);
+                    if (item.result == RecordSource::Record)
+                        problem.reason = problemOf(record);
+                    if (!problem.reason.isEmpty()) {
+                        ++summary.rejectedCount;
+                        listCapped(summary.rejected, problem);
                         continue;
                     }
-                    if (action == DLImportOptions::Update) {
-                        writer.update(duplicate, record);
-                        ++summary.updated;
-                        continue;
+                    for (qsizetype i = 0; i < record.phones.size(); ++i)
+                        if (item.e164.at(i).isEmpty())
+                            listCapped(summary.warnings,
+                                       DLRecordProblem{problem.line,
+                                                       QStringLiteral("the number \"%1\" cannot be read as a phone "
+                                                                      "number; it is kept as written")
+                                                           .arg(record.phones.at(i).number)});
+                    QString matchedBy;
+                    const qint64 duplicate = writer.duplicateOf(record, item.keys, &matchedBy);
+                    if (duplicate) {
+                        const DLImportOptions::Duplicates action
+                            = options.duplicatesByLine.value(problem.line, options.duplicates);
+                        if (summary.duplicates.size() < DLImportSummary::maxListed)
+                            summary.duplicates << DLImportDuplicate{problem.line, record.displayName(),
+                                                                    duplicate,    writer.contactName(duplicate),
+                                                                    matchedBy,    action};
+                        if (action == DLImportOptions::Skip) {
+                            ++summary.skipped;
+                            continue;
+                        }
+                        if (action == DLImportOptions::Update) {
+                            writer.update(duplicate, record, item.keys);
+                            ++summary.updated;
+                            continue;
+                        }
                     }
+                    writer.add(record, item.keys);
+                    ++summary.added;
                 }
-                writer.add(record);
-                ++summary.added;
             }
             writer.finish(summary);
             if (options.progress)

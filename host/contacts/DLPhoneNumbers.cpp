@@ -26,7 +26,11 @@ QString DLPhoneNumbers::e164(const QString& typed, const QString& region)
 
 QString DLPhoneNumbers::duplicateKey(const QString& typed, const QString& region)
 {
-    const QString international = e164(typed, region);
+    return duplicateKeyOf(e164(typed, region), typed);
+}
+
+QString DLPhoneNumbers::duplicateKeyOf(const QString& international, const QString& typed)
+{
     if (!international.isEmpty())
         return international;
     QString digits;

@@ -5,6 +5,7 @@
 #include "DLPObject.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QLocale>
 #include <QMetaType>
 #include <QSequentialIterable>
@@ -205,16 +206,21 @@ bool isTrue(const QVariant& value)
 class Merger
 {
 public:
-    Merger(const QVariantMap& root, const std::atomic<bool>& aborted, bool escapesHTML)
+    Merger(const QVariantMap& root, const std::atomic<bool>& aborted, bool escapesHTML, qsizetype maximumLength,
+           int maximumMilliseconds)
         : m_root(root)
         , m_aborted(aborted)
         , m_escapesHTML(escapesHTML)
+        , m_maximumLength(maximumLength)
+        , m_maximumMilliseconds(maximumMilliseconds)
+        , m_deadline(maximumMilliseconds > 0 ? QDeadlineTimer(maximumMilliseconds) : QDeadlineTimer::Forever)
     { }
 
     void render(const DLMergeNode& parent, QString& out)
     {
         for (const DLMergeNode& node : parent.children) {
             checkAbort();
+            checkLimits(out);
             switch (node.kind) {
             case DLMergeNode::Text:
                 out += node.text;
@@ -244,6 +250,16 @@ public:
             throw DLMergeError(QStringLiteral("The merge was aborted"));
     }
 
+    void checkLimits(const QString& out) const
+    {
+        if (m_maximumLength > 0 && out.size() > m_maximumLength)
+            throw DLMergeError(
+                QStringLiteral("The merged text passed %1 characters; the merge was stopped").arg(m_maximumLength));
+        if (m_deadline.hasExpired())
+            throw DLMergeError(QStringLiteral("The merge took longer than %1 seconds; it was stopped")
+                                   .arg(m_maximumMilliseconds / 1000.0));
+    }
+
 private:
     void renderSection(const DLMergeNode& node, QString& out)
     {
@@ -254,6 +270,7 @@ private:
         if (listItems(value, items)) {
             for (QVariant& item : items) {
                 checkAbort();
+                checkLimits(out);
                 m_stack.push_back(std::move(item));
                 render(node, out);
                 m_stack.pop_back();
@@ -312,6 +329,9 @@ private:
     const QVariantMap& m_root;
     const std::atomic<bool>& m_aborted;
     const bool m_escapesHTML;
+    const qsizetype m_maximumLength;
+    const int m_maximumMilliseconds;
+    const QDeadlineTimer m_deadline;
     std::vector<QVariant> m_stack;
     mutable std::vector<std::pair<const void*, QVariant>> m_made;
 };
@@ -329,13 +349,20 @@ QString DLMergeEngine::execute(const QVariantMap& mergeObject, QObject* sender)
     Q_UNUSED(sender);
     if (!m_template.m_root)
         throw DLMergeError(QStringLiteral("The merge template has not been parsed"));
-    Merger merger(mergeObject, m_aborted, m_template.m_escapesHTML);
+    Merger merger(mergeObject, m_aborted, m_template.m_escapesHTML, m_maximumLength, m_maximumMilliseconds);
     merger.checkAbort();
     QString out;
-    out.reserve(m_template.m_text.size() + 64);
+    out.reserve(qMin<qsizetype>(m_template.m_text.size() + 64, m_maximumLength > 0 ? m_maximumLength + 1 : 1 << 20));
     merger.render(*m_template.m_root, out);
     merger.checkAbort();
+    merger.checkLimits(out);
     return out;
+}
+
+void DLMergeEngine::setLimits(qsizetype maximumLength, int maximumMilliseconds)
+{
+    m_maximumLength = qMax<qsizetype>(0, maximumLength);
+    m_maximumMilliseconds = qMax(0, maximumMilliseconds);
 }
 
 void DLMergeEngine::abort()

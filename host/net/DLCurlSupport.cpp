@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -19,10 +20,32 @@ QString systemCAPath()
 
 } // namespace
 
+namespace {
+
+bool& initialisedAtStart()
+{
+    static bool atStart = false;
+    return atStart;
+}
+
+// Static initialisation runs on the main thread before main: before any thread pool starts.
+const bool kCurlInitialised = [] {
+    DLCurlGlobalInit();
+    initialisedAtStart() = true;
+    return true;
+}();
+
+} // namespace
+
 void DLCurlGlobalInit()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool DLCurlWasInitialisedAtStart()
+{
+    return kCurlInitialised && initialisedAtStart();
 }
 
 void DLCurlSetPeerVerification(void* curlHandle, const QString& caFile)
@@ -37,4 +60,37 @@ void DLCurlSetPeerVerification(void* curlHandle, const QString& caFile)
     const QString caPath = systemCAPath();
     if (!caPath.isEmpty())
         curl_easy_setopt(handle, CURLOPT_CAPATH, QFile::encodeName(caPath).constData());
+}
+
+namespace {
+
+size_t readPostBody(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* body = static_cast<DLCurlPostBody*>(user);
+    const size_t wanted = size * count;
+    const size_t left = size_t(body->bytes.size() - body->offset);
+    const size_t n = std::min(wanted, left);
+    memcpy(buffer, body->bytes.constData() + body->offset, n);
+    body->offset += qsizetype(n);
+    return n;
+}
+
+int refuseRewind(void*, curl_off_t, int)
+{
+    // Rewinding means sending it once more: never behind the caller's back.
+    return CURL_SEEKFUNC_FAIL;
+}
+
+} // namespace
+
+void DLCurlSetPostBody(void* curlHandle, DLCurlPostBody* body)
+{
+    CURL* handle = static_cast<CURL*>(curlHandle);
+    body->offset = 0;
+    curl_easy_setopt(handle, CURLOPT_POST, 1L);
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->bytes.size()));
+    curl_easy_setopt(handle, CURLOPT_READFUNCTION, readPostBody);
+    curl_easy_setopt(handle, CURLOPT_READDATA, body);
+    curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, refuseRewind);
+    curl_easy_setopt(handle, CURLOPT_SEEKDATA, body);
 }

@@ -219,10 +219,10 @@ DLHTTPResponse DLHTTPClient::Private::performOnce(const QString& url, bool post,
         curl_easy_setopt(handle, CURLOPT_PASSWORD, passwordBytes.constData());
     }
 
+    DLCurlPostBody body;
     if (post) {
-        curl_easy_setopt(handle, CURLOPT_POST, 1L);
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, long(form.size()));
-        curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, form.constData());
+        body.bytes = form;
+        DLCurlSetPostBody(handle, &body);
         if (!method.isEmpty())
             curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.constData());
     } else {
@@ -242,6 +242,8 @@ DLHTTPResponse DLHTTPClient::Private::performOnce(const QString& url, bool post,
     // The handle must not keep pointers into this frame.
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(handle, CURLOPT_READDATA, nullptr);
+    curl_easy_setopt(handle, CURLOPT_SEEKDATA, nullptr);
 
     if (code != CURLE_OK) {
         if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED)

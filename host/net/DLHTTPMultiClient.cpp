@@ -24,6 +24,7 @@ struct Transfer
     CURL* handle = nullptr;
     curl_slist* headers = nullptr;
     QByteArray url, user, password;
+    DLCurlPostBody body;
     DLHTTPMultiResponse response;
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -101,11 +102,14 @@ void DLHTTPMultiClient::Private::start(Transfer* t)
         curl_easy_setopt(h, CURLOPT_PASSWORD, t->password.constData());
     }
     if (t->request.post) {
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(t->request.body.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, t->request.body.constData());
+        t->body.bytes = t->request.body;
+        DLCurlSetPostBody(h, &t->body);
     } else {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        if (t->request.makesSomething) {
+            curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+            curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+        }
     }
     t->headers = curl_slist_append(nullptr, "Expect:");
     for (const auto& header : t->request.headers)
@@ -127,7 +131,8 @@ void DLHTTPMultiClient::Private::finish(CURL* handle, CURLcode code)
     long requestSize = 0;
     curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &requestSize);
     DLHTTPMultiResponse& r = t->response;
-    r.requestSent = requestSize > 0;
+    // A resend libcurl was refused: the first one went out on a connection that then died.
+    r.requestSent = requestSize > 0 || code == CURLE_SEND_FAIL_REWIND;
     if (code != CURLE_OK) {
         r.errorText = t->tooLarge ? QStringLiteral("The reply is larger than 1 MB.")
             : t->errorBuffer[0]   ? QString::fromUtf8(t->errorBuffer)

@@ -118,7 +118,9 @@ bool DLPObjectContextPrivate::transaction(Step step, QString* error)
         return ok;
     }
     // As the Qt driver runs them, but prepared once: a sender commits once per message.
-    static const char* const texts[] = {"BEGIN", "COMMIT", "ROLLBACK"};
+    // Every transaction here writes: it takes the write lock at once, so two writers wait
+    // for each other instead of failing when both would upgrade a read lock.
+    static const char* const texts[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
     static const char* const failures[]
         = {"Unable to begin transaction", "Unable to commit transaction", "Unable to rollback transaction"};
     sqlite3_stmt* statement = sqliteStatement(QString::fromLatin1(texts[step]));
@@ -608,6 +610,26 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     d->openedWith = database;
     d->userLogin = d->user ? d->user->login() : userLogin;
     return context;
+}
+
+bool DLPObjectContext::usePasswordFile(const QString& path, QString* error)
+{
+    if (path.isEmpty())
+        return true;
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        *error = QStringLiteral("the password file %1 cannot be read").arg(path);
+        return false;
+    }
+    // libpq reads it, and ignores it when others may read it: say so rather than fail later.
+    if (info.permissions()
+        & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)) {
+        *error = QStringLiteral("the password file %1 may be read by others; make it the owner's only (chmod 600)")
+                     .arg(path);
+        return false;
+    }
+    qputenv("PGPASSFILE", QFile::encodeName(info.absoluteFilePath()));
+    return true;
 }
 
 QString DLPObjectContext::defaultDemoDatabasePath()

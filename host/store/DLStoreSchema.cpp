@@ -362,6 +362,12 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
                    "CASCADE, href TEXT NOT NULL, etag TEXT, contact_id %1 NOT NULL, PRIMARY KEY (book_id, href))")
                    .arg(intType)
             << QStringLiteral("CREATE INDEX dl_carddav_card_contact ON dl_carddav_card (contact_id)");
+    } else if (version == 13) {
+        // The numbers and addresses an import checks its records against, while it runs (PostgreSQL;
+        // SQLite keeps them in a temporary table of the connection).
+        out << QStringLiteral("CREATE TABLE dl_import_key (import_id %1 NOT NULL, key TEXT NOT NULL, contact_id %1 NOT "
+                              "NULL, PRIMARY KEY (import_id, key))")
+                   .arg(intType);
     }
     return out;
 }

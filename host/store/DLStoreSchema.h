@@ -52,7 +52,7 @@ public:
     static const DLStoreSchema& shared();
 
     // The version this host writes; databases of a higher version are refused.
-    static constexpr int currentVersion = 12;
+    static constexpr int currentVersion = 13;
 
     const DLStoreEntity* entity(const QString& name) const; // nullptr when unknown
     QStringList entityNames() const;

@@ -9,6 +9,7 @@
 #include "KRTSendPreviewReport.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
+#include "KRTSharedNumbers.h"
 #include "KRTRepliesCommand.h"
 #include "KRWrenlo.h"
 
@@ -28,6 +29,9 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 #include <QTimer>
 #include <QTextStream>
@@ -71,27 +75,48 @@ TKTerminalStream& err()
     return stream;
 }
 
+// The command's own messages in the user's language; "wrenlo-send:", "sent n of N" and the
+// tables of jobs stay as scripts read them.
+QString say(const char* key)
+{
+    return DLLocalizeString(QStringLiteral("KRWrenlo"), QString::fromLatin1(key));
+}
+
+QString sayCounted(const char* key, int n)
+{
+    return DLLocalizePlural(QStringLiteral("KRWrenlo"), QString::fromLatin1(key), n);
+}
+
 int usage(bool asked = false)
 {
     TKTerminalStream out(asked ? stdout : stderr);
-    out << "usage: wrenlo-send [--database URL] [--user LOGIN] (--to QUALIFIER | --contact ID...)\n"
-           "                   (--text TEXT | --template NAME) [--yes] [--dry-run [--json]]\n"
+    out << "usage: wrenlo-send [--database URL [--password-file FILE]] [--user LOGIN] (--to QUALIFIER | --contact "
+           "ID...)\n"
+           "                   (--text TEXT | --template NAME) [--yes] [--each-contact]\n"
+           "                   [--dry-run [--json]]\n"
            "                   [--rate PER_SECOND] [--concurrency N] [--workers] [--at TIME]\n"
+           "                   [--stop-at-first-refusal]\n"
            "       wrenlo-send [--database URL] jobs | show JOB | resume JOB | status [JOB] | cancel JOB\n"
            "                   | worker [--until-idle] | inbox [--unread] [--json] | reply CONTACT --text TEXT\n"
-           "  --database   SQLite file or postgresql:// URL (default: the demo database)\n"
+           "  --database   SQLite file or postgresql:// URL (default: the demo database); leave the\n"
+           "               password out of the URL: it comes from PGPASSWORD, ~/.pgpass or --password-file\n"
+           "  --password-file FILE  a libpq password file (host:port:database:user:password, mode 0600)\n"
            "  --user       login to sign in as (default: the first active user)\n"
            "  --to         contacts matching a qualifier, e.g. \"lastName = 'Miller'\"\n"
            "  --contact    a contact's id; may be repeated\n"
            "  --text       the message; merge fields are written <$contact.firstName$>\n"
            "  --template   a stored template, by name\n"
            "  --yes        send to the others when some contacts have no mobile number\n"
+           "  --each-contact  text every contact, also those who share a number with another\n"
+           "               (by default each number is texted once, merged for the first of them)\n"
            "  --dry-run    write the job and its merged texts to the send journal, send nothing, and print\n"
            "               every recipient's number as sent, text, encoding, segments and warnings\n"
            "  --json       with --dry-run: one JSON object per recipient, then the totals\n"
            "  --rate       messages per second at most (0: no limit; default: the service's setting)\n"
            "  --concurrency  requests on their way at once (default: the service's setting)\n"
            "  --workers    leave the sending to `wrenlo-send worker` processes (PostgreSQL)\n"
+           "  --stop-at-first-refusal  a number the service refuses stops the send (else it is noted\n"
+           "               for that recipient and the send goes on); resume keeps the choice\n"
            "  --at         send later: the job waits until TIME (ISO 8601, local time unless it names\n"
            "               a zone, e.g. 2026-12-19T09:00) for `wrenlo-send worker` or the host\n"
            "  cancel JOB   stops a job that has not started yet\n"
@@ -118,16 +143,19 @@ int usage(bool asked = false)
 struct Options
 {
     QString database;
+    QString passwordFile;
     QString user;
     QString qualifier;
     QStringList contactIds;
     std::optional<QString> text;
     std::optional<QString> templateName;
     bool yes = false;
+    bool eachContact = false; // a number several contacts share is texted to each of them
     bool dryRun = false;
     bool json = false;
     bool workers = false;
     bool untilIdle = false;
+    bool stopAtFirstRefusal = false;
     std::optional<double> rate;
     std::optional<int> concurrency;
     QDateTime startAt;
@@ -137,8 +165,13 @@ struct Options
     qint64 job = 0;
 };
 
-bool parse(QStringList args, Options* options)
+// Reads the command line; false with `problem` set to what is wrong, in one line.
+bool parse(QStringList args, Options* options, QString* problem)
 {
+    auto fail = [problem](const QString& what) {
+        *problem = what;
+        return false;
+    };
     bool hasTo = false;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
@@ -146,16 +179,22 @@ bool parse(QStringList args, Options* options)
             options->json = true;
             continue;
         }
+        if (option == QLatin1String("--stop-at-first-refusal")) {
+            options->stopAtFirstRefusal = true;
+            continue;
+        }
         if (option == QLatin1String("--unread")) {
             options->unread = true;
             continue;
         }
         if (option == QLatin1String("--yes") || option == QLatin1String("--dry-run")
-            || option == QLatin1String("--workers") || option == QLatin1String("--until-idle")) {
-            (option == QLatin1String("--yes")           ? options->yes
-                 : option == QLatin1String("--dry-run") ? options->dryRun
-                 : option == QLatin1String("--workers") ? options->workers
-                                                        : options->untilIdle)
+            || option == QLatin1String("--workers") || option == QLatin1String("--until-idle")
+            || option == QLatin1String("--each-contact")) {
+            (option == QLatin1String("--yes")                ? options->yes
+                 : option == QLatin1String("--dry-run")      ? options->dryRun
+                 : option == QLatin1String("--workers")      ? options->workers
+                 : option == QLatin1String("--each-contact") ? options->eachContact
+                                                             : options->untilIdle)
                 = true;
             continue;
         }
@@ -166,7 +205,7 @@ bool parse(QStringList args, Options* options)
                 bool ok = false;
                 options->job = args.isEmpty() ? 0 : args.takeFirst().toLongLong(&ok);
                 if (!ok || options->job <= 0)
-                    return false;
+                    return fail(QStringLiteral("%1 needs the number of a send job").arg(option));
             } else if (option == QLatin1String("status")) {
                 // The job is optional: all jobs without it.
                 bool ok = false;
@@ -177,27 +216,32 @@ bool parse(QStringList args, Options* options)
                 }
             } else if (option == QLatin1String("reply")) {
                 if (args.isEmpty())
-                    return false;
+                    return fail(QStringLiteral("reply needs a contact's id or a number"));
                 options->replyTo = args.takeFirst();
             } else if (option != QLatin1String("jobs") && option != QLatin1String("worker")
                        && option != QLatin1String("inbox")) {
-                return false;
+                return fail(QStringLiteral("unknown command %1").arg(option));
             }
             continue;
         }
+        static const QStringList withValue{"--database", "--password-file", "--user", "--to", "--contact",
+                                           "--text",     "--template",      "--rate", "--at", "--concurrency"};
+        if (!withValue.contains(option))
+            return fail(option.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1").arg(option)
+                                                               : QStringLiteral("unexpected argument %1").arg(option));
         if (args.isEmpty())
-            return false;
+            return fail(QStringLiteral("%1 needs a value").arg(option));
         const QString value = args.takeFirst();
         if (option == QLatin1String("--database"))
             options->database = value;
+        else if (option == QLatin1String("--password-file"))
+            options->passwordFile = value;
         else if (option == QLatin1String("--user"))
             options->user = value;
         else if (option == QLatin1String("--to")) {
             // A blank qualifier would select every contact: that takes TRUEPREDICATE.
-            if (value.trimmed().isEmpty()) {
-                err() << "wrenlo-send: --to needs a qualifier; --to TRUEPREDICATE selects every contact\n";
-                return false;
-            }
+            if (value.trimmed().isEmpty())
+                return fail(say("CLI.NeedsQualifier"));
             options->qualifier = value;
             hasTo = true;
         } else if (option == QLatin1String("--contact"))
@@ -210,28 +254,42 @@ bool parse(QStringList args, Options* options)
             bool ok = false;
             options->rate = value.toDouble(&ok);
             if (!ok || *options->rate < 0)
-                return false;
+                return fail(QStringLiteral("--rate needs a number of messages per second, not %1").arg(value));
         } else if (option == QLatin1String("--at")) {
             options->startAt = QDateTime::fromString(value, Qt::ISODate);
             if (!options->startAt.isValid())
-                return false;
+                return fail(QStringLiteral("--at needs a date and time such as 2026-12-19T09:00, not %1").arg(value));
+            // A minute's grace for "now" typed by hand; earlier than that is a mistake.
+            if (options->startAt < QDateTime::currentDateTime().addSecs(-60))
+                return fail(QStringLiteral("--at %1 is in the past").arg(value));
         } else if (option == QLatin1String("--concurrency")) {
             bool ok = false;
             options->concurrency = value.toInt(&ok);
             if (!ok || *options->concurrency < 1)
-                return false;
-        } else
-            return false;
+                return fail(QStringLiteral("--concurrency needs a whole number of 1 or more, not %1").arg(value));
+        }
     }
     if (options->unread && options->command != QLatin1String("inbox"))
-        return false;
+        return fail(QStringLiteral("--unread goes with inbox"));
     if (options->json && !options->dryRun && options->command != QLatin1String("inbox"))
-        return false;
-    if (options->command == QLatin1String("reply"))
-        return !hasTo && options->contactIds.isEmpty() && options->text && !options->templateName;
-    if (!options->command.isEmpty())
-        return !hasTo && options->contactIds.isEmpty() && !options->text && !options->templateName;
-    return hasTo != !options->contactIds.isEmpty() && options->text.has_value() != options->templateName.has_value();
+        return fail(QStringLiteral("--json goes with --dry-run or inbox"));
+    if (options->command == QLatin1String("reply")) {
+        if (hasTo || !options->contactIds.isEmpty() || !options->text || options->templateName)
+            return fail(QStringLiteral("reply takes a contact and --text, nothing else"));
+        return true;
+    }
+    if (!options->command.isEmpty()) {
+        if (hasTo || !options->contactIds.isEmpty() || options->text || options->templateName)
+            return fail(QStringLiteral("%1 takes no recipients or message").arg(options->command));
+        return true;
+    }
+    if (hasTo == !options->contactIds.isEmpty())
+        return fail(hasTo ? QStringLiteral("--to and --contact cannot go together")
+                          : QStringLiteral("the recipients are missing (--to or --contact)"));
+    if (options->text.has_value() == options->templateName.has_value())
+        return fail(options->text ? QStringLiteral("--text and --template cannot go together")
+                                  : QStringLiteral("the message is missing (--text or --template)"));
+    return true;
 }
 
 // The signed-in database as the host shows it: one document with one main window.
@@ -300,7 +358,7 @@ QList<GWContact*> resolveContacts(DLPObjectContext* context, const Options& opti
                 ? qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), key))
                 : nullptr;
             if (!contact) {
-                err() << "wrenlo-send: there is no contact with the id " << id << "\n";
+                err() << "wrenlo-send: " << say("CLI.NoContact").arg(id) << "\n";
                 *ok = false;
                 continue;
             }
@@ -332,31 +390,39 @@ KRTSendJobRunner::Settings runSettings(const QString& service, const Options& op
         settings.messagesPerSecond = *options.rate;
     if (options.concurrency)
         settings.concurrency = *options.concurrency;
+    settings.stopAtFirstRefusal = options.stopAtFirstRefusal;
     return settings;
 }
 
 // Sends what is pending of the job in this process, printing "sent n of N" as messages are
-// accepted and the summary at the end.
-int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& options, bool worker = false)
+// accepted and the summary at the end. Every road into a job goes through KRTSendJobs::resume.
+int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool worker = false)
 {
-    std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job.service);
-    if (!service) {
-        err() << "wrenlo-send: the selected service " << job.service << " is unknown\n";
+    KRTSendJobs::ResumeOptions resumeOptions;
+    resumeOptions.shared = worker;
+    resumeOptions.worker = worker;
+    resumeOptions.messagesPerSecond = options.rate;
+    resumeOptions.concurrency = options.concurrency;
+    QString refusal;
+    int lookedUp = 0;
+    const std::unique_ptr<KRTSendJobRunner> runner
+        = KRTSendJobs::resume(&journal, jobId, resumeOptions, &refusal, &lookedUp);
+    if (lookedUp)
+        err() << sayCounted("CLI.LookedUp", lookedUp) << "\n";
+    if (!runner) {
+        if (worker)
+            return kAllSent;
+        alert(say("Alert.ErrorTitle").arg(QStringLiteral("Wrenlo")), refusal);
         return kNotAllSent;
     }
-    KRTSendJobs::fileNotesThrough(&journal, service.get());
-    KRTSendJobRunner::Settings settings = runSettings(job.service, options);
-    settings.worker = worker;
-    if (worker)
-        settings.claimBatch = qMax(1, settings.concurrency * 4);
-    KRTSendJobRunner runner(&journal, std::move(service), job.id, settings);
-    const int acceptedBefore = job.count(KRTSendRecipient::Accepted);
+    const std::optional<KRTSendJob> job = journal.job(jobId);
+    const int acceptedBefore = job ? job->count(KRTSendRecipient::Accepted) : 0;
     int lastAccepted = acceptedBefore;
     QElapsedTimer sinceFlush;
-    QObject::connect(&runner, &KRTSendJobRunner::progress, [&](int, int total) {
+    QObject::connect(runner.get(), &KRTSendJobRunner::progress, [&](int, int total) {
         // One line per accepted message, also when several were recorded in one step. The
         // lines go out a few times a second rather than one write per message.
-        const int accepted = acceptedBefore + runner.acceptedThisRun();
+        const int accepted = acceptedBefore + runner->acceptedThisRun();
         while (lastAccepted < accepted)
             err() << "sent " << ++lastAccepted << " of " << total << "\n";
         if (!sinceFlush.isValid() || sinceFlush.hasExpired(100) || lastAccepted >= total) {
@@ -365,33 +431,30 @@ int runJob(KRTSendJournal& journal, const KRTSendJob& job, const Options& option
         }
     });
     QEventLoop loop;
-    QObject::connect(&runner, &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
+    QObject::connect(runner.get(), &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
     QTimer stopCheck;
     if (worker) {
-        QObject::connect(&stopCheck, &QTimer::timeout, &runner, [&runner] {
+        KRTSendJobRunner* held = runner.get();
+        QObject::connect(&stopCheck, &QTimer::timeout, held, [held] {
             if (g_stopRequested)
-                runner.leave();
+                held->leave();
         });
         stopCheck.start(100);
     }
-    if (!runner.start()) {
-        journal.setNoteMaker({});
-        alert(QStringLiteral("Wrenlo \u2013 Error"), runner.stopReason());
-        return kNotAllSent;
-    }
-    loop.exec();
+    if (runner->isRunning())
+        loop.exec();
     err().flush();
-    journal.setNoteMaker({});
     if (worker)
         return kAllSent;
-    if (KRTSendJobs::everyoneAccepted(&journal, job.id)) {
+    if (!runner->journalFailed() && KRTSendJobs::everyoneAccepted(&journal, jobId)) {
         alert(
             QStringLiteral("Wrenlo"),
             DLLocalizeString(QStringLiteral("KRTAbstractSMSService"), QStringLiteral("FeedbackAlert.SuccessMessage")));
         return kAllSent;
     }
-    alert(QStringLiteral("Wrenlo \u2013 Error"), KRTSendJobs::summary(&journal, job.id, 1000));
-    err() << "wrenlo-send: job " << job.id << " (wrenlo-send show " << job.id << ", resume " << job.id << ")\n";
+    alert(say("Alert.ErrorTitle").arg(QStringLiteral("Wrenlo")),
+          KRTSendJobs::summary(&journal, jobId, 1000, runner.get()));
+    err() << "wrenlo-send: " << say("CLI.JobToLookAt").arg(jobId) << "\n";
     return kNotAllSent;
 }
 
@@ -404,10 +467,17 @@ int listJobs(KRTSendJournal& journal)
 {
     TKTerminalStream out(stdout);
     out << "JOB\tCREATED\tBY\tSERVICE\tSTATE\tACCEPTED\tTOTAL\tREASON\n";
-    for (const KRTSendJob& job : journal.jobs(1000))
+    for (const KRTSendJob& job : journal.jobs(1000)) {
+        // A job sent later that has not started is waiting, not running.
+        const bool waiting = job.state == KRTSendJob::Running && job.startAt.isValid()
+            && job.startAt > QDateTime::currentDateTimeUtc()
+            && job.count(KRTSendRecipient::Pending) == job.total - job.count(KRTSendRecipient::Skipped);
+        const QString state
+            = waiting ? QStringLiteral("waiting until %1").arg(timeText(job.startAt)) : krtStateText(job.state);
         out << job.id << '\t' << timeText(job.createdAt) << '\t' << job.createdBy << '\t' << job.service << '\t'
-            << job.state << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
+            << state << (job.runner == QLatin1String(KRTSendJob::Workers) ? "/workers" : "") << '\t'
             << job.count(KRTSendRecipient::Accepted) << '\t' << job.total << '\t' << job.stopReason << '\n';
+    }
     return kAllSent;
 }
 
@@ -424,21 +494,48 @@ void printPreview(DLPObjectContext* context, const QString& content, const QList
         out << KRTSendPreviewReport::table(rows, totals);
 }
 
+// The contacts folded into another because they share its number (or, with --each-contact, texted each).
+void printSharedNumbers(const KRTSharedNumbers::Result& shared, bool eachContact, bool json)
+{
+    TKTerminalStream out(stdout);
+    for (const KRTSharedNumbers::Group& group : shared.groups) {
+        QStringList names;
+        for (GWContact* contact : group.folded)
+            names << contact->name();
+        if (json) {
+            QJsonArray folded;
+            for (const QString& name : names)
+                folded << name;
+            const QJsonObject line{{QStringLiteral("sharedNumber"), group.number},
+                                   {QStringLiteral("texted"), group.texted->name()},
+                                   {QStringLiteral("folded"), folded},
+                                   {QStringLiteral("textedEach"), eachContact}};
+            out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << '\n';
+        } else if (eachContact) {
+            out << "shared number " << group.number << ": " << group.texted->name() << ", " << names.join(", ")
+                << ", each texted (--each-contact)\n";
+        } else {
+            out << "shared number " << group.number << ": texted once, to " << group.texted->name() << "; folded "
+                << names.join(", ") << " (--each-contact texts each)\n";
+        }
+    }
+}
+
 int showJob(KRTSendJournal& journal, qint64 id)
 {
     const std::optional<KRTSendJob> job = journal.job(id);
     if (!job) {
-        err() << "wrenlo-send: there is no send job " << id << "\n";
+        err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
     TKTerminalStream out(stdout);
-    out << "job " << job->id << ", " << job->service << ", " << job->state;
+    out << "job " << job->id << ", " << job->service << ", " << krtStateText(job->state);
     if (!job->stopReason.isEmpty())
         out << " (" << job->stopReason << ")";
     out << ", created " << timeText(job->createdAt) << " by " << job->createdBy << "\n";
     out << "message: " << job->content << "\n";
     for (const KRTSendRecipient& r : journal.recipients(id)) {
-        out << r.position + 1 << '\t' << r.contactName << '\t' << r.number << '\t' << r.state;
+        out << r.position + 1 << '\t' << r.contactName << '\t' << r.number << '\t' << krtStateText(r.state);
         if (!r.providerMessageId.isEmpty())
             out << '\t' << r.providerMessageId;
         if (!r.deliveryStatus.isEmpty())
@@ -453,28 +550,11 @@ int showJob(KRTSendJournal& journal, qint64 id)
 
 int resumeJob(KRTSendJournal& journal, qint64 id, const Options& options)
 {
-    std::optional<KRTSendJob> job = journal.job(id);
-    if (!job) {
-        err() << "wrenlo-send: there is no send job " << id << "\n";
+    if (!journal.job(id)) {
+        err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
-    // What a sender that is gone left in flight is looked up, never simply sent again.
-    journal.recoverAbandoned(id);
-    if (!journal.recipients(id, {QStringLiteral("claimed"), QStringLiteral("in_flight")}).isEmpty()) {
-        err() << "wrenlo-send: job " << id << " is being sent by another process\n";
-        return kNotAllSent;
-    }
-    if (std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
-        KRTSendJobs::fileNotesThrough(&journal, service.get());
-        const int resolved = KRTSendJobRunner::resolveUncertain(&journal, service.get(), id);
-        journal.setNoteMaker({});
-        if (resolved)
-            err() << "looked up " << resolved << " uncertain message" << (resolved == 1 ? "" : "s") << "\n";
-    }
-    journal.setJobState(id, QString::fromLatin1(KRTSendJob::Running));
-    journal.setJobRunner(id, QString::fromLatin1(KRTSendJob::Local));
-    job = journal.job(id);
-    return runJob(journal, *job, options);
+    return runJob(journal, id, options);
 }
 
 // A job that waits for its time is stopped before anyone is texted.
@@ -482,18 +562,18 @@ int cancelJob(KRTSendJournal& journal, qint64 id)
 {
     const std::optional<KRTSendJob> job = journal.job(id);
     if (!job) {
-        err() << "wrenlo-send: there is no send job " << id << "\n";
+        err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
     const int started = job->count(KRTSendRecipient::Accepted) + job->count(KRTSendRecipient::Rejected)
         + job->count(KRTSendRecipient::InFlight) + job->count(KRTSendRecipient::Claimed)
         + job->count(KRTSendRecipient::Uncertain);
-    if (job->state != QLatin1String(KRTSendJob::Running) || started > 0) {
-        err() << "wrenlo-send: job " << id << " has already started or ended; it is not cancelled\n";
+    if (job->state != KRTSendJob::Running || started > 0) {
+        err() << "wrenlo-send: " << say("CLI.NotCancelled").arg(id) << "\n";
         return kNotAllSent;
     }
-    journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled before it started"));
-    err() << "wrenlo-send: job " << id << " is cancelled; nobody was texted\n";
+    journal.setJobState(id, KRTSendJob::Stopped, QStringLiteral("cancelled before it started"));
+    err() << "wrenlo-send: " << say("CLI.Cancelled").arg(id) << "\n";
     return kAllSent;
 }
 
@@ -501,7 +581,7 @@ int cancelJob(KRTSendJournal& journal, qint64 id)
 int refreshStatus(KRTSendJournal& journal, qint64 id)
 {
     if (id && !journal.job(id)) {
-        err() << "wrenlo-send: there is no send job " << id << "\n";
+        err() << "wrenlo-send: " << say("CLI.NoJob").arg(id) << "\n";
         return kUsage;
     }
     const KRTDeliveryStatus::Result result = KRTDeliveryStatus::refresh(&journal, id);
@@ -510,7 +590,7 @@ int refreshStatus(KRTSendJournal& journal, qint64 id)
     QTextStream out(stdout);
     const QList<KRTSendJob> jobs = id ? QList<KRTSendJob>{*journal.job(id)} : journal.jobs();
     for (const KRTSendJob& job : jobs)
-        for (const KRTSendRecipient& r : journal.recipients(job.id, {QString::fromLatin1(KRTSendRecipient::Accepted)}))
+        for (const KRTSendRecipient& r : journal.recipients(job.id, {KRTSendRecipient::Accepted}))
             out << job.id << '\t' << r.contactName << '\t' << r.numberSent << '\t'
                 << (r.deliveryStatus.isEmpty() ? QStringLiteral("-")
                                                : KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode))
@@ -544,19 +624,21 @@ int runWorker(KRTSendJournal& journal, const Options& options)
             continue;
         }
         const std::optional<KRTSendJob> job = journal.job(id);
-        if (std::unique_ptr<KRTAbstractSMSService> service
-            = KRTAbstractSMSService::serviceForIdentifier(job->service)) {
-            KRTSendJobs::fileNotesThrough(&journal, service.get());
-            KRTSendJobRunner::resolveUncertain(&journal, service.get(), id);
-            journal.setNoteMaker({});
-        } else {
-            journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped),
-                                QStringLiteral("unknown service %1").arg(job->service));
+        if (!KRTAbstractSMSService::serviceForIdentifier(job->service)) {
+            journal.setJobState(id, KRTSendJob::Stopped, QStringLiteral("unknown service %1").arg(job->service));
             continue;
         }
         if (g_stopRequested)
             return kAllSent;
-        runJob(journal, *job, options, true);
+        const int before = job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain);
+        runJob(journal, id, options, true);
+        // A job whose only open rows are too recent to look up again waits a moment.
+        const std::optional<KRTSendJob> after = journal.job(id);
+        if (after && after->state == KRTSendJob::Running
+            && after->count(KRTSendRecipient::Pending) + after->count(KRTSendRecipient::Uncertain) == before)
+            for (int i = 0; i < 10 && !g_stopRequested; ++i)
+                QThread::msleep(100);
+        continue;
     }
 }
 
@@ -577,8 +659,17 @@ int main(int argc, char** argv)
     DLLocalization::applyPreferredLanguage();
 
     Options options;
-    if (!parse(app.arguments().mid(1), &options))
+    QString problem;
+    if (!parse(app.arguments().mid(1), &options, &problem)) {
+        err() << "wrenlo-send: " << problem << "\n";
+        err().flush();
         return usage();
+    }
+    QString passwordError;
+    if (!DLPObjectContext::usePasswordFile(options.passwordFile, &passwordError)) {
+        err() << "wrenlo-send: " << passwordError << "\n";
+        return kUsage;
+    }
     // A service passes its database in the environment: a URL with a password stays out of ps.
     if (options.database.isEmpty())
         options.database = qEnvironmentVariable("WRENLO_DATABASE");
@@ -600,13 +691,20 @@ int main(int argc, char** argv)
     // with two buttons: --yes answers it with Send, otherwise the send stops there.
     bool declined = false;
     TKAlert::setAnswerer([&options, &declined](const TKAlertRequest& request) {
+        const bool question = request.buttons.size() > 1;
+        QString informative = request.informativeText;
+        // --yes has answered the question (its last paragraph) already: it is not asked.
+        if (question && options.yes && informative.lastIndexOf(QStringLiteral("\n\n")) > 0)
+            informative.truncate(informative.lastIndexOf(QStringLiteral("\n\n")));
         err() << request.messageText << "\n";
-        if (!request.informativeText.isEmpty())
-            err() << request.informativeText << "\n";
+        if (!informative.isEmpty())
+            err() << informative << "\n";
+        for (const QString& item : request.listItems)
+            err() << "  " << item << "\n";
         if (!request.detailText.isEmpty())
             err() << request.detailText << "\n";
         err().flush();
-        if (request.buttons.size() > 1 && !options.yes) {
+        if (question && !options.yes) {
             declined = true;
             return TKAlert::FirstButtonReturn + 1;
         }
@@ -624,7 +722,7 @@ int main(int argc, char** argv)
 
     try {
         if (!options.user.isEmpty() && !context->user()) {
-            err() << "wrenlo-send: there is no user " << options.user << "\n";
+            err() << "wrenlo-send: " << say("CLI.NoUser").arg(options.user) << "\n";
             return kUsage;
         }
 
@@ -634,7 +732,7 @@ int main(int argc, char** argv)
             QString::fromLatin1(DLWindowDidBecomeMainNotification),
             host.document()->firstOrderedMainWindowController());
         if (KRTPlugin::objectContext() != context.get()) {
-            err() << "wrenlo-send: signing in to " << context->databaseName() << " failed\n";
+            err() << "wrenlo-send: " << say("CLI.SignInFailed").arg(context->databaseName()) << "\n";
             return kUsage;
         }
 
@@ -656,7 +754,7 @@ int main(int argc, char** argv)
         if (options.command == QLatin1String("reply")) {
             int status = kAllSent;
             const qint64 replyJob = KRTRepliesCommand::prepareReply(&journal, options.replyTo, *options.text, &status);
-            return replyJob ? runJob(journal, *journal.job(replyJob), options) : status;
+            return replyJob ? runJob(journal, replyJob, options) : status;
         }
 
         QString content;
@@ -673,7 +771,7 @@ int main(int argc, char** argv)
                 }
             }
             if (!found) {
-                err() << "wrenlo-send: there is no template named " << *options.templateName << "\n";
+                err() << "wrenlo-send: " << say("CLI.NoTemplate").arg(*options.templateName) << "\n";
                 return kUsage;
             }
         }
@@ -696,53 +794,55 @@ int main(int argc, char** argv)
         if (!contactsOk)
             return kUsage;
         if (contacts.isEmpty()) {
-            err() << "wrenlo-send: no contact matches\n";
+            err() << "wrenlo-send: " << say("CLI.NoMatch") << "\n";
             return kNotAllSent;
         }
 
-        // The Send SMS command decides who gets the message, as in the host.
-        std::optional<QList<GWContact*>> recipients;
-        KRWrenlo::setSendSMSWindowOpener([&recipients](const QList<GWContact*>& chosen) { recipients = chosen; });
-        QVariantList selection;
-        for (GWContact* contact : contacts)
-            selection << QVariant::fromValue<DLPObject*>(contact);
-        DLSelector::performAction(&plugin, QStringLiteral("__Wrenlo_SendSMSAction:"),
-                                  QVariantMap{{QString::fromLatin1(kMCMenuManagerObjectsKey), selection}});
-        KRWrenlo::setSendSMSWindowOpener({});
+        // The Send SMS command's rules decide who gets the message, as in the host.
+        std::optional<QList<GWContact*>> recipients = plugin.chooseRecipients(contacts);
         if (!recipients) {
             if (declined)
-                err() << "wrenlo-send: nothing was sent (--yes sends to the contacts that have a mobile number)\n";
+                err() << "wrenlo-send: " << say("CLI.NothingSent") << "\n";
             return kNotAllSent;
         }
+
+        // A number several of them share is texted once unless each contact is asked for.
+        const KRTSharedNumbers::Result shared
+            = KRTSharedNumbers::fold(*recipients, KRTDefaults::sharedDefaults()->phoneRegion());
+        if (!options.eachContact)
+            recipients = shared.recipients;
 
         const QString serviceIdentifier = KRTDefaults::sharedDefaults()->selectedService();
         std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(serviceIdentifier);
         if (!service) {
-            err() << "wrenlo-send: the selected service " << serviceIdentifier << " is unknown\n";
+            err() << "wrenlo-send: " << say("CLI.UnknownService").arg(serviceIdentifier) << "\n";
             return kNotAllSent;
         }
         // Every recipient and its merged text is in the journal before the first request.
         KRTSendJob job = KRTSendJobs::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
-                                                runSettings(serviceIdentifier, options));
+                                                runSettings(serviceIdentifier, options), options.dryRun);
         if (options.dryRun) {
-            journal.setJobState(job.id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("dry run"));
+            journal.setJobState(job.id, KRTSendJob::Stopped, QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);
-            err() << "wrenlo-send: dry run, nothing sent; the merged texts are in send job " << job.id << "\n";
+            printSharedNumbers(shared, options.eachContact, options.json);
+            err() << "wrenlo-send: " << say("CLI.DryRun").arg(job.id) << "\n";
             return kAllSent;
         }
         if (options.startAt.isValid()) {
             journal.setJobStartAt(job.id, options.startAt);
             journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
-            err() << "wrenlo-send: job " << job.id << " with " << job.total << " recipients starts at "
-                  << options.startAt.toString(Qt::ISODate) << " (wrenlo-send cancel " << job.id << " stops it)\n";
+            err() << "wrenlo-send: "
+                  << sayCounted("CLI.StartsAt", int(job.total))
+                         .arg(QString::number(job.id), options.startAt.toString(Qt::ISODate))
+                  << "\n";
             return kAllSent;
         }
         if (options.workers) {
             journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
-            err() << "wrenlo-send: job " << job.id << " with " << job.total << " recipients is left to the workers\n";
+            err() << "wrenlo-send: " << sayCounted("CLI.ToWorkers", int(job.total)).arg(job.id) << "\n";
             return kAllSent;
         }
-        return runJob(journal, *journal.job(job.id), options);
+        return runJob(journal, job.id, options);
     } catch (const DLException& exception) {
         err() << "wrenlo-send: " << exception.name() << ": " << exception.reason() << "\n";
         return kNotAllSent;

@@ -1,5 +1,8 @@
 #include "KRTSMSSegmentCounter.h"
 
+#include <QList>
+#include <QPair>
+
 #include <array>
 
 namespace {
@@ -38,9 +41,56 @@ int KRTSMSSegmentCounter::gsmClass(char16_t character)
     return character == u'€' ? 1 : -1;
 }
 
+QString KRTSMSSegmentCounter::nonGsmCharacters(const QString& text)
+{
+    QString found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (gsmClass(c.unicode()) >= 0)
+            continue;
+        const QString character = c.isHighSurrogate() && i + 1 < text.size() ? text.mid(i++, 2) : QString(c);
+        if (!found.contains(character))
+            found += character;
+    }
+    return found;
+}
+
+namespace {
+
+const QList<QPair<QString, QString>>& typographic()
+{
+    static const QList<QPair<QString, QString>> pairs{
+        {QStringLiteral("\u201C"), QStringLiteral("\"")},  {QStringLiteral("\u201D"), QStringLiteral("\"")},
+        {QStringLiteral("\u201E"), QStringLiteral("\"")},  {QStringLiteral("\u2018"), QStringLiteral("'")},
+        {QStringLiteral("\u2019"), QStringLiteral("'")},   {QStringLiteral("\u201A"), QStringLiteral("'")},
+        {QStringLiteral("\u2013"), QStringLiteral("-")},   {QStringLiteral("\u2014"), QStringLiteral("-")},
+        {QStringLiteral("\u2026"), QStringLiteral("...")}, {QStringLiteral("\u00A0"), QStringLiteral(" ")},
+    };
+    return pairs;
+}
+
+} // namespace
+
+QString KRTSMSSegmentCounter::withGsmPunctuation(const QString& text)
+{
+    QString result = text;
+    for (const auto& [from, to] : typographic())
+        result.replace(from, to);
+    return result;
+}
+
+bool KRTSMSSegmentCounter::hasTypographicPunctuation(const QString& text)
+{
+    for (const auto& pair : typographic())
+        if (text.contains(pair.first))
+            return true;
+    return false;
+}
+
 KRTSMSSegmentCount KRTSMSSegmentCounter::count(const QString& text)
 {
     KRTSMSSegmentCount result;
+    result.characters = int(text.size());
     int septets = 0;
     for (const QChar c : text) {
         const int kind = gsmClass(c.unicode());

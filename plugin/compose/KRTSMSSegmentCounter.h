@@ -13,6 +13,10 @@ struct KRTSMSSegmentCount
     // two), UTF-16 units for UCS-2 (a character beyond U+FFFF takes two).
     int units = 0;
     int segments = 0;
+    int characters = 0; // UTF-16 units of the text, as Twilio counts its limit
+
+    // Twilio takes a body of at most this many characters (ten segments and more).
+    static constexpr int kTwilioLimit = 1600;
 
     // 160 or 70 in one message; 153 or 67 per part of a longer one.
     int singleLimit() const { return encoding == GSM7 ? 160 : 70; }
@@ -32,4 +36,9 @@ public:
 
     // 0 for a character of the basic set, 1 for the extension table, -1 outside GSM-7.
     static int gsmClass(char16_t character);
+    // The distinct characters of the text outside GSM-7, in the order they first appear.
+    static QString nonGsmCharacters(const QString& text);
+    // Typographic quotes, dashes, the ellipsis and non-breaking spaces in their GSM-7 forms.
+    static QString withGsmPunctuation(const QString& text);
+    static bool hasTypographicPunctuation(const QString& text);
 };

@@ -7,6 +7,8 @@
 #include <DLBundle.h>
 #include <DLException.h>
 
+#include <QLocale>
+
 namespace {
 
 // Typing stays smooth with many recipients: the merge waits for a short pause.
@@ -61,5 +63,15 @@ void KRTSegmentCounterLabel::refresh()
         line = DLLocalizeString(this, QStringLiteral("Counter.Longest")).arg(line);
     else if (recipients.isEmpty() && content.contains(QLatin1String("<$")))
         line = DLLocalizeString(this, QStringLiteral("Counter.WithoutFields")).arg(line);
+    // What makes it UCS-2, of the characters typed (merged fields may add more).
+    const QString special = KRTSMSSegmentCounter::nonGsmCharacters(content);
+    if (count.encoding == KRTSMSSegmentCount::UCS2 && !special.isEmpty())
+        line += DLLocalizeString(this, QStringLiteral("Counter.Ucs2Because")).arg(special.left(12));
+    m_overLimit = count.characters > KRTSMSSegmentCount::kTwilioLimit;
+    if (m_overLimit)
+        line += DLLocalizeString(this, QStringLiteral("Counter.OverLimit"))
+                    .arg(QLocale().toString(KRTSMSSegmentCount::kTwilioLimit));
+    setStyleSheet(m_overLimit ? QStringLiteral("color: #b00000;") : QString());
     setText(line);
+    emit counted(KRTSMSSegmentCounter::hasTypographicPunctuation(content));
 }

@@ -25,9 +25,16 @@ public:
     void setRecipients(Recipients recipients);
     // Counts now instead of after the pause.
     void refresh();
+    // The longest merged text is past what Twilio takes.
+    bool isOverLimit() const { return m_overLimit; }
+
+signals:
+    // After each count: whether the message has typographic quotes or dashes to replace.
+    void counted(bool hasTypographicPunctuation);
 
 private:
     QPointer<KRTToxTextView> m_editor;
     Recipients m_recipients;
     QTimer m_pause;
+    bool m_overLimit = false;
 };

@@ -3,9 +3,13 @@
 #include "KRTAbstractSMSService.h"
 #include "KRTDefaults.h"
 #include "KRTMergeKeyMenu.h"
+#include "KRTSendOptionsController.h"
+#include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
+#include "KRTSMSSegmentCounter.h"
+#include "KRTSendPreview.h"
 #include "KRTSendPreviewController.h"
 #include "KRWrenlo.h"
 #include "ui_KRTSendSMSWindowController.h"
@@ -40,6 +44,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPushButton>
 #include <QApplication>
 #include <QScreen>
@@ -155,6 +160,7 @@ QWidget* KRTSendSMSWindowController::window()
                                                    " subcontrol-position: right center; right: 8px; }"));
         windowDidLoad();
         awakeFromNib();
+        m_optionsController = new KRTSendOptionsController(this);
         m_previewController = new KRTSendPreviewController(this);
     }
     return m_window.get();
@@ -358,14 +364,14 @@ void KRTSendSMSWindowController::sendPressed(QObject*)
         return;
     QList<GWPhone*> numbers;
     if (!m_jobId) {
-        numbers = KRWrenlo::mobilePhonesForContacts(contacts());
+        numbers = KRWrenlo::mobilePhonesForContacts(recipients());
         numbers.removeAll(nullptr);
     }
     QString description;
     try {
         // After a send that stopped, the same button resumes it.
         if (m_jobId)
-            runJob(serviceForIdentifier(journal()->job(m_jobId)->service));
+            runJob();
         else
             sendSMSToNumbers(numbers);
         return;
@@ -449,14 +455,56 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         TKAlert::run(request);
         return;
     }
+    // Twilio refuses a body past its limit: said here, before anyone is texted.
+    if (identifier == QLatin1String(kServiceTwilio)) {
+        KRTSMSSegmentCount longest;
+        try {
+            longest = KRTSendPreview(QString(), QString()).longest(message, recipients());
+        } catch (const DLException&) {
+            // The merge itself reports it below.
+        }
+        if (longest.characters > KRTSMSSegmentCount::kTwilioLimit) {
+            TKAlertRequest request;
+            request.style = 1;
+            request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+            request.informativeText = text(QStringLiteral("Send.TooLong"))
+                                          .arg(QLocale().toString(longest.characters),
+                                               QLocale().toString(KRTSMSSegmentCount::kTwilioLimit));
+            request.buttons = {QStringLiteral("OK")};
+            TKAlert::run(request);
+            return;
+        }
+    }
     QList<GWContact*> recipients;
     for (GWPhone* phone : numbers)
         if (phone && phone->contact())
             recipients << phone->contact();
+    // How many people, segments and what it costs, before anything is written.
+    if (m_optionsController && !m_optionsController->confirmSend(recipients))
+        return;
     // Every recipient and its merged text is in the journal before the first request.
-    const KRTSendJob job = KRTSendJobs::createJob(journal(), service.get(), identifier, message, recipients,
-                                                  KRTSendJobRunner::settingsForService(identifier));
+    KRTSendJobRunner::Settings settings = KRTSendJobRunner::settingsForService(identifier);
+    if (m_optionsController && m_optionsController->stopAtFirstRefusalChosen())
+        settings.stopAtFirstRefusal = m_optionsController->stopAtFirstRefusal();
+    const KRTSendJob job = KRTSendJobs::createJob(journal(), service.get(), identifier, message, recipients, settings);
     m_jobId = job.id;
+    const QDateTime later = m_optionsController ? m_optionsController->sendLaterAt() : QDateTime();
+    if (later.isValid()) {
+        // Left to the running host or the workers, which start it at its time.
+        journal()->setJobStartAt(m_jobId, later.toUTC());
+        journal()->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
+        TKAlertRequest request;
+        request.style = 1;
+        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+        request.informativeText
+            = text(QStringLiteral("Send.Scheduled"))
+                  .arg(QLocale().toString(job.total), QLocale().toString(later, QLocale::ShortFormat))
+                  .arg(job.id);
+        request.buttons = {QStringLiteral("OK")};
+        TKAlert::run(request);
+        clearSelfReference();
+        return;
+    }
     // A large job can go to the `wrenlo-send worker` processes (setting "KRTSendWorkersFrom",
     // a number of recipients; 0 or absent: the window always sends itself).
     const qint64 workersFrom
@@ -474,7 +522,7 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         return;
     }
     try {
-        runJob(std::move(service));
+        runJob();
     } catch (...) {
         // A job that never started stays in the history as stopped, to be resumed or left.
         journal()->settleJob(m_jobId, QStringLiteral("not started"));
@@ -483,40 +531,33 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     }
 }
 
-void KRTSendSMSWindowController::runJob(std::unique_ptr<KRTAbstractSMSService> service)
+void KRTSendSMSWindowController::runJob()
 {
-    if (!service)
+    if (!journal()->job(m_jobId))
         return;
-    const std::optional<KRTSendJob> job = journal()->job(m_jobId);
-    if (!job)
-        return;
-    if (job->state != QLatin1String(KRTSendJob::Running)) {
-        // Resuming: what was in flight when it stopped is looked up before anything goes out.
-        journal()->recoverAbandoned(m_jobId);
-        KRTSendJobs::fileNotesThrough(journal(), service.get());
-        KRTSendJobRunner::resolveUncertain(journal(), service.get(), m_jobId);
-        journal()->setJobState(m_jobId, QString::fromLatin1(KRTSendJob::Running));
-    }
-    KRTSendJobs::fileNotesThrough(journal(), service.get());
-    m_reportsSuccess = service->sendsOverNetwork();
-    auto* runner = new KRTSendJobRunner(journal(), std::move(service), m_jobId,
-                                        KRTSendJobRunner::settingsForService(job->service), this);
-    connect(runner, &KRTSendJobRunner::progress, this, &KRTSendSMSWindowController::showSendProgress);
-    connect(runner, &KRTSendJobRunner::finished, this, &KRTSendSMSWindowController::jobFinished, Qt::QueuedConnection);
-    if (!runner->start()) {
-        const QString reason = runner->stopReason();
-        delete runner;
-        journal()->settleJob(m_jobId, reason);
+    // A new job and a resumed one go the same way: what was in flight when it stopped is
+    // looked up before anything goes out.
+    KRTSendJobs::ResumeOptions options;
+    options.serviceFactory = &KRTSendSMSWindowController::serviceForIdentifier;
+    QString refusal;
+    std::unique_ptr<KRTSendJobRunner> started = KRTSendJobs::resume(journal(), m_jobId, options, &refusal);
+    if (!started) {
         TKAlertRequest request;
         request.style = 2;
         request.messageText = text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__")));
-        request.informativeText = reason;
+        request.informativeText = refusal;
         request.buttons = {text(QStringLiteral("OK"))};
         TKAlert::run(request);
         m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId));
         m_ui->sendButton->setText(text(QStringLiteral("Wrenlo.resumeButton")));
         return;
     }
+    KRTSendJobRunner* runner = started.release();
+    runner->setParent(this);
+    KRTQuitWhileSending::watch(runner);
+    m_reportsSuccess = runner->service()->sendsOverNetwork();
+    connect(runner, &KRTSendJobRunner::progress, this, &KRTSendSMSWindowController::showSendProgress);
+    connect(runner, &KRTSendJobRunner::finished, this, &KRTSendSMSWindowController::jobFinished, Qt::QueuedConnection);
     m_runner = runner;
     setEditing(false);
     showSendProgress(runner->handled(), runner->total());
@@ -534,15 +575,31 @@ void KRTSendSMSWindowController::setEditing(bool editing)
 
 void KRTSendSMSWindowController::jobFinished()
 {
-    if (m_runner) {
-        m_runner->deleteLater();
-        m_runner = nullptr;
-    }
+    // Kept until the summary is written: it says what the journal could not take.
+    std::unique_ptr<KRTSendJobRunner> finished(m_runner.data());
+    m_runner = nullptr;
     if (m_closeWhenStopped) {
         clearSelfReference();
         return;
     }
-    if (KRTSendJobs::everyoneAccepted(journal(), m_jobId)) {
+    // Recipients in their quiet hours: the job goes on by itself when those end.
+    const std::optional<KRTSendJob> held = journal()->job(m_jobId);
+    if (held && held->state == KRTSendJob::Running && held->startAt.isValid()
+        && held->startAt > QDateTime::currentDateTimeUtc()) {
+        TKAlertRequest request;
+        request.style = 1;
+        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+        request.informativeText
+            = text(QStringLiteral("Send.QuietHoursHeld"))
+                  .arg(QLocale().toString(held->count(KRTSendRecipient::Accepted)), QLocale().toString(held->total),
+                       QLocale().toString(held->startAt.toLocalTime(), QLocale::ShortFormat));
+        request.buttons = {QStringLiteral("OK")};
+        request.parent = m_window.get();
+        TKAlert::run(request);
+        clearSelfReference();
+        return;
+    }
+    if (!(finished && finished->journalFailed()) && KRTSendJobs::everyoneAccepted(journal(), m_jobId)) {
         m_ui->sendProgressLabel->clear();
         if (m_reportsSuccess) {
             TKAlertRequest request;
@@ -557,9 +614,9 @@ void KRTSendSMSWindowController::jobFinished()
         return;
     }
     // Who got it and who did not; Resume sends to those still pending.
-    m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId, 8));
+    m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId, 8, finished.get()));
     const bool pending
-        = !journal()->recipients(m_jobId, {QStringLiteral("pending"), QStringLiteral("uncertain")}).isEmpty();
+        = !journal()->recipients(m_jobId, {KRTSendRecipient::Pending, KRTSendRecipient::Uncertain}).isEmpty();
     m_ui->sendButton->setText(text(QString::fromLatin1(pending ? "Wrenlo.resumeButton" : "Wrenlo.sendButton")));
     setEditing(true);
     m_ui->sendButton->setEnabled(pending);
@@ -567,11 +624,25 @@ void KRTSendSMSWindowController::jobFinished()
 
 void KRTSendSMSWindowController::showSendProgress(int handled, int total)
 {
-    // The number of recipients handled so far.
-    if (total <= 0 || handled >= total)
+    // The number of recipients handled so far and, once the pace is known, the time left.
+    if (total <= 0 || handled >= total) {
         m_ui->sendProgressLabel->clear();
-    else
-        m_ui->sendProgressLabel->setText(text(QStringLiteral("Wrenlo.sendProgress")).arg(handled).arg(total));
+        return;
+    }
+    if (handled == 0 || !m_sendClock.isValid()) {
+        m_sendClock.start();
+        m_handledAtStart = handled;
+    }
+    QString line = text(QStringLiteral("Wrenlo.sendProgress")).arg(handled).arg(total);
+    const qint64 elapsed = m_sendClock.elapsed();
+    const int done = handled - m_handledAtStart;
+    if (elapsed >= 3000 && done > 0) {
+        const qint64 left = elapsed * (total - handled) / done / 1000;
+        const QString time = left < 60 ? text(QStringLiteral("Send.Seconds")).arg(qMax<qint64>(left, 1))
+                                       : text(QStringLiteral("Send.Minutes")).arg((left + 59) / 60);
+        line += text(QStringLiteral("Send.TimeLeft")).arg(time);
+    }
+    m_ui->sendProgressLabel->setText(line);
 }
 
 bool KRTSendSMSWindowController::askToStopBeforeClosing()
@@ -592,7 +663,23 @@ void KRTSendSMSWindowController::cancelPressed(QObject*)
         m_ui->sendProgressLabel->setText(text(QStringLiteral("Send.Stopping")));
         return;
     }
+    if (!mayDiscardMessage())
+        return;
     clearSelfReference();
+}
+
+bool KRTSendSMSWindowController::mayDiscardMessage()
+{
+    // A message written and not sent yet is not thrown away without a word.
+    if (m_jobId || !m_ui || m_ui->MessageContentTextView->string().trimmed().isEmpty())
+        return true;
+    TKAlertRequest request;
+    request.style = 0;
+    request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+    request.informativeText = text(QStringLiteral("Send.DiscardQuestion"));
+    request.buttons = {text(QStringLiteral("Send.Discard")), text(QStringLiteral("Send.KeepEditing"))};
+    request.parent = m_window.get();
+    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
 }
 
 void KRTSendSMSWindowController::clearSelfReference()
@@ -632,6 +719,10 @@ bool KRTSendSMSWindowController::eventFilter(QObject* watched, QEvent* event)
                 m_runner->cancel();
                 m_ui->sendProgressLabel->setText(text(QStringLiteral("Send.Stopping")));
             }
+            return true;
+        }
+        if (!mayDiscardMessage()) {
+            event->ignore();
             return true;
         }
         clearSelfReference();
@@ -678,6 +769,11 @@ QLabel* KRTSendSMSWindowController::sendProgressLabel() const
 QPushButton* KRTSendSMSWindowController::sendButton() const
 {
     return m_ui ? m_ui->sendButton : nullptr;
+}
+
+QList<GWContact*> KRTSendSMSWindowController::recipients() const
+{
+    return m_optionsController ? m_optionsController->recipients() : contacts();
 }
 
 KRTSendPreviewController* KRTSendSMSWindowController::previewController() const

@@ -2,6 +2,7 @@
 
 #include <KRTPluginSession.h>
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -16,6 +17,7 @@ class GWPhone;
 class KRTAbstractSMSService;
 class KRTSendJobRunner;
 class KRTSendJournal;
+class KRTSendOptionsController;
 class KRTSendPreviewController;
 class KRTToxController;
 class KRTToxTextView;
@@ -59,6 +61,8 @@ public:
     static void resizeOnScreen(QWidget* window, const QSize& size);
 
     QList<GWContact*> contacts() const;
+    // Those the send goes to: the contacts, each shared number once unless the window says otherwise.
+    QList<GWContact*> recipients() const;
     // Null once the window has ended.
     KRTSendSMSWindowController* selfReference() const { return m_selfReference; }
     // Clearing ends the window: it closes and the controller is deleted later.
@@ -96,6 +100,8 @@ public:
     QPushButton* mainCancelButton() const;
     // The segment counter and the Preview pane.
     KRTSendPreviewController* previewController() const;
+    // The send's choices under the recipients.
+    KRTSendOptionsController* optionsController() const { return m_optionsController; }
     TKPopover* templatePopover() const { return m_templatePopover.get(); }
     QLineEdit* templatePopoverNameField() const { return m_templatePopoverNameField; }
     QPushButton* templateCreateButton() const { return m_templateCreateButton; }
@@ -120,10 +126,12 @@ private:
     void buildTemplatePopover();
     void showSendProgress(int handled, int total);
     void startJob(const QList<GWPhone*>& numbers);
-    void runJob(std::unique_ptr<KRTAbstractSMSService> service);
+    void runJob();
     void jobFinished();
     void setEditing(bool editing);
     bool askToStopBeforeClosing();
+    // Asks before a message written and not sent goes; true when it may.
+    bool mayDiscardMessage();
     KRTSendJournal* journal();
 
     QList<QPointer<GWContact>> m_contacts;
@@ -143,4 +151,7 @@ private:
     bool m_closeWhenStopped = false;
     bool m_reportsSuccess = false;
     KRTSendPreviewController* m_previewController = nullptr;
+    KRTSendOptionsController* m_optionsController = nullptr;
+    QElapsedTimer m_sendClock; // since the send's first progress, for the time left
+    int m_handledAtStart = 0;
 };

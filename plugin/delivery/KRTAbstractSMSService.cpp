@@ -8,6 +8,9 @@
 
 #include <DLPObjectKRF.h>
 #include <KRTPlugin.h>
+#include <KRTSendJobRunner.h>
+#include <KRTSendJobs.h>
+#include <KRTSendJournal.h>
 
 #include <DLBundle.h>
 #include <DLException.h>
@@ -21,6 +24,9 @@
 #include <GWNote.h>
 #include <GWPhone.h>
 #include <TKAlert.h>
+
+#include <QEventLoop>
+#include <QLocale>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,7 +57,51 @@ QString KRTAbstractSMSService::mergeSMSContent(const QString& content, GWContact
         m_templateContent = content;
     }
     DLMergeEngine engine(m_template);
-    return engine.execute(mergeObject, nullptr);
+    limitMerge(engine);
+    try {
+        return engine.execute(mergeObject, nullptr);
+    } catch (const DLMergeError& error) {
+        throw DLMergeError(mergeFailure(content, contact ? contact->name() : QString(), error.reason()));
+    }
+}
+
+void KRTAbstractSMSService::limitMerge(DLMergeEngine& engine)
+{
+    engine.setLimits(MaximumMergeLength, MaximumMergeMilliseconds);
+}
+
+QString KRTAbstractSMSService::mergeFailure(const QString& content, const QString& recipientName, const QString& reason)
+{
+    QString name;
+    for (const QVariant& stored : KRTDefaults::sharedDefaults()->templates()) {
+        const QVariantMap record = stored.toMap();
+        if (record.value(QStringLiteral("text")).toString() == content) {
+            name = record.value(QStringLiteral("name")).toString();
+            break;
+        }
+    }
+    const QString what = name.isEmpty() ? localized(QStringLiteral("Merge.TheMessage"))
+                                        : localized(QStringLiteral("Merge.TheTemplate")).arg(name);
+    return localized(QStringLiteral("Merge.Failed")).arg(what, recipientName, reason);
+}
+
+qsizetype KRTAbstractSMSService::maximumMessageLength(const QString& serviceIdentifier)
+{
+    // Twilio refuses a longer body; Whatever Mobile names no limit, so it gets Twilio's as
+    // well (ten segments), which also keeps its GET request short.
+    if (serviceIdentifier == QLatin1String(kServiceTwilio)
+        || serviceIdentifier == QLatin1String(kServiceWhateverMobile))
+        return 1600;
+    return 0;
+}
+
+QString KRTAbstractSMSService::lengthRefusal(const QString& serviceIdentifier, const QString& merged)
+{
+    const qsizetype maximum = maximumMessageLength(serviceIdentifier);
+    if (maximum <= 0 || merged.size() <= maximum)
+        return {};
+    return localized(QStringLiteral("Message.TooLong"))
+        .arg(QLocale().toString(merged.size()), localized(serviceIdentifier), QLocale().toString(maximum));
 }
 
 QVariantMap KRTAbstractSMSService::mergeObjectForContact(GWContact* contact)
@@ -97,17 +147,63 @@ GWNote* KRTAbstractSMSService::makeSMSNote(const QString& sms, GWContact* contac
     return note;
 }
 
+void KRTAbstractSMSService::sendThroughJob(const QString& identifier, const QString& content,
+                                           const QList<GWPhone*>& numbers, bool stopAtFirstRefusal, bool successAlert)
+{
+    setAcceptedCount(0);
+    if (numbers.isEmpty()) {
+        if (successAlert)
+            showSuccessAlert();
+        return;
+    }
+    if (!databaseTakesNotes(numbers))
+        return;
+    KRTSendJournal journal(numbers.first()->objectContext());
+    KRTSendJobRunner::Settings settings = KRTSendJobRunner::settingsForService(identifier);
+    // One message after the other, each reply waited for.
+    settings.concurrency = 1;
+    settings.messagesPerSecond = 0;
+    settings.requestTimeoutMs = requestTimeout();
+    settings.stopAtFirstRefusal = stopAtFirstRefusal;
+    QList<GWContact*> contacts;
+    for (GWPhone* phone : numbers)
+        contacts << phone->contact();
+    const std::unique_ptr<KRTAbstractSMSService> merger = serviceForIdentifier(identifier);
+    const KRTSendJob job
+        = KRTSendJobs::createJob(&journal, merger.get(), identifier, content, contacts, numbers, settings);
+    KRTSendJobs::ResumeOptions options;
+    options.requestTimeoutMs = requestTimeout();
+    QString refusal;
+    const std::unique_ptr<KRTSendJobRunner> runner = KRTSendJobs::resume(&journal, job.id, options, &refusal);
+    if (!runner) {
+        showErrorAlert(refusal);
+        return;
+    }
+    const int total = int(numbers.size());
+    QObject::connect(runner.get(), &KRTSendJobRunner::progress, [this, &runner, total](int handled, int) {
+        setAcceptedCount(runner->acceptedThisRun());
+        reportProgress(handled, total, nullptr);
+    });
+    QEventLoop loop;
+    QObject::connect(runner.get(), &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
+    if (runner->isRunning())
+        loop.exec();
+    const std::optional<KRTSendJob> done = journal.job(job.id);
+    setAcceptedCount(done ? done->count(KRTSendRecipient::Accepted) : runner->acceptedThisRun());
+    if (!runner->journalFailed() && KRTSendJobs::everyoneAccepted(&journal, job.id)) {
+        if (successAlert)
+            showSuccessAlert();
+    } else {
+        showErrorAlert(KRTSendJobs::summary(&journal, job.id, 20, runner.get()));
+    }
+}
+
 bool KRTAbstractSMSService::prepareForJob(QString*)
 {
     return true;
 }
 
 bool KRTAbstractSMSService::sendsOverNetwork() const
-{
-    return false;
-}
-
-bool KRTAbstractSMSService::stopsAtRejection() const
 {
     return false;
 }
@@ -143,10 +239,52 @@ KRTSMSVerdict KRTAbstractSMSService::deliverMessage(const QString&, const QStrin
     return verdict;
 }
 
-KRTSMSVerdict KRTAbstractSMSService::lookUpMessage(const KRTSendRecipient&, const QDateTime&, const QSet<QString>&)
+bool KRTAbstractSMSService::canLookUp() const
+{
+    return false;
+}
+
+bool KRTAbstractSMSService::lookUpRequest(const KRTSendRecipient&, const QDateTime&, DLHTTPRequest*) const
+{
+    return false;
+}
+
+KRTSMSVerdict KRTAbstractSMSService::verdictForLookUp(const DLHTTPMultiResponse&, const KRTSendRecipient&,
+                                                      const QDateTime&, const QSet<QString>&, DLHTTPRequest*) const
 {
     KRTSMSVerdict verdict;
     verdict.kind = KRTSMSVerdict::Uncertain;
+    return verdict;
+}
+
+KRTSMSVerdict KRTAbstractSMSService::lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
+                                                   const QSet<QString>& knownIds)
+{
+    KRTSMSVerdict verdict;
+    verdict.kind = KRTSMSVerdict::Uncertain;
+    DLHTTPRequest request;
+    if (!lookUpRequest(recipient, since, &request))
+        return verdict;
+    // A number with many earlier messages fills several pages; a bounded number is read.
+    for (int page = 0; page < 100; ++page) {
+        DLHTTPClient client;
+        client.setTimeout(requestTimeout());
+        // Only the provider itself, asked with the account, answers for a message.
+        client.setFollowsRedirects(false);
+        if (request.authenticate)
+            client.setBasicAuthentication(request.user, request.password);
+        for (const auto& header : request.headers)
+            client.setHeader(header.first, header.second);
+        DLHTTPMultiResponse response;
+        static_cast<DLHTTPResponse&>(response) = client.get(request.url);
+        DLHTTPRequest next;
+        verdict = verdictForLookUp(response, recipient, since, knownIds, &next);
+        if (next.url.isEmpty())
+            return verdict;
+        request = next;
+    }
+    verdict.kind = KRTSMSVerdict::Uncertain;
+    verdict.message = QStringLiteral("The message list has too many pages.");
     return verdict;
 }
 
@@ -167,8 +305,17 @@ bool KRTAbstractSMSService::transportVerdict(const DLHTTPMultiResponse& response
         }
         return true;
     }
-    if (response.statusCode == 429 || response.statusCode >= 500) {
-        // Not processed (or the server failed before it could be): another attempt is safe.
+    if (response.statusCode >= 500 && !(response.statusCode == 503 && !response.retryAfter.isEmpty())) {
+        // A proxy or load balancer can fail on the way back after the provider made the
+        // message: sent again only after a look-up says it is not there.
+        verdict->kind = KRTSMSVerdict::Uncertain;
+        verdict->lookUpFirst = true;
+        verdict->code = QString::number(response.statusCode);
+        verdict->message = localized(QStringLiteral("Delivery.ServerFailed")).arg(response.statusCode);
+        return true;
+    }
+    if (response.statusCode == 429 || response.statusCode == 503) {
+        // Not processed (too many requests, or unavailable with a time to come back).
         verdict->kind = KRTSMSVerdict::Retry;
         verdict->code = QString::number(response.statusCode);
         verdict->message = QStringLiteral("HTTP status %1").arg(response.statusCode);
@@ -259,52 +406,6 @@ bool KRTAbstractSMSService::databaseTakesNotes(const QList<GWPhone*>& numbers)
                        error.reason());
         return false;
     }
-}
-
-bool KRTAbstractSMSService::saveSMSAsNoteOrAlert(const QString& sms, GWPhone* phone)
-{
-    GWContact* contact = phone->contact();
-    try {
-        saveSMSAsNote(sms, contact);
-        return true;
-    } catch (const DLException& error) {
-        ++m_unnotedCount;
-        showErrorAlert(localized(QStringLiteral("Delivery.NoteNotSaved"))
-                           .arg(contact ? contact->name() : QString(), phone->phoneNumber()),
-                       error.reason());
-        return false;
-    }
-}
-
-void KRTAbstractSMSService::showRequestFailure(const DLHTTPResponse& response, GWPhone* phone, const QString& serverURL)
-{
-    GWContact* contact = phone->contact();
-    const QString name = contact ? contact->name() : QString();
-    if (response.failed()) {
-        showErrorAlert(localized(QStringLiteral("Delivery.NoAnswer"))
-                           .arg(name, phone->phoneNumber(), DLHTTPClient::redactedURL(serverURL)),
-                       response.errorText);
-        return;
-    }
-    QString text
-        = localized(QStringLiteral("Delivery.Refused")).arg(name, phone->phoneNumber()).arg(response.statusCode);
-    const QString message = replyMessage(response.body);
-    if (!message.isEmpty())
-        text += QStringLiteral("\n") + message;
-    showErrorAlert(text);
-}
-
-QString KRTAbstractSMSService::replyMessage(const QByteArray& body)
-{
-    const QJsonDocument json = QJsonDocument::fromJson(body);
-    if (json.isObject())
-        return json.object().value(QStringLiteral("message")).toString().left(300);
-    QString text = QString::fromUtf8(body.left(4096));
-    // A web page (a proxy's error page) says its words without the markup.
-    if (text.trimmed().startsWith(QLatin1Char('<')))
-        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    text = text.simplified();
-    return text.size() > 300 ? text.left(300) + QChar(0x2026) : text;
 }
 
 void KRTAbstractSMSService::showSuccessAlert()

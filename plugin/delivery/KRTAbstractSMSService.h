@@ -1,5 +1,6 @@
 #pragma once
 
+#include <DLMergeEngine.h>
 #include <DLMergeTemplate.h>
 
 #include <QList>
@@ -38,6 +39,12 @@ struct KRTSMSVerdict
     QString message;
     int retryAfterMs = -1;
     bool optedOut = false; // Rejected because the recipient replied STOP: no later send texts them
+    // Rejected: a refusal of the account (login, sender, suspension), not of this recipient;
+    // the send stops and the recipient stays to be sent once it is mended.
+    bool accountRefused = false;
+    // Uncertain: the server failed after the request reached it (5xx); a service that can
+    // look the message up does so, and sends again only when it is not there.
+    bool lookUpFirst = false;
 };
 
 // A delivery service: for each phone entry it merges the message for that contact, hands
@@ -55,11 +62,25 @@ public:
     KRTAbstractSMSService(const KRTAbstractSMSService&) = delete;
     KRTAbstractSMSService& operator=(const KRTAbstractSMSService&) = delete;
 
-    // `content` holds merge tokens as "<$identifier$>". Reports its outcome in alerts.
+    // `content` holds merge tokens as "<$identifier$>". Reports its outcome in alerts. The
+    // services send it as a send job, through the one engine every send takes.
     virtual void sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers);
 
     // The content merged against "contact", "me" (the signed-in user's contact) and "rightNow".
+    // A merge past the limits below throws DLMergeError naming the template and the recipient.
     QString mergeSMSContent(const QString& content, GWContact* contact) const;
+    // What one message's merge may make and take: far past any service's limit, so only a
+    // runaway template (sections nested over to-many relationships) meets them.
+    static constexpr qsizetype MaximumMergeLength = 100000;
+    static constexpr int MaximumMergeMilliseconds = 5000;
+    static void limitMerge(DLMergeEngine& engine);
+    // The merge's failure said for the template (the stored one with this text, or the
+    // typed message) and the recipient.
+    static QString mergeFailure(const QString& content, const QString& recipientName, const QString& reason);
+    // The most characters one message may have for the service ("twilio": 1,600); 0: no limit.
+    static qsizetype maximumMessageLength(const QString& serviceIdentifier);
+    // Why a merged message cannot go to the service (too long), or empty.
+    static QString lengthRefusal(const QString& serviceIdentifier, const QString& merged);
     // Those named objects for one recipient.
     static QVariantMap mergeObjectForContact(GWContact* contact);
     // A new note on the contact holding the merged text, filed under "SMS", saved.
@@ -82,8 +103,6 @@ public:
     virtual bool prepareForJob(QString* reason);
     // Whether messages go out as HTTP requests (several may be in flight), or through deliverMessage().
     virtual bool sendsOverNetwork() const;
-    // Whether a refused message stops the rest of the send.
-    virtual bool stopsAtRejection() const;
     // The number as the provider gets it.
     virtual QString numberForProvider(const QString& number) const;
     // The request for one message; false with `refusal` when it cannot go out at all.
@@ -95,13 +114,29 @@ public:
     virtual KRTSMSVerdict deliverMessage(const QString& numberSent, const QString& text);
     // Whether an uncertain message arrived after all: Accepted with its id, NotSent when the
     // provider provably has no such message, Uncertain when it cannot tell. `knownIds` are
-    // message ids the journal already gave to other recipients.
-    virtual KRTSMSVerdict lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
-                                        const QSet<QString>& knownIds);
+    // message ids the journal already gave to other recipients. Blocks; through the two below.
+    KRTSMSVerdict lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
+                                const QSet<QString>& knownIds);
+    // Whether the provider can be asked about a message at all.
+    virtual bool canLookUp() const;
+    // The first request of a look-up of the recipient's message sent since `since`; false
+    // when the service cannot ask.
+    virtual bool lookUpRequest(const KRTSendRecipient& recipient, const QDateTime& since, DLHTTPRequest* request) const;
+    // What one reply of a look-up says (the verdicts of lookUpMessage); when the answer may be
+    // on a later page, Uncertain with that page's request in `nextPage`.
+    virtual KRTSMSVerdict verdictForLookUp(const DLHTTPMultiResponse& response, const KRTSendRecipient& recipient,
+                                           const QDateTime& since, const QSet<QString>& knownIds,
+                                           DLHTTPRequest* nextPage) const;
     // The note for a delivered message, filed under "SMS" and not yet saved.
     GWNote* makeSMSNote(const QString& sms, GWContact* contact);
 
 protected:
+    // sendSMSWithContent of a service: a job of these phones, journaled and run to its end
+    // one message after the other, then the success alert (unless `successAlert` is false,
+    // as for the Messages app) or the summary in an error alert.
+    void sendThroughJob(const QString& identifier, const QString& content, const QList<GWPhone*>& numbers,
+                        bool stopAtFirstRefusal, bool successAlert);
+
     // The verdict of what the transport and the HTTP status alone say; false when the
     // service has to read the reply.
     static bool transportVerdict(const DLHTTPMultiResponse& response, KRTSMSVerdict* verdict);
@@ -115,13 +150,6 @@ protected:
     // Before the first message: a database that takes no write now would lose every note,
     // so nothing is sent (after the alert). A busy database is waited for.
     static bool databaseTakesNotes(const QList<GWPhone*>& numbers);
-    // saveSMSAsNote for an accepted message; when the note cannot be saved the alert names
-    // the contact and number that were texted without one, and the answer is false.
-    bool saveSMSAsNoteOrAlert(const QString& sms, GWPhone* phone);
-    // A request that failed or whose reply is not 2xx, said for its recipient.
-    static void showRequestFailure(const DLHTTPResponse& response, GWPhone* phone, const QString& serverURL);
-    // What a reply body says in words: its JSON "message", else its text, shortened.
-    static QString replyMessage(const QByteArray& body);
     // "Wrenlo" with the looked-up success message.
     static void showSuccessAlert();
     // A text of the plug-in's table "Localizable".

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -155,6 +156,19 @@ bool KRTTwilioSMSService::requestForMessage(const QString& numberSent, const QSt
     return true;
 }
 
+QString KRTTwilioSMSService::accountRefusal(int httpStatus, int code)
+{
+    // 20003 authentication, 20404 no such account; 21212, 21606, 21659 a sender the account
+    // cannot send from; 20005 and 30002 an account that is not active.
+    if (httpStatus == 401 || httpStatus == 403 || code == 20003 || code == 20404 || httpStatus == 404)
+        return QStringLiteral("Twilio.AccountNotAuthenticated");
+    if (code == 21212 || code == 21606 || code == 21659)
+        return QStringLiteral("Twilio.SenderRefused");
+    if (code == 20005 || code == 30002)
+        return QStringLiteral("Twilio.AccountInactive");
+    return {};
+}
+
 KRTSMSVerdict KRTTwilioSMSService::verdictForReply(const DLHTTPMultiResponse& response) const
 {
     KRTSMSVerdict verdict;
@@ -162,25 +176,34 @@ KRTSMSVerdict KRTTwilioSMSService::verdictForReply(const DLHTTPMultiResponse& re
         return verdict;
     QJsonParseError parseError;
     const QJsonDocument reply = QJsonDocument::fromJson(response.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !reply.isObject()) {
+    const bool readable = parseError.error == QJsonParseError::NoError && reply.isObject();
+    const bool success = response.statusCode >= 200 && response.statusCode <= 299;
+    if (!readable && success) {
         // Something answered, but not Twilio's way: the message may or may not exist.
         verdict.kind = KRTSMSVerdict::Uncertain;
         verdict.message = localized(QStringLiteral("Twilio.ResponseUnreadable"));
         return verdict;
     }
     const QJsonObject object = reply.object();
-    if (object.value(QStringLiteral("status")).isDouble()) {
+    if (object.value(QStringLiteral("status")).isDouble() || !success) {
+        // Refused (3xx and 4xx were not processed): Twilio's code, else the status.
         verdict.kind = KRTSMSVerdict::Rejected;
         const QJsonValue code = object.value(QStringLiteral("code"));
-        verdict.code = code.isDouble() ? QString::number(code.toInteger()) : code.toString();
+        const QJsonValue status = object.value(QStringLiteral("status"));
+        verdict.code = code.isDouble() ? QString::number(code.toInteger())
+            : code.isString()          ? code.toString()
+            : status.isDouble()        ? QString::number(status.toInteger())
+                                       : QString::number(response.statusCode);
         verdict.message = object.value(QStringLiteral("message")).toString();
+        if (verdict.message.isEmpty())
+            verdict.message = QStringLiteral("HTTP status %1").arg(response.statusCode);
         verdict.optedOut = code.toInt() == kTwilioUnsubscribedCode;
-        return verdict;
-    }
-    if (response.statusCode < 200 || response.statusCode > 299) {
-        verdict.kind = KRTSMSVerdict::Rejected;
-        verdict.code = QString::number(response.statusCode);
-        verdict.message = QStringLiteral("HTTP status %1").arg(response.statusCode);
+        // The account, not this recipient: it stays to be sent once the account is mended.
+        const QString fix = accountRefusal(int(response.statusCode), code.toInt());
+        if (!fix.isEmpty()) {
+            verdict.accountRefused = true;
+            verdict.message = localized(fix).arg(verdict.message, m_fromNumber);
+        }
         return verdict;
     }
     verdict.kind = KRTSMSVerdict::Accepted;
@@ -188,24 +211,34 @@ KRTSMSVerdict KRTTwilioSMSService::verdictForReply(const DLHTTPMultiResponse& re
     return verdict;
 }
 
-KRTSMSVerdict KRTTwilioSMSService::lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
-                                                 const QSet<QString>& knownIds)
+bool KRTTwilioSMSService::lookUpRequest(const KRTSendRecipient& recipient, const QDateTime& since,
+                                        DLHTTPRequest* request) const
+{
+    const QDateTime from = since.isValid() ? since.toUTC() : QDateTime::currentDateTimeUtc().addDays(-1);
+    QUrl url(m_url);
+    url.setQuery(listQuery(recipient.numberSent, m_fromNumber, from.date()));
+    *request = listPageRequest(url.toString(QUrl::FullyEncoded));
+    return true;
+}
+
+DLHTTPRequest KRTTwilioSMSService::listPageRequest(const QString& url) const
+{
+    DLHTTPRequest request;
+    request.url = url;
+    request.authenticate = true;
+    request.user = m_sid;
+    request.password = m_secret;
+    request.headers = {{"Accept", "application/json"}};
+    request.timeoutMs = requestTimeout();
+    return request;
+}
+
+KRTSMSVerdict KRTTwilioSMSService::verdictForLookUp(const DLHTTPMultiResponse& response,
+                                                    const KRTSendRecipient& recipient, const QDateTime& since,
+                                                    const QSet<QString>& knownIds, DLHTTPRequest* nextPage) const
 {
     KRTSMSVerdict verdict;
     verdict.kind = KRTSMSVerdict::Uncertain;
-    const QDateTime from = since.isValid() ? since.toUTC() : QDateTime::currentDateTimeUtc().addDays(-1);
-    const QString url = m_url
-        + QStringLiteral("?To=%1&From=%2&DateSent%3E=%3")
-              .arg(QString::fromLatin1(DLHTTPClient::percentEncoded(recipient.numberSent.toUtf8())),
-                   QString::fromLatin1(DLHTTPClient::percentEncoded(m_fromNumber.toUtf8())),
-                   from.date().toString(Qt::ISODate));
-    DLHTTPClient client;
-    client.setTimeout(requestTimeout());
-    client.setBasicAuthentication(m_sid, m_secret);
-    client.setHeader("Accept", "application/json");
-    // Only Twilio itself, asked with the account, answers for a message.
-    client.setFollowsRedirects(false);
-    const DLHTTPResponse response = client.get(url);
     if (response.failed() || response.statusCode != 200) {
         verdict.message
             = response.failed() ? response.errorText : QStringLiteral("HTTP status %1").arg(response.statusCode);
@@ -216,6 +249,7 @@ KRTSMSVerdict KRTTwilioSMSService::lookUpMessage(const KRTSendRecipient& recipie
         verdict.message = localized(QStringLiteral("Twilio.ResponseUnreadable"));
         return verdict;
     }
+    const QDateTime from = since.isValid() ? since.toUTC() : QDateTime::currentDateTimeUtc().addDays(-1);
     // Twilio keeps the time to the second; a message made in that second counts.
     const QDateTime earliest = from.addSecs(-1);
     for (const QJsonValue& value : page.object().value(QStringLiteral("messages")).toArray()) {
@@ -231,104 +265,35 @@ KRTSMSVerdict KRTTwilioSMSService::lookUpMessage(const KRTSendRecipient& recipie
         verdict.messageId = sid;
         return verdict;
     }
-    // Twilio makes the message when it takes the request: none listed, none sent.
-    verdict.kind = KRTSMSVerdict::NotSent;
+    const QString next = page.object().value(QStringLiteral("next_page_uri")).toString();
+    if (next.isEmpty()) {
+        // Twilio makes the message when it takes the request: none listed, none sent.
+        verdict.kind = KRTSMSVerdict::NotSent;
+        return verdict;
+    }
+    // A later page of the same list on the same server; anything else is not followed.
+    const QUrl base(m_url);
+    const QUrl resolved = base.resolved(QUrl(next));
+    if (resolved.scheme() != base.scheme() || resolved.host() != base.host() || resolved.port() != base.port()
+        || resolved.path() != base.path()) {
+        verdict.message = QStringLiteral("The message list points elsewhere.");
+        return verdict;
+    }
+    *nextPage = listPageRequest(resolved.toString(QUrl::FullyEncoded));
     return verdict;
+}
+
+QUrlQuery KRTTwilioSMSService::listQuery(const QString& to, const QString& from, const QDate& sentSince)
+{
+    // Values go in encoded: QUrlQuery leaves a "+" as it is, which the server reads as a space.
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("To"), QString::fromLatin1(DLHTTPClient::percentEncoded(to.toUtf8())));
+    query.addQueryItem(QStringLiteral("From"), QString::fromLatin1(DLHTTPClient::percentEncoded(from.toUtf8())));
+    query.addQueryItem(QStringLiteral("DateSent>"), sentSince.toString(Qt::ISODate));
+    return query;
 }
 
 void KRTTwilioSMSService::sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers)
 {
-    setAcceptedCount(0);
-    const QVariantMap values
-        = KRTDefaults::sharedDefaults()->connectionValues().value(QString::fromLatin1(kServiceTwilio)).toMap();
-    const QString sid = values.value(QStringLiteral("sid")).toString();
-    const QString secret = values.value(QStringLiteral("secret")).toString();
-    const QString fromNumber = values.value(QStringLiteral("fromNumber")).toString();
-
-    const QString server = serverURL();
-    if (!isAcceptableServerURL(server)) {
-        showErrorAlert(localized(QStringLiteral("Twilio.InsecureServer")).arg(DLHTTPClient::redactedURL(server)));
-        return;
-    }
-    const QString url = messagesURL(server, sid);
-
-    // One client for the whole send keeps one connection alive.
-    DLHTTPClient client;
-    client.setTimeout(requestTimeout());
-    client.setBasicAuthentication(sid, secret);
-    client.setHeader("Accept", "application/json");
-
-    if (!databaseTakesNotes(numbers))
-        return;
-
-    // Twilio takes E.164; a number that cannot be understood is skipped before anything
-    // goes out, never guessed.
-    DLPObjectContext* context = numbers.isEmpty() ? nullptr : numbers.first()->objectContext();
-    KRTOptOutList optOuts(context);
-    const KRTRecipientChecks checks(QString::fromLatin1(kServiceTwilio), KRTDefaults::sharedDefaults()->phoneRegion(),
-                                    optOuts.numbers());
-    QList<GWPhone*> sendable;
-    QStringList toNumbers;
-    QStringList skipped;
-    for (GWPhone* phone : numbers) {
-        const KRTPhoneNumber to = checks.check(phone->phoneNumber());
-        if (to.isValid()) {
-            sendable << phone;
-            toNumbers << to.number;
-        } else {
-            skipped << KRTRecipientNumber::skippedLine(phone->contact() ? phone->contact()->name() : QString(),
-                                                       phone->phoneNumber(), to);
-        }
-    }
-    if (!skipped.isEmpty())
-        showErrorAlert(localized(QStringLiteral("Numbers.Skipped")).arg(skipped.join(QLatin1Char('\n'))));
-
-    int accepted = 0;
-    int handled = int(skipped.size());
-    for (qsizetype i = 0; i < sendable.size(); ++i) {
-        GWPhone* phone = sendable.at(i);
-        GWContact* contact = phone->contact();
-        const QString merged = mergeSMSContent(content, contact);
-        const DLHTTPResponse response = client.postForm(url,
-                                                        {{QStringLiteral("To"), toNumbers.at(i)},
-                                                         {QStringLiteral("From"), fromNumber},
-                                                         {QStringLiteral("Body"), merged}});
-        ++handled;
-        if (!response.succeeded()) {
-            // The recipient replied STOP: no later send may text them again.
-            const QJsonObject error = QJsonDocument::fromJson(response.body).object();
-            if (!response.failed() && error.value(QStringLiteral("code")).toInt() == kTwilioUnsubscribedCode)
-                optOuts.record(toNumbers.at(i), QString::fromLatin1(kServiceTwilio), kTwilioUnsubscribedCode,
-                               error.value(QStringLiteral("message")).toString());
-            reportProgress(handled, int(numbers.size()), contact);
-            showRequestFailure(response, phone, server);
-            return;
-        }
-        // Only a JSON object is a reply; anything else says nothing about delivery.
-        QJsonParseError parseError;
-        const QJsonDocument reply = QJsonDocument::fromJson(response.body, &parseError);
-        if (parseError.error != QJsonParseError::NoError || !reply.isObject()) {
-            reportProgress(handled, int(numbers.size()), contact);
-            showErrorAlert(localized(QStringLiteral("Twilio.ResponseUnreadable")));
-            return;
-        }
-        const QJsonObject object = reply.object();
-        if (object.value(QStringLiteral("status")).isDouble()) {
-            // The recipient replied STOP: no later send may text them again.
-            if (object.value(QStringLiteral("code")).toInt() == kTwilioUnsubscribedCode)
-                optOuts.record(toNumbers.at(i), QString::fromLatin1(kServiceTwilio), kTwilioUnsubscribedCode,
-                               object.value(QStringLiteral("message")).toString());
-            reportProgress(handled, int(numbers.size()), contact);
-            showErrorAlert(object.value(QStringLiteral("message")).toString());
-            return;
-        }
-        // Accepted: it counts as sent even when its note then fails.
-        setAcceptedCount(++accepted);
-        const bool noted = saveSMSAsNoteOrAlert(merged, phone);
-        reportProgress(handled, int(numbers.size()), contact);
-        if (!noted)
-            return;
-    }
-    if (accepted == numbers.size())
-        showSuccessAlert();
+    sendThroughJob(QString::fromLatin1(kServiceTwilio), content, numbers, true, true);
 }

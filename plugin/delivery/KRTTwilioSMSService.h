@@ -2,6 +2,10 @@
 
 #include "KRTAbstractSMSService.h"
 
+#include <DLHTTPMultiClient.h>
+
+#include <QUrlQuery>
+
 // Sends each message as one form POST to the Twilio REST API with the stored account,
 // and stops at the first message that is not accepted.
 class KRTTwilioSMSService : public KRTAbstractSMSService
@@ -18,16 +22,24 @@ public:
 
     bool prepareForJob(QString* reason) override;
     bool sendsOverNetwork() const override { return true; }
-    bool stopsAtRejection() const override { return true; }
     // E.164 through the default region; a number that cannot be understood stays as it is
     // and is refused by requestForMessage().
     QString numberForProvider(const QString& number) const override;
     bool requestForMessage(const QString& numberSent, const QString& text, DLHTTPRequest* request,
                            KRTSMSVerdict* refusal) const override;
     KRTSMSVerdict verdictForReply(const DLHTTPMultiResponse& response) const override;
-    // Asks the Messages list resource for messages to the number since `since`.
-    KRTSMSVerdict lookUpMessage(const KRTSendRecipient& recipient, const QDateTime& since,
-                                const QSet<QString>& knownIds) override;
+    // Asks the Messages list resource for messages to the number since `since`, page by page.
+    bool canLookUp() const override { return true; }
+    bool lookUpRequest(const KRTSendRecipient& recipient, const QDateTime& since,
+                       DLHTTPRequest* request) const override;
+    KRTSMSVerdict verdictForLookUp(const DLHTTPMultiResponse& response, const KRTSendRecipient& recipient,
+                                   const QDateTime& since, const QSet<QString>& knownIds,
+                                   DLHTTPRequest* nextPage) const override;
+    // The text key of the sentence for a refusal of the account (not of a recipient), or empty.
+    static QString accountRefusal(int httpStatus, int code);
+
+    // The Messages list's query for messages to `to` from `from` sent since that day.
+    static QUrlQuery listQuery(const QString& to, const QString& from, const QDate& sentSince);
 
     // The message resource's "status" ("queued", "sent", "delivered", "undelivered", "failed", ...)
     // and "error_code"; false with `failure` when it cannot be read. Needs prepareForJob().
@@ -37,6 +49,7 @@ public:
 
 private:
     QString region() const;
+    DLHTTPRequest listPageRequest(const QString& url) const;
 
     QString m_sid;
     QString m_secret;

@@ -1,5 +1,7 @@
 #include "KRTWhateverMobileSMSService.h"
 
+#include <QRegularExpression>
+
 #include "KRTDefaults.h"
 
 #include <DLHTTPClient.h>
@@ -89,6 +91,8 @@ bool KRTWhateverMobileSMSService::requestForMessage(const QString& numberSent, c
     }
     request->url = requestURL(m_server, m_user, m_password, m_fromNumber, numberSent, text);
     request->post = false;
+    // The GET makes the message: never sent again by the network library on its own.
+    request->makesSomething = true;
     return true;
 }
 
@@ -107,60 +111,17 @@ KRTSMSVerdict KRTWhateverMobileSMSService::verdictForReply(const DLHTTPMultiResp
     verdict.code = QString::number(response.statusCode);
     verdict.message
         = reply.trimmed().isEmpty() ? QStringLiteral("HTTP status %1").arg(response.statusCode) : reply.trimmed();
+    // A refused login is the account's, not this recipient's.
+    static const QRegularExpression login(QStringLiteral("\\b(user|login|password|account)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (response.statusCode == 401 || response.statusCode == 403 || login.match(verdict.message).hasMatch()) {
+        verdict.accountRefused = true;
+        verdict.message = localized(QStringLiteral("WhateverMobile.AccountRefused")).arg(verdict.message.left(200));
+    }
     return verdict;
 }
 
 void KRTWhateverMobileSMSService::sendSMSWithContent(const QString& content, const QList<GWPhone*>& numbers)
 {
-    setAcceptedCount(0);
-    const QVariantMap values
-        = KRTDefaults::sharedDefaults()->connectionValues().value(QString::fromLatin1(kServiceWhateverMobile)).toMap();
-    const QString user = values.value(QStringLiteral("user")).toString();
-    const QString password = values.value(QStringLiteral("password")).toString();
-    const QString fromNumber = values.value(QStringLiteral("fromNumber")).toString();
-    const QString server = serverURL();
-
-    DLHTTPClient client;
-    client.setTimeout(requestTimeout());
-    // The query carries the password: a redirect must not take it elsewhere.
-    client.setFollowsRedirects(false);
-    if (!databaseTakesNotes(numbers))
-        return;
-
-    int accepted = 0;
-    int handled = 0;
-    for (GWPhone* phone : numbers) {
-        GWContact* contact = phone->contact();
-        const QString merged = mergeSMSContent(content, contact);
-        const QString number = normalizedNumber(phone->phoneNumber());
-        ++handled;
-
-        // The interface takes Latin-1 only; a lossy body would deliver a different text.
-        const QString outside = charactersOutsideLatin1(merged);
-        if (!outside.isEmpty()) {
-            showErrorAlert(localized(QStringLiteral("WhateverMobile.NotLatin1"))
-                               .arg(contact ? contact->name() : QString(), phone->phoneNumber(), outside));
-            reportProgress(handled, int(numbers.size()), contact);
-            continue;
-        }
-
-        const DLHTTPResponse response = client.get(requestURL(server, user, password, fromNumber, number, merged));
-        if (!response.succeeded()) {
-            reportProgress(handled, int(numbers.size()), contact);
-            showRequestFailure(response, phone, server);
-            return;
-        }
-        bool noted = true;
-        if (response.body.startsWith("id=")) {
-            setAcceptedCount(++accepted);
-            noted = saveSMSAsNoteOrAlert(merged, phone);
-        } else {
-            showErrorAlert(replyMessage(response.body));
-        }
-        reportProgress(handled, int(numbers.size()), contact);
-        if (!noted)
-            return;
-    }
-    if (accepted == numbers.size())
-        showSuccessAlert();
+    sendThroughJob(QString::fromLatin1(kServiceWhateverMobile), content, numbers, false, true);
 }

@@ -1,6 +1,7 @@
 #include "KRTScheduledSendJob.h"
 
 #include "KRTAbstractSMSService.h"
+#include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendJobs.h"
 #include "KRTSendJournal.h"
@@ -104,33 +105,38 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
         return false;
     auto entry = std::make_unique<Running>();
     entry->journal = std::make_unique<KRTSendJournal>(context);
-    const std::optional<KRTSendJob> job = entry->journal->job(jobId);
-    std::unique_ptr<KRTAbstractSMSService> service
-        = job ? KRTAbstractSMSService::serviceForIdentifier(job->service) : nullptr;
-    if (!service || job->state != QLatin1String(KRTSendJob::Running))
+    // The same road as every other resume; other senders (workers) may share the job.
+    KRTSendJobs::ResumeOptions options;
+    options.shared = true;
+    QString refusal;
+    std::unique_ptr<KRTSendJobRunner> started;
+    try {
+        started = KRTSendJobs::resume(entry->journal.get(), jobId, options, &refusal);
+    } catch (const DLException& error) {
+        refusal = error.reason();
+    }
+    if (!started) {
+        KRT_LOG_WARNING(QStringLiteral("Send job %1 could not start: %2").arg(jobId).arg(refusal));
         return false;
-    KRTSendJobs::fileNotesThrough(entry->journal.get(), service.get());
-    auto* runner = new KRTSendJobRunner(entry->journal.get(), std::move(service), jobId,
-                                        KRTSendJobRunner::settingsForService(job->service));
+    }
+    KRTSendJobRunner* runner = started.release();
     entry->runner = runner;
+    KRTQuitWhileSending::watch(runner);
     Running* held = entry.release();
     running().insert(jobId, held);
+    // The journal goes with its runner, however the runner ends (finished, or deleted before).
+    QObject::connect(runner, &QObject::destroyed, [jobId, held] {
+        if (running().value(jobId) == held)
+            running().remove(jobId);
+        delete held;
+    });
     QObject::connect(runner, &KRTSendJobRunner::finished, runner, [jobId, held] {
-        running().remove(jobId);
+        if (running().value(jobId) == held)
+            running().remove(jobId);
         DLNotificationCenter::defaultCenter()->postNotificationName(
             QString::fromLatin1(KRTScheduledSendDidChangeNotification));
         held->runner->deleteLater();
-        // The journal outlives the runner's last step.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [held] { delete held; }, Qt::QueuedConnection);
     });
-    if (!runner->start()) {
-        KRT_LOG_WARNING(QStringLiteral("Send job %1 could not start: %2").arg(jobId).arg(runner->stopReason()));
-        running().remove(jobId);
-        delete runner;
-        delete held;
-        return false;
-    }
     DLNotificationCenter::defaultCenter()->postNotificationName(
         QString::fromLatin1(KRTScheduledSendDidChangeNotification));
     return true;

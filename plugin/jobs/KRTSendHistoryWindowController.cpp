@@ -2,6 +2,7 @@
 
 #include "KRTAbstractSMSService.h"
 #include "KRTDeliveryStatus.h"
+#include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
 #include "KRTSendJobs.h"
 #include "KRTScheduledSendJob.h"
@@ -15,12 +16,15 @@
 #include <DLException.h>
 #include <DLNotificationCenter.h>
 #include <DLPObjectContext.h>
+#include <GWContact.h>
 #include <TKAlert.h>
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMap>
+#include <QShortcut>
 #include <QMenu>
 #include <QPushButton>
 #include <QApplication>
@@ -69,8 +73,8 @@ bool isWaitingToStart(const KRTSendJob& job)
     const int started = job.count(KRTSendRecipient::Accepted) + job.count(KRTSendRecipient::Rejected)
         + job.count(KRTSendRecipient::InFlight) + job.count(KRTSendRecipient::Claimed)
         + job.count(KRTSendRecipient::Uncertain);
-    return job.state == QLatin1String(KRTSendJob::Running) && job.startAt.isValid()
-        && job.startAt > KRTScheduledSendJob::now() && started == 0 && job.count(KRTSendRecipient::Pending) > 0;
+    return job.state == KRTSendJob::Running && job.startAt.isValid() && job.startAt > KRTScheduledSendJob::now()
+        && started == 0 && job.count(KRTSendRecipient::Pending) > 0;
 }
 
 } // namespace
@@ -86,6 +90,29 @@ KRTSendHistoryWindowController::~KRTSendHistoryWindowController()
     m_askingPool.waitForDone();
     KRTPluginSession::sharedPluginSession()->unregisterSessionObject(this);
 }
+
+namespace {
+
+// Where a recipient's message is, for the counts: queued, sent, delivered, failed, undelivered,
+// refused (by the service, or a number that cannot be texted) or optedOut.
+QString outcomeOf(const KRTSendRecipient& r)
+{
+    const KRTRecipientState state = r.state;
+    const bool optedOut = r.errorCode == QLatin1String("21610")
+        || (state == KRTSendRecipient::Skipped && r.skipReason.contains(QLatin1String("opted out")));
+    if (optedOut)
+        return QStringLiteral("optedOut");
+    if (state == KRTSendRecipient::Rejected || state == KRTSendRecipient::Skipped)
+        return QStringLiteral("refused");
+    if (state != KRTSendRecipient::Accepted)
+        return QStringLiteral("queued");
+    if (r.deliveryStatus == QLatin1String("delivered") || r.deliveryStatus == QLatin1String("failed")
+        || r.deliveryStatus == QLatin1String("undelivered"))
+        return r.deliveryStatus;
+    return QStringLiteral("sent");
+}
+
+} // namespace
 
 QString KRTSendHistoryWindowController::text(const QString& key) const
 {
@@ -163,6 +190,10 @@ void KRTSendHistoryWindowController::build()
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
+    m_counts = new QLabel(m_window.get());
+    m_counts->setObjectName(QStringLiteral("jobCountsLabel"));
+    m_counts->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_counts);
     auto* buttons = new QHBoxLayout;
     m_status = new QLabel(m_window.get());
     m_status->setWordWrap(true);
@@ -178,12 +209,22 @@ void KRTSendHistoryWindowController::build()
     m_delivery->setObjectName(QStringLiteral("deliveryStatusButton"));
     buttons->addWidget(m_delivery);
     connect(m_delivery, &QPushButton::clicked, this, &KRTSendHistoryWindowController::askDeliveryStatus);
+    m_sendAgain = new QPushButton(text(QStringLiteral("History.SendAgain")), m_window.get());
+    m_sendAgain->setObjectName(QStringLiteral("sendAgainButton"));
+    connect(m_sendAgain, &QPushButton::clicked, this, &KRTSendHistoryWindowController::sendAgainToTheFailed);
+    buttons->addWidget(m_sendAgain);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_resume);
     layout->addLayout(buttons);
     m_window->resize(820, 520);
 
+    // Escape closes it, as it closes the other windows of the plug-in.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
+    connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);
     connect(m_jobs, &QTableWidget::itemSelectionChanged, this, [this] {
+        // The status line spoke of the job chosen before.
+        if (!isSending())
+            m_status->clear();
         showRecipients();
         updateButtons();
     });
@@ -209,13 +250,14 @@ void KRTSendHistoryWindowController::refresh()
     m_jobs->setRowCount(int(jobs.size()));
     for (int row = 0; row < jobs.size(); ++row) {
         const KRTSendJob& job = jobs.at(row);
-        setRow(
-            m_jobs, row,
-            {QString::number(job.id), timeText(job.createdAt), timeText(job.startAt), job.createdBy, text(job.service),
-             text(QStringLiteral("History.State.") + (isWaitingToStart(job) ? QStringLiteral("waiting") : job.state)),
-             text(QStringLiteral("History.Counts")).arg(job.count(KRTSendRecipient::Accepted)).arg(job.total),
-             job.stopReason},
-            job.id);
+        setRow(m_jobs, row,
+               {QString::number(job.id), timeText(job.createdAt), timeText(job.startAt), job.createdBy,
+                text(job.service),
+                text(QStringLiteral("History.State.")
+                     + (isWaitingToStart(job) ? QStringLiteral("waiting") : krtStateText(job.state))),
+                text(QStringLiteral("History.Counts")).arg(job.count(KRTSendRecipient::Accepted)).arg(job.total),
+                job.stopReason},
+               job.id);
     }
     fitColumns(m_jobs);
     selectJob(selected ? selected : (jobs.isEmpty() ? 0 : jobs.first().id));
@@ -251,12 +293,22 @@ void KRTSendHistoryWindowController::showRecipients()
                                                    : r.providerMessageId;
         if (!r.deliveryStatus.isEmpty())
             detail = KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode) + QStringLiteral(" \u00b7 ") + detail;
-        setRow(
-            m_recipients, row,
-            {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + r.state), detail, r.mergedText},
-            r.id);
+        setRow(m_recipients, row,
+               {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + krtStateText(r.state)),
+                detail, r.mergedText},
+               r.id);
     }
     fitColumns(m_recipients);
+    // The job's recipients by where their message is.
+    QMap<QString, int> counts;
+    for (const KRTSendRecipient& r : recipients)
+        ++counts[outcomeOf(r)];
+    QStringList parts;
+    for (const char* kind : {"queued", "sent", "delivered", "failed", "undelivered", "refused", "optedOut"})
+        if (counts.value(QString::fromLatin1(kind)) > 0 || qstrcmp(kind, "queued") == 0 || qstrcmp(kind, "sent") == 0)
+            parts << text(QStringLiteral("History.Count.") + QString::fromLatin1(kind))
+                         .arg(counts.value(QString::fromLatin1(kind)));
+    m_counts->setText(id ? parts.join(QStringLiteral(" \u00b7 ")) : QString());
 }
 
 bool KRTSendHistoryWindowController::isSending() const
@@ -271,9 +323,17 @@ void KRTSendHistoryWindowController::updateButtons()
         && job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain)
                 + job->count(KRTSendRecipient::Claimed) + job->count(KRTSendRecipient::InFlight)
             > 0;
-    m_resume->setEnabled(job && !isSending() && job->state != QLatin1String(KRTSendJob::Running)
-                         && job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Uncertain) > 0);
+    // A job whose sender is gone is resumable here as from the command line; a dry run never is.
+    m_resume->setEnabled(job && !isSending() && KRTSendJobs::isResumable(m_journal.get(), *job));
     m_cancel->setEnabled(job && open);
+    bool failed = false;
+    if (job && !isSending())
+        for (const KRTSendRecipient& r : m_journal->recipients(job->id)) {
+            const QString outcome = outcomeOf(r);
+            failed = failed || outcome == QLatin1String("failed") || outcome == QLatin1String("undelivered")
+                || outcome == QLatin1String("refused");
+        }
+    m_sendAgain->setEnabled(failed);
 }
 
 void KRTSendHistoryWindowController::resumeSelected()
@@ -283,19 +343,18 @@ void KRTSendHistoryWindowController::resumeSelected()
     if (!job || isSending())
         return;
     try {
-        std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service);
-        if (!service) {
-            m_status->setText(KRTSendJobs::refusalForService(job->service));
+        // The same road as every other resume: recovery, look-ups, then the runner.
+        QString refusal;
+        std::unique_ptr<KRTSendJobRunner> started
+            = KRTSendJobs::resume(m_journal.get(), id, KRTSendJobs::ResumeOptions(), &refusal);
+        if (!started) {
+            m_status->setText(refusal);
+            refresh();
             return;
         }
-        // What was in flight when it stopped is looked up before anything goes out.
-        m_journal->recoverAbandoned(id);
-        KRTSendJobs::fileNotesThrough(m_journal.get(), service.get());
-        KRTSendJobRunner::resolveUncertain(m_journal.get(), service.get(), id);
-        m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Running));
-        m_journal->setJobRunner(id, QString::fromLatin1(KRTSendJob::Local));
-        auto* runner = new KRTSendJobRunner(m_journal.get(), std::move(service), id,
-                                            KRTSendJobRunner::settingsForService(job->service), this);
+        KRTSendJobRunner* runner = started.release();
+        runner->setParent(this);
+        KRTQuitWhileSending::watch(runner);
         connect(runner, &KRTSendJobRunner::progress, this, [this](int handled, int total) {
             m_status->setText(
                 DLLocalizeString(QStringLiteral("KRTSendSMSWindowController"), QStringLiteral("Wrenlo.sendProgress"))
@@ -307,22 +366,60 @@ void KRTSendHistoryWindowController::resumeSelected()
             runner, &KRTSendJobRunner::finished, this,
             [this, runner, id] {
                 runner->deleteLater();
-                m_journal->setNoteMaker({});
-                m_status->setText(KRTSendJobs::summary(m_journal.get(), id, 5));
+                m_status->setText(KRTSendJobs::summary(m_journal.get(), id, 5, runner));
                 refresh();
             },
             Qt::QueuedConnection);
-        if (!runner->start()) {
-            m_journal->settleJob(id, runner->stopReason());
-            m_status->setText(runner->stopReason());
-            delete runner;
-            refresh();
-            return;
-        }
         m_runner = runner;
         refresh();
     } catch (const DLException& error) {
         KRT_LOG_WARNING(QStringLiteral("Resuming send job %1 failed: %2").arg(id).arg(error.reason()));
+        m_status->setText(error.reason());
+    }
+}
+
+void KRTSendHistoryWindowController::sendAgainToTheFailed()
+{
+    const qint64 id = selectedJob();
+    const std::optional<KRTSendJob> job = id && m_journal ? m_journal->job(id) : std::nullopt;
+    if (!job || isSending())
+        return;
+    DLPObjectContext* context = m_journal->context();
+    QList<GWContact*> contacts;
+    for (const KRTSendRecipient& r : m_journal->recipients(id)) {
+        const QString outcome = outcomeOf(r);
+        if (outcome != QLatin1String("failed") && outcome != QLatin1String("undelivered")
+            && outcome != QLatin1String("refused"))
+            continue;
+        if (auto* contact
+            = qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), r.contactId)))
+            contacts << contact;
+    }
+    if (contacts.isEmpty())
+        return;
+    TKAlertRequest request;
+    request.style = 1;
+    request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
+    request.informativeText = text(QStringLiteral("History.SendAgainQuestion")).arg(contacts.size());
+    request.buttons
+        = {text(QStringLiteral("History.SendAgainButton")), text(QStringLiteral("Wrenlo.mainCancelButton"))};
+    request.parent = m_window.get();
+    if (TKAlert::run(request) != TKAlert::FirstButtonReturn)
+        return;
+    try {
+        std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service);
+        if (!service) {
+            m_status->setText(KRTSendJobs::refusalForService(job->service));
+            return;
+        }
+        // Merged again for each of them; it starts as a stopped job that Resume sends.
+        const KRTSendJob again = KRTSendJobs::createJob(m_journal.get(), service.get(), job->service, job->content,
+                                                        contacts, KRTSendJobRunner::settingsForService(job->service));
+        m_journal->setJobState(again.id, KRTSendJob::Stopped, QString());
+        refresh();
+        selectJob(again.id);
+        resumeSelected();
+    } catch (const DLException& error) {
         m_status->setText(error.reason());
     }
 }
@@ -338,11 +435,10 @@ void KRTSendHistoryWindowController::cancelSelected()
             m_runner->cancel();
         } else if (isWaitingToStart(*job)) {
             // The host's cron job and the workers start only running jobs.
-            m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Stopped),
-                                   text(QStringLiteral("History.CancelledBeforeStart")));
-        } else if (job->state == QLatin1String(KRTSendJob::Running)) {
+            m_journal->setJobState(id, KRTSendJob::Stopped, text(QStringLiteral("History.CancelledBeforeStart")));
+        } else if (job->state == KRTSendJob::Running) {
             // Another window or the workers send it: they stop before their next request.
-            m_journal->setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled"));
+            m_journal->setJobState(id, KRTSendJob::Stopped, QStringLiteral("cancelled"));
         } else {
             // A stopped job: the rest is not sent. What may have arrived stays uncertain.
             m_journal->skipPending(id, text(QStringLiteral("History.CancelledReason")));

@@ -45,12 +45,18 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     QLabel* statusLabel() const { return m_status; }
     QPushButton* deliveryButton() const { return m_delivery; }
+    QPushButton* sendAgainButton() const { return m_sendAgain; }
+    // "3 queued · 10 sent · 7 delivered · ..." for the selected job.
+    QLabel* countsLabel() const { return m_counts; }
 
     void refresh();
     qint64 selectedJob() const;
     void selectJob(qint64 jobId);
     void resumeSelected();
     void cancelSelected();
+    // A new job of the selected job's recipients that did not get the message (refused, failed,
+    // undelivered), with its message, sent at once after asking.
+    void sendAgainToTheFailed();
     // Asks about the selected job's messages (every job's without a selection) off the main thread.
     void askDeliveryStatus();
     bool isSending() const;
@@ -74,6 +80,8 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_delivery = nullptr;
+    QPushButton* m_sendAgain = nullptr;
+    QLabel* m_counts = nullptr;
     QLabel* m_status = nullptr;
     // Delivery Status asks on a thread of its own; the window waits for it when it goes.
     QThreadPool m_askingPool;

@@ -8,9 +8,12 @@
 
 #include <KRTLog.h>
 
+#include <DLBundle.h>
 #include <DLException.h>
 #include <DLHTTPMultiClient.h>
 #include <DLPObjectContext.h>
+#include <GWContact.h>
+#include <GWNote.h>
 
 #include <QMetaObject>
 #include <QPointer>
@@ -49,7 +52,40 @@ KRTSendJobRunner::Settings KRTSendJobRunner::settingsForService(const QString& s
     settings.concurrency = qMax(1, intSetting(values, "concurrency", settings.concurrency));
     settings.maxAttempts = qMax(1, intSetting(values, "maxAttempts", settings.maxAttempts));
     settings.requestTimeoutMs = qMax(100, intSetting(values, "requestTimeoutMs", settings.requestTimeoutMs));
+    settings.lookUpGraceMs = intSetting(values, "lookUpGraceMs", settings.lookUpGraceMs);
+    settings.stopAtFirstRefusal = values.value(QStringLiteral("stopAtFirstRefusal")).toBool();
+    settings.quietHours = KRTQuietHours::fromSetting(KRTDefaults::sharedDefaults()->quietHours());
     return settings;
+}
+
+KRTSendJobRunner::Settings KRTSendJobRunner::settingsForJob(const KRTSendJob& job)
+{
+    Settings settings = settingsForService(job.service);
+    const QVariantMap& stored = job.settings;
+    bool ok = false;
+    const double rate = stored.value(QStringLiteral("messagesPerSecond")).toDouble(&ok);
+    if (ok && rate >= 0)
+        settings.messagesPerSecond = rate;
+    settings.concurrency = qMax(1, intSetting(stored, "concurrency", settings.concurrency));
+    if (stored.contains(QStringLiteral("stopAtFirstRefusal")))
+        settings.stopAtFirstRefusal = stored.value(QStringLiteral("stopAtFirstRefusal")).toBool();
+    return settings;
+}
+
+QVariantMap KRTSendJobRunner::storedSettings(const Settings& settings)
+{
+    return {{QStringLiteral("messagesPerSecond"), settings.messagesPerSecond},
+            {QStringLiteral("concurrency"), settings.concurrency},
+            {QStringLiteral("stopAtFirstRefusal"), settings.stopAtFirstRefusal}};
+}
+
+void KRTSendJobRunner::fileNotesThrough(KRTSendJournal* journal, KRTAbstractSMSService* service)
+{
+    DLPObjectContext* context = journal->context();
+    journal->setNoteMaker([context, service](qint64 contactId, const QString& message) -> DLPObject* {
+        auto* contact = qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), contactId));
+        return contact ? service->makeSMSNote(message, contact) : nullptr;
+    });
 }
 
 KRTSendJobRunner::KRTSendJobRunner(KRTSendJournal* journal, std::unique_ptr<KRTAbstractSMSService> service,
@@ -59,7 +95,7 @@ KRTSendJobRunner::KRTSendJobRunner(KRTSendJournal* journal, std::unique_ptr<KRTA
     , m_service(std::move(service))
     , m_jobId(jobId)
     , m_settings(settings)
-    , m_owner(KRTSendJournal::processOwner())
+    , m_owner(KRTSendJournal::beginOwner())
 {
     m_pumpTimer = new QTimer(this);
     m_pumpTimer->setSingleShot(true);
@@ -73,6 +109,9 @@ KRTSendJobRunner::~KRTSendJobRunner()
 {
     // No completion may reach a runner that is gone.
     m_client.reset();
+    if (m_running)
+        m_journal->setNoteMaker({});
+    KRTSendJournal::endOwner(m_owner);
 }
 
 bool KRTSendJobRunner::start()
@@ -90,6 +129,7 @@ bool KRTSendJobRunner::start()
     m_total = int(job->total);
     m_handled = job->count(KRTSendRecipient::Accepted) + job->count(KRTSendRecipient::Rejected)
         + job->count(KRTSendRecipient::Skipped) + job->count(KRTSendRecipient::Uncertain);
+    fileNotesThrough(m_journal, m_service.get());
     if (m_service->sendsOverNetwork()) {
         m_client = std::make_unique<DLHTTPMultiClient>(m_settings.concurrency);
         QPointer<KRTSendJobRunner> self(this);
@@ -131,15 +171,18 @@ void KRTSendJobRunner::abandon()
     m_running = false;
     m_pumpTimer->stop();
     m_client.reset();
-    for (const Active& active : std::as_const(m_inFlight)) {
-        KRTSendOutcome outcome;
-        outcome.recipientId = active.recipient.id;
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Uncertain);
-        outcome.errorMessage = DLLocalizeString(this, QStringLiteral("Job.StoppedInFlight"));
-        outcome.attempts = active.attempts;
-        m_outcomes << outcome;
+    for (const QHash<quint64, Active>* on : {&m_inFlight, &m_lookUps}) {
+        for (const Active& active : *on) {
+            KRTSendOutcome outcome;
+            outcome.recipientId = active.recipient.id;
+            outcome.state = KRTSendRecipient::Uncertain;
+            outcome.errorMessage = DLLocalizeString(this, QStringLiteral("Job.StoppedInFlight"));
+            outcome.attempts = active.attempts;
+            m_outcomes << outcome;
+        }
     }
     m_inFlight.clear();
+    m_lookUps.clear();
     try {
         flush({});
         m_journal->releaseClaims(m_owner);
@@ -147,6 +190,8 @@ void KRTSendJobRunner::abandon()
     } catch (const DLException& error) {
         KRT_LOG_WARNING(QStringLiteral("The send journal could not be written: %1").arg(error.reason()));
     }
+    m_journal->setNoteMaker({});
+    KRTSendJournal::endOwner(m_owner);
 }
 
 void KRTSendJobRunner::stop(const QString& reason)
@@ -170,7 +215,23 @@ void KRTSendJobRunner::schedulePump(int delayMs)
 bool KRTSendJobRunner::jobStillRunning()
 {
     const std::optional<KRTSendJob> job = m_journal->job(m_jobId);
-    return job && job->state == QLatin1String(KRTSendJob::Running);
+    return job && job->state == KRTSendJob::Running;
+}
+
+bool KRTSendJobRunner::holdForQuietHours(KRTSendRecipient& recipient)
+{
+    if (!m_settings.quietHours.isSet())
+        return false;
+    if (recipient.numberSent.isEmpty())
+        recipient.numberSent = m_service->numberForProvider(recipient.number);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime open = m_settings.quietHours.nextOpen(recipient.numberSent, now);
+    if (open <= now)
+        return false;
+    // Never marked in flight: its claim goes back with the others' when this run ends.
+    if (!m_quietUntil.isValid() || open < m_quietUntil)
+        m_quietUntil = open;
+    return true;
 }
 
 void KRTSendJobRunner::pump()
@@ -206,6 +267,8 @@ void KRTSendJobRunner::pump()
                 if (m_queue.isEmpty())
                     break;
                 next.recipient = m_queue.takeFirst();
+                if (holdForQuietHours(next.recipient))
+                    continue;
                 next.attempts = next.recipient.attempts;
             }
             if (next.recipient.numberSent.isEmpty())
@@ -218,9 +281,13 @@ void KRTSendJobRunner::pump()
         QList<qint64> ids;
         for (const Active& a : starting)
             ids << a.recipient.id;
+        QList<qint64> notOurs;
         if (!ids.isEmpty() || !m_outcomes.isEmpty())
-            flush(ids);
+            notOurs = flush(ids);
         for (const Active& a : starting) {
+            // A row another process took over is never sent from here.
+            if (notOurs.contains(a.recipient.id))
+                continue;
             if (m_service->sendsOverNetwork()) {
                 send(a);
             } else {
@@ -234,17 +301,26 @@ void KRTSendJobRunner::pump()
             schedulePump(delay);
         finishIfDone();
     } catch (const DLException& error) {
-        // The journal cannot be written: nothing more may go out.
-        KRT_LOG_WARNING(QStringLiteral("The send journal could not be written: %1").arg(error.reason()));
-        m_stopping = true;
-        m_stopReason = error.reason();
-        m_queue.clear();
-        m_ready.clear();
-        finishIfDone();
+        journalFailure(error.reason());
     }
 }
 
-void KRTSendJobRunner::flush(const QList<qint64>& starting)
+void KRTSendJobRunner::journalFailure(const QString& reason)
+{
+    // The journal cannot be written: nothing more may go out. What went out and is not
+    // recorded stays in flight, for a later resume to look up.
+    KRT_LOG_WARNING(QStringLiteral("The send journal could not be written: %1").arg(reason));
+    m_journalFailed = true;
+    m_stopping = true;
+    m_stopReason = DLLocalizeString(QStringLiteral("KRTSendSMSWindowController"), QStringLiteral("Send.JournalFailed"))
+                       .arg(reason)
+                       .arg(m_unrecorded);
+    m_queue.clear();
+    m_ready.clear();
+    finishIfDone();
+}
+
+QList<qint64> KRTSendJobRunner::flush(const QList<qint64>& starting)
 {
     QDateTime renew;
     const qint64 now = m_clock.elapsed();
@@ -254,18 +330,34 @@ void KRTSendJobRunner::flush(const QList<qint64>& starting)
     }
     const QList<KRTSendOutcome> outcomes = m_outcomes;
     m_outcomes.clear();
-    m_journal->record(outcomes, starting, m_owner, renew);
+    KRTSendJournal::Lost lost;
+    try {
+        lost = m_journal->record(outcomes, starting, m_owner, renew);
+    } catch (const DLException&) {
+        // Those that went out are not recorded: counted, so the stop can say so.
+        for (const KRTSendOutcome& o : outcomes)
+            if (o.state != KRTSendRecipient::Pending && o.state != KRTSendRecipient::Skipped)
+                ++m_unrecorded;
+        throw;
+    }
+    if (!lost.isEmpty())
+        KRT_LOG_WARNING(QStringLiteral("Send job %1: %2 recipients were taken over by another process")
+                            .arg(m_jobId)
+                            .arg(lost.outcomes.size() + lost.inFlight.size()));
     int finals = 0;
     for (const KRTSendOutcome& o : outcomes) {
-        if (o.state != QLatin1String(KRTSendRecipient::Pending))
+        if (lost.outcomes.contains(o.recipientId))
+            continue;
+        if (o.state != KRTSendRecipient::Pending)
             ++finals;
-        if (o.state == QLatin1String(KRTSendRecipient::Accepted))
+        if (o.state == KRTSendRecipient::Accepted)
             ++m_acceptedThisRun;
     }
     if (finals) {
         m_handled += finals;
         emit progress(m_handled, m_total);
     }
+    return lost.inFlight;
 }
 
 void KRTSendJobRunner::send(const Active& active)
@@ -278,26 +370,173 @@ void KRTSendJobRunner::send(const Active& active)
     }
     request.timeoutMs = m_settings.requestTimeoutMs;
     request.connectTimeoutMs = qMin(request.connectTimeoutMs, m_settings.requestTimeoutMs);
+    Active sent = active;
+    sent.sentAt = QDateTime::currentDateTimeUtc();
     const quint64 id = m_client->submit(request);
-    m_inFlight.insert(id, active);
+    m_inFlight.insert(id, sent);
 }
+
+namespace {
+
+// An exception on the way ends as this recipient's failure, with its text shown.
+QString exceptionText()
+{
+    try {
+        throw;
+    } catch (const DLException& error) {
+        return error.reason();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return DLLocalizeString(QStringLiteral("KRTSendSMSWindowController"), QStringLiteral("Alert.UnknownException"));
+    }
+}
+
+KRTSMSVerdict failedVerdict(const QString& text)
+{
+    KRTSMSVerdict verdict;
+    verdict.kind = KRTSMSVerdict::Rejected;
+    verdict.message
+        = DLLocalizeString(QStringLiteral("KRTAbstractSMSService"), QStringLiteral("Delivery.HandlerFailed")).arg(text);
+    return verdict;
+}
+
+} // namespace
 
 void KRTSendJobRunner::completed(quint64 requestId, const DLHTTPMultiResponse& response)
 {
+    if (auto look = m_lookUps.find(requestId); look != m_lookUps.end()) {
+        const Active active = look.value();
+        m_lookUps.erase(look);
+        --m_waiting;
+        KRTSMSVerdict verdict;
+        DLHTTPRequest next;
+        try {
+            verdict = m_service->verdictForLookUp(response, active.recipient, active.sentAt,
+                                                  m_journal->messageIds(m_jobId), &next);
+        } catch (...) {
+            verdict.kind = KRTSMSVerdict::Uncertain;
+            verdict.message = exceptionText();
+        }
+        if (!next.url.isEmpty() && m_running) {
+            startLookUp(active, next);
+            return;
+        }
+        lookedUp(active, verdict);
+        return;
+    }
     auto it = m_inFlight.find(requestId);
     if (it == m_inFlight.end())
         return;
     const Active active = it.value();
     m_inFlight.erase(it);
-    conclude(active, m_service->verdictForReply(response));
+    KRTSMSVerdict verdict;
+    try {
+        verdict = m_service->verdictForReply(response);
+    } catch (...) {
+        // The request went out and something answered: it may have arrived.
+        verdict.kind = KRTSMSVerdict::Uncertain;
+        verdict.message
+            = DLLocalizeString(QStringLiteral("KRTAbstractSMSService"), QStringLiteral("Delivery.HandlerFailed"))
+                  .arg(exceptionText());
+    }
+    conclude(active, verdict);
 }
 
 void KRTSendJobRunner::deliverWithoutNetwork(quint64 key)
 {
     const Active active = m_inFlight.value(key);
-    const KRTSMSVerdict verdict = m_service->deliverMessage(active.recipient.numberSent, active.recipient.mergedText);
+    KRTSMSVerdict verdict;
+    try {
+        verdict = m_service->deliverMessage(active.recipient.numberSent, active.recipient.mergedText);
+    } catch (...) {
+        verdict = failedVerdict(exceptionText());
+    }
     m_inFlight.remove(key);
     conclude(active, verdict);
+}
+
+void KRTSendJobRunner::startLookUp(const Active& active, const DLHTTPRequest& request)
+{
+    DLHTTPRequest asked = request;
+    asked.timeoutMs = m_settings.requestTimeoutMs;
+    asked.connectTimeoutMs = qMin(asked.connectTimeoutMs, m_settings.requestTimeoutMs);
+    ++m_waiting;
+    m_lookUps.insert(m_client->submit(asked), active);
+}
+
+void KRTSendJobRunner::lookedUp(const Active& active, const KRTSMSVerdict& verdict)
+{
+    const qint64 grace
+        = m_settings.lookUpGraceMs >= 0 ? m_settings.lookUpGraceMs : lookUpGraceMs(m_settings.requestTimeoutMs);
+    const qint64 age = active.sentAt.msecsTo(QDateTime::currentDateTimeUtc());
+    if (verdict.kind == KRTSMSVerdict::Accepted) {
+        Active found = active;
+        found.lookUp = false;
+        conclude(found, verdict);
+        return;
+    }
+    if (verdict.kind == KRTSMSVerdict::NotSent && age < grace && m_running) {
+        // Not listed yet; the list may be a moment behind: asked once more after the grace.
+        retryLater(active, int(grace - age));
+        return;
+    }
+    Active asked = active;
+    asked.lookUp = false;
+    if (verdict.kind == KRTSMSVerdict::NotSent) {
+        // The provider has no such message: sending it again texts nobody twice.
+        KRTSMSVerdict retry;
+        retry.kind = KRTSMSVerdict::Retry;
+        retry.message = active.recipient.errorMessage;
+        conclude(asked, retry);
+        return;
+    }
+    KRTSMSVerdict uncertain = verdict;
+    uncertain.kind = KRTSMSVerdict::Uncertain;
+    uncertain.lookUpFirst = false;
+    if (uncertain.message.isEmpty())
+        uncertain.message = active.recipient.errorMessage;
+    conclude(asked, uncertain);
+}
+
+void KRTSendJobRunner::retryLater(const Active& active, int waitMs)
+{
+    ++m_waiting;
+    QTimer::singleShot(waitMs, this, [this, active] {
+        --m_waiting;
+        if (!m_running)
+            return;
+        if (active.lookUp) {
+            DLHTTPRequest request;
+            bool asks = false;
+            try {
+                asks = m_service->lookUpRequest(active.recipient, active.sentAt, &request);
+            } catch (...) { }
+            if (asks) {
+                startLookUp(active, request);
+                return;
+            }
+            KRTSMSVerdict uncertain;
+            uncertain.kind = KRTSMSVerdict::Uncertain;
+            uncertain.message = active.recipient.errorMessage;
+            Active asked = active;
+            asked.lookUp = false;
+            conclude(asked, uncertain);
+            return;
+        }
+        if (m_stopping) {
+            // Never processed: it may go out with a later resume.
+            KRTSendOutcome back;
+            back.recipientId = active.recipient.id;
+            back.state = KRTSendRecipient::Pending;
+            back.errorMessage = active.recipient.errorMessage;
+            back.attempts = active.attempts;
+            m_outcomes << back;
+        } else {
+            m_ready << active;
+        }
+        schedulePump(0);
+    });
 }
 
 void KRTSendJobRunner::conclude(const Active& active, const KRTSMSVerdict& verdict)
@@ -319,48 +558,55 @@ void KRTSendJobRunner::conclude(const Active& active, const KRTSMSVerdict& verdi
             const int wait = qMax(backoff, verdict.retryAfterMs);
             if (verdict.retryAfterMs >= 0)
                 m_nextSlotMs = qMax(m_nextSlotMs, m_clock.elapsed() + verdict.retryAfterMs);
-            ++m_waiting;
-            QTimer::singleShot(wait, this, [this, active] {
-                --m_waiting;
-                if (m_stopping) {
-                    // Never processed: it may go out with a later resume.
-                    KRTSendOutcome back;
-                    back.recipientId = active.recipient.id;
-                    back.state = QString::fromLatin1(KRTSendRecipient::Pending);
-                    back.attempts = active.attempts;
-                    m_outcomes << back;
-                } else {
-                    m_ready << active;
-                }
-                schedulePump(0);
-            });
+            Active again = active;
+            again.recipient.errorMessage = verdict.message;
+            retryLater(again, wait);
             return;
         }
-        // Out of attempts: a refusal like any other.
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Rejected);
-        if (m_service->stopsAtRejection())
-            stop(verdict.message);
+        // Never processed, but no more attempts now: it stays to be sent, and the send
+        // stops with the reason.
+        outcome.state = KRTSendRecipient::Pending;
+        stop(active.recipient.contactName.isEmpty()
+                 ? verdict.message
+                 : QStringLiteral("%1 (%2): %3")
+                       .arg(active.recipient.contactName, active.recipient.number, verdict.message));
         break;
     case KRTSMSVerdict::Accepted:
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Accepted);
+        outcome.state = KRTSendRecipient::Accepted;
         break;
     case KRTSMSVerdict::Rejected:
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Rejected);
+        if (verdict.accountRefused) {
+            // The account is refused, not this recipient: nobody more is sent until it is mended.
+            outcome.state = KRTSendRecipient::Pending;
+            stop(verdict.message);
+            break;
+        }
+        outcome.state = KRTSendRecipient::Rejected;
         if (verdict.optedOut)
             recordOptOut(active.recipient.numberSent, verdict);
-        if (m_service->stopsAtRejection())
+        if (m_settings.stopAtFirstRefusal)
             stop(verdict.message);
         break;
     case KRTSMSVerdict::Skipped:
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Skipped);
+        outcome.state = KRTSendRecipient::Skipped;
         break;
     case KRTSMSVerdict::Uncertain:
+        if (verdict.lookUpFirst && m_service->canLookUp() && m_client && m_running) {
+            // Looked up in the provider's list before anything is sent again.
+            Active asked = active;
+            asked.lookUp = true;
+            asked.recipient.errorMessage = verdict.message;
+            if (!asked.sentAt.isValid())
+                asked.sentAt = QDateTime::currentDateTimeUtc();
+            retryLater(asked, 0);
+            return;
+        }
         // It may have arrived: never sent again without being looked up; the send stops.
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Uncertain);
+        outcome.state = KRTSendRecipient::Uncertain;
         stop(verdict.message);
         break;
     case KRTSMSVerdict::NotSent:
-        outcome.state = QString::fromLatin1(KRTSendRecipient::Pending);
+        outcome.state = KRTSendRecipient::Pending;
         stop(verdict.message);
         break;
     }
@@ -392,27 +638,65 @@ void KRTSendJobRunner::finishIfDone()
             flush({});
         m_queue.clear();
         m_journal->releaseClaims(m_owner);
-        if (m_settings.worker) {
-            // The others may still hold rows of this job; the last one settles it.
-            const std::optional<KRTSendJob> job = m_journal->job(m_jobId);
-            const bool stoppedHere = m_stopping && m_stopReason != QLatin1String("stopped");
-            if (stoppedHere)
-                m_journal->setJobState(m_jobId, QString::fromLatin1(KRTSendJob::Stopped), m_stopReason);
-            else if (job && job->state == QLatin1String(KRTSendJob::Running)
-                     && job->count(KRTSendRecipient::Pending) == 0 && job->count(KRTSendRecipient::Claimed) == 0
-                     && job->count(KRTSendRecipient::InFlight) == 0)
-                m_journal->settleJob(m_jobId);
+        if (m_quietUntil.isValid() && !m_stopping) {
+            // Recipients held for their quiet hours: the job stays running and waits for the
+            // workers or the host to take it up when the first of those hours end.
+            m_journal->setJobStartAt(m_jobId, m_quietUntil.toUTC());
+            m_journal->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
         } else {
-            // A job stopped elsewhere keeps the reason it was given there.
-            m_journal->settleJob(m_jobId,
-                                 m_stopping && m_stopReason != QLatin1String("stopped") ? m_stopReason : QString());
+            settle();
         }
     } catch (const DLException& error) {
         KRT_LOG_WARNING(QStringLiteral("The send journal could not be written: %1").arg(error.reason()));
-        if (m_stopReason.isEmpty())
-            m_stopReason = error.reason();
+        if (!m_journalFailed) {
+            m_journalFailed = true;
+            m_stopReason
+                = DLLocalizeString(QStringLiteral("KRTSendSMSWindowController"), QStringLiteral("Send.JournalFailed"))
+                      .arg(error.reason())
+                      .arg(m_unrecorded);
+        }
     }
+    m_journal->setNoteMaker({});
+    // Rows this sender could not write are left to be recovered, in this process too.
+    KRTSendJournal::endOwner(m_owner);
     emit finished();
+}
+
+void KRTSendJobRunner::settle()
+{
+    const std::optional<KRTSendJob> job = m_journal->job(m_jobId);
+    if (!job)
+        return;
+    const bool stoppedHere = m_stopping && m_stopReason != QLatin1String("stopped");
+    if (stoppedHere) {
+        if (job->state == KRTSendJob::Running)
+            m_journal->setJobState(m_jobId, KRTSendJob::Stopped, m_stopReason);
+        else
+            m_journal->settleJob(m_jobId, m_stopReason);
+        return;
+    }
+    if (job->state != KRTSendJob::Running) {
+        // Stopped elsewhere: it keeps the reason it was given there.
+        m_journal->settleJob(m_jobId);
+        return;
+    }
+    // Others still hold rows of it (workers, another resume): the last one settles it.
+    const int held = job->count(KRTSendRecipient::Claimed) + job->count(KRTSendRecipient::InFlight)
+        + job->count(KRTSendRecipient::LookingUp);
+    if (held > 0)
+        return;
+    if (m_settings.worker && job->count(KRTSendRecipient::Pending) > 0)
+        return;
+    if (m_settings.worker && job->count(KRTSendRecipient::Uncertain) > 0 && m_service->canLookUp()) {
+        // A worker looks them up again once they are old enough to count as never arrived.
+        const qint64 grace
+            = m_settings.lookUpGraceMs >= 0 ? m_settings.lookUpGraceMs : lookUpGraceMs(m_settings.requestTimeoutMs);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (const KRTSendRecipient& r : m_journal->recipients(m_jobId, {KRTSendRecipient::Uncertain}))
+            if (!r.inFlightAt.isValid() || r.inFlightAt.msecsTo(now) <= grace)
+                return;
+    }
+    m_journal->settleJob(m_jobId);
 }
 
 qint64 KRTSendJobRunner::lookUpGraceMs(int requestTimeoutMs)
@@ -420,49 +704,81 @@ qint64 KRTSendJobRunner::lookUpGraceMs(int requestTimeoutMs)
     return qMax<qint64>(10000, 2 * qint64(requestTimeoutMs));
 }
 
-int KRTSendJobRunner::resolveUncertain(KRTSendJournal* journal, KRTAbstractSMSService* service, qint64 jobId)
+int KRTSendJobRunner::resolveUncertain(KRTSendJournal* journal, KRTAbstractSMSService* service, qint64 jobId,
+                                       int* stillRecent)
 {
-    const QList<KRTSendRecipient> all = journal->recipients(jobId);
-    QSet<QString> knownIds;
-    for (const KRTSendRecipient& r : all)
-        if (!r.providerMessageId.isEmpty())
-            knownIds.insert(r.providerMessageId);
+    if (stillRecent)
+        *stillRecent = 0;
+    if (!service->canLookUp())
+        return 0;
     QString reason;
     if (!service->prepareForJob(&reason))
         return 0;
     const std::optional<KRTSendJob> job = journal->job(jobId);
-    const int timeoutMs = settingsForService(job ? job->service : QString()).requestTimeoutMs;
-    service->setRequestTimeout(timeoutMs);
-    const qint64 grace = lookUpGraceMs(timeoutMs);
+    if (!job)
+        return 0;
+    const Settings settings = settingsForJob(*job);
+    service->setRequestTimeout(settings.requestTimeoutMs);
+    const qint64 grace
+        = settings.lookUpGraceMs >= 0 ? settings.lookUpGraceMs : lookUpGraceMs(settings.requestTimeoutMs);
+    // A holder of its own: another process resolving the same job takes other rows.
+    const QString owner = KRTSendJournal::beginOwner();
+    fileNotesThrough(journal, service);
     int resolved = 0;
-    for (const KRTSendRecipient& r : all) {
-        if (r.state != QLatin1String(KRTSendRecipient::Uncertain))
-            continue;
-        KRTSendRecipient asked = r;
-        if (asked.numberSent.isEmpty())
-            asked.numberSent = service->numberForProvider(r.number);
-        const QDateTime since = r.inFlightAt.isValid() ? r.inFlightAt : (job ? job->createdAt : QDateTime());
-        const KRTSMSVerdict verdict = service->lookUpMessage(asked, since, knownIds);
-        KRTSendOutcome outcome;
-        outcome.recipientId = r.id;
-        outcome.numberSent = asked.numberSent;
-        outcome.attempts = r.attempts;
-        outcome.contactId = r.contactId;
-        outcome.mergedText = r.mergedText;
-        if (verdict.kind == KRTSMSVerdict::Accepted) {
-            outcome.state = QString::fromLatin1(KRTSendRecipient::Accepted);
-            outcome.messageId = verdict.messageId;
-            knownIds.insert(verdict.messageId);
-        } else if (verdict.kind == KRTSMSVerdict::NotSent && since.isValid()
-                   && since.msecsTo(QDateTime::currentDateTimeUtc()) > grace) {
-            // Not listed long after it went out: it never arrived. A recent one may still be
-            // on its way to the provider and stays uncertain.
-            outcome.state = QString::fromLatin1(KRTSendRecipient::Pending);
-        } else {
-            continue;
+    int position = -1;
+    try {
+        for (;;) {
+            const QDateTime lease = QDateTime::currentDateTimeUtc().addSecs(settings.leaseSeconds);
+            const std::optional<KRTSendRecipient> r = journal->claimUncertain(jobId, owner, position, lease);
+            if (!r)
+                break;
+            position = r->position;
+            KRTSendRecipient asked = *r;
+            if (asked.numberSent.isEmpty())
+                asked.numberSent = service->numberForProvider(r->number);
+            const QDateTime since = r->inFlightAt.isValid() ? r->inFlightAt : job->createdAt;
+            KRTSMSVerdict verdict;
+            try {
+                verdict = service->lookUpMessage(asked, since, journal->messageIds(jobId));
+            } catch (...) {
+                verdict.kind = KRTSMSVerdict::Uncertain;
+            }
+            KRTSendOutcome outcome;
+            outcome.recipientId = r->id;
+            outcome.fromState = KRTSendRecipient::LookingUp;
+            outcome.numberSent = asked.numberSent;
+            outcome.attempts = r->attempts;
+            outcome.contactId = r->contactId;
+            outcome.mergedText = r->mergedText;
+            outcome.errorMessage = r->errorMessage;
+            if (verdict.kind == KRTSMSVerdict::Accepted) {
+                outcome.state = KRTSendRecipient::Accepted;
+                outcome.messageId = verdict.messageId;
+                outcome.errorMessage.clear();
+            } else if (verdict.kind == KRTSMSVerdict::NotSent && since.isValid()
+                       && since.msecsTo(QDateTime::currentDateTimeUtc()) > grace) {
+                // Not listed long after it went out: it never arrived. A recent one may still be
+                // on its way to the provider and stays uncertain.
+                outcome.state = KRTSendRecipient::Pending;
+            } else {
+                outcome.state = KRTSendRecipient::Uncertain;
+                if (stillRecent && verdict.kind == KRTSMSVerdict::NotSent)
+                    ++*stillRecent;
+            }
+            const KRTSendJournal::Lost lost = journal->record({outcome}, {}, owner);
+            if (lost.outcomes.isEmpty() && outcome.state != KRTSendRecipient::Uncertain)
+                ++resolved;
         }
-        journal->record({outcome}, {}, KRTSendJournal::processOwner());
-        ++resolved;
+    } catch (...) {
+        journal->setNoteMaker({});
+        // What this one held goes back to uncertain for the next to ask.
+        try {
+            journal->releaseClaims(owner);
+        } catch (...) { }
+        KRTSendJournal::endOwner(owner);
+        throw;
     }
+    journal->setNoteMaker({});
+    KRTSendJournal::endOwner(owner);
     return resolved;
 }

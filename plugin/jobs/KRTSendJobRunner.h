@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KRTQuietHours.h"
 #include "KRTSendJournal.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,8 @@
 
 class DLHTTPMultiClient;
 struct DLHTTPMultiResponse;
+struct DLHTTPRequest;
+struct KRTSMSVerdict;
 class KRTAbstractSMSService;
 class QTimer;
 
@@ -33,12 +36,20 @@ public:
         int requestTimeoutMs = 30000;
         int claimBatch = 200;
         int leaseSeconds = 120;
-        bool worker = false; // one of several workers: leaves the job running for the others
-                             // (and claims smaller batches, so the others get their share)
+        KRTQuietHours quietHours; // recipients in their quiet hours wait for the hours to end
+        bool worker = false;      // one of several workers: leaves the job running for the others
+                                  // (and claims smaller batches, so the others get their share)
+        // A refused recipient stops the rest of the send (else it is recorded and the send goes on).
+        bool stopAtFirstRefusal = false;
+        int lookUpGraceMs = -1; // -1: lookUpGraceMs(requestTimeoutMs)
     };
 
     // The service and message settings a job runs with: stored per service, then `overrides`.
     static Settings settingsForService(const QString& serviceIdentifier);
+    // Those of a job as it was started: the service's, then what the job row keeps.
+    static Settings settingsForJob(const KRTSendJob& job);
+    // What the job row keeps of the settings, so that a resume sends the same way.
+    static QVariantMap storedSettings(const Settings& settings);
 
     KRTSendJobRunner(KRTSendJournal* journal, std::unique_ptr<KRTAbstractSMSService> service, qint64 jobId,
                      const Settings& settings, QObject* parent = nullptr);
@@ -56,15 +67,24 @@ public:
     bool isRunning() const { return m_running; }
 
     qint64 jobId() const { return m_jobId; }
+    const KRTAbstractSMSService* service() const { return m_service.get(); }
     int handled() const { return m_handled; } // recipients with an outcome, of this job
     int total() const { return m_total; }
     int acceptedThisRun() const { return m_acceptedThisRun; }
     QString stopReason() const { return m_stopReason; }
+    // The journal could not be written: messages that went out are not recorded yet.
+    bool journalFailed() const { return m_journalFailed; }
+    int unrecordedCount() const { return m_unrecorded; }
 
     // Asks the service about every uncertain recipient of the job (Twilio: its Messages
-    // list): one found becomes accepted with its note, one that provably never arrived
-    // goes back to pending, the rest stay uncertain. Answers the number resolved.
-    static int resolveUncertain(KRTSendJournal* journal, KRTAbstractSMSService* service, qint64 jobId);
+    // list), each claimed first so no other process asks about it at once: one found becomes
+    // accepted with its note, one that provably never arrived goes back to pending, the rest
+    // stay uncertain. Answers the number resolved; `stillRecent`, when given, the uncertain
+    // ones too recent to count as never arrived.
+    static int resolveUncertain(KRTSendJournal* journal, KRTAbstractSMSService* service, qint64 jobId,
+                                int* stillRecent = nullptr);
+    // Accepted messages are filed as notes through the service, with their outcome.
+    static void fileNotesThrough(KRTSendJournal* journal, KRTAbstractSMSService* service);
     // How old an unlisted message must be before it counts as never arrived.
     static qint64 lookUpGraceMs(int requestTimeoutMs);
 
@@ -77,20 +97,30 @@ private:
     {
         KRTSendRecipient recipient;
         int attempts = 0;
+        QDateTime sentAt;    // when its last request went out
+        bool lookUp = false; // the server failed after taking it: look it up before sending again
     };
 
     void pump();
+    // A claimed recipient whose quiet hours it is: not sent in this run (see m_quietUntil).
+    bool holdForQuietHours(KRTSendRecipient& recipient);
     void schedulePump(int delayMs);
     void send(const Active& active);
     void completed(quint64 requestId, const DLHTTPMultiResponse& response);
+    void startLookUp(const Active& active, const DLHTTPRequest& request);
+    void lookedUp(const Active& active, const KRTSMSVerdict& verdict);
+    void retryLater(const Active& active, int waitMs);
+    void journalFailure(const QString& reason);
+    void settle();
     void deliverWithoutNetwork(quint64 key);
-    void conclude(const Active& active, const struct KRTSMSVerdict& verdict);
+    void conclude(const Active& active, const KRTSMSVerdict& verdict);
     void stop(const QString& reason);
-    void flush(const QList<qint64>& starting);
+    // Records what is due and marks `starting` in flight; answers those not marked (not ours).
+    QList<qint64> flush(const QList<qint64>& starting);
     void finishIfDone();
     bool jobStillRunning();
     // The recipient replied STOP: the number goes on the database's opt-out list.
-    void recordOptOut(const QString& numberSent, const struct KRTSMSVerdict& verdict);
+    void recordOptOut(const QString& numberSent, const KRTSMSVerdict& verdict);
 
     KRTSendJournal* m_journal;
     std::unique_ptr<KRTAbstractSMSService> m_service;
@@ -101,6 +131,7 @@ private:
     QList<KRTSendRecipient> m_queue;       // claimed, not yet sent
     QList<Active> m_ready;                 // retries whose wait is over
     QHash<quint64, Active> m_inFlight;     // by request id
+    QHash<quint64, Active> m_lookUps;      // look-ups after a server failure, by request id
     int m_waiting = 0;                     // retries still waiting
     quint64 m_localKey = quint64(1) << 62; // keys of deliveries without the network
     QList<KRTSendOutcome> m_outcomes;      // not yet committed
@@ -111,10 +142,13 @@ private:
     int m_handled = 0;
     int m_total = 0;
     int m_acceptedThisRun = 0;
+    bool m_journalFailed = false;
+    int m_unrecorded = 0; // accepted or uncertain outcomes the journal did not take
     QString m_stopReason;
     QElapsedTimer m_clock;
     qint64 m_nextSlotMs = 0;
     qint64 m_lastLeaseRenewMs = 0;
     qint64 m_lastJobCheckMs = 0;
     QTimer* m_pumpTimer = nullptr;
+    QDateTime m_quietUntil; // the earliest end of the quiet hours of a recipient held back
 };

@@ -88,10 +88,19 @@ private:
 
 KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
                                   const QString& serviceIdentifier, const QString& content,
-                                  const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings)
+                                  const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings,
+                                  bool dryRun)
+{
+    return createJob(journal, service, serviceIdentifier, content, contacts,
+                     KRWrenlo::mobilePhonesForContacts(contacts), settings, dryRun);
+}
+
+KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
+                                  const QString& serviceIdentifier, const QString& content,
+                                  const QList<GWContact*>& contacts, const QList<GWPhone*>& phones,
+                                  const KRTSendJobRunner::Settings& settings, bool dryRun)
 {
     const KRTRecipientChecks checks = KRTRecipientChecks::forDatabase(journal->context(), serviceIdentifier);
-    const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
     QList<GWContact*> texted;
     std::vector<QString> stored;
     for (qsizetype i = 0; i < contacts.size(); ++i) {
@@ -112,6 +121,13 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
         r.contactName = contact->name();
         r.number = stored[size_t(i)];
         r.mergedText = service->mergeSMSContent(content, contact);
+        // A message longer than the service takes is not sent, and says so for its recipient.
+        r.skipReason = KRTAbstractSMSService::lengthRefusal(serviceIdentifier, r.mergedText);
+        if (!r.skipReason.isEmpty()) {
+            r.state = KRTSendRecipient::Skipped;
+            // The journal keeps what the service could have taken, not the whole runaway text.
+            r.mergedText.truncate(KRTAbstractSMSService::maximumMessageLength(serviceIdentifier));
+        }
         recipients << r;
     }
     const std::vector<KRTPhoneNumber>& numbers = numberChecks.finish();
@@ -119,12 +135,14 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
         // The number as the service takes it (E.164 for Twilio); one that cannot be understood
         // or that opted out is skipped before anything goes out, never guessed.
         KRTSendRecipient& r = recipients[i];
+        if (!r.skipReason.isEmpty())
+            continue;
         const KRTPhoneNumber& to = numbers[size_t(i)];
         r.skipReason = to.reason();
         if (r.skipReason.isEmpty())
             r.numberSent = to.number;
         else
-            r.state = QString::fromLatin1(KRTSendRecipient::Skipped);
+            r.state = KRTSendRecipient::Skipped;
     }
     KRTSendJob job;
     DLPObjectContext* context = journal->context();
@@ -132,18 +150,91 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
         job.createdBy = user->valueForKey(QStringLiteral("login")).toString();
     job.service = serviceIdentifier;
     job.content = content;
-    job.settings = {{QStringLiteral("messagesPerSecond"), settings.messagesPerSecond},
-                    {QStringLiteral("concurrency"), settings.concurrency}};
+    job.settings = KRTSendJobRunner::storedSettings(settings);
+    if (dryRun) {
+        job.settings.insert(QStringLiteral("dryRun"), true);
+        job.state = KRTSendJob::Stopped;
+        job.stopReason = QStringLiteral("dry run");
+    }
     return journal->createJob(job, recipients);
 }
 
-void KRTSendJobs::fileNotesThrough(KRTSendJournal* journal, KRTAbstractSMSService* service)
+bool KRTSendJobs::isDryRun(const KRTSendJob& job)
 {
-    DLPObjectContext* context = journal->context();
-    journal->setNoteMaker([context, service](qint64 contactId, const QString& message) -> DLPObject* {
-        auto* contact = qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), contactId));
-        return contact ? service->makeSMSNote(message, contact) : nullptr;
-    });
+    return job.settings.value(QStringLiteral("dryRun")).toBool();
+}
+
+bool KRTSendJobs::isResumable(KRTSendJournal* journal, const KRTSendJob& job)
+{
+    if (isDryRun(job)
+        || job.count(KRTSendRecipient::Pending) + job.count(KRTSendRecipient::Uncertain)
+                + job.count(KRTSendRecipient::Claimed) + job.count(KRTSendRecipient::InFlight)
+                + job.count(KRTSendRecipient::LookingUp)
+            == 0)
+        return false;
+    if (job.state != KRTSendJob::Running)
+        return true;
+    // Running, but its sender is gone (quit, crashed, its lease over): nobody sends it. A job
+    // that waits for its time is started by the workers or the host, not here.
+    return job.runner == QLatin1String(KRTSendJob::Local) && !job.startAt.isValid() && !journal->hasLiveHolders(job.id);
+}
+
+std::unique_ptr<KRTSendJobRunner> KRTSendJobs::resume(KRTSendJournal* journal, qint64 jobId,
+                                                      const ResumeOptions& options, QString* refusal, int* lookedUp)
+{
+    if (lookedUp)
+        *lookedUp = 0;
+    const std::optional<KRTSendJob> job = journal->job(jobId);
+    if (!job) {
+        *refusal = DLLocalizeString(QStringLiteral("KRTSendJobRunner"), QStringLiteral("Job.NoSuchJob")).arg(jobId);
+        return nullptr;
+    }
+    if (isDryRun(*job)) {
+        *refusal = text(QStringLiteral("Send.DryRunNotResumable")).arg(jobId);
+        return nullptr;
+    }
+    std::unique_ptr<KRTAbstractSMSService> service = options.serviceFactory
+        ? options.serviceFactory(job->service)
+        : KRTAbstractSMSService::serviceForIdentifier(job->service);
+    if (!service) {
+        *refusal = refusalForService(job->service);
+        return nullptr;
+    }
+    if (options.shared && job->state != KRTSendJob::Running) {
+        *refusal = QStringLiteral("Send job %1 is not running.").arg(jobId);
+        return nullptr;
+    }
+    // What a sender that is gone left in flight is looked up, never simply sent again.
+    journal->recoverAbandoned(jobId);
+    if (!options.shared && journal->hasLiveHolders(jobId)) {
+        *refusal = text(QStringLiteral("Send.BeingSent")).arg(jobId);
+        return nullptr;
+    }
+    const int resolved = KRTSendJobRunner::resolveUncertain(journal, service.get(), jobId);
+    if (lookedUp)
+        *lookedUp = resolved;
+    if (!options.shared) {
+        journal->setJobState(jobId, KRTSendJob::Running);
+        journal->setJobRunner(jobId, QString::fromLatin1(KRTSendJob::Local));
+    }
+    KRTSendJobRunner::Settings settings = KRTSendJobRunner::settingsForJob(*job);
+    if (options.messagesPerSecond)
+        settings.messagesPerSecond = *options.messagesPerSecond;
+    if (options.concurrency)
+        settings.concurrency = *options.concurrency;
+    if (options.requestTimeoutMs)
+        settings.requestTimeoutMs = *options.requestTimeoutMs;
+    settings.worker = options.worker;
+    if (options.worker)
+        settings.claimBatch = qMax(1, settings.concurrency * 4);
+    auto runner = std::make_unique<KRTSendJobRunner>(journal, std::move(service), jobId, settings);
+    if (!runner->start()) {
+        *refusal = runner->stopReason();
+        if (!options.shared)
+            journal->settleJob(jobId, *refusal);
+        return nullptr;
+    }
+    return runner;
 }
 
 bool KRTSendJobs::everyoneAccepted(KRTSendJournal* journal, qint64 jobId)
@@ -152,19 +243,28 @@ bool KRTSendJobs::everyoneAccepted(KRTSendJournal* journal, qint64 jobId)
     return job && job->count(KRTSendRecipient::Accepted) == job->total;
 }
 
-QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines)
+QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines, const KRTSendJobRunner* runner)
 {
     const std::optional<KRTSendJob> job = journal->job(jobId);
     if (!job)
         return {};
     QStringList lines;
+    if (runner && runner->journalFailed())
+        lines << runner->stopReason();
     lines << text(QStringLiteral("Send.Summary")).arg(job->count(KRTSendRecipient::Accepted)).arg(job->total);
-    // Those still to be sent are counted; each one that failed is named with the reason.
+    // Those still to be sent are counted, with the reason the send stopped; each one that
+    // failed is named with the reason.
     const int pending = job->count(KRTSendRecipient::Pending) + job->count(KRTSendRecipient::Claimed);
-    if (pending)
+    if (pending) {
         lines << text(QStringLiteral("Send.SummaryPending")).arg(pending);
+        if (journal->hasLiveHolders(jobId))
+            lines << text(QStringLiteral("Send.BeingSent")).arg(jobId);
+        if (job->state == KRTSendJob::Stopped && !job->stopReason.isEmpty()
+            && !(runner && runner->journalFailed()))
+            lines << text(QStringLiteral("Send.Stopped")).arg(job->stopReason);
+    }
     const QList<KRTSendRecipient> others = journal->recipients(
-        jobId, {QStringLiteral("rejected"), QStringLiteral("skipped"), QStringLiteral("uncertain")});
+        jobId, {KRTSendRecipient::Rejected, KRTSendRecipient::Skipped, KRTSendRecipient::Uncertain});
     int shown = 0;
     for (const KRTSendRecipient& r : others) {
         if (shown++ == maxLines) {
@@ -173,7 +273,7 @@ QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines
             break;
         }
         QString why;
-        if (r.state == QLatin1String(KRTSendRecipient::Uncertain))
+        if (r.state == KRTSendRecipient::Uncertain)
             why = text(QStringLiteral("Send.Uncertain")).arg(r.errorMessage);
         else
             why = !r.errorMessage.isEmpty() ? r.errorMessage : r.skipReason;

@@ -6,7 +6,12 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 class GWContact;
+class GWPhone;
 class KRTAbstractSMSService;
 
 // What the Send SMS window and wrenlo-send share around a send job: the checks before the
@@ -21,14 +26,43 @@ public:
 
     // Merges the message for every contact with a mobile number (the principal's rule) and
     // writes the job with all its recipients in one transaction.
+    // A dry run's job (`dryRun`) is never sent.
     static KRTSendJob createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
                                 const QString& serviceIdentifier, const QString& content,
-                                const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings);
-    // Notes of accepted messages are made as the service makes them.
-    static void fileNotesThrough(KRTSendJournal* journal, KRTAbstractSMSService* service);
+                                const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings,
+                                bool dryRun = false);
+    // The same with each contact's phone given (none: the contact is left out).
+    static KRTSendJob createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
+                                const QString& serviceIdentifier, const QString& content,
+                                const QList<GWContact*>& contacts, const QList<GWPhone*>& phones,
+                                const KRTSendJobRunner::Settings& settings, bool dryRun = false);
+
+    using ServiceFactory = std::function<std::unique_ptr<KRTAbstractSMSService>(const QString& identifier)>;
+    struct ResumeOptions
+    {
+        // Workers and the scheduled send share a running job with other senders; everyone
+        // else continues a job alone and refuses one that a live sender is sending.
+        bool shared = false;
+        bool worker = false;
+        std::optional<double> messagesPerSecond;
+        std::optional<int> concurrency;
+        std::optional<int> requestTimeoutMs;
+        ServiceFactory serviceFactory; // empty: KRTAbstractSMSService::serviceForIdentifier
+    };
+    // The one way a job goes on, for every road: what a sender that is gone left is
+    // recovered, the uncertain are looked up (each claimed first), the job is marked
+    // running and a runner starts on it. None with `refusal` when it cannot go on.
+    static std::unique_ptr<KRTSendJobRunner> resume(KRTSendJournal* journal, qint64 jobId, const ResumeOptions& options,
+                                                    QString* refusal, int* lookedUp = nullptr);
+    // Whether Resume can continue the job: something is left to send, it is no dry run, and
+    // nobody is sending it (stopped, or its sender is gone).
+    static bool isResumable(KRTSendJournal* journal, const KRTSendJob& job);
+    static bool isDryRun(const KRTSendJob& job);
 
     // "Sent 2 of 3." and a line per recipient that did not get the message, with the reason.
-    static QString summary(KRTSendJournal* journal, qint64 jobId, int maxLines = 20);
+    // With a runner whose journal failed, its sentence comes first.
+    static QString summary(KRTSendJournal* journal, qint64 jobId, int maxLines = 20,
+                           const KRTSendJobRunner* runner = nullptr);
     static bool everyoneAccepted(KRTSendJournal* journal, qint64 jobId);
 
 private:

@@ -8,7 +8,10 @@
 #include <QSysInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QUuid>
+
+#include <atomic>
 
 #include <cerrno>
 #include <csignal>
@@ -56,10 +59,45 @@ QString idList(const QList<qint64>& ids)
 
 } // namespace
 
+namespace {
+
+const char* const kJobStates[] = {"running", "stopped", "finished"};
+const char* const kRecipientStates[]
+    = {"pending", "claimed", "in_flight", "accepted", "rejected", "skipped", "uncertain", "looking_up"};
+
+} // namespace
+
+QString krtStateText(KRTJobState state)
+{
+    const int i = int(state);
+    return i >= 0 && i < int(std::size(kJobStates)) ? QString::fromLatin1(kJobStates[i]) : QString();
+}
+
+QString krtStateText(KRTRecipientState state)
+{
+    const int i = int(state);
+    return i >= 0 && i < int(std::size(kRecipientStates)) ? QString::fromLatin1(kRecipientStates[i]) : QString();
+}
+
+KRTJobState krtJobState(const QString& text)
+{
+    for (int i = 0; i < int(std::size(kJobStates)); ++i)
+        if (text == QLatin1String(kJobStates[i]))
+            return KRTJobState(i);
+    return KRTJobState::Running;
+}
+
+KRTRecipientState krtRecipientState(const QString& text)
+{
+    for (int i = 0; i < int(std::size(kRecipientStates)); ++i)
+        if (text == QLatin1String(kRecipientStates[i]))
+            return KRTRecipientState(i);
+    return KRTRecipientState::Pending;
+}
+
 bool KRTSendRecipient::isOpen() const
 {
-    return state == QLatin1String(Pending) || state == QLatin1String(Claimed) || state == QLatin1String(InFlight)
-        || state == QLatin1String(Uncertain);
+    return state == Pending || state == Claimed || state == InFlight || state == Uncertain || state == LookingUp;
 }
 
 KRTSendJournal::KRTSendJournal(DLPObjectContext* context)
@@ -75,8 +113,6 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipien
 {
     if (!job.createdAt.isValid())
         job.createdAt = QDateTime::currentDateTimeUtc();
-    if (job.state.isEmpty())
-        job.state = QString::fromLatin1(KRTSendJob::Running);
     job.total = recipients.size();
     const QString settings
         = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(job.settings)).toJson(QJsonDocument::Compact));
@@ -84,7 +120,8 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipien
         const QList<QVariantMap> rows = m_context->executeRawSQL(
             QStringLiteral("INSERT INTO dl_send_job (created_by, created_at, start_at, service, content, state, "
                            "runner, total, settings) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-            {text(job.createdBy), millis(job.createdAt), millis(job.startAt), job.service, job.content, job.state,
+            {text(job.createdBy), millis(job.createdAt), millis(job.startAt), job.service, job.content,
+             krtStateText(job.state),
              job.runner, job.total, settings});
         if (rows.isEmpty())
             throw DLStoreError(QStringLiteral("no key came back for a new send job"));
@@ -96,8 +133,8 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipien
                                "number_sent, merged_text, state, skip_reason, finished_at) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {job.id, position++, r.contactId ? QVariant(r.contactId) : QVariant(QMetaType(QMetaType::LongLong)),
-                 text(r.contactName), text(r.number), text(r.numberSent), r.mergedText, r.state, text(r.skipReason),
-                 r.state == QLatin1String(KRTSendRecipient::Skipped) ? QVariant(nowMillis())
+                 text(r.contactName), text(r.number), text(r.numberSent), r.mergedText, krtStateText(r.state), text(r.skipReason),
+                 r.state == KRTSendRecipient::Skipped ? QVariant(nowMillis())
                                                                      : QVariant(QMetaType(QMetaType::LongLong))});
         }
     });
@@ -113,7 +150,7 @@ KRTSendJob KRTSendJournal::jobFromRow(const QVariantMap& row) const
     job.startAt = fromMillis(row.value(QStringLiteral("start_at")));
     job.service = row.value(QStringLiteral("service")).toString();
     job.content = row.value(QStringLiteral("content")).toString();
-    job.state = row.value(QStringLiteral("state")).toString();
+    job.state = krtJobState(row.value(QStringLiteral("state")).toString());
     job.stopReason = row.value(QStringLiteral("stop_reason")).toString();
     job.runner = row.value(QStringLiteral("runner")).toString();
     job.total = row.value(QStringLiteral("total")).toLongLong();
@@ -135,7 +172,7 @@ KRTSendRecipient KRTSendJournal::recipientFromRow(const QVariantList& row)
     r.number = row.value(5).toString();
     r.numberSent = row.value(6).toString();
     r.mergedText = row.value(7).toString();
-    r.state = row.value(8).toString();
+    r.state = krtRecipientState(row.value(8).toString());
     r.providerMessageId = row.value(9).toString();
     r.errorCode = row.value(10).toString();
     r.errorMessage = row.value(11).toString();
@@ -166,7 +203,7 @@ void KRTSendJournal::fillCounts(QList<KRTSendJob>& jobs) const
         const qint64 id = row.value(QStringLiteral("job_id")).toLongLong();
         for (KRTSendJob& job : jobs)
             if (job.id == id)
-                job.counts.insert(row.value(QStringLiteral("state")).toString(),
+                job.counts.insert(krtRecipientState(row.value(QStringLiteral("state")).toString()),
                                   row.value(QStringLiteral("n")).toInt());
     }
 }
@@ -192,15 +229,15 @@ std::optional<KRTSendJob> KRTSendJournal::job(qint64 id) const
     return list.first();
 }
 
-QList<KRTSendRecipient> KRTSendJournal::recipients(qint64 jobId, const QStringList& states) const
+QList<KRTSendRecipient> KRTSendJournal::recipients(qint64 jobId, const QList<KRTRecipientState>& states) const
 {
     QString sql = QStringLiteral("SELECT %1 FROM dl_send_recipient WHERE job_id = ?").arg(kRecipientColumns);
     QVariantList values{jobId};
     if (!states.isEmpty()) {
         QStringList marks;
-        for (const QString& state : states) {
+        for (KRTRecipientState state : states) {
             marks << QStringLiteral("?");
-            values << state;
+            values << krtStateText(state);
         }
         sql += QStringLiteral(" AND state IN (%1)").arg(marks.join(QStringLiteral(", ")));
     }
@@ -261,19 +298,52 @@ qint64 KRTSendJournal::nextWorkerJob(const QDateTime& now) const
     const QList<QVariantMap> rows = m_context->executeRawSQL(
         QStringLiteral("SELECT j.id FROM dl_send_job j WHERE j.state = 'running' AND j.runner = 'workers' "
                        "AND (j.start_at IS NULL OR j.start_at <= ?) AND EXISTS (SELECT 1 FROM dl_send_recipient r "
-                       "WHERE r.job_id = j.id AND r.state = 'pending') ORDER BY j.id LIMIT 1"),
+                       "WHERE r.job_id = j.id AND r.state IN ('pending', 'uncertain')) ORDER BY j.id LIMIT 1"),
         {now.isValid() ? now.toMSecsSinceEpoch() : nowMillis()});
     return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("id")).toLongLong();
 }
 
-void KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
-                            const QDateTime& renewLeaseUntil)
+namespace {
+
+// Thrown inside a step's transaction when a row is no longer the owner's: the step is
+// rolled back and written again without it.
+struct LostRows
+{
+    QList<qint64> outcomes;
+    QList<qint64> inFlight;
+};
+
+} // namespace
+
+KRTSendJournal::Lost KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight,
+                                            const QString& owner, const QDateTime& renewLeaseUntil)
+{
+    Lost lost;
+    QList<KRTSendOutcome> toWrite = outcomes;
+    QList<qint64> toMark = inFlight;
+    for (int round = 0; round < 3; ++round) {
+        try {
+            writeStep(toWrite, toMark, owner, renewLeaseUntil);
+            return lost;
+        } catch (const LostRows& rows) {
+            lost.outcomes << rows.outcomes;
+            lost.inFlight << rows.inFlight;
+            toWrite.removeIf([&](const KRTSendOutcome& o) { return rows.outcomes.contains(o.recipientId); });
+            toMark.removeIf([&](qint64 id) { return rows.inFlight.contains(id); });
+        }
+    }
+    writeStep(toWrite, toMark, owner, renewLeaseUntil);
+    return lost;
+}
+
+void KRTSendJournal::writeStep(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight,
+                               const QString& owner, const QDateTime& renewLeaseUntil)
 {
     const qint64 now = nowMillis();
     QList<DLPObject*> notes;
     if (m_noteMaker) {
         for (const KRTSendOutcome& outcome : outcomes)
-            if (outcome.state == QLatin1String(KRTSendRecipient::Accepted) && outcome.contactId)
+            if (outcome.state == KRTSendRecipient::Accepted && outcome.contactId)
                 if (DLPObject* note = m_noteMaker(outcome.contactId, outcome.mergedText))
                     notes << note;
     }
@@ -291,32 +361,78 @@ void KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<q
         }
     } dropNotes{m_context, &notes};
     m_context->saveChanges([&] {
+        LostRows lostRows;
         for (const KRTSendOutcome& o : outcomes) {
-            const bool open = o.state == QLatin1String(KRTSendRecipient::Pending)
-                || o.state == QLatin1String(KRTSendRecipient::Uncertain);
-            m_context->executeRawSQL(
+            const bool open = o.state == KRTSendRecipient::Pending
+                || o.state == KRTSendRecipient::Uncertain;
+            const QList<QVariantMap> changed = m_context->executeRawSQL(
                 QStringLiteral("UPDATE dl_send_recipient SET state = ?, number_sent = COALESCE(?, number_sent), "
                                "provider_message_id = ?, error_code = ?, error_message = ?, "
                                "attempts = CASE WHEN ? > attempts THEN ? ELSE attempts END, finished_at = ?, "
-                               "lease_owner = NULL, lease_until = NULL WHERE id = ?"),
-                {o.state, text(o.numberSent), text(o.messageId), text(o.errorCode), text(o.errorMessage), o.attempts,
-                 o.attempts, open ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(now), o.recipientId});
+                               "lease_owner = NULL, lease_until = NULL WHERE id = ? AND state = ? AND lease_owner = ? "
+                               "RETURNING id"),
+                {krtStateText(o.state), text(o.numberSent), text(o.messageId), text(o.errorCode), text(o.errorMessage), o.attempts,
+                 o.attempts, open ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(now), o.recipientId,
+                 krtStateText(o.fromState), owner});
+            if (changed.size() != 1)
+                lostRows.outcomes << o.recipientId;
         }
         // One statement text for every row, so it is prepared once per sender.
         for (qint64 id : inFlight) {
-            m_context->executeRawSQL(
-                QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = attempts + 1, "
-                               "in_flight_at = ? WHERE id = ?"),
-                {now, id});
+            const QList<QVariantMap> changed = m_context->executeRawSQL(
+                QStringLiteral(
+                    "UPDATE dl_send_recipient SET state = 'in_flight', attempts = attempts + 1, "
+                    "in_flight_at = ? WHERE id = ? AND state IN ('claimed', 'in_flight') AND lease_owner = ? "
+                    "RETURNING id"),
+                {now, id, owner});
+            if (changed.size() != 1)
+                lostRows.inFlight << id;
         }
+        if (!lostRows.outcomes.isEmpty() || !lostRows.inFlight.isEmpty())
+            throw lostRows;
         if (renewLeaseUntil.isValid()) {
             m_context->executeRawSQL(
                 QStringLiteral("UPDATE dl_send_recipient SET lease_until = ? WHERE lease_owner = ? "
-                               "AND state IN ('claimed', 'in_flight')"),
+                               "AND state IN ('claimed', 'in_flight', 'looking_up')"),
                 {millis(renewLeaseUntil), owner});
         }
     });
     dropNotes.committed = true;
+}
+
+std::optional<KRTSendRecipient> KRTSendJournal::claimUncertain(qint64 jobId, const QString& owner, int afterPosition,
+                                                               const QDateTime& leaseUntil)
+{
+    std::optional<KRTSendRecipient> claimed;
+    m_context->saveChanges([&] {
+        QString select = QStringLiteral("SELECT id FROM dl_send_recipient WHERE job_id = ? AND state = 'uncertain' "
+                                        "AND position > ? ORDER BY position LIMIT 1");
+        if (m_context->isPostgres())
+            select += QStringLiteral(" FOR UPDATE SKIP LOCKED");
+        const QList<QVariantMap> found = m_context->executeRawSQL(select, {jobId, afterPosition});
+        if (found.isEmpty())
+            return;
+        // The state test again: on SQLite the write lock comes with the UPDATE.
+        const QList<QVariantList> rows = m_context->executeRawSQLValues(
+            QStringLiteral("UPDATE dl_send_recipient SET state = 'looking_up', lease_owner = ?, lease_until = ? "
+                           "WHERE id = ? AND state = 'uncertain' RETURNING %1")
+                .arg(kRecipientColumns),
+            {owner, millis(leaseUntil), found.first().value(QStringLiteral("id"))});
+        if (!rows.isEmpty())
+            claimed = recipientFromRow(rows.first());
+    });
+    return claimed;
+}
+
+QSet<QString> KRTSendJournal::messageIds(qint64 jobId) const
+{
+    QSet<QString> ids;
+    for (const QVariantMap& row :
+         m_context->executeRawSQL(QStringLiteral("SELECT provider_message_id FROM dl_send_recipient WHERE job_id = ? "
+                                                 "AND provider_message_id IS NOT NULL"),
+                                  {jobId}))
+        ids.insert(row.value(QStringLiteral("provider_message_id")).toString());
+    return ids;
 }
 
 void KRTSendJournal::skipPending(qint64 jobId, const QString& reason)
@@ -334,6 +450,9 @@ void KRTSendJournal::releaseClaims(const QString& owner)
         m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'pending', lease_owner = NULL, "
                                                 "lease_until = NULL WHERE lease_owner = ? AND state = 'claimed'"),
                                  {owner});
+        m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'uncertain', lease_owner = NULL, "
+                                                "lease_until = NULL WHERE lease_owner = ? AND state = 'looking_up'"),
+                                 {owner});
     });
 }
 
@@ -342,20 +461,23 @@ int KRTSendJournal::recoverAbandoned(qint64 jobId)
     int changed = 0;
     m_context->saveChanges([&] {
         QString sql = QStringLiteral("SELECT id, state, lease_owner, lease_until FROM dl_send_recipient "
-                                     "WHERE state IN ('claimed', 'in_flight')");
+                                     "WHERE state IN ('claimed', 'in_flight', 'looking_up')");
         QVariantList values;
         if (jobId) {
             sql += QStringLiteral(" AND job_id = ?");
             values << jobId;
         }
-        QList<qint64> back, uncertain;
+        QList<qint64> back, uncertain, unresolved;
         for (const QVariantMap& row : m_context->executeRawSQL(sql, values)) {
             if (ownerIsAlive(row.value(QStringLiteral("lease_owner")).toString(),
                              fromMillis(row.value(QStringLiteral("lease_until")))))
                 continue;
             const qint64 id = row.value(QStringLiteral("id")).toLongLong();
-            if (row.value(QStringLiteral("state")).toString() == QLatin1String(KRTSendRecipient::Claimed))
+            const KRTRecipientState state = krtRecipientState(row.value(QStringLiteral("state")).toString());
+            if (state == KRTSendRecipient::Claimed)
                 back << id;
+            else if (state == KRTSendRecipient::LookingUp)
+                unresolved << id;
             else
                 uncertain << id;
         }
@@ -372,18 +494,36 @@ int KRTSendJournal::recoverAbandoned(qint64 jobId)
                                "AND state = 'in_flight'")
                     .arg(idList(uncertain)),
                 {DLLocalizeString(QStringLiteral("KRTSendJournal"), QStringLiteral("Journal.SenderStopped"))});
-        changed = int(back.size() + uncertain.size());
+        if (!unresolved.isEmpty())
+            m_context->executeRawSQL(
+                QStringLiteral("UPDATE dl_send_recipient SET state = 'uncertain', lease_owner = NULL, "
+                               "lease_until = NULL WHERE id IN (%1) AND state = 'looking_up'")
+                    .arg(idList(unresolved)));
+        changed = int(back.size() + uncertain.size() + unresolved.size());
     });
     return changed;
 }
 
-void KRTSendJournal::setJobState(qint64 jobId, const QString& state, const QString& stopReason)
+bool KRTSendJournal::hasLiveHolders(qint64 jobId) const
 {
-    const bool finished = state == QLatin1String(KRTSendJob::Finished);
+    for (const QVariantMap& row : m_context->executeRawSQL(
+             QStringLiteral(
+                 "SELECT lease_owner, MAX(lease_until) AS lease_until FROM dl_send_recipient "
+                 "WHERE job_id = ? AND state IN ('claimed', 'in_flight', 'looking_up') GROUP BY lease_owner"),
+             {jobId}))
+        if (ownerIsAlive(row.value(QStringLiteral("lease_owner")).toString(),
+                         fromMillis(row.value(QStringLiteral("lease_until")))))
+            return true;
+    return false;
+}
+
+void KRTSendJournal::setJobState(qint64 jobId, KRTJobState state, const QString& stopReason)
+{
+    const bool finished = state == KRTSendJob::Finished;
     m_context->saveChanges([&] {
         m_context->executeRawSQL(
             QStringLiteral("UPDATE dl_send_job SET state = ?, stop_reason = ?, finished_at = ? WHERE id = ?"),
-            {state, text(stopReason), finished ? QVariant(nowMillis()) : QVariant(QMetaType(QMetaType::LongLong)),
+            {krtStateText(state), text(stopReason), finished ? QVariant(nowMillis()) : QVariant(QMetaType(QMetaType::LongLong)),
              jobId});
     });
 }
@@ -401,11 +541,12 @@ void KRTSendJournal::settleJob(qint64 jobId, const QString& stopReason)
     if (!current)
         return;
     const int open = current->count(KRTSendRecipient::Pending) + current->count(KRTSendRecipient::Claimed)
-        + current->count(KRTSendRecipient::InFlight) + current->count(KRTSendRecipient::Uncertain);
+        + current->count(KRTSendRecipient::InFlight) + current->count(KRTSendRecipient::Uncertain)
+        + current->count(KRTSendRecipient::LookingUp);
     if (open == 0)
-        setJobState(jobId, QString::fromLatin1(KRTSendJob::Finished));
+        setJobState(jobId, KRTSendJob::Finished);
     else
-        setJobState(jobId, QString::fromLatin1(KRTSendJob::Stopped),
+        setJobState(jobId, KRTSendJob::Stopped,
                     stopReason.isEmpty() ? current->stopReason : stopReason);
 }
 
@@ -418,13 +559,49 @@ QString KRTSendJournal::processOwner()
     return owner;
 }
 
+namespace {
+
+QMutex& ownersMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QSet<QString>& liveOwners()
+{
+    static QSet<QString> owners;
+    return owners;
+}
+
+} // namespace
+
+QString KRTSendJournal::beginOwner()
+{
+    static std::atomic<int> next{0};
+    const QString owner = processOwner() + QStringLiteral("-%1").arg(++next);
+    const QMutexLocker lock(&ownersMutex());
+    liveOwners().insert(owner);
+    return owner;
+}
+
+void KRTSendJournal::endOwner(const QString& owner)
+{
+    const QMutexLocker lock(&ownersMutex());
+    liveOwners().remove(owner);
+}
+
 bool KRTSendJournal::ownerIsAlive(const QString& owner, const QDateTime& leaseUntil)
 {
     const QStringList parts = owner.split(QLatin1Char(':'));
     if (parts.size() == 3 && parts.at(0) == QSysInfo::machineHostName()) {
-        // On this machine the process itself answers, whatever its lease says.
+        // On this machine the process itself answers, whatever its lease says; within this
+        // process, the sender that holds the row.
         if (owner == processOwner())
             return true;
+        if (owner.startsWith(processOwner() + QLatin1Char('-'))) {
+            const QMutexLocker lock(&ownersMutex());
+            return liveOwners().contains(owner);
+        }
         bool ok = false;
         const qint64 pid = parts.at(1).toLongLong(&ok);
         if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -13,15 +14,36 @@
 class DLPObject;
 class DLPObjectContext;
 
+// Running while a sender or the workers work on it, stopped with recipients left (pending
+// or uncertain), finished when every recipient has an outcome.
+enum class KRTJobState { Running, Stopped, Finished };
+
+// Where one recipient of a send is.
+enum class KRTRecipientState {
+    Pending,
+    Claimed,   // taken by a sender, not yet sent
+    InFlight,  // committed before its request goes out
+    Accepted,
+    Rejected,
+    Skipped,
+    Uncertain, // may or may not have gone out
+    LookingUp  // uncertain, being asked about by one process
+};
+
+// The one text form of each state, as the database keeps it ("in_flight"), and back; a
+// text that names no state reads as the first one, a value that is no state has no text.
+QString krtStateText(KRTJobState state);
+QString krtStateText(KRTRecipientState state);
+KRTJobState krtJobState(const QString& text);
+KRTRecipientState krtRecipientState(const QString& text);
+
 // A send as the database keeps it: who started it, when, through which service, the
 // message as written, and its state.
 struct KRTSendJob
 {
-    // "running" while a sender or the workers work on it, "stopped" with recipients left
-    // (pending or uncertain), "finished" when every recipient has an outcome.
-    static constexpr const char* Running = "running";
-    static constexpr const char* Stopped = "stopped";
-    static constexpr const char* Finished = "finished";
+    static constexpr KRTJobState Running = KRTJobState::Running;
+    static constexpr KRTJobState Stopped = KRTJobState::Stopped;
+    static constexpr KRTJobState Finished = KRTJobState::Finished;
     // runner: "local" for the process that created it, "workers" for `wrenlo-send worker`.
     static constexpr const char* Local = "local";
     static constexpr const char* Workers = "workers";
@@ -32,27 +54,28 @@ struct KRTSendJob
     QDateTime startAt; // null: at once
     QString service;   // the service identifier
     QString content;   // the message as written, merge fields still encoded
-    QString state;
+    KRTJobState state = KRTJobState::Running;
     QString stopReason;
     QString runner = QString::fromLatin1(Local);
     qint64 total = 0;
     QDateTime finishedAt;
     QVariantMap settings;       // rate, concurrency, sender, ... as the job was started
-    QHash<QString, int> counts; // recipients per state (filled by the readers)
+    QHash<KRTRecipientState, int> counts; // recipients per state (filled by the readers)
 
-    int count(const char* recipientState) const { return counts.value(QString::fromLatin1(recipientState)); }
+    int count(KRTRecipientState recipientState) const { return counts.value(recipientState); }
 };
 
 // One recipient of a send.
 struct KRTSendRecipient
 {
-    static constexpr const char* Pending = "pending";
-    static constexpr const char* Claimed = "claimed";    // taken by a sender, not yet sent
-    static constexpr const char* InFlight = "in_flight"; // committed before its request goes out
-    static constexpr const char* Accepted = "accepted";
-    static constexpr const char* Rejected = "rejected";
-    static constexpr const char* Skipped = "skipped";
-    static constexpr const char* Uncertain = "uncertain"; // may or may not have gone out
+    static constexpr KRTRecipientState Pending = KRTRecipientState::Pending;
+    static constexpr KRTRecipientState Claimed = KRTRecipientState::Claimed;
+    static constexpr KRTRecipientState InFlight = KRTRecipientState::InFlight;
+    static constexpr KRTRecipientState Accepted = KRTRecipientState::Accepted;
+    static constexpr KRTRecipientState Rejected = KRTRecipientState::Rejected;
+    static constexpr KRTRecipientState Skipped = KRTRecipientState::Skipped;
+    static constexpr KRTRecipientState Uncertain = KRTRecipientState::Uncertain;
+    static constexpr KRTRecipientState LookingUp = KRTRecipientState::LookingUp;
 
     qint64 id = 0;
     qint64 jobId = 0;
@@ -62,7 +85,7 @@ struct KRTSendRecipient
     QString number;     // as stored in the host
     QString numberSent; // as handed to the provider
     QString mergedText;
-    QString state = QString::fromLatin1(Pending);
+    KRTRecipientState state = KRTRecipientState::Pending;
     QString providerMessageId;
     QString errorCode;
     QString errorMessage;
@@ -75,14 +98,18 @@ struct KRTSendRecipient
     QString leaseOwner;
     QDateTime leaseUntil;
 
-    bool isOpen() const; // pending, claimed, in flight or uncertain
+    bool isOpen() const; // pending, claimed, in flight, uncertain or being looked up
 };
 
 // What became of one request.
 struct KRTSendOutcome
 {
     qint64 recipientId = 0;
-    QString state; // accepted, rejected, skipped, uncertain or pending (not sent after all)
+    // The state the row must have now, held by the recording owner; a row another process
+    // took over meanwhile keeps what that one wrote.
+    KRTRecipientState fromState = KRTRecipientState::InFlight;
+    // accepted, rejected, skipped, uncertain or pending (not sent after all)
+    KRTRecipientState state = KRTRecipientState::Pending;
     QString numberSent;
     QString messageId;
     QString errorCode;
@@ -113,7 +140,7 @@ public:
     QList<KRTSendJob> jobs(int limit = 50) const; // newest first
     std::optional<KRTSendJob> job(qint64 id) const;
     // In position order; all states when `states` is empty.
-    QList<KRTSendRecipient> recipients(qint64 jobId, const QStringList& states = {}) const;
+    QList<KRTSendRecipient> recipients(qint64 jobId, const QList<KRTRecipientState>& states = {}) const;
 
     // Takes up to `limit` pending recipients of the job for `owner` (PostgreSQL: SELECT ...
     // FOR UPDATE SKIP LOCKED, so concurrent senders never take the same row).
@@ -124,29 +151,52 @@ public:
     // A job that waits for its time to start (null: at once).
     void setJobStartAt(qint64 jobId, const QDateTime& startAt);
 
+    // What record() could not write because the rows were no longer the owner's.
+    struct Lost
+    {
+        QList<qint64> outcomes; // recipient ids whose outcome was not written (nor their notes)
+        QList<qint64> inFlight; // claimed rows not marked in flight: they must not be sent
+        bool isEmpty() const { return outcomes.isEmpty() && inFlight.isEmpty(); }
+    };
     // One step of a sender, one transaction: the outcomes (with notes for the accepted),
-    // then `inFlight` marked in flight (attempts + 1). With `renewLeaseUntil` valid, every
-    // row `owner` holds gets that lease.
-    void record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
+    // then `inFlight` (claimed by `owner`, or in flight again for a retry) marked in flight (attempts + 1). Every change is
+    // made only on a row still in the state it must have, held by `owner`. With
+    // `renewLeaseUntil` valid, every row `owner` holds gets that lease.
+    Lost record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
                 const QDateTime& renewLeaseUntil = {});
+    // Takes the first uncertain recipient of the job after `afterPosition` for `owner` to look
+    // it up (state looking_up), or none. Two processes never take the same row.
+    std::optional<KRTSendRecipient> claimUncertain(qint64 jobId, const QString& owner, int afterPosition,
+                                                   const QDateTime& leaseUntil);
+    // Message ids the provider gave the job's recipients.
+    QSet<QString> messageIds(qint64 jobId) const;
     // Pending rows of the job become skipped with `reason` (the user gave up on them).
     void skipPending(qint64 jobId, const QString& reason);
-    // Rows `owner` claimed but did not send go back to pending.
+    // Rows `owner` claimed but did not send go back to pending; rows it was looking up stay uncertain.
     void releaseClaims(const QString& owner);
     // Rows whose holder is gone (dead process on this machine, or lease over): claimed
-    // ones go back to pending, in-flight ones become uncertain. Answers the rows changed.
+    // ones go back to pending, in-flight and looked-up ones become uncertain. Answers the rows changed.
     int recoverAbandoned(qint64 jobId = 0);
 
-    void setJobState(qint64 jobId, const QString& state, const QString& stopReason = {});
+    // Whether a live sender holds rows of the job (claimed, in flight or being looked up).
+    bool hasLiveHolders(qint64 jobId) const;
+
+    void setJobState(qint64 jobId, KRTJobState state, const QString& stopReason = {});
     void setJobRunner(qint64 jobId, const QString& runner);
     // "finished" when no recipient is open, else "stopped"; keeps an earlier stop reason.
     void settleJob(qint64 jobId, const QString& stopReason = {});
 
     // This process as a lease holder: "host:pid:nonce".
     static QString processOwner();
+    // A lease holder of its own within this process ("host:pid:nonce-n"), alive until
+    // endOwner(): a sender of this process that stopped leaves rows others may recover.
+    static QString beginOwner();
+    static void endOwner(const QString& owner);
     static bool ownerIsAlive(const QString& owner, const QDateTime& leaseUntil);
 
 private:
+    void writeStep(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
+                   const QDateTime& renewLeaseUntil);
     KRTSendJob jobFromRow(const QVariantMap& row) const;
     static KRTSendRecipient recipientFromRow(const QVariantList& row);
     void fillCounts(QList<KRTSendJob>& jobs) const;

@@ -1,9 +1,11 @@
 #include "KRWrenloModule.h"
 
 #include <KRTAboutDialogController.h>
+#include <KRTConversationsWindowController.h>
 #include <KRTDeliveryStatusJob.h>
 #include <KRTInboxJob.h>
 #include <KRTOptOutSection.h>
+#include <KRTQuitWhileSending.h>
 #include <KRTScheduledSendJob.h>
 #include <KRTSendHistoryWindowController.h>
 #include <KRTSendSMSWindowController.h>
@@ -20,8 +22,10 @@ KRWrenloModule::KRWrenloModule()
     KRTSendSMSWindowController::installAsSendSMSWindowOpener();
     KRTOptOutSection::install();
     KRTScheduledSendJob::install();
+    KRTQuitWhileSending::install();
     KRTDeliveryStatusJob::install();
     KRTInboxJob::install();
+    KRTConversationsWindowController::installContactTab();
     KRTAboutDialogController::installAsAboutDialogOpener();
     KRTUpgradeReminderDialogController::installAsUpgradeReminder();
     // The loader keeps this root object until the library is unloaded at exit, after the
@@ -42,6 +46,7 @@ void KRWrenloModule::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
     if (m_principal) {
         m_principal->addSubmenusForPluginsMenu(pluginsMenu);
         KRTSendHistoryWindowController::addMenuItem(pluginsMenu);
+        KRTConversationsWindowController::addMenuItem(pluginsMenu);
     }
 }
 

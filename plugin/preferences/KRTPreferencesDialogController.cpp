@@ -210,6 +210,7 @@ void KRTPreferencesDialogController::savePanels()
             if (KRTWhateverMobilePreferencesViewController* whatever = service->whateverController())
                 values.insert(QString::fromLatin1(kServiceWhateverMobile), whatever->connectionValues());
             defaults->setConnectionValues(values);
+            defaults->setQuietHours(service->quietHoursValue());
         } else if (auto* labels = qobject_cast<KRTLabelPreferencesViewController*>(slot)) {
             const QStringList names = KRTLabelPreferencesViewController::labelNames();
             QStringList kept;

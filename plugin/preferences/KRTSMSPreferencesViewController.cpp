@@ -2,6 +2,7 @@
 
 #include "KRTAppleMessagesPreferencesViewController.h"
 #include "KRTDefaults.h"
+#include "KRTQuietHours.h"
 #include "KRTTwilioPreferencesViewController.h"
 #include "KRTWhateverMobilePreferencesViewController.h"
 #include "ui_KRTSMSPreferencesViewController.h"
@@ -14,7 +15,12 @@
 #include <DLBundle.h>
 #include <TKMessagesBridge.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimeEdit>
 
 namespace {
 
@@ -87,6 +93,42 @@ void KRTSMSPreferencesViewController::viewDidLoad()
     serviceSelected(nullptr);
     m_ui->serviceLabel->setText(DLLocalizeString(this, QStringLiteral("Service")));
     connect(popup, &QComboBox::activated, this, [this] { serviceSelected(m_ui->servicePopup); });
+
+    // Quiet hours for every service: nobody is texted between them, in the recipient's time.
+    auto* grid = qobject_cast<QGridLayout*>(view()->layout());
+    if (grid) {
+        const KRTQuietHours stored = KRTQuietHours::fromSetting(KRTDefaults::sharedDefaults()->quietHours());
+        auto* row = new QHBoxLayout;
+        m_quietHours = new QCheckBox(DLLocalizeString(this, QStringLiteral("QuietHours.From")), view());
+        m_quietHours->setObjectName(QStringLiteral("quietHoursCheckBox"));
+        m_quietHours->setChecked(stored.isSet());
+        m_quietStart = new QTimeEdit(stored.isSet() ? stored.start() : QTime(21, 0), view());
+        m_quietEnd = new QTimeEdit(stored.isSet() ? stored.end() : QTime(8, 0), view());
+        m_quietStart->setObjectName(QStringLiteral("quietHoursStart"));
+        m_quietEnd->setObjectName(QStringLiteral("quietHoursEnd"));
+        for (QTimeEdit* edit : {m_quietStart, m_quietEnd}) {
+            edit->setDisplayFormat(QStringLiteral("HH:mm"));
+            edit->setEnabled(stored.isSet());
+            connect(m_quietHours, &QCheckBox::toggled, edit, &QWidget::setEnabled);
+        }
+        auto* to = new QLabel(DLLocalizeString(this, QStringLiteral("QuietHours.To")), view());
+        auto* note = new QLabel(DLLocalizeString(this, QStringLiteral("QuietHours.Note")), view());
+        note->setWordWrap(true);
+        row->addWidget(m_quietHours);
+        row->addWidget(m_quietStart);
+        row->addWidget(to);
+        row->addWidget(m_quietEnd);
+        row->addStretch(1);
+        grid->addLayout(row, grid->rowCount(), 1, 1, 2);
+        grid->addWidget(note, grid->rowCount(), 1, 1, 2);
+    }
+}
+
+QVariantMap KRTSMSPreferencesViewController::quietHoursValue() const
+{
+    if (!m_quietHours || !m_quietHours->isChecked())
+        return {};
+    return KRTQuietHours(m_quietStart->time(), m_quietEnd->time()).toSetting();
 }
 
 void KRTSMSPreferencesViewController::serviceSelected(QObject*)

@@ -2,13 +2,17 @@
 
 #include <TKViewController.h>
 
+#include <QVariantMap>
+
 #include <memory>
 
 class KRTAppleMessagesPreferencesViewController;
 class KRTContainerView;
 class KRTTwilioPreferencesViewController;
 class KRTWhateverMobilePreferencesViewController;
+class QCheckBox;
 class QComboBox;
+class QTimeEdit;
 class QLabel;
 
 namespace Ui {
@@ -42,6 +46,12 @@ public:
     // Whether the Messages app is offered here.
     static bool offersMessagesApp();
 
+    // The quiet hours as edited, {"start", "end"}, or empty when they are off.
+    QVariantMap quietHoursValue() const;
+    QCheckBox* quietHoursBox() const { return m_quietHours; }
+    QTimeEdit* quietStartEdit() const { return m_quietStart; }
+    QTimeEdit* quietEndEdit() const { return m_quietEnd; }
+
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
@@ -52,4 +62,7 @@ private:
     KRTAppleMessagesPreferencesViewController* m_appleMessageController = nullptr;
     KRTTwilioPreferencesViewController* m_twilioController = nullptr;
     KRTWhateverMobilePreferencesViewController* m_whateverController = nullptr;
+    QCheckBox* m_quietHours = nullptr;
+    QTimeEdit* m_quietStart = nullptr;
+    QTimeEdit* m_quietEnd = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "KRTSendPreview.h"
 
 #include "KRTAbstractSMSService.h"
+
+#include <DLException.h>
 #include "KRTDefaults.h"
 #include "KRTOptOutList.h"
 #include "KRWrenlo.h"
@@ -130,8 +132,11 @@ struct Merger
     QVariantMap mergeObject;
 
     // `withMarkers`: merged texts keep markers around every field for unmark().
+    QString content;
+
     Merger(const QString& content, bool withMarkers)
         : marked(withMarkers ? markFields(content) : MarkedContent{content, {}})
+        , content(content)
     {
         parsed.parse(marked.text);
         mergeObject = KRTAbstractSMSService::mergeObjectForContact(nullptr);
@@ -140,7 +145,13 @@ struct Merger
     {
         mergeObject.insert(QStringLiteral("contact"), QVariant::fromValue<QObject*>(contact));
         DLMergeEngine engine(parsed);
-        return engine.execute(mergeObject, nullptr);
+        KRTAbstractSMSService::limitMerge(engine);
+        try {
+            return engine.execute(mergeObject, nullptr);
+        } catch (const DLMergeError& error) {
+            throw DLMergeError(
+                KRTAbstractSMSService::mergeFailure(content, contact ? contact->name() : QString(), error.reason()));
+        }
     }
 };
 
@@ -198,6 +209,7 @@ private:
         for (int index : std::as_const(empty))
             row.emptyFields << m_fieldNames.value(index);
         row.count = KRTSMSSegmentCounter::count(row.text);
+        row.service = m_checks.service();
     }
 
     const KRTRecipientChecks& m_checks;
@@ -217,6 +229,12 @@ QString KRTPreviewRow::name() const
     return contact ? contact->name() : QString();
 }
 
+bool KRTPreviewRow::isTooLong() const
+{
+    const qsizetype maximum = KRTAbstractSMSService::maximumMessageLength(service);
+    return maximum > 0 && text.size() > maximum;
+}
+
 QStringList KRTPreviewRow::warnings() const
 {
     QStringList list;
@@ -224,6 +242,8 @@ QStringList KRTPreviewRow::warnings() const
         list << localized("Preview.NoMobileNumber");
     else if (!number.isValid())
         list << number.reason();
+    if (isTooLong())
+        list << KRTAbstractSMSService::lengthRefusal(service, text);
     for (const QString& field : emptyFields)
         list << localized("Preview.EmptyField").arg(field);
     return list;

@@ -25,13 +25,16 @@ struct KRTPreviewRow
     QString text;          // the merged message
     KRTSMSSegmentCount count;
     QStringList emptyFields; // merge fields that came out empty, by their display names
+    QString service;         // the service's identifier, for its limit of characters
 
     // The contact's name as it is now; read when shown, as most rows of a long list never are.
     QString name() const;
     bool hasMobileNumber() const { return !storedNumber.isEmpty(); }
-    bool willBeSent() const { return hasMobileNumber() && number.isValid(); }
+    // Longer than the service takes: it is not sent.
+    bool isTooLong() const;
+    bool willBeSent() const { return hasMobileNumber() && number.isValid() && !isTooLong(); }
     bool hasWarnings() const { return !willBeSent() || !emptyFields.isEmpty(); }
-    // The warnings for a person, in the order: number, then empty fields.
+    // The warnings for a person, in the order: number, length, then empty fields.
     QStringList warnings() const;
 };
 

@@ -21,6 +21,7 @@ public:
     KRTSegmentCounterLabel* counter() const { return m_counter; }
     KRTSendPreviewPane* pane() const { return m_pane; }
     QPushButton* previewButton() const { return m_button; }
+    QPushButton* gsmPunctuationButton() const { return m_gsmButton; }
 
     void setPreviewShown(bool shown);
     // Fills the pane now.
@@ -31,5 +32,6 @@ private:
     KRTSegmentCounterLabel* m_counter = nullptr;
     KRTSendPreviewPane* m_pane = nullptr;
     QPushButton* m_button = nullptr;
+    QPushButton* m_gsmButton = nullptr;
     QTimer m_pause;
 };

@@ -71,6 +71,18 @@ KRTSendPreviewPane::KRTSendPreviewPane(QWidget* parent)
     layout->addWidget(m_table, 1);
     layout->addWidget(m_totals);
     layout->addWidget(m_warnings);
+    m_shared = new QLabel(this);
+    m_shared->setObjectName(QStringLiteral("previewSharedNumbers"));
+    m_shared->setWordWrap(true);
+    m_shared->setTextFormat(Qt::PlainText);
+    m_shared->hide();
+    layout->addWidget(m_shared);
+}
+
+void KRTSendPreviewPane::setSharedNumbersText(const QString& lines)
+{
+    m_shared->setText(lines);
+    m_shared->setVisible(!lines.isEmpty());
 }
 
 void KRTSendPreviewPane::showPreview(const QList<KRTPreviewRow>& rows, const KRTPreviewTotals& totals)

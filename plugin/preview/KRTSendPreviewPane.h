@@ -24,6 +24,9 @@ public:
     KRTSendPreviewModel* model() const { return m_model; }
     QLabel* totalsLabel() const { return m_totals; }
     QLabel* warningsLabel() const { return m_warnings; }
+    // Who shares a number with whom, texted once; empty hides it.
+    void setSharedNumbersText(const QString& lines);
+    QLabel* sharedNumbersLabel() const { return m_shared; }
 
     // "30 messages, 31 segments, estimated cost 0.24 USD", for the pane and the command line.
     static QString totalsText(const KRTPreviewTotals& totals);
@@ -35,4 +38,5 @@ private:
     QTableView* const m_table;
     QLabel* const m_totals;
     QLabel* const m_warnings;
+    QLabel* m_shared = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <DLPObjectContext.h>
 
+#include <QMutex>
 #include <QSet>
 
 #include <phonenumbers/phonenumber.pb.h>
@@ -28,12 +29,15 @@ QString digitsExpression()
     return expression;
 }
 
-QString digitsOnly(const std::string& text)
+// The number without the separators the digits index leaves out; anything else stays.
+QString plainDigits(const QString& text)
 {
     QString out;
-    for (const char c : text)
-        if (c >= '0' && c <= '9')
-            out += QLatin1Char(c);
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('-') && c != QLatin1Char('(') && c != QLatin1Char(')')
+            && c != QLatin1Char('.') && c != QLatin1Char('/') && c != QLatin1Char('+'))
+            out += c;
     return out;
 }
 
@@ -55,22 +59,42 @@ KRTContactMatcher::KRTContactMatcher(DLPObjectContext* context, const QString& r
 
 QStringList KRTContactMatcher::digitForms(const QString& e164)
 {
-    if (!e164.startsWith(QLatin1Char('+')))
-        return {};
-    PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
-    PhoneNumber parsed;
-    if (util->Parse(e164.toStdString(), "ZZ", &parsed) != PhoneNumberUtil::NO_PARSING_ERROR)
+    if (!e164.startsWith(QLatin1Char('+')) || e164.size() < 4)
         return {};
     const QString full = e164.mid(1);
-    std::string nsn;
-    util->GetNationalSignificantNumber(parsed, &nsn);
-    std::string national;
-    util->Format(parsed, PhoneNumberUtil::NATIONAL, &national);
-    QStringList forms{full, QString::fromStdString(nsn), digitsOnly(national), QStringLiteral("00") + full,
-                      QStringLiteral("011") + full};
-    forms.removeDuplicates();
-    forms.removeAll(QString());
-    return forms;
+    for (const QChar c : full)
+        if (!c.isDigit())
+            return {};
+    // Country codes are prefix-free: the first one to name a region is the number's. The
+    // region's national prefix ("0" in Germany, none in the US) is kept per code.
+    static QMutex mutex;
+    static QHash<QString, QString> prefixes; // country code -> national prefix
+    PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    for (int length = 1; length <= 3 && length < full.size(); ++length) {
+        const QString code = full.left(length);
+        QString prefix;
+        {
+            QMutexLocker lock(&mutex);
+            auto it = prefixes.constFind(code);
+            if (it == prefixes.constEnd()) {
+                std::string region;
+                util->GetRegionCodeForCountryCode(code.toInt(), &region);
+                std::string ndd;
+                if (region != "ZZ")
+                    util->GetNddPrefixForRegion(region, true, &ndd);
+                it = prefixes.insert(code, region == "ZZ" ? QStringLiteral("?") : QString::fromStdString(ndd));
+            }
+            prefix = it.value();
+        }
+        if (prefix == QLatin1String("?"))
+            continue;
+        const QString nsn = full.mid(length);
+        QStringList forms{full, nsn, QStringLiteral("00") + full, QStringLiteral("011") + full};
+        if (!prefix.isEmpty())
+            forms << prefix + nsn;
+        return forms;
+    }
+    return {};
 }
 
 QString KRTContactMatcher::phoneQuery(qsizetype forms)
@@ -79,6 +103,13 @@ QString KRTContactMatcher::phoneQuery(qsizetype forms)
                           "p.contact_id WHERE p.trashed = 0 AND c.trashed = 0 AND %1 IN (%2)")
         .arg(digitsExpression().replace(QLatin1String("phone_number"), QLatin1String("p.phone_number")),
              placeholders(forms));
+}
+
+QString KRTContactMatcher::phoneArrayQuery()
+{
+    return QStringLiteral("SELECT p.contact_id, p.phone_number FROM dl_phone p JOIN dl_contact c ON c.id = "
+                          "p.contact_id WHERE p.trashed = 0 AND c.trashed = 0 AND %1 = ANY(CAST(? AS TEXT[]))")
+        .arg(digitsExpression().replace(QLatin1String("phone_number"), QLatin1String("p.phone_number")));
 }
 
 QHash<QString, KRTContactMatcher::Match> KRTContactMatcher::match(const QStringList& numbers)
@@ -101,14 +132,24 @@ QHash<QString, KRTContactMatcher::Match> KRTContactMatcher::match(const QStringL
         bound.reserve(batch.size());
         for (const QString& form : batch)
             bound << form;
-        const QList<QVariantList> rows = m_context->executeRawSQLValues(phoneQuery(batch.size()), bound);
+        // PostgreSQL takes the batch as one array: hundreds of separate values slow its driver down.
+        const QList<QVariantList> rows = m_context->isPostgres()
+            ? m_context->executeRawSQLValues(phoneArrayQuery(),
+                                             {QLatin1Char('{') + batch.join(QLatin1Char(',')) + QLatin1Char('}')})
+            : m_context->executeRawSQLValues(phoneQuery(batch.size()), bound);
         for (const QVariantList& row : rows) {
             const qint64 contactId = row.at(0).toLongLong();
-            // Read as a send reads it: only the same number in E.164 counts.
-            const KRTPhoneNumber stored = KRTPhoneNumberFormatter::e164(row.at(1).toString(), m_region);
-            if (!stored.isValid() || !answers.contains(stored.number))
-                continue;
-            QList<qint64>& contacts = contactsByNumber[stored.number];
+            const QString text = row.at(1).toString();
+            // Written with "+" and the same digits: the number itself. Anything else is read as
+            // a send reads it, and only the same number in E.164 counts.
+            QString number = text.startsWith(QLatin1Char('+')) ? QLatin1Char('+') + plainDigits(text) : QString();
+            if (!answers.contains(number)) {
+                const KRTPhoneNumber stored = KRTPhoneNumberFormatter::e164(text, m_region);
+                if (!stored.isValid() || !answers.contains(stored.number))
+                    continue;
+                number = stored.number;
+            }
+            QList<qint64>& contacts = contactsByNumber[number];
             if (!contacts.contains(contactId))
                 contacts << contactId;
         }

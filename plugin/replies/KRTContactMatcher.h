@@ -32,6 +32,8 @@ public:
     static QStringList digitForms(const QString& e164);
     // The statement that finds the phones for `forms` digit strings (contact id, stored number).
     static QString phoneQuery(qsizetype forms);
+    // The same on PostgreSQL, the digit strings bound as one array ("{1555...,...}").
+    static QString phoneArrayQuery();
 
 private:
     QList<qint64> ordered(const QString& number, QList<qint64> contacts);

@@ -20,7 +20,7 @@
 namespace {
 
 const QString kColumns = QStringLiteral("id, sid, from_number, to_number, body, num_media, date_sent, contact_id, "
-                                        "shared_with, keyword, keyword_word, note_id");
+                                        "shared_with, keyword, keyword_word");
 
 QString text(const QString& key)
 {
@@ -33,6 +33,25 @@ QString placeholders(qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         marks << QStringLiteral("?");
     return marks.join(QLatin1Char(','));
+}
+
+constexpr qsizetype kRowsPerStatement = 100;
+
+// "(?, ?), (?, ?)" for `rows` rows of `columns` values.
+QString rowsOf(qsizetype rows, int columns)
+{
+    QString one = QStringLiteral("(");
+    for (int c = 0; c < columns; ++c)
+        one += c ? QStringLiteral(", ?") : QStringLiteral("?");
+    one += QLatin1Char(')');
+    QString all;
+    all.reserve((one.size() + 2) * rows);
+    for (qsizetype r = 0; r < rows; ++r) {
+        if (r)
+            all += QStringLiteral(", ");
+        all += one;
+    }
+    return all;
 }
 
 QString idList(const QList<qint64>& ids)
@@ -81,26 +100,33 @@ qint64 KRTInboxStore::smsCategoryId()
     return category ? category->primaryKeyValue().toLongLong() : 0;
 }
 
-qint64 KRTInboxStore::writeNote(qint64 contactId, const KRTInboundMessage& message, qint64 categoryId)
+void KRTInboxStore::writeNotes(const QList<const KRTInboundMessage*>& messages, qint64 categoryId)
 {
-    // Written beside the message in its transaction: a message is stored once, so is its note.
-    QString body = message.body;
-    if (message.numMedia > 0)
-        body += QLatin1Char('\n') + text(QStringLiteral("Note.Media")).arg(message.numMedia);
-    const QString table = DLPObjectContext::sqlTableName(QStringLiteral("Note"));
-    const QString statement
-        = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?) RETURNING id")
-              .arg(table, DLPObjectContext::sqlColumnName(QStringLiteral("Note"), QStringLiteral("title")),
+    // Written beside the messages in their transaction: a message is stored once, so is its note.
+    const QString title = text(QStringLiteral("SMS.Received"));
+    const QString media = text(QStringLiteral("Note.Media"));
+    const QString head
+        = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES ")
+              .arg(DLPObjectContext::sqlTableName(QStringLiteral("Note")),
+                   DLPObjectContext::sqlColumnName(QStringLiteral("Note"), QStringLiteral("title")),
                    DLPObjectContext::sqlColumnName(QStringLiteral("Note"), QStringLiteral("plainTextRepresentation")),
                    DLPObjectContext::sqlColumnName(QStringLiteral("Note"), QStringLiteral("creationDate")),
                    DLPObjectContext::sqlColumnName(QStringLiteral("Note"), QStringLiteral("category")),
                    DLPObjectContext::sqlColumnName(QStringLiteral("Note"), QStringLiteral("contact")));
-    const QList<QVariantList> rows
-        = m_context->executeRawSQLValues(statement,
-                                         {text(QStringLiteral("SMS.Received")).arg(message.from), body,
-                                          message.dateSent.toUTC().toString(Qt::ISODateWithMs),
-                                          categoryId ? QVariant(categoryId) : QVariant(), contactId});
-    return rows.isEmpty() ? 0 : rows.first().at(0).toLongLong();
+    for (qsizetype start = 0; start < messages.size(); start += kRowsPerStatement) {
+        const qsizetype count = qMin(kRowsPerStatement, messages.size() - start);
+        QVariantList bound;
+        bound.reserve(count * 5);
+        for (qsizetype k = start; k < start + count; ++k) {
+            const KRTInboundMessage& message = *messages.at(k);
+            QString body = message.body;
+            if (message.numMedia > 0)
+                body += QLatin1Char('\n') + media.arg(message.numMedia);
+            bound << title.arg(message.from) << body << message.dateSent.toUTC().toString(Qt::ISODateWithMs)
+                  << (categoryId ? QVariant(categoryId) : QVariant()) << message.contactId;
+        }
+        m_context->executeRawSQL(head + rowsOf(count, 5), bound);
+    }
 }
 
 KRTInboxStore::StoreResult KRTInboxStore::store(QList<KRTInboundMessage> messages, const QString& region)
@@ -111,59 +137,84 @@ KRTInboxStore::StoreResult KRTInboxStore::store(QList<KRTInboundMessage> message
     // Oldest first, so a STOP and a later START leave the number allowed.
     std::stable_sort(messages.begin(), messages.end(),
                      [](const KRTInboundMessage& a, const KRTInboundMessage& b) { return a.dateSent < b.dateSent; });
-    const KRTReplyKeywords keywords = KRTReplyKeywords::fromDefaults(m_context->userDefaults());
+    // Read once per store: a fetch stores page after page.
+    if (!m_keywords)
+        m_keywords = KRTReplyKeywords::fromDefaults(m_context->userDefaults());
+    const KRTReplyKeywords& keywords = *m_keywords;
     QStringList numbers;
+    QSet<QString> seen;
     for (KRTInboundMessage& message : messages) {
         message.body = sanitizedBody(message.body);
-        if (!numbers.contains(message.from))
+        if (!seen.contains(message.from)) {
+            seen.insert(message.from);
             numbers << message.from;
+        }
     }
     KRTContactMatcher matcher(m_context, region);
     const QHash<QString, KRTContactMatcher::Match> matches = matcher.match(numbers);
     bool anyMatch = false;
-    for (const KRTContactMatcher::Match& m : matches)
-        anyMatch = anyMatch || m.contactId;
-    const qint64 categoryId = anyMatch ? smsCategoryId() : 0;
+    for (KRTInboundMessage& message : messages) {
+        const KRTContactMatcher::Match match = matches.value(message.from);
+        message.contactId = match.contactId;
+        message.othersSharing = match.othersSharing;
+        anyMatch = anyMatch || match.contactId;
+        QString word;
+        const KRTReplyKeywords::Kind kind = keywords.classify(message.body, &word);
+        // Only a phone number can be put on the list; an alphanumeric sender cannot be texted anyway.
+        if (kind != KRTReplyKeywords::None && message.from.startsWith(QLatin1Char('+'))) {
+            message.keyword = KRTReplyKeywords::kindName(kind);
+            message.keywordWord = word;
+        }
+    }
+    if (anyMatch && !m_categoryId)
+        m_categoryId = smsCategoryId();
+    const qint64 categoryId = anyMatch ? m_categoryId : 0;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const QString insert = m_context->isPostgres()
+    const QString head = m_context->isPostgres()
         ? QStringLiteral("INSERT INTO dl_inbound_message (sid, from_number, to_number, body, num_media, date_sent, "
-                         "received_at, contact_id, shared_with, keyword, keyword_word) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                         "?, ?, ?, ?) ON CONFLICT (sid) DO NOTHING RETURNING id")
+                         "received_at, contact_id, shared_with, keyword, keyword_word) VALUES ")
         : QStringLiteral("INSERT OR IGNORE INTO dl_inbound_message (sid, from_number, to_number, body, num_media, "
-                         "date_sent, received_at, contact_id, shared_with, keyword, keyword_word) VALUES (?, ?, ?, ?, "
-                         "?, ?, ?, ?, ?, ?, ?) RETURNING id");
+                         "date_sent, received_at, contact_id, shared_with, keyword, keyword_word) VALUES ");
+    const QString tail = m_context->isPostgres() ? QStringLiteral(" ON CONFLICT (sid) DO NOTHING RETURNING id, sid")
+                                                 : QStringLiteral(" RETURNING id, sid");
 
     m_context->saveChanges([&] {
         result = {};
-        std::optional<KRTOptOutList> optOuts;
-        for (KRTInboundMessage& message : messages) {
-            const KRTContactMatcher::Match match = matches.value(message.from);
-            QString word;
-            const KRTReplyKeywords::Kind kind = keywords.classify(message.body, &word);
-            // Only a phone number can be put on the list; an alphanumeric sender cannot be texted anyway.
-            const bool phone = message.from.startsWith(QLatin1Char('+'));
-            message.keyword = phone ? KRTReplyKeywords::kindName(kind) : QString();
-            message.keywordWord = message.keyword.isEmpty() ? QString() : word;
-            const QList<QVariantList> inserted = m_context->executeRawSQLValues(
-                insert,
-                {message.sid, message.from, message.to, message.body, message.numMedia,
-                 message.dateSent.toMSecsSinceEpoch(), now, match.contactId ? QVariant(match.contactId) : QVariant(),
-                 match.othersSharing.isEmpty() ? QVariant() : QVariant(idList(match.othersSharing)),
-                 message.keyword.isEmpty() ? QVariant() : QVariant(message.keyword),
-                 message.keywordWord.isEmpty() ? QVariant() : QVariant(message.keywordWord)});
-            if (inserted.isEmpty())
-                continue; // stored by another fetch, with its note
-            message.id = inserted.first().at(0).toLongLong();
-            ++result.stored;
-            if (match.contactId) {
-                ++result.matched;
-                const qint64 noteId = writeNote(match.contactId, message, categoryId);
-                m_context->executeRawSQL(QStringLiteral("UPDATE dl_inbound_message SET note_id = ? WHERE id = ?"),
-                                         {noteId, message.id});
+        // Many rows a statement: a database across the network answers each statement once.
+        QHash<QString, qint64> stored;
+        for (qsizetype start = 0; start < messages.size(); start += kRowsPerStatement) {
+            const qsizetype count = qMin(kRowsPerStatement, messages.size() - start);
+            QVariantList bound;
+            bound.reserve(count * 11);
+            for (qsizetype k = start; k < start + count; ++k) {
+                const KRTInboundMessage& m = messages.at(k);
+                bound << m.sid << m.from << m.to << m.body << m.numMedia << m.dateSent.toMSecsSinceEpoch() << now
+                      << (m.contactId ? QVariant(m.contactId) : QVariant())
+                      << (m.othersSharing.isEmpty() ? QVariant() : QVariant(idList(m.othersSharing)))
+                      << (m.keyword.isEmpty() ? QVariant() : QVariant(m.keyword))
+                      << (m.keywordWord.isEmpty() ? QVariant() : QVariant(m.keywordWord));
             }
-            if (kind != KRTReplyKeywords::OptOut && kind != KRTReplyKeywords::OptIn)
+            // The rows another fetch stored first are not answered: they keep the note that fetch wrote.
+            for (const QVariantList& row : m_context->executeRawSQLValues(head + rowsOf(count, 11) + tail, bound))
+                stored.insert(row.at(1).toString(), row.at(0).toLongLong());
+        }
+        QList<const KRTInboundMessage*> noted;
+        for (KRTInboundMessage& message : messages) {
+            message.id = stored.value(message.sid);
+            if (!message.id)
                 continue;
-            if (message.keyword.isEmpty())
+            ++result.stored;
+            if (message.contactId) {
+                ++result.matched;
+                noted << &message;
+            }
+        }
+        writeNotes(noted, categoryId);
+
+        std::optional<KRTOptOutList> optOuts;
+        for (const KRTInboundMessage& message : messages) {
+            const KRTReplyKeywords::Kind kind = KRTReplyKeywords::kindFromName(message.keyword);
+            if (!message.id || (kind != KRTReplyKeywords::OptOut && kind != KRTReplyKeywords::OptIn))
                 continue;
             // A later word from the same number, stored by an earlier page, has the last say.
             const QList<QVariantList> later = m_context->executeRawSQLValues(
@@ -176,7 +227,7 @@ KRTInboxStore::StoreResult KRTInboxStore::store(QList<KRTInboundMessage> message
                 optOuts.emplace(m_context);
             if (kind == KRTReplyKeywords::OptOut) {
                 optOuts->record(message.from, QStringLiteral("twilio"), 0,
-                                text(QStringLiteral("Keyword.OptedOut")).arg(word));
+                                text(QStringLiteral("Keyword.OptedOut")).arg(message.keywordWord));
                 ++result.optedOut;
             } else if (optOuts->contains(message.from)) {
                 optOuts->clear(message.from);
@@ -218,7 +269,6 @@ KRTInboundMessage KRTInboxStore::fromRow(const QVariantList& row)
     m.othersSharing = idsOf(row.at(8).toString());
     m.keyword = row.at(9).toString();
     m.keywordWord = row.at(10).toString();
-    m.noteId = row.at(11).toLongLong();
     return m;
 }
 
@@ -379,9 +429,9 @@ int KRTInboxStore::attachNumberToContact(const QString& number, qint64 contactId
                 {contactId, message.id});
             if (taken.isEmpty())
                 continue;
-            const qint64 noteId = writeNote(contactId, message, categoryId);
-            m_context->executeRawSQL(QStringLiteral("UPDATE dl_inbound_message SET note_id = ? WHERE id = ?"),
-                                     {noteId, message.id});
+            KRTInboundMessage attachedMessage = message;
+            attachedMessage.contactId = contactId;
+            writeNotes({&attachedMessage}, categoryId);
             ++attached;
         }
     });

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "KRTReplyKeywords.h"
+
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -22,7 +25,6 @@ struct KRTInboundMessage
     QList<qint64> othersSharing; // contacts with the same number that did not get it
     QString keyword;             // "opt_out", "opt_in", "help" or empty
     QString keywordWord;         // "STOP", ...
-    qint64 noteId = 0;
 };
 
 // One row of the conversations list: a customer's number with its newest message.
@@ -83,8 +85,11 @@ public:
 
 private:
     qint64 smsCategoryId();
-    qint64 writeNote(qint64 contactId, const KRTInboundMessage& message, qint64 categoryId);
+    // One note per message, on its contactId.
+    void writeNotes(const QList<const KRTInboundMessage*>& messages, qint64 categoryId);
     static KRTInboundMessage fromRow(const QVariantList& row);
 
     DLPObjectContext* m_context;
+    std::optional<KRTReplyKeywords> m_keywords;
+    qint64 m_categoryId = 0;
 };

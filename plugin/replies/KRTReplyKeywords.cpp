@@ -55,6 +55,9 @@ KRTReplyKeywords KRTReplyKeywords::fromDefaults(MCUserDefaults* defaults)
 
 KRTReplyKeywords::Kind KRTReplyKeywords::classify(const QString& body, QString* word) const
 {
+    // A keyword is one short word; a longer text is never one.
+    if (body.size() > 64)
+        return None;
     const QString text = body.trimmed().toUpper();
     if (text.isEmpty() || text.size() > 32)
         return None;

@@ -17,16 +17,17 @@
 
 namespace {
 
-const QString kNoLabels = QStringLiteral(
-    "No phone labels are chosen as mobile labels yet. Choose them in the Labels panel of the Wrenlo preferences.");
+const QString kNoLabels = QStringLiteral("No phone labels are chosen as mobile labels yet. Choose them in the Mobile "
+                                         "Labels panel of the Wrenlo preferences.");
 const QString kNoService = QStringLiteral("No delivery service is chosen yet. Choose one in the Wrenlo preferences.");
 
-QString withoutNumber(const QString& names, const QString& labels)
+QString withoutNumber(int count, const QString& labels)
 {
-    return QStringLiteral("These contacts have no phone number with a mobile label:\n\n%1\n\nMobile labels:\n%2")
-        .arg(names, labels);
+    return QStringLiteral("%1 of the selected contacts have no phone number with a mobile label (%2).")
+        .arg(count)
+        .arg(labels);
 }
-const QString kAddition = QStringLiteral("\n\nSend the message to the other contacts?");
+const QString kAddition = QStringLiteral("\n\nContinue with the other contacts?");
 
 class KRWrenloTest : public SpineFixture
 {
@@ -66,6 +67,7 @@ TEST_F(KRWrenloTest, SendSMSCommandCases)
     {
         QString text;
         QStringList buttons;
+        QStringList names;
     };
     struct Case
     {
@@ -78,7 +80,7 @@ TEST_F(KRWrenloTest, SendSMSCommandCases)
         std::optional<QStringList> opened;
     };
     const QStringList close{"Close"};
-    const QStringList yesNo{"Send", "Cancel"};
+    const QStringList yesNo{"Continue", "Cancel"};
     const Case cases[] = {
         {"every contact has a number", {"mobile"}, "twilio", {"Ann"}, 0, std::nullopt, QStringList{"Ann"}},
         {"one lacks a number, Yes",
@@ -86,28 +88,28 @@ TEST_F(KRWrenloTest, SendSMSCommandCases)
          "twilio",
          {"Bob", "Ann"},
          0,
-         Alert{withoutNumber("Bob", "mobile") + kAddition, yesNo},
+         Alert{withoutNumber(1, "mobile") + kAddition, yesNo, {"Bob"}},
          QStringList{"Ann"}},
         {"one lacks a number, No",
          {"mobile"},
          "twilio",
          {"Ann", "Bob"},
          1,
-         Alert{withoutNumber("Bob", "mobile") + kAddition, yesNo},
+         Alert{withoutNumber(1, "mobile") + kAddition, yesNo, {"Bob"}},
          std::nullopt},
         {"none has a number; no phones count as none",
          {"mobile", "cell"},
          "twilio",
          {"Bob", "Cid"},
          0,
-         Alert{withoutNumber("Bob\nCid", "mobile\ncell"), close},
+         Alert{withoutNumber(2, "mobile, cell"), close, {"Bob", "Cid"}},
          std::nullopt},
         {"labels match exactly",
          {"Mobile"},
          "twilio",
          {"Ann"},
          0,
-         Alert{withoutNumber("Ann", "Mobile"), close},
+         Alert{withoutNumber(1, "Mobile"), close, {"Ann"}},
          std::nullopt},
         {"no service", {"mobile"}, QString(), {"Ann"}, 0, Alert{kNoService, close}, std::nullopt},
         {"no labels and no service: only the labels alert",
@@ -141,6 +143,7 @@ TEST_F(KRWrenloTest, SendSMSCommandCases)
             EXPECT_EQ(alerts.first().messageText, QStringLiteral("Wrenlo"));
             EXPECT_EQ(alerts.first().informativeText, c.alert->text);
             EXPECT_EQ(alerts.first().buttons, c.alert->buttons);
+            EXPECT_EQ(alerts.first().listItems, c.alert->names);
         } else {
             EXPECT_TRUE(alerts.isEmpty());
         }
@@ -158,6 +161,26 @@ TEST_F(KRWrenloTest, MobileNumberIsTheFirstPhoneInTheContactsOrder)
     EXPECT_EQ(plugin->findPhoneForContact(contacts.value("Ann"))->label()->name(), QStringLiteral("mobile"));
     EXPECT_EQ(plugin->findPhoneForContact(contacts.value("Cid")), nullptr);
     EXPECT_EQ(plugin->findPhoneForContact(nullptr), nullptr);
+}
+
+// Hundreds without a number: the text counts them and the list names the first ones, so the
+// alert stays on screen whatever the selection.
+TEST_F(KRWrenloTest, ManyContactsWithoutANumberAreCountedAndTheFirstNamesListed)
+{
+    KRTDefaults::sharedDefaults()->setLabelTokens({"mobile"});
+    KRTDefaults::sharedDefaults()->setSelectedService("twilio");
+    QVariantList objects{QVariant::fromValue<DLPObject*>(contacts.value("Ann"))};
+    for (int i = 0; i < 267; ++i)
+        objects << QVariant::fromValue<DLPObject*>(makeContact(QStringLiteral("N%1").arg(i), {"home"}));
+    answerIndex = 0;
+    plugin->Wrenlo_SendSMSAction({{QString::fromLatin1(kMCMenuManagerObjectsKey), objects}});
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().informativeText, withoutNumber(267, "mobile") + kAddition);
+    const QStringList& list = alerts.first().listItems;
+    ASSERT_EQ(list.size(), 201);
+    EXPECT_EQ(list.first(), QStringLiteral("N0"));
+    EXPECT_EQ(list.last(), QStringLiteral("… and 67 more"));
+    EXPECT_EQ(opened, QStringList{"Ann"});
 }
 
 TEST_F(KRWrenloTest, BatchedMobileNumbersFollowTheRuleOfOneContact)

@@ -75,7 +75,11 @@ protected:
         int position = 0;
         for (const QString& labelName : phoneLabels) {
             DLPObject* phone = context->createObjectForEntityNamed(QStringLiteral("Phone"));
-            phone->setValueForKey(QStringLiteral("+4930%1%2").arg(firstName.size()).arg(position),
+            // A number of its own: contacts that share one are texted once.
+            phone->setValueForKey(QStringLiteral("+4930%1%2%3")
+                                      .arg(firstName.size())
+                                      .arg(position)
+                                      .arg(++m_numbers, 4, 10, QLatin1Char('0')),
                                   QStringLiteral("phoneNumber"));
             phone->setValueForKey(QVariant::fromValue<DLPObject*>(phoneLabel(labelName)), QStringLiteral("label"));
             phone->setValueForKey(QVariant::fromValue<DLPObject*>(contact), QStringLiteral("contact"));
@@ -85,6 +89,7 @@ protected:
         return contact;
     }
 
+    int m_numbers = 0;
     QTemporaryDir dir;
     StandInApplication app;
     StandInLoginController login;

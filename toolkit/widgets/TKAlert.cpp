@@ -7,11 +7,17 @@
 #include <QScreen>
 #include <QPlainTextEdit>
 #include <QGridLayout>
-#include <QSpacerItem>
+#include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStringListModel>
 #include <QTextStream>
+
+#include <algorithm>
+#include <array>
 
 #include <cstdio>
 
@@ -53,10 +59,10 @@ bool isLong(const QString& text)
 }
 
 // A long informative text (a version's change list) scrolls in a text view of a fixed part of
-// the screen, so the box stays within the screen and its buttons in sight.
+// the screen, so the box stays within the screen and its buttons in sight. The view takes the
+// informative label's place once the box has built its grid (setting texts rebuilds it).
 void showScrolling(QMessageBox& box, const QString& text)
 {
-    box.setInformativeText(QStringLiteral(" ")); // the label's place in the box's grid
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
     const int index = grid && label ? grid->indexOf(label) : -1;
@@ -86,10 +92,8 @@ int runMessageBox(const TKAlertRequest& request)
     box.setWindowTitle(TKAlert::windowTitle());
     box.setIcon(iconForStyle(request.style));
     box.setText(request.messageText);
-    if (isLong(request.informativeText))
-        showScrolling(box, request.informativeText);
-    else
-        box.setInformativeText(request.informativeText);
+    const bool scrolls = isLong(request.informativeText);
+    box.setInformativeText(scrolls ? QStringLiteral(" ") : request.informativeText);
     box.setDetailedText(request.detailText);
     box.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
 
@@ -110,12 +114,42 @@ int runMessageBox(const TKAlertRequest& request)
     // Escape answers the second button (the usual "Cancel"), or the only one.
     box.setEscapeButton(buttons.size() > 1 ? buttons.at(1) : buttons.at(0));
     // The box sizes itself to its texts; a spacer across its grid keeps it from being narrow.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid && !request.listItems.isEmpty()) {
+        auto* list = new QListView(&box);
+        list->setObjectName(QStringLiteral("alertList"));
+        list->setModel(new QStringListModel(request.listItems, list));
+        list->setUniformItemSizes(true);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+        const int rows = std::min<int>(int(request.listItems.size()), 8);
+        list->setFixedHeight(rows * list->fontMetrics().height() * 5 / 4 + 2 * list->frameWidth() + 4);
+        // Under the informative text, in the text's column; the buttons stay below it.
+        int row = 0, column = 1, rowSpan = 1, columnSpan = 1;
+        for (int i = 0; i < grid->count(); ++i) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+            if (label && label->objectName() == QLatin1String("qt_msgbox_informativelabel"))
+                grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        }
+        QList<std::pair<QLayoutItem*, std::array<int, 4>>> below;
+        for (int i = grid->count() - 1; i >= 0; --i) {
+            int r, c, rs, cs;
+            grid->getItemPosition(i, &r, &c, &rs, &cs);
+            if (r > row)
+                below.prepend({grid->takeAt(i), {r, c, rs, cs}});
+        }
+        grid->addWidget(list, row + 1, column, 1, columnSpan);
+        for (const auto& [item, at] : below)
+            grid->addItem(item, at[0] + 1, at[1], at[2], at[3]);
+    }
+    if (grid)
         grid->addItem(new QSpacerItem(TKAlert::MinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     // Alerts show names, replies and documents from outside: never as rich text.
     for (QLabel* label : box.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
+    if (scrolls)
+        showScrolling(box, request.informativeText);
     box.exec();
     const int index = buttons.indexOf(box.clickedButton());
     return TKAlert::FirstButtonReturn + (index < 0 ? (buttons.size() > 1 ? 1 : 0) : index);
@@ -160,6 +194,8 @@ TKAlert::Answerer TKAlert::standardErrorAnswerer()
         err << request.messageText << '\n';
         if (!request.informativeText.isEmpty())
             err << request.informativeText << '\n';
+        for (const QString& item : request.listItems)
+            err << "  " << item << '\n';
         if (!request.detailText.isEmpty())
             err << request.detailText << '\n';
         err.flush();

@@ -16,6 +16,9 @@ struct TKAlertRequest
     QStringList buttons;       // titles, first = default (Return); empty -> one "OK"
     QWidget* parent = nullptr; // window-modal on it when given, else application-modal
     QString detailText;        // technical detail (a library's message), shown on request
+    // Lines shown in a scrolling list under the informative text (names, say), so a long list
+    // never pushes the buttons off the screen.
+    QStringList listItems;
 };
 
 // The one way alerts reach the user: a message box in the app, a scripted answerer in tests,

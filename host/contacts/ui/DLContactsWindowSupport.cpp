@@ -6,9 +6,14 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QSaveFile>
+#include <QTimer>
 
+#include "DLAddressBooksDialog.h"
 #include "DLBundle.h"
+#include "DLCardDAVSync.h"
+#include "DLContactDetailProviders.h"
 #include "DLContactEditorDialog.h"
 #include "DLContactExporter.h"
 #include "DLContactImporter.h"
@@ -25,6 +30,9 @@
 #include "TKAlert.h"
 
 namespace {
+
+constexpr int kFirstSyncDelayMs = 30 * 1000;
+constexpr int kSyncRepeatMs = 300 * 1000;
 
 QString text(const char* key)
 {
@@ -61,10 +69,27 @@ void DLContactsWindowSupport::installForApplication(DLHostApplication* applicati
         if (document && document->mainWindowController() && !forWindow(document->mainWindowController()))
             new DLContactsWindowSupport(document->mainWindowController());
     });
-    // Once per process: the contacts' context menu.
+    // Once per process: the contacts' context menu and the mark of contacts from an address book.
     static bool registered = false;
     if (!registered) {
         registered = true;
+        DLContactDetailProviders::add([](GWContact* contact, QWidget* parent) -> QWidget* {
+            if (!contact || !contact->objectContext() || !contact->primaryKeyValue().isValid())
+                return nullptr;
+            QString book;
+            try {
+                book = DLCardDAVSync::bookOfContact(*contact->objectContext(), contact->primaryKeyValue().toLongLong());
+            } catch (const DLException&) {
+                return nullptr;
+            }
+            if (book.isEmpty())
+                return nullptr;
+            auto* label = new QLabel(text("CardDAV.FromBook").arg(book), parent);
+            label->setObjectName(QStringLiteral("addressBookMark"));
+            label->setWordWrap(true);
+            label->setStyleSheet(QStringLiteral("color: #555"));
+            return label;
+        });
         MCMenuManager* menus = MCMenuManager::defaultManager();
         menus->registerMenuItemActionWithDisplayString(
             text("Contacts.EditContact"), QStringLiteral("editContactAction:"), {QStringLiteral("GWContact")},
@@ -110,6 +135,8 @@ DLContactsWindowSupport::DLContactsWindowSupport(DLMainWindowController* window)
     add(file, before, "exportAllContactsAction", "Contacts.ExportAll", {}, [this] { exportContacts(false); });
     add(file, before, "exportSelectedContactsAction", "Contacts.ExportSelected", {}, [this] { exportContacts(true); });
     file->insertSeparator(before);
+    add(file, before, "addressBooksAction", "Contacts.AddressBooks", {}, [this] { showAddressBooks(); });
+    file->insertSeparator(before);
 
     auto* edit = new QMenu(text("Menu.Edit"), main);
     edit->setObjectName(QStringLiteral("editMenu"));
@@ -122,6 +149,17 @@ DLContactsWindowSupport::DLContactsWindowSupport(DLMainWindowController* window)
     QAction* trash = add(edit, nullptr, "trashContactsAction", "Contacts.MoveToTrash", QKeySequence::Delete,
                          [this] { trashSelectedContacts(); });
     add(edit, nullptr, "showTrashAction", "Contacts.ShowTrash", {}, [this] { showTrash(); });
+    // The address books follow their servers while the window is open: first soon after
+    // sign-in, then every few minutes (the delays of the framework's cron jobs).
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(kFirstSyncDelayMs);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        timer->setInterval(kSyncRepeatMs);
+        syncAddressBooks([timer] { timer->start(); });
+    });
+    timer->start();
+
     connect(edit, &QMenu::aboutToShow, this, [this, trash, undo] {
         const int selected = m_window ? m_window->selectedContactCount() : 0;
         trash->setEnabled(selected > 0);
@@ -157,6 +195,47 @@ void DLContactsWindowSupport::contactsChanged(const QList<qint64>& select)
     if (!select.isEmpty())
         m_window->selectContactsWithIds(select);
     m_window->refreshDetails();
+}
+
+void DLContactsWindowSupport::showAddressBooks()
+{
+    if (!m_window)
+        return;
+    DLAddressBooksDialog dialog(m_window->objectContext(), m_window->window());
+    connect(&dialog, &DLAddressBooksDialog::synced, this, [this] { contactsChanged(); });
+    dialog.exec();
+}
+
+void DLContactsWindowSupport::syncAddressBooks(const std::function<void()>& then)
+{
+    if (!m_window || !m_window->objectContext() || m_syncing) {
+        if (then)
+            then();
+        return;
+    }
+    try {
+        if (DLCardDAVSync::books(*m_window->objectContext()).isEmpty()) {
+            if (then)
+                then();
+            return;
+        }
+    } catch (const DLException&) {
+        if (then)
+            then();
+        return;
+    }
+    m_syncing = true;
+    DLSyncAddressBooksInBackground(m_window->objectContext(), this,
+                                   [this, then](const QList<DLCardDAVSync::Result>& results, const QString&) {
+                                       m_syncing = false;
+                                       bool changed = false;
+                                       for (const DLCardDAVSync::Result& r : results)
+                                           changed = changed || r.added || r.updated || r.removed;
+                                       if (changed)
+                                           contactsChanged();
+                                       if (then)
+                                           then();
+                                   });
 }
 
 void DLContactsWindowSupport::newContact()

@@ -5,14 +5,16 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <functional>
+
 class DLHostApplication;
 class DLMainWindowController;
 class QAction;
 
 // What the database window offers for keeping contacts: File ▸ New Contact (Ctrl+N), Import
 // Contacts…, Export All / Selected Contacts…; Edit ▸ Edit Contact…, Move to Trash (Delete),
-// Trash… (to restore), Undo Import; and Edit Contact… and Move to Trash in the contacts'
-// context menu.
+// Trash… (to restore), Undo Import; File ▸ Address Books… (CardDAV, synced in the background
+// while the window is open); and Edit Contact… and Move to Trash in the contacts' context menu.
 class DLContactsWindowSupport : public QObject
 {
     Q_OBJECT
@@ -32,12 +34,16 @@ public:
     void importContacts(const QString& path = {});
     void exportContacts(bool selectedOnly, const QString& path = {});
     void undoImport();
+    void showAddressBooks();
+    // Syncs the address books in the background (when there are any and no sync runs yet).
+    void syncAddressBooks(const std::function<void()>& then = {});
 
 private:
     void contactsChanged(const QList<qint64>& select = {});
 
     QPointer<DLMainWindowController> m_window;
     QList<QAction*> m_actions;
+    bool m_syncing = false;
 };
 
 // The contacts' context menu reaches the support of the window whose contacts they are.

@@ -60,12 +60,52 @@
         <translation>The message could not be handed to the server (%1).</translation>
     </message>
     <message>
+        <source>Twilio.AccountNotAuthenticated</source>
+        <translation>Twilio did not accept the account SID or auth token (%1). Check them in Preferences, Service, then resume the send; nobody else was texted meanwhile.</translation>
+    </message>
+    <message>
+        <source>Twilio.SenderRefused</source>
+        <translation>Twilio refused the sender number %2 for this account (%1). Choose a number the account owns in Preferences, Service, then resume the send; nobody else was texted meanwhile.</translation>
+    </message>
+    <message>
+        <source>Twilio.AccountInactive</source>
+        <translation>Twilio says the account is not active (%1). Reactivate it with Twilio, then resume the send; nobody else was texted meanwhile.</translation>
+    </message>
+    <message>
+        <source>WhateverMobile.AccountRefused</source>
+        <translation>Whatever Mobile did not accept the user or password (%1). Check them in Preferences, Service, then resume the send; nobody else was texted meanwhile.</translation>
+    </message>
+    <message>
+        <source>Delivery.ServerFailed</source>
+        <translation>The server failed while answering (HTTP status %1): the message may have been made before it failed.</translation>
+    </message>
+    <message>
+        <source>Delivery.HandlerFailed</source>
+        <translation>The message could not be handled: %1</translation>
+    </message>
+    <message>
         <source>Alert.ErrorTitle</source>
         <translation>%1 – Error</translation>
     </message>
     <message>
         <source>Twilio.ResponseUnreadable</source>
         <translation>Response couldn't been read. (JSON Parsing Error)</translation>
+    </message>
+    <message>
+        <source>Message.TooLong</source>
+        <translation>the message has %1 characters; %2 takes at most %3</translation>
+    </message>
+    <message>
+        <source>Merge.TheMessage</source>
+        <translation>The message</translation>
+    </message>
+    <message>
+        <source>Merge.TheTemplate</source>
+        <translation>The template “%1”</translation>
+    </message>
+    <message>
+        <source>Merge.Failed</source>
+        <translation>%1 cannot be merged for %2: %3. Nothing was sent.</translation>
     </message>
 </context>
 </TS>

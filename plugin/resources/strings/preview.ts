@@ -41,9 +41,7 @@
     </message>
     <message>
         <source>ContactsOptedOut.DialogMessage</source>
-        <translation>These contacts replied STOP to an earlier message and are opted out:
-
-%1</translation>
+        <translation>%1 of the selected contacts replied STOP to an earlier message and are opted out.</translation>
     </message>
     <message>
         <source>Numbers.Skipped</source>
@@ -197,6 +195,22 @@
     <message>
         <source>Placeholder.Price</source>
         <translation>e.g. 0.0079 USD</translation>
+    </message>
+    <message>
+        <source>Preview.QuietHoursWait</source>
+        <translation>Quiet hours (%1 to %2 their time): %3 wait until they end.</translation>
+    </message>
+    <message>
+        <source>Counter.Ucs2Because</source>
+        <translation> · UCS-2 because of %1</translation>
+    </message>
+    <message>
+        <source>Counter.OverLimit</source>
+        <translation> · over the %1 characters Twilio takes</translation>
+    </message>
+    <message>
+        <source>Counter.UseGsmPunctuation</source>
+        <translation>Use Plain Quotes and Dashes</translation>
     </message>
     <message>
         <source>Preview.TotalsWithCost</source>

@@ -64,6 +64,122 @@
         <translation>(unknown number)</translation>
     </message>
     <message>
+        <source>Menu.Conversations</source>
+        <translation>Conversations…</translation>
+    </message>
+    <message>
+        <source>Menu.ConversationsUnread</source>
+        <translation>Conversations… (%1 unread)</translation>
+    </message>
+    <message>
+        <source>Status.Unread</source>
+        <translation>%1 unread text message replies</translation>
+    </message>
+    <message>
+        <source>Window.Title</source>
+        <translation>Wrenlo – Conversations</translation>
+    </message>
+    <message>
+        <source>Tab.Messages</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>Search.Placeholder</source>
+        <translation>Search names, numbers and messages</translation>
+    </message>
+    <message>
+        <source>Service.WhateverMobile</source>
+        <translation>Whatever Mobile has no inbound interface: replies to messages sent through it cannot be received. Replies are fetched from Twilio only.</translation>
+    </message>
+    <message>
+        <source>Service.TwilioOnly</source>
+        <translation>Replies are fetched from Twilio only; the selected service cannot receive them.</translation>
+    </message>
+    <message>
+        <source>List.Unknown</source>
+        <translation>Unknown number</translation>
+    </message>
+    <message>
+        <source>List.Deleted</source>
+        <translation>(deleted contact)</translation>
+    </message>
+    <message>
+        <source>List.None</source>
+        <translation>No replies yet.</translation>
+    </message>
+    <message>
+        <source>List.UnreadTip</source>
+        <translation>%1 unread</translation>
+    </message>
+    <message>
+        <source>Unknown.Explained</source>
+        <translation>No contact has this number.</translation>
+    </message>
+    <message>
+        <source>Unknown.Attach</source>
+        <translation>Attach to Contact…</translation>
+    </message>
+    <message>
+        <source>Unknown.AttachPrompt</source>
+        <translation>The start of the contact's first or last name:</translation>
+    </message>
+    <message>
+        <source>Unknown.Choose</source>
+        <translation>Contact:</translation>
+    </message>
+    <message>
+        <source>Unknown.NoSuchContact</source>
+        <translation>No contact's name begins with "%1".</translation>
+    </message>
+    <message>
+        <source>Unknown.NewContact</source>
+        <translation>New Contact…</translation>
+    </message>
+    <message>
+        <source>Unknown.NewContactPrompt</source>
+        <translation>Name of the new contact:</translation>
+    </message>
+    <message>
+        <source>Unknown.Attached</source>
+        <translation>%1 message(s) now on %2, each with its note.</translation>
+    </message>
+    <message>
+        <source>Thread.Shared</source>
+        <translation>This number is also the number of: %1</translation>
+    </message>
+    <message>
+        <source>Thread.Empty</source>
+        <translation>No messages.</translation>
+    </message>
+    <message>
+        <source>Thread.Sent</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>Thread.Rejected</source>
+        <translation>Not sent: %1</translation>
+    </message>
+    <message>
+        <source>Thread.Sending</source>
+        <translation>Sending…</translation>
+    </message>
+    <message>
+        <source>Reply.MergeFields</source>
+        <translation>Insert Merge Field</translation>
+    </message>
+    <message>
+        <source>Reply.Send</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Reply.Sending</source>
+        <translation>Sending…</translation>
+    </message>
+    <message>
+        <source>Reply.Sent</source>
+        <translation>Sent.</translation>
+    </message>
+    <message>
         <source>Inbox.NotStored</source>
         <translation>The replies could not be stored: %1</translation>
     </message>

@@ -92,6 +92,50 @@
         <translation>Asking Twilio how the messages were delivered…</translation>
     </message>
     <message>
+        <source>History.RecipientState.looking_up</source>
+        <translation>being looked up</translation>
+    </message>
+    <message>
+        <source>History.SendAgain</source>
+        <translation>Send Again to the Failed</translation>
+    </message>
+    <message>
+        <source>History.SendAgainQuestion</source>
+        <translation>Send the message again to the %1 recipients who did not get it? They become a new job.</translation>
+    </message>
+    <message>
+        <source>History.SendAgainButton</source>
+        <translation>Send Again</translation>
+    </message>
+    <message>
+        <source>History.Count.queued</source>
+        <translation>%1 queued</translation>
+    </message>
+    <message>
+        <source>History.Count.sent</source>
+        <translation>%1 sent</translation>
+    </message>
+    <message>
+        <source>History.Count.delivered</source>
+        <translation>%1 delivered</translation>
+    </message>
+    <message>
+        <source>History.Count.failed</source>
+        <translation>%1 failed</translation>
+    </message>
+    <message>
+        <source>History.Count.undelivered</source>
+        <translation>%1 undelivered</translation>
+    </message>
+    <message>
+        <source>History.Count.refused</source>
+        <translation>%1 refused</translation>
+    </message>
+    <message>
+        <source>History.Count.optedOut</source>
+        <translation>%1 opted out</translation>
+    </message>
+    <message>
         <source>Journal.SenderStopped</source>
         <translation>The sender stopped while this message was on its way.</translation>
     </message>

@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>NoDefaultLabels.DialogMessage</source>
-        <translation>No phone labels are chosen as mobile labels yet. Choose them in the Labels panel of the Wrenlo preferences.</translation>
+        <translation>No phone labels are chosen as mobile labels yet. Choose them in the Mobile Labels panel of the Wrenlo preferences.</translation>
     </message>
     <message>
         <source>NoDefaultService.DialogMessage</source>
@@ -45,26 +45,29 @@
     </message>
     <message>
         <source>ContactsWithoutNumber.DialogMessage</source>
-        <translation>These contacts have no phone number with a mobile label:
-
-%1
-
-Mobile labels:
-%2</translation>
+        <translation>%1 of the selected contacts have no phone number with a mobile label (%2).</translation>
     </message>
     <message>
         <source>ContactsWithoutNumber.DialogMessageAddition</source>
         <translation>
 
-Send the message to the other contacts?</translation>
+Continue with the other contacts?</translation>
     </message>
     <message>
         <source>ContactsWithoutNumber.Yes</source>
-        <translation>Send</translation>
+        <translation>Continue</translation>
     </message>
     <message>
         <source>ContactsWithoutNumber.No</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ContactsOptedOut.ListEntry</source>
+        <translation>%1 (opted out)</translation>
+    </message>
+    <message>
+        <source>ContactsList.More</source>
+        <translation>… and %1 more</translation>
     </message>
     <message>
         <source>IndividualSalutation</source>

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QMenu>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -119,6 +120,40 @@ TEST_P(DLHostSessionBackendTest, LoginThenDatabaseWindowThenSignOff)
     ASSERT_NE(host.signIn(database, "admin"), nullptr);
     EXPECT_EQ(log.entries.last(), "DLMainWindowController+doc");
     EXPECT_TRUE(alerts.texts().isEmpty());
+}
+
+// A user without a database signs in to the database the sign-in window names: the demo database.
+TEST(DLHostSessionTest, AUserAloneSignsInToTheDemoDatabase)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+    DLPObjectContext::openDefaultDemoDatabase().reset(); // made with its demo data
+    DLHostApplication host;
+    host.start(QString(), "admin");
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    EXPECT_EQ(host.databaseDocuments().first()->objectContext()->databaseName(),
+              DLPObjectContext::defaultDemoDatabasePath());
+    host.quit();
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// The sign-in window offers the SQLite file signed in to last, as long as it is there.
+TEST(DLHostSessionTest, TheSignInWindowOffersTheLastSQLiteFile)
+{
+    QTemporaryDir dir;
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
+    {
+        DLHostApplication host;
+        host.start();
+        ASSERT_NE(host.signIn(database, "admin"), nullptr);
+        host.quit();
+    }
+    DLHostApplication again;
+    again.start();
+    EXPECT_EQ(again.loginController()->databaseKind(), DLLoginController::SQLiteFile);
+    EXPECT_EQ(QFileInfo(again.loginController()->database()).absoluteFilePath(),
+              QFileInfo(database).absoluteFilePath());
+    again.quit();
 }
 
 TEST(DLHostSessionTest, QuitClosesTheDatabaseAndEndsTheProgram)

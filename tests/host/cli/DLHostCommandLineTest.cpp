@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
@@ -22,13 +23,16 @@ struct CommandRun
     QString err;
 };
 
-CommandRun run(const QStringList& arguments)
+CommandRun run(const QStringList& arguments, const QByteArray& input = {})
 {
     QString out;
     QString err;
     QTextStream outStream(&out);
     QTextStream errStream(&err);
-    const int status = DLRunHostCommandLine(QStringList{"wrenlo-host"} + arguments, outStream, errStream);
+    QBuffer in;
+    in.setData(input);
+    in.open(QIODevice::ReadOnly);
+    const int status = DLRunHostCommandLine(QStringList{"wrenlo-host"} + arguments, outStream, errStream, &in);
     return {status, out, err};
 }
 
@@ -116,6 +120,20 @@ TEST_P(CommandLineTest, DefaultsReadWriteDelete)
     EXPECT_EQ(bad.status, 2);
     EXPECT_FALSE(bad.err.contains("oops"));
     EXPECT_EQ(run({"defaults", "read", "K", "--database", url, "--user", "nobody"}).status, 1);
+}
+
+TEST_P(CommandLineTest, ASecretValueComesFromStandardInput)
+{
+    seed();
+    const QByteArray secret = R"({"twilio": {"sid": "AC1", "secret": "from-stdin"}})";
+    const CommandRun write = run({"defaults", "write", "KRWrenloValues", "-", "--database", url}, secret + "\n");
+    ASSERT_EQ(write.status, 0) << write.err.toStdString();
+    EXPECT_EQ(run({"defaults", "read", "KRWrenloValues", "--database", url}).out,
+              "{\"twilio\":{\"secret\":\"from-stdin\",\"sid\":\"AC1\"}}\n");
+    const CommandRun empty = run({"defaults", "write", "KRWrenloValues", "-", "--database", url});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_TRUE(empty.err.contains("standard input"));
+    EXPECT_TRUE(DLHostCommandLineHelp("defaults").contains("write KEY -"));
 }
 
 TEST_P(CommandLineTest, DefaultsRefusedByTheDatabaseAreReportedAsFailures)
@@ -412,4 +430,48 @@ TEST(DatabaseFiles, URLFormsAreRecognisedAndBadOnesRefusedWithoutTheirPassword)
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) << "no folder was made";
     QDir::setCurrent(wrenlo::test::buildDir());
+}
+
+// A login that must give its password (./dev makes one): the password comes from libpq's
+// places, never from the command line.
+TEST(PostgresPasswords, ComeFromTheEnvironmentOrAPasswordFile)
+{
+    const QString url = qEnvironmentVariable("WRENLO_TEST_PG_PASSWORD_URL");
+    const QByteArray password = qgetenv("WRENLO_TEST_PG_PASSWORD");
+    if (url.isEmpty() || password.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL login with a password (WRENLO_TEST_PG_PASSWORD_URL)";
+    qunsetenv("PGPASSWORD");
+    qunsetenv("PGPASSFILE");
+    QTemporaryDir dir;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", dir.path().toUtf8()); // no ~/.pgpass of the machine's
+    const CommandRun without = run({"query", "User", "--database", url});
+    EXPECT_EQ(without.status, 1);
+
+    qputenv("PGPASSWORD", password);
+    const CommandRun fromEnvironment = run({"init-db", "--database", url});
+    qunsetenv("PGPASSWORD");
+    EXPECT_NE(fromEnvironment.status, 2) << fromEnvironment.err.toStdString();
+    EXPECT_FALSE(fromEnvironment.err.contains("password authentication failed")) << fromEnvironment.err.toStdString();
+
+    const QString file = dir.filePath("pgpass");
+    QFile pgpass(file);
+    ASSERT_TRUE(pgpass.open(QIODevice::WriteOnly));
+    pgpass.write("127.0.0.1:*:*:wrenlo_pw:" + password + "\n");
+    pgpass.close();
+    pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const CommandRun fromFile = run({"query", "User", "--keys", "login", "--database", url, "--password-file", file});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err.toStdString();
+    EXPECT_TRUE(fromFile.out.contains("admin"));
+    qunsetenv("PGPASSFILE");
+
+    // A file others may read is refused before anything is opened.
+    pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const CommandRun shared = run({"query", "User", "--database", url, "--password-file", file});
+    EXPECT_EQ(shared.status, 2);
+    EXPECT_TRUE(shared.err.contains("chmod 600"));
+    EXPECT_FALSE(shared.err.contains(QString::fromUtf8(password)));
+    EXPECT_TRUE(DLHostCommandLineHelp(QString()).contains("PGPASSWORD"));
+    qunsetenv("PGPASSFILE");
+    qputenv("HOME", home);
 }

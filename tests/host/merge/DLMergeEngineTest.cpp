@@ -196,6 +196,65 @@ TEST_F(MergeEngineTest, ParseErrorsNameOffsetLineAndColumn)
     EXPECT_TRUE(parseError("{{name", "{{", "}}").contains("offset 0 (line 1, column 1)"));
 }
 
+// Lists of `width` items, each holding the list one level down, `depth` levels deep.
+QVariantMap multiplying(int depth, int width)
+{
+    QVariantMap level{{QStringLiteral("name"), QStringLiteral("x")}};
+    for (int d = 0; d < depth; ++d) {
+        QVariantList items;
+        for (int i = 0; i < width; ++i)
+            items << level;
+        level = QVariantMap{{QStringLiteral("name"), QStringLiteral("x")}, {QStringLiteral("people"), items}};
+    }
+    return level;
+}
+
+TEST_F(MergeEngineTest, AMergeStopsAtItsLimitsOfLengthAndTime)
+{
+    // Seven sections over 20 people each would be 20^7 names: the length limit stops it.
+    QString nested;
+    for (int i = 0; i < 7; ++i)
+        nested += QStringLiteral("<$#people$>");
+    nested += QStringLiteral("<$name$>");
+    for (int i = 0; i < 7; ++i)
+        nested += QStringLiteral("<$/people$>");
+    const QVariantMap people = multiplying(7, 20);
+    DLMergeTemplate parsed;
+    parsed.parse(nested);
+    DLMergeEngine engine(parsed);
+    EXPECT_EQ(engine.maximumLength(), DLMergeEngine::DefaultMaximumLength);
+    engine.setLimits(10000, 0);
+    try {
+        engine.execute(people);
+        ADD_FAILURE() << "the merge went past its length";
+    } catch (const DLMergeError& error) {
+        EXPECT_TRUE(error.reason().contains(QStringLiteral("passed 10000 characters"))) << qPrintable(error.reason());
+    }
+    // A long plain text is refused as a whole, never cut.
+    DLMergeTemplate plain;
+    plain.parse(QString(20000, QLatin1Char('a')));
+    DLMergeEngine plainEngine(plain);
+    plainEngine.setLimits(10000, 0);
+    EXPECT_THROW(plainEngine.execute({}), DLMergeError);
+
+    // The same nesting that writes nothing runs into the time limit instead.
+    QString silent = nested;
+    silent.replace(QStringLiteral("<$name$>"), QString());
+    DLMergeTemplate quiet;
+    quiet.parse(silent);
+    DLMergeEngine quietEngine(quiet);
+    quietEngine.setLimits(0, 200);
+    try {
+        quietEngine.execute(people);
+        ADD_FAILURE() << "the merge went past its time";
+    } catch (const DLMergeError& error) {
+        EXPECT_TRUE(error.reason().contains(QStringLiteral("longer than 0.2 seconds"))) << qPrintable(error.reason());
+    }
+    // Within the limits the merge is whole.
+    DLMergeEngine small(parsed);
+    EXPECT_EQ(small.execute(multiplying(7, 1)), QStringLiteral("x"));
+}
+
 TEST_F(MergeEngineTest, SectionsNestDeeplyUpToTheLimitAndNoFurther)
 {
     const auto nested = [](int depth) {

@@ -1,3 +1,4 @@
+#include "DLCurlSupport.h"
 #include "DLHTTPClient.h"
 #include "DocumentGateway.h"
 #include "GatewayServer.h"
@@ -31,6 +32,11 @@ DLHTTPFormFields form(const QString& to, const QString& body)
 // Collects log lines written while it lives.
 
 } // namespace
+
+TEST(DLHTTPClient, LibcurlIsSetUpOnceAtStartBeforeAnyThread)
+{
+    EXPECT_TRUE(DLCurlWasInitialisedAtStart());
+}
 
 TEST(DLHTTPClient, KeepsOneConnectionAliveAcrossRequests)
 {

@@ -795,6 +795,7 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP TABLE dl_import");
         q.exec("DROP TABLE dl_carddav_card");
         q.exec("DROP TABLE dl_carddav_book");
+        q.exec("DROP TABLE dl_import_key");
         for (const char* table : {"dl_inbound_message", "dl_inbound_fetch", "dl_conversation_read"})
             q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
         q.exec("INSERT INTO dl_contact (first_name, last_name) VALUES ('Old', 'Zeta')");

@@ -2,6 +2,7 @@
 // executable, and the loopback Twilio gateway over HTTPS.
 #include <GatewayServer.h>
 #include <TwilioGateway.h>
+#include <WhateverMobileGateway.h>
 #include <KRTSendJournal.h>
 #include <TestSupport.h>
 
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDateTime>
 #include <QMap>
 #include <QFileInfo>
 #include <QSet>
@@ -21,7 +23,11 @@
 #include <QThread>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -81,11 +87,15 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
     // Some Millers have no mobile number: without --yes nothing goes out.
     ProgramRun declined = run("wrenlo-send", millers, env);
     EXPECT_EQ(declined.exitCode, 1) << declined.err.toStdString();
-    EXPECT_TRUE(declined.err.contains("These contacts have no phone number with a mobile label"));
+    EXPECT_TRUE(declined.err.contains("of the selected contacts have no phone number with a mobile label"));
+    EXPECT_TRUE(declined.err.contains("Continue with the other contacts?"));
     EXPECT_EQ(gateway.requestCount(), 0);
 
     ProgramRun sent = run("wrenlo-send", QStringList(millers) << "--yes", env);
     EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    // --yes answered the question: it is not printed.
+    EXPECT_TRUE(sent.err.contains("of the selected contacts have no phone number")) << sent.err.toStdString();
+    EXPECT_FALSE(sent.err.contains("Continue with the other contacts?")) << sent.err.toStdString();
     const int count = gateway.requestCount();
     ASSERT_GT(count, 1);
     EXPECT_TRUE(sent.err.contains(QStringLiteral("sent 1 of %1").arg(count))) << sent.err.toStdString();
@@ -106,13 +116,15 @@ TEST(WrenloSend, SendsToTheDemoDatabaseThroughTheGateway)
         }
     }
 
-    // A rejected number: exit 1, and the later numbers are not sent (one request at a time).
+    // A rejected number with the stop at the first refusal: exit 1, and the later numbers
+    // are not sent (one request at a time).
     gateway.clearRecords();
     gateway.setScript({GatewayReply::reject(400, "The 'To' number is not valid.", 21211)});
     ProgramRun rejected = run("wrenlo-send",
                               QStringList(millers) << "--yes"
                                                    << "--concurrency"
-                                                   << "1",
+                                                   << "1"
+                                                   << "--stop-at-first-refusal",
                               env);
     EXPECT_EQ(rejected.exitCode, 1);
     EXPECT_TRUE(rejected.err.contains("The 'To' number is not valid."));
@@ -245,6 +257,17 @@ TEST(WrenloSend, KilledMidSendThenResumedTextsEveryoneOnce)
     ASSERT_LT(gateway.requestCount(), recipients) << "the child finished before it was killed";
 
     ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, gatewayEnvironment(gateway));
+    if (resumed.exitCode != 0) {
+        // Killed between its commit and its request, a message is not listed, and is too
+        // recent to count as never arrived: it stays uncertain until the grace is over.
+        EXPECT_TRUE(resumed.err.contains("may or may not have arrived")) << resumed.err.toStdString();
+        {
+            auto context = DLPObjectContext::open(database);
+            context->executeRawSQL("UPDATE dl_send_recipient SET in_flight_at = ? WHERE state = 'uncertain'",
+                                   {QDateTime::currentMSecsSinceEpoch() - 120000});
+        }
+        resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, gatewayEnvironment(gateway));
+    }
     EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
 
     const QMap<QString, int> numbers = sentNumbers(gateway);
@@ -265,15 +288,22 @@ TEST(WrenloSend, InFlightAtACrashIsLookedUpThroughTheMessagesList)
     const QProcessEnvironment env = gatewayEnvironment(gateway);
     const QStringList send
         = {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>"};
+    // A dry run's job is never sent, not even by resume.
     ASSERT_EQ(run("wrenlo-send", QStringList(send) << "--dry-run", env).exitCode, 0);
+    ProgramRun dry = run("wrenlo-send", {"--database", database, "resume", "1"}, env);
+    EXPECT_EQ(dry.exitCode, 1);
+    EXPECT_TRUE(dry.err.contains("was a dry run")) << dry.err.toStdString();
     EXPECT_EQ(gateway.requestCount(), 0) << "a dry run sends nothing";
+    // A job that waits for later, then found as a dead sender left it.
+    const QString later = QDateTime::currentDateTimeUtc().addSecs(3600).toString(Qt::ISODate);
+    ASSERT_EQ(run("wrenlo-send", QStringList(send) << "--at" << later, env).exitCode, 0);
 
     // The first went out and reached the gateway, the second was in flight but never arrived,
     // as a sender killed between its commit and its request leaves them.
     {
         auto context = DLPObjectContext::open(database);
         const QList<QVariantMap> rows = context->executeRawSQL(
-            "SELECT id, number, merged_text FROM dl_send_recipient WHERE job_id = 1 ORDER BY position");
+            "SELECT id, number, merged_text FROM dl_send_recipient WHERE job_id = 2 ORDER BY position");
         ASSERT_EQ(rows.size(), 3);
         // Sent by hand, as the dead sender did.
         DLHTTPClient client;
@@ -286,10 +316,10 @@ TEST(WrenloSend, InFlightAtACrashIsLookedUpThroughTheMessagesList)
                          .failed());
         context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = 1, "
                                               "in_flight_at = ?, lease_owner = 'gone.example:1:x', lease_until = 0 "
-                                              "WHERE job_id = 1 AND position < 2"),
+                                              "WHERE job_id = 2 AND position < 2"),
                                {QDateTime::currentMSecsSinceEpoch() - 120000});
     }
-    ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, env);
+    ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "2"}, env);
     EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
     EXPECT_TRUE(resumed.err.contains("looked up 2 uncertain messages")) << resumed.err.toStdString();
     const QMap<QString, int> numbers = sentNumbers(gateway);
@@ -322,16 +352,33 @@ TEST(WrenloSend, ThrottledThenAcceptedAndARejectionAmongRequestsInFlight)
     // no accepted reply can make room for a fourth request before the refusal arrives.
     gateway.setScript({GatewayReply::stall(3000), GatewayReply::reject(400, "The 'To' number is not valid.", 21211),
                        GatewayReply::stall(3000)});
-    ProgramRun rejected = run(
-        "wrenlo-send",
-        {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Yo", "--concurrency", "3", "--rate", "0"},
-        env);
+    ProgramRun rejected = run("wrenlo-send",
+                              {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Yo", "--concurrency",
+                               "3", "--rate", "0", "--stop-at-first-refusal"},
+                              env);
     EXPECT_EQ(rejected.exitCode, 1);
     EXPECT_TRUE(rejected.err.contains("Sent 2 of 6.")) << rejected.err.toStdString();
     EXPECT_TRUE(rejected.err.contains("The 'To' number is not valid.")) << rejected.err.toStdString();
     EXPECT_EQ(gateway.requestCount(), 3);
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE job_id = 2 AND state = 'pending'"), 3);
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE plain_text_representation = 'Yo'"), 2);
+    // Resumed, the job keeps its stop at the first refusal; without it a refusal is that
+    // recipient's outcome and the send goes on.
+    EXPECT_EQ(count(database,
+                    "SELECT COUNT(*) AS n FROM dl_send_job WHERE id = 2 AND settings LIKE "
+                    "'%\"stopAtFirstRefusal\":true%'"),
+              1);
+    gateway.clearRecords();
+    gateway.setScript({GatewayReply::reject(400, "The 'To' number is not valid.", 21211)});
+    ProgramRun goesOn = run(
+        "wrenlo-send",
+        {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Go", "--concurrency", "1", "--rate", "0"},
+        env);
+    EXPECT_EQ(goesOn.exitCode, 1);
+    EXPECT_TRUE(goesOn.err.contains("Sent 5 of 6.")) << goesOn.err.toStdString();
+    EXPECT_TRUE(goesOn.err.contains("C0 Bulk (+41790000000): The 'To' number is not valid."))
+        << goesOn.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 6);
 }
 
 TEST(WrenloSend, DryRunPreviewsAndSkippedNumbersAndStopRepliesStayInTheJournal)
@@ -386,10 +433,15 @@ TEST(WrenloSend, DryRunPreviewsAndSkippedNumbersAndStopRepliesStayInTheJournal)
     // C1 is skipped before anything goes out; C2 replies STOP; the next job is refused at C0.
     gateway.setScript(
         {GatewayReply::accept(), GatewayReply::reject(400, "Attempt to send to unsubscribed recipient", 21610)});
-    EXPECT_EQ(run("wrenlo-send", send, env).exitCode, 1);
+    EXPECT_EQ(run("wrenlo-send", QStringList(send) << "--stop-at-first-refusal", env).exitCode, 1);
     gateway.clearRecords();
     gateway.setScript({GatewayReply::reject(400, "To number is not a mobile number", 21614)});
-    EXPECT_EQ(run("wrenlo-send", QStringList(send) << "--yes", env).exitCode, 1);
+    EXPECT_EQ(run("wrenlo-send",
+                  QStringList(send) << "--yes"
+                                    << "--stop-at-first-refusal",
+                  env)
+                  .exitCode,
+              1);
     QStringList to;
     for (const GatewayRequest& request : gateway.requests())
         to << request.formValue("To");
@@ -462,6 +514,83 @@ TEST(WrenloSend, AnUnreachableServerIsSaidInWordsWithTheLibrarysTextBehind)
     EXPECT_TRUE(line.match(sent.err).hasMatch()) << sent.err.toStdString();
     EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 0);
 }
+
+// Stored templates written as an administrator would, through standard input.
+bool storeTemplates(const QString& database, const QJsonArray& templates)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.start(wrenlo::test::buildDir() + "/bin/wrenlo-host",
+                  {"defaults", "write", "KRWrenloTemplates", "-", "--database", database});
+    process.write(QJsonDocument(templates).toJson(QJsonDocument::Compact));
+    process.closeWriteChannel();
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+class WrenloSendLimits : public ::testing::TestWithParam<const char*>
+{ };
+
+TEST_P(WrenloSendLimits, AMessageLongerThanTheServiceTakesOrARunawayTemplateSendsNothing)
+{
+    QTemporaryDir dir;
+    const QString url = wrenlo::test::freshDatabaseUrl(QString::fromLatin1(GetParam()), dir);
+    if (url.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    const QString database = bulkDatabase(dir, 3, url);
+    ASSERT_FALSE(database.isEmpty());
+    // Past Twilio's 1,600 characters; a megabyte; and a section over the phones that comes to
+    // more than a merge may make.
+    const QString runaway
+        = "<$#contact.phones$><$#contact.phones$>" + QString(60000, 'b') + "<$/contact.phones$><$/contact.phones$>";
+    ASSERT_TRUE(storeTemplates(database,
+                               QJsonArray{QJsonObject{{"name", "Long"}, {"text", QString(2000, 'a')}},
+                                          QJsonObject{{"name", "Huge"}, {"text", QString(1000000, 'a')}},
+                                          QJsonObject{{"name", "Runaway"}, {"text", runaway}}}));
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    {
+        // Two phones each for the section to repeat over.
+        auto context = DLPObjectContext::open(database);
+        for (DLPObject* contact : context->objectsForEntityNamed("Contact", "lastName == 'Bulk'")) {
+            DLPObject* phone = context->createObjectForEntityNamed("Phone");
+            phone->setValueForKey(QStringLiteral("+41 44 000 00 00"), "phoneNumber");
+            phone->setValueForKey(QVariant::fromValue(contact), "contact");
+            phone->setValueForKey(1, "position");
+        }
+        context->saveChanges();
+    }
+
+    const ProgramRun tooLong
+        = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--template", "Long"}, env);
+    EXPECT_EQ(tooLong.exitCode, 1) << tooLong.err.toStdString();
+    for (const char* name : {"C0 Bulk", "C1 Bulk", "C2 Bulk"})
+        EXPECT_TRUE(tooLong.err.contains(name)) << tooLong.err.toStdString();
+    EXPECT_TRUE(tooLong.err.contains("2,000 characters; Twilio takes at most 1,600")) << tooLong.err.toStdString();
+
+    for (const QString name : {"Huge", "Runaway"}) {
+        const ProgramRun stopped
+            = run("wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--template", name}, env);
+        EXPECT_NE(stopped.exitCode, 0);
+        EXPECT_TRUE(stopped.err.contains(
+            QString::fromUtf8("The template \u201c%1\u201d cannot be merged for C0 Bulk").arg(name)))
+            << stopped.err.toStdString();
+        EXPECT_TRUE(stopped.err.contains("passed 100000 characters")) << stopped.err.toStdString();
+    }
+
+    // The preview names who would not get their message, and why.
+    const ProgramRun preview = run(
+        "wrenlo-send", {"--database", database, "--to", "lastName = 'Bulk'", "--template", "Long", "--dry-run"}, env);
+    EXPECT_TRUE(preview.out.contains("Twilio takes at most 1,600")) << preview.out.toStdString();
+
+    EXPECT_EQ(gateway.requestCount(), 0);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 0);
+    EXPECT_LE(count(database, "SELECT MAX(LENGTH(merged_text)) AS n FROM dl_send_recipient"), 1600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WrenloSendLimits, ::testing::Values("sqlite", "postgres"));
 
 TEST(WrenloSend, ThreeWorkersOnPostgresTextEveryRecipientOnce)
 {
@@ -562,6 +691,9 @@ TEST(WrenloSend, SendLaterWaitsForItsTimeAndCanBeCancelledBeforeIt)
     EXPECT_EQ(later.exitCode, 0) << later.err.toStdString();
     EXPECT_EQ(run("wrenlo-send", {"--database", database, "worker", "--until-idle"}, env).exitCode, 0);
     EXPECT_EQ(gateway.requestCount(), 0) << "its time has not come";
+    const ProgramRun listed = run("wrenlo-send", {"--database", database, "jobs"}, env);
+    EXPECT_TRUE(listed.out.contains("\twaiting until ")) << listed.out.toStdString();
+    EXPECT_FALSE(listed.out.contains("\trunning")) << listed.out.toStdString();
     {
         // The same job, with the clock moved on past its start.
         auto context = DLPObjectContext::open(database);
@@ -584,6 +716,484 @@ TEST(WrenloSend, SendLaterWaitsForItsTimeAndCanBeCancelledBeforeIt)
                   env)
                   .exitCode,
               2);
+}
+
+namespace {
+
+// The messages the Twilio-like gateway made, per number, as its list resource shows them.
+QMap<QString, int> madeMessages(const GatewayServer& gateway)
+{
+    DLHTTPClient client;
+    client.setBasicAuthentication("AC0123", "demo-secret");
+    const DLHTTPResponse page = client.get(gateway.url() + "/2010-04-01/Accounts/AC0123/Messages.json?PageSize=100000");
+    QMap<QString, int> numbers;
+    for (const QJsonValue& message : QJsonDocument::fromJson(page.body).object()["messages"].toArray())
+        ++numbers[message.toObject()["to"].toString()];
+    return numbers;
+}
+
+void execute(const QString& database, const QString& sql, const QVariantList& values = {})
+{
+    auto context = DLPObjectContext::open(database);
+    context->executeRawSQL(sql, values);
+}
+
+// Schema statements as they are, without preparing them (PostgreSQL prepares no DDL).
+void schema(const QString& database, const QString& sql)
+{
+    if (!database.startsWith("postgresql:")) {
+        execute(database, sql);
+        return;
+    }
+    const QUrl url(database);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "schema");
+        db.setHostName(url.host());
+        db.setPort(url.port(5432));
+        db.setUserName(url.userName());
+        db.setDatabaseName(url.path().mid(1));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase("schema");
+}
+
+// Every recipient of the bulk database got exactly one message, and has one note.
+void expectEveryoneOnce(const GatewayServer& gateway, const QString& database, int recipients)
+{
+    const QMap<QString, int> made = madeMessages(gateway);
+    EXPECT_EQ(made.size(), recipients);
+    for (auto it = made.cbegin(); it != made.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " was texted " << it.value() << " times";
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'accepted'"), recipients);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), recipients);
+}
+
+// Faults on the provider's side and in the journal, on SQLite and PostgreSQL.
+class SendFaultTest : public ::testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        url = wrenlo::test::freshDatabaseUrl(GetParam(), dir);
+        if (url.isEmpty())
+            GTEST_SKIP() << "no " << GetParam().toStdString() << " test server";
+    }
+
+    // A send job of the bulk database that waits for later, as the resumes below find it.
+    void waitingJob(const GatewayServer& gateway)
+    {
+        const QString later = QDateTime::currentDateTimeUtc().addSecs(3600).toString(Qt::ISODate);
+        ASSERT_EQ(
+            run("wrenlo-send",
+                {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>", "--at", later},
+                gatewayEnvironment(gateway))
+                .exitCode,
+            0);
+    }
+
+    // Rows of job 1 as a killed sender leaves them: in flight long ago, its holder gone; the
+    // first `sent` of them reached the gateway.
+    void inFlightOfADeadSender(const GatewayServer& gateway, int from, int to, int sent)
+    {
+        auto context = DLPObjectContext::open(url);
+        const QList<QVariantMap> rows = context->executeRawSQL(
+            "SELECT number, merged_text FROM dl_send_recipient WHERE job_id = 1 AND position >= ? AND position < ? "
+            "ORDER BY position",
+            {from, to});
+        DLHTTPClient client;
+        client.setBasicAuthentication("AC0123", "demo-secret");
+        for (int i = 0; i < sent; ++i)
+            ASSERT_FALSE(client
+                             .postForm(gateway.url() + "/2010-04-01/Accounts/AC0123/Messages.json",
+                                       {{"To", rows[i]["number"].toString()},
+                                        {"From", "+15005550006"},
+                                        {"Body", rows[i]["merged_text"].toString()}})
+                             .failed());
+        context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = 1, "
+                                              "in_flight_at = ?, lease_owner = 'gone.example:1:x', lease_until = 0 "
+                                              "WHERE job_id = 1 AND position >= ? AND position < ?"),
+                               {QDateTime::currentMSecsSinceEpoch() - 120000, from, to});
+    }
+
+    QTemporaryDir dir;
+    QString url;
+};
+
+} // namespace
+
+TEST_P(SendFaultTest, AConnectionClosedWithoutAnAnswerAfterThePostIsNeverSentAgainBehindOurBack)
+{
+    // The server reads the second POST on the kept-alive connection and closes it without a
+    // byte; libcurl would send it again on a new connection by itself.
+    for (const GatewayReply& fault : {GatewayReply::vanish(), GatewayReply::drop()}) {
+        SCOPED_TRACE(fault.kind == GatewayReply::Vanish ? "the message was made" : "the message was not made");
+        QTemporaryDir each;
+        const QString database = bulkDatabase(each, 3, wrenlo::test::freshDatabaseUrl(GetParam(), each));
+        ASSERT_FALSE(database.isEmpty());
+        TwilioGateway gateway(GatewayServer::Transport::Http);
+        gateway.setScript({GatewayReply::accept(), fault});
+        ASSERT_TRUE(gateway.start());
+        const QProcessEnvironment env = gatewayEnvironment(gateway);
+        ProgramRun sent = run("wrenlo-send",
+                              {"--database", database, "--to", "lastName = 'Bulk'", "--text",
+                               "Hi <$contact.firstName$>", "--concurrency", "1", "--rate", "0"},
+                              env);
+        EXPECT_EQ(sent.exitCode, 1) << sent.err.toStdString();
+        EXPECT_TRUE(sent.err.contains("may or may not have arrived")) << sent.err.toStdString();
+        EXPECT_EQ(sentNumbers(gateway).value("+41790000001"), 1) << "sent again behind our back";
+        EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'uncertain'"), 1);
+
+        // Resumed once the list had time to show it: looked up, and sent again only when it
+        // is not there.
+        execute(database, "UPDATE dl_send_recipient SET in_flight_at = ? WHERE state = 'uncertain'",
+                {QDateTime::currentMSecsSinceEpoch() - 120000});
+        ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, env);
+        EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+        expectEveryoneOnce(gateway, database, 3);
+    }
+}
+
+TEST_P(SendFaultTest, AServerFailureAfterTheMessageWasMadeIsLookedUpBeforeAnyRetry)
+{
+    const QString database = bulkDatabase(dir, 4, url, R"(,"lookUpGraceMs":300)");
+    ASSERT_FALSE(database.isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    // Made, then 500 and 502 on the way back; a 502 before anything was made.
+    gateway.setScript({GatewayReply::fail(500), GatewayReply::fail(502),
+                       GatewayReply::raw(502, "text/html", "<h1>Bad Gateway</h1>")});
+    ASSERT_TRUE(gateway.start());
+    ProgramRun sent = run("wrenlo-send",
+                          {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>",
+                           "--concurrency", "1", "--rate", "0"},
+                          gatewayEnvironment(gateway));
+    EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    const QMap<QString, int> posts = sentNumbers(gateway);
+    EXPECT_EQ(posts.value("+41790000000"), 1) << "made before the 500: not sent again";
+    EXPECT_EQ(posts.value("+41790000001"), 1) << "made before the 502: not sent again";
+    EXPECT_EQ(posts.value("+41790000002"), 2) << "not made: sent again after the look-up";
+    EXPECT_EQ(posts.value("+41790000003"), 1);
+    expectEveryoneOnce(gateway, database, 4);
+
+    // A 503 with a time to come back was not processed: sent again at once.
+    gateway.clearRecords();
+    GatewayReply unavailable = GatewayReply::reject(503, "Service Unavailable", 20503);
+    unavailable.retryAfter = "0";
+    gateway.setScript({unavailable});
+    EXPECT_EQ(run("wrenlo-send", {"--database", database, "--to", "firstName = 'C0'", "--text", "Again"},
+                  gatewayEnvironment(gateway))
+                  .exitCode,
+              0);
+    EXPECT_EQ(gateway.requestCount(), 2);
+}
+
+TEST_P(SendFaultTest, AWhateverMobileServerFailureLeavesTheRecipientUncertain)
+{
+    const QString database = bulkDatabase(dir, 2, url);
+    ASSERT_FALSE(database.isEmpty());
+    for (const QStringList& setting : QList<QStringList>{
+             {"KRTSelectedService", R"("whateverMobile")"},
+             {"KRWrenloValues", R"({"whateverMobile":{"user":"u","password":"p","fromNumber":"+15005550006"}})"}})
+        ASSERT_EQ(run("wrenlo-host", {"defaults", "write", setting[0], setting[1], "--database", database}).exitCode,
+                  0);
+    WhateverMobileGateway gateway;
+    gateway.setScript({GatewayReply::fail(502)});
+    ASSERT_TRUE(gateway.start());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("WRENLO_WHATEVER_MOBILE_URL", gateway.url());
+    ProgramRun sent
+        = run("wrenlo-send",
+              {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi", "--concurrency", "1"}, env);
+    EXPECT_EQ(sent.exitCode, 1);
+    EXPECT_TRUE(sent.err.contains("C0 Bulk (+41790000000): may or may not have arrived")) << sent.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 1) << "never sent again: Whatever Mobile cannot be asked";
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'uncertain'"), 1);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'pending'"), 1);
+}
+
+TEST_P(SendFaultTest, AWhateverMobileRequestReadAndDroppedIsNeverSentAgainBehindOurBack)
+{
+    const QString database = bulkDatabase(dir, 3, url);
+    ASSERT_FALSE(database.isEmpty());
+    for (const QStringList& setting : QList<QStringList>{
+             {"KRTSelectedService", R"("whateverMobile")"},
+             {"KRWrenloValues", R"({"whateverMobile":{"user":"u","password":"p","fromNumber":"+15005550006"}})"}})
+        ASSERT_EQ(run("wrenlo-host", {"defaults", "write", setting[0], setting[1], "--database", database}).exitCode,
+                  0);
+    // Its message is a GET: the second, on a kept-alive connection, is read and dropped.
+    WhateverMobileGateway gateway;
+    gateway.setScript({GatewayReply::accept(), GatewayReply::vanish()});
+    ASSERT_TRUE(gateway.start());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("WRENLO_WHATEVER_MOBILE_URL", gateway.url());
+    ProgramRun sent
+        = run("wrenlo-send",
+              {"--database", database, "--to", "lastName = 'Bulk'", "--text", "Hi", "--concurrency", "1"}, env);
+    EXPECT_EQ(sent.exitCode, 1);
+    EXPECT_TRUE(sent.err.contains("C1 Bulk (+41790000001): may or may not have arrived")) << sent.err.toStdString();
+    int toC1 = 0;
+    for (const GatewayRequest& request : gateway.requests())
+        toC1 += request.queryValue("to") == "0041790000001";
+    EXPECT_EQ(toC1, 1) << "sent again behind our back";
+}
+
+TEST_P(SendFaultTest, TwoResumesOfOneJobStartedTogetherTextEveryoneOnce)
+{
+    const int recipients = 60;
+    ASSERT_FALSE(bulkDatabase(dir, recipients, url).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    gateway.setReplyDelay(10);
+    ASSERT_TRUE(gateway.start());
+    waitingJob(gateway);
+    // Twenty uncertain, ten of them made; the rest pending.
+    inFlightOfADeadSender(gateway, 0, 20, 10);
+    std::vector<std::unique_ptr<QProcess>> resumes;
+    for (int i = 0; i < 2; ++i) {
+        auto resume = std::make_unique<QProcess>();
+        resume->setProcessEnvironment(gatewayEnvironment(gateway));
+        resumes.push_back(std::move(resume));
+    }
+    for (auto& resume : resumes)
+        resume->start(wrenlo::test::buildDir() + "/bin/wrenlo-send",
+                      {"--database", url, "resume", "1", "--concurrency", "2", "--rate", "0"});
+    int sentEveryone = 0;
+    for (auto& resume : resumes) {
+        ASSERT_TRUE(resume->waitForFinished(60000));
+        const QString err = QString::fromUtf8(resume->readAllStandardError());
+        // One of them may find the other sending and leave it the job.
+        if (resume->exitCode() == 0)
+            ++sentEveryone;
+        else
+            EXPECT_TRUE(err.contains("is being sent by another process")) << err.toStdString();
+    }
+    EXPECT_GE(sentEveryone, 1);
+    // Ten of the uncertain never arrived; too recent a look-up leaves none of them to be texted
+    // twice: they were in flight two minutes ago, past the grace.
+    expectEveryoneOnce(gateway, url, recipients);
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'finished'"), 1);
+}
+
+TEST_P(SendFaultTest, AWorkerFinishesAJobWhoseOnlyOpenRowsAreUncertain)
+{
+    ASSERT_FALSE(bulkDatabase(dir, 3, url).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    ASSERT_EQ(
+        run("wrenlo-send", {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi", "--workers"}, env).exitCode,
+        0);
+    inFlightOfADeadSender(gateway, 0, 3, 2);
+    const ProgramRun worker = run("wrenlo-send", {"--database", url, "worker", "--until-idle"}, env);
+    EXPECT_EQ(worker.exitCode, 0) << worker.err.toStdString();
+    expectEveryoneOnce(gateway, url, 3);
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'finished'"), 1);
+}
+
+TEST_P(SendFaultTest, AJournalThatCannotBeWrittenMidSendStopsTheJobAndSaysSo)
+{
+    const int recipients = 8;
+    ASSERT_FALSE(bulkDatabase(dir, recipients, url).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    // The disk fills up after the third accepted message.
+    if (GetParam() == "sqlite") {
+        schema(url,
+               "CREATE TRIGGER disk_full BEFORE UPDATE OF state ON dl_send_recipient "
+               "WHEN NEW.state = 'accepted' AND (SELECT COUNT(*) FROM dl_send_recipient WHERE state = "
+               "'accepted') >= 3 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    } else {
+        schema(url,
+               "CREATE FUNCTION disk_full() RETURNS trigger AS $$ BEGIN IF NEW.state = 'accepted' AND "
+               "(SELECT COUNT(*) FROM dl_send_recipient WHERE state = 'accepted') >= 3 THEN RAISE EXCEPTION "
+               "'could not extend file: No space left on device'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        schema(url,
+               "CREATE TRIGGER disk_full BEFORE UPDATE ON dl_send_recipient FOR EACH ROW "
+               "EXECUTE FUNCTION disk_full()");
+    }
+    ProgramRun sent = run("wrenlo-send",
+                          {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>",
+                           "--concurrency", "1", "--rate", "0"},
+                          env);
+    EXPECT_EQ(sent.exitCode, 1);
+    EXPECT_TRUE(sent.err.contains("The send journal could not be written")) << sent.err.toStdString();
+    EXPECT_TRUE(sent.err.contains("1 messages went out whose outcome is not recorded")) << sent.err.toStdString();
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'stopped'"), 1);
+    EXPECT_EQ(gateway.requestCount(), 4) << "nothing more went out after the journal failed";
+
+    // With room again, a resume looks up the one not recorded and sends the rest.
+    schema(url, "DROP TRIGGER disk_full" + QString(GetParam() == "sqlite" ? "" : " ON dl_send_recipient"));
+    ProgramRun resumed = run("wrenlo-send", {"--database", url, "resume", "1"}, env);
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_TRUE(resumed.err.contains("looked up 1 uncertain message")) << resumed.err.toStdString();
+    expectEveryoneOnce(gateway, url, recipients);
+}
+
+TEST_P(SendFaultTest, ARefusedAccountStopsTheSendAndLeavesEveryonePending)
+{
+    ASSERT_FALSE(bulkDatabase(dir, 3, url).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    gateway.setExpectedCredentials("AC0123", "the-right-secret");
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    ProgramRun sent = run("wrenlo-send", {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi"}, env);
+    EXPECT_EQ(sent.exitCode, 1);
+    EXPECT_TRUE(sent.err.contains("Twilio did not accept the account SID or auth token (Authenticate)"))
+        << sent.err.toStdString();
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'pending'"), 3);
+
+    // Mended, the resume texts all three.
+    ASSERT_EQ(run("wrenlo-host",
+                  {"defaults", "write", "KRWrenloValues",
+                   R"({"twilio":{"sid":"AC0123","secret":"the-right-secret","fromNumber":"+15005550006"}})",
+                   "--database", url})
+                  .exitCode,
+              0);
+    gateway.setExpectedCredentials({}, {});
+    ProgramRun resumed = run("wrenlo-send", {"--database", url, "resume", "1"}, env);
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    expectEveryoneOnce(gateway, url, 3);
+}
+
+TEST_P(SendFaultTest, ThreeWorkersKilledWhileStalledAndRestartedTogetherTextEveryoneOnce)
+{
+    const int recipients = 40;
+    // The grace outlasts the stall: a message still on its way is not counted as never arrived.
+    ASSERT_FALSE(bulkDatabase(dir, recipients, url, R"(,"lookUpGraceMs":4000)").isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    // Every request stalls, and the gateway makes each message once the stall is over.
+    gateway.setDefaultReply(GatewayReply::stall(1500));
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    ASSERT_EQ(run("wrenlo-send",
+                  {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>", "--workers"},
+                  env)
+                  .exitCode,
+              0);
+    const auto startWorkers = [&] {
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int i = 0; i < 3; ++i) {
+            auto worker = std::make_unique<QProcess>();
+            worker->setProcessEnvironment(env);
+            worker->start(wrenlo::test::buildDir() + "/bin/wrenlo-send",
+                          {"--database", url, "worker", "--until-idle", "--rate", "0", "--concurrency", "2"});
+            workers.push_back(std::move(worker));
+        }
+        return workers;
+    };
+    {
+        std::vector<std::unique_ptr<QProcess>> workers = startWorkers();
+        for (int i = 0; i < 4000 && gateway.requestCount() < 6; ++i)
+            QThread::msleep(5);
+        ASSERT_GE(gateway.requestCount(), 6);
+        for (auto& worker : workers)
+            ::kill(pid_t(worker->processId()), SIGKILL);
+        for (auto& worker : workers)
+            worker->waitForFinished(10000);
+    }
+    // Restarted together while the stalled messages are still being made.
+    gateway.setDefaultReply(GatewayReply::accept());
+    std::vector<std::unique_ptr<QProcess>> workers = startWorkers();
+    for (auto& worker : workers) {
+        ASSERT_TRUE(worker->waitForFinished(60000));
+        EXPECT_EQ(worker->exitCode(), 0) << worker->readAllStandardError().toStdString();
+    }
+    expectEveryoneOnce(gateway, url, recipients);
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'finished'"), 1);
+}
+
+TEST_P(SendFaultTest, ALookUpReadsEveryPageOfTheMessageList)
+{
+    ASSERT_FALSE(bulkDatabase(dir, 1, url).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    waitingJob(gateway);
+    inFlightOfADeadSender(gateway, 0, 1, 1);
+    // Sixty later messages to the same number push it off the first page of fifty.
+    DLHTTPClient client;
+    client.setBasicAuthentication("AC0123", "demo-secret");
+    for (int i = 0; i < 60; ++i)
+        ASSERT_FALSE(
+            client
+                .postForm(gateway.url() + "/2010-04-01/Accounts/AC0123/Messages.json",
+                          {{"To", "+41790000000"}, {"From", "+15005550006"}, {"Body", QString("Later %1").arg(i)}})
+                .failed());
+    ProgramRun resumed = run("wrenlo-send", {"--database", url, "resume", "1"}, gatewayEnvironment(gateway));
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_TRUE(resumed.err.contains("looked up 1 uncertain message")) << resumed.err.toStdString();
+    EXPECT_EQ(sentNumbers(gateway).value("+41790000000"), 61) << "never sent again";
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 1);
+    EXPECT_EQ(count(url,
+                    "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'accepted' AND "
+                    "provider_message_id IS NOT NULL"),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SendFaultTest,
+                         ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
+                         [](const auto& info) { return info.param.toStdString(); });
+
+// The demo's Alex and Robin share one mobile number: texted once by default, the dry run says who
+// was folded, --each-contact texts both.
+TEST(WrenloSend, ASharedNumberIsTextedOnceAndTheDryRunSaysWhoWasFolded)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("demo.sqlite");
+    ASSERT_EQ(run("wrenlo-host", {"init-db", "--database", database}).exitCode, 0);
+    for (const QStringList& setting : QList<QStringList>{
+             {"KRTSelectedService", R"("twilio")"},
+             {"KRTLabelTokens", R"(["mobile"])"},
+             {"KRWrenloValues", R"({"twilio":{"sid":"AC0123","secret":"s","fromNumber":"+15005550006"}})"}})
+        ASSERT_EQ(run("wrenlo-host", {"defaults", "write", setting[0], setting[1], "--database", database}).exitCode,
+                  0);
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("WRENLO_TWILIO_URL", gateway.url());
+    const QStringList pair{"--database", database, "--to", "firstName = 'Alex' OR firstName = 'Robin'", "--text", "Hi"};
+
+    const ProgramRun dry = run("wrenlo-send", QStringList(pair) << "--dry-run", env);
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains("shared number +15550200005: texted once, to Alex Admin; folded Robin Reed"))
+        << dry.out.toStdString();
+    const ProgramRun once = run("wrenlo-send", pair, env);
+    EXPECT_EQ(once.exitCode, 0) << once.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 1);
+    const ProgramRun each = run("wrenlo-send", QStringList(pair) << "--each-contact", env);
+    EXPECT_EQ(each.exitCode, 0) << each.err.toStdString();
+    EXPECT_EQ(gateway.requestCount(), 3);
+}
+
+// A wrong command line says what is wrong on its first line, then the usage; exit code 2.
+TEST(WrenloSend, AWrongCommandLineSaysWhatIsWrongFirst)
+{
+    const QString past = QDateTime::currentDateTime().addDays(-1).toString(Qt::ISODate);
+    const struct
+    {
+        QStringList arguments;
+        std::string firstLine;
+    } cases[] = {
+        {{"--to", "TRUEPREDICATE", "--text", "Hi", "--bogus"}, "wrenlo-send: unknown option --bogus"},
+        {{"--to", "TRUEPREDICATE", "--text"}, "wrenlo-send: --text needs a value"},
+        {{"--to", "TRUEPREDICATE", "--text", "Hi", "--rate", "fast"},
+         "wrenlo-send: --rate needs a number of messages per second, not fast"},
+        {{"--to", "TRUEPREDICATE", "--text", "Hi", "--at", past},
+         "wrenlo-send: --at " + past.toStdString() + " is in the past"},
+        {{"--text", "Hi"}, "wrenlo-send: the recipients are missing (--to or --contact)"},
+        {{"frobnicate"}, "wrenlo-send: unknown command frobnicate"},
+        {{"show"}, "wrenlo-send: show needs the number of a send job"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun wrong = run("wrenlo-send", c.arguments);
+        EXPECT_EQ(wrong.exitCode, 2);
+        // Qt's own warnings about the environment may come before it.
+        QStringList lines = wrong.err.split('\n');
+        lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths:"); });
+        EXPECT_EQ(lines.value(0).toStdString(), c.firstLine);
+        EXPECT_TRUE(wrong.err.contains("usage: wrenlo-send"));
+    }
 }
 
 // systemctl stop sends SIGTERM: the worker starts nothing new, records what is on its way and

@@ -112,8 +112,9 @@ TEST_F(SendSMSThroughTheHostTest, TemplateWithAFieldGoesToEachContactAndIsLogged
         EXPECT_EQ(requests.at(i).formValue(QStringLiteral("To")),
                   chosen.at(i)->phones().first()->phoneNumber().remove(QLatin1Char(' ')));
     }
-    ASSERT_EQ(alerts.size(), 1); // the service's success alert
-    EXPECT_EQ(alerts.first().messageText, QStringLiteral("Wrenlo"));
+    ASSERT_EQ(alerts.size(), 2); // the confirmation, then the service's success alert
+    EXPECT_TRUE(alerts.first().informativeText.startsWith(QStringLiteral("Send this message to 2 people?")));
+    EXPECT_EQ(alerts.last().messageText, QStringLiteral("Wrenlo"));
     EXPECT_EQ(sendSMSWindow(), nullptr);
 
     for (GWContact* contact : chosen) {
@@ -215,4 +216,99 @@ TEST_F(SendSMSThroughTheHostTest, AnOptOutShownAtSignInLeavesTheSettingsBoundToT
     ASSERT_NE(smsWindow, nullptr);
     smsWindow->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Quit while a send runs: the host asks. Keep Sending goes on; Stop and Quit stops before the next
+// request, records what was on its way, and leaves the rest pending for a resume.
+TEST_F(SendSMSThroughTheHostTest, QuitWhileSendingAsksAndStopAndQuitLeavesTheRestPending)
+{
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    gateway.setReplyDelay(150);
+    qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
+    QCoreApplication::processEvents();
+    window->window()->activateWindow();
+    QCoreApplication::processEvents();
+
+    QList<GWContact*> chosen;
+    QVariantList labels;
+    for (GWContact* contact : window->contacts()) {
+        if (chosen.size() < 6 && !contact->phones().isEmpty()) {
+            chosen << contact;
+            labels << contact->phones().first()->label()->name();
+        }
+    }
+    ASSERT_EQ(chosen.size(), 6);
+    window->selectContacts(chosen);
+    std::unique_ptr<QMenu> menu(window->buildContactsContextMenu());
+    QAction* send = actionTitled(menu.get(), QStringLiteral("Send SMS…"));
+    send->trigger(); // registers the settings
+    alerts.clear();
+    DLPObjectContext* context = document->objectContext();
+    MCUserDefaults* defaults = context->userDefaults();
+    defaults->setArray(labels, QStringLiteral("KRTLabelTokens"));
+    defaults->setString(QStringLiteral("twilio"), QStringLiteral("KRTSelectedService"));
+    defaults->setDictionary({{QStringLiteral("twilio"),
+                              QVariantMap{{QStringLiteral("sid"), QStringLiteral("AC123")},
+                                          {QStringLiteral("secret"), QStringLiteral("s3cret")},
+                                          {QStringLiteral("fromNumber"), QStringLiteral("+15005550006")},
+                                          {QStringLiteral("concurrency"), 1}}}},
+                            QStringLiteral("KRWrenloValues"));
+    send->trigger();
+    menu.reset(); // the window it belongs to goes with the quit
+    ASSERT_TRUE(alerts.isEmpty()) << qPrintable(alerts.first().informativeText);
+    QWidget* smsWindow = sendSMSWindow();
+    ASSERT_NE(smsWindow, nullptr);
+    smsWindow->findChild<QTextEdit*>(QStringLiteral("MessageContentTextView"))->setPlainText(QStringLiteral("Hi"));
+    smsWindow->findChild<QPushButton*>(QStringLiteral("sendButton"))->click();
+    auto waitForRequests = [&](int n) {
+        for (int i = 0; i < 3000 && gateway.requestCount() < n; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+    };
+    waitForRequests(1);
+    ASSERT_GE(gateway.requestCount(), 1);
+
+    alerts.clear();
+    QStringList answers{QStringLiteral("Keep Sending"), QStringLiteral("Stop and Quit")};
+    TKAlert::setAnswerer([&](const TKAlertRequest& r) {
+        alerts << r;
+        const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        return TKAlert::FirstButtonReturn + std::max<int>(0, int(r.buttons.indexOf(answer)));
+    });
+    auto* quit = window->window()->findChild<QAction*>(QStringLiteral("quitAction"));
+    ASSERT_NE(quit, nullptr);
+    quit->trigger(); // the host quits on the next turn of the loop
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().buttons, (QStringList{"Stop and Quit", "Keep Sending"}));
+    EXPECT_TRUE(alerts.first().informativeText.contains("still being sent"))
+        << qPrintable(alerts.first().informativeText);
+    EXPECT_EQ(host.databaseDocuments().size(), 1);
+    waitForRequests(2);
+    EXPECT_GE(gateway.requestCount(), 2); // still sending
+
+    const QString database = context->databaseName();
+    quit->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts.size(), 2);
+    EXPECT_TRUE(host.databaseDocuments().isEmpty());
+    document = nullptr;
+    const int sent = gateway.requestCount();
+    EXPECT_LT(sent, 6);
+
+    auto reopened = DLPObjectContext::open(database);
+    const QList<QVariantMap> job = reopened->executeRawSQL(QStringLiteral("SELECT id, state FROM dl_send_job"));
+    ASSERT_EQ(job.size(), 1);
+    EXPECT_EQ(job.first().value("state").toString(), QStringLiteral("stopped"));
+    const QList<QVariantMap> states = reopened->executeRawSQL(
+        QStringLiteral("SELECT state, COUNT(*) AS n FROM dl_send_recipient GROUP BY state ORDER BY state"));
+    QMap<QString, int> counts;
+    for (const QVariantMap& row : states)
+        counts[row.value("state").toString()] = row.value("n").toInt();
+    EXPECT_GT(counts.value("pending"), 0) << sent;
+    EXPECT_EQ(counts.value("pending") + counts.value("accepted"), 6);
+    EXPECT_EQ(counts.value("uncertain"), 0);
+    qunsetenv("WRENLO_TWILIO_URL");
 }

@@ -17,6 +17,10 @@
 #include <TKPopover.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <GWEntities.h>
+#include <GWPhone.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,7 +61,6 @@ public:
             throw DLException(QStringLiteral("NSInternalInconsistencyException"), m_raise);
         return true;
     }
-    bool stopsAtRejection() const override { return true; }
     KRTSMSVerdict deliverMessage(const QString& number, const QString& text) override
     {
         if (beforeEach)
@@ -322,7 +325,9 @@ TEST_F(SendSMSWindowTest, SendGoesToEachContactsFirstMobilePhoneAndEndsTheWindow
     EXPECT_EQ(sends.at(0).text, QStringLiteral("Hi Ann"));
     EXPECT_EQ(sends.at(1).text, QStringLiteral("Hi Cy"));
     EXPECT_EQ(sentNumbers(), (QStringList{ann->phones().at(1)->phoneNumber(), cy->phones().at(0)->phoneNumber()}));
-    EXPECT_TRUE(alerts.isEmpty());
+    // Only the confirmation, which counts the two with a number.
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().informativeText.startsWith(QStringLiteral("Send this message to 2 people?")));
 
     // Everyone got it: the window has ended (and may be gone already).
     EXPECT_TRUE(!window || window->selfReference() == nullptr);
@@ -397,7 +402,7 @@ TEST_F(SendSMSWindowTest, ALargeJobIsLeftToTheWorkersWhenSoSet)
     const QList<KRTSendJob> jobs = journal.jobs();
     ASSERT_EQ(jobs.size(), 2);
     EXPECT_EQ(jobs.first().runner, QStringLiteral("workers"));
-    EXPECT_EQ(jobs.first().state, QStringLiteral("running"));
+    EXPECT_EQ(krtStateText(jobs.first().state), QStringLiteral("running"));
     EXPECT_EQ(journal.nextWorkerJob(), jobs.first().id);
     EXPECT_TRUE(!two || two->selfReference() == nullptr);
 }
@@ -411,7 +416,10 @@ TEST_F(SendSMSWindowTest, AStoppedSendShowsWhoFailedAndResumesTheRest)
     QPointer<KRTSendSMSWindowController> window = open({ann, bob, cy, dee});
     window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
 
-    // Bob is refused: the send stops there, Cy and Dee stay pending.
+    // Bob is refused, with the stop at the first refusal chosen: the send stops there, Cy
+    // and Dee stay pending.
+    defaults()->setConnectionValues(
+        {{QString::fromLatin1(kServiceTwilio), QVariantMap{{QStringLiteral("stopAtFirstRefusal"), true}}}});
     verdicts = {KRTSMSVerdict::Accepted, KRTSMSVerdict::Rejected};
     window->sendButton()->click();
     waitForSend(window);
@@ -481,11 +489,11 @@ TEST_F(SendSMSWindowTest, ServiceThatRaisesShowsTheAlertAndLeavesTheWindowOpen)
     window->messageContentTextView()->setString(QStringLiteral("Hi"));
     window->sendButton()->click();
 
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts.first().style, 2);
-    EXPECT_EQ(alerts.first().messageText, QStringLiteral("Caught Exception"));
-    EXPECT_EQ(alerts.first().informativeText, raise);
-    EXPECT_EQ(alerts.first().buttons, QStringList{QStringLiteral("Close")});
+    ASSERT_EQ(alerts.size(), 2); // the confirmation, then the exception's
+    EXPECT_EQ(alerts.last().style, 2);
+    EXPECT_EQ(alerts.last().messageText, QStringLiteral("Caught Exception"));
+    EXPECT_EQ(alerts.last().informativeText, raise);
+    EXPECT_EQ(alerts.last().buttons, QStringList{QStringLiteral("Close")});
     ASSERT_EQ(log.lines("wrenlo").size(), 1);
     EXPECT_TRUE(log.lines("wrenlo").first().startsWith(QStringLiteral("<Wrenlo KRTSendSMSWindowController.cpp:(")));
     EXPECT_TRUE(log.lines("wrenlo").first().endsWith(QStringLiteral(")> Wrenlo caught exception: ") + raise));
@@ -586,3 +594,222 @@ TEST_F(SendSMSWindowTest, TheSendSMSCommandOpensTheWindow)
 }
 
 } // namespace
+
+// Two contacts with one number (written two ways): the window says so, texts the number once
+// by default, and each contact when the box is cleared; the preview names who was folded.
+TEST_F(SendSMSWindowTest, ASharedNumberIsTextedOnceUnlessEachContactIsChosen)
+{
+    defaults()->setPhoneRegion(QStringLiteral("DE"));
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
+    GWContact* cy = makeContact(QStringLiteral("Cy"), {QStringLiteral("mobile")});
+    bob->phones().first()->setValueForKey(QStringLiteral("030 ") + ann->phones().first()->phoneNumber().mid(5),
+                                          QStringLiteral("phoneNumber"));
+    context->saveChanges();
+    for (const bool eachContact : {false, true}) {
+        SCOPED_TRACE(eachContact);
+        sends.clear();
+        QPointer<KRTSendSMSWindowController> window = open({ann, bob, cy});
+        auto* once = window->window()->findChild<QCheckBox*>(QStringLiteral("eachNumberOnceCheckBox"));
+        ASSERT_NE(once, nullptr);
+        EXPECT_FALSE(once->isHidden());
+        EXPECT_TRUE(once->isChecked());
+        EXPECT_TRUE(once->text().contains(QStringLiteral("2 of the recipients share a number")))
+            << qPrintable(once->text());
+        once->setChecked(!eachContact);
+        window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
+        window->window()->findChild<QPushButton*>(QStringLiteral("previewButton"))->click();
+        auto* shared = window->window()->findChild<QLabel*>(QStringLiteral("previewSharedNumbers"));
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(shared->isHidden(), eachContact);
+        if (!eachContact)
+            EXPECT_TRUE(shared->text().startsWith(QStringLiteral("Bob shares"))) << qPrintable(shared->text());
+        window->sendButton()->click();
+        waitForSend(window);
+        QStringList texts;
+        for (const SendRecord& record : sends)
+            texts << record.text;
+        EXPECT_EQ(texts, eachContact ? (QStringList{"Hi Ann", "Hi Bob", "Hi Cy"}) : (QStringList{"Hi Ann", "Hi Cy"}));
+    }
+    // Numbers of their own: nothing to choose.
+    QPointer<KRTSendSMSWindowController> plain = open({ann, cy});
+    EXPECT_TRUE(plain->window()->findChild<QCheckBox*>(QStringLiteral("eachNumberOnceCheckBox"))->isHidden());
+}
+
+// Before anyone is texted the window says to how many people, in how many segments at what cost;
+// Cancel there sends nothing and keeps the window.
+TEST_F(SendSMSWindowTest, TheSendIsConfirmedWithPeopleSegmentsAndCost)
+{
+    defaults()->setPricePerSegment(QString::fromLatin1(kServiceTwilio), {{"price", 0.0079}, {"currency", "USD"}});
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
+    QPointer<KRTSendSMSWindowController> window = open({ann, bob});
+    window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
+    answerIndex = 1;
+    window->sendButton()->click();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().informativeText,
+              QStringLiteral("Send this message to 2 people?\n\n2 messages, 2 segments, estimated cost 0.0158 USD."));
+    EXPECT_EQ(alerts.first().buttons, (QStringList{"Send", "Cancel"}));
+    EXPECT_TRUE(sends.isEmpty());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->sendJobId(), 0);
+
+    alerts.clear();
+    answerIndex = 0;
+    window->sendButton()->click();
+    waitForSend(window);
+    EXPECT_EQ(sends.size(), 2);
+}
+
+// Send later: the job waits for its time in the history, for the host or the workers; nobody is texted now.
+TEST_F(SendSMSWindowTest, SendLaterLeavesTheJobForItsTime)
+{
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->messageContentTextView()->setString(QStringLiteral("Later"));
+    auto* later = window->window()->findChild<QCheckBox*>(QStringLiteral("sendLaterCheckBox"));
+    auto* time = window->window()->findChild<QDateTimeEdit*>(QStringLiteral("sendLaterTime"));
+    ASSERT_TRUE(later && time);
+    later->setChecked(true);
+    const QDateTime when = QDateTime::currentDateTime().addSecs(7200);
+    time->setDateTime(when);
+    window->sendButton()->click();
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts.first().buttons.first(), QStringLiteral("Schedule"));
+    EXPECT_TRUE(sends.isEmpty());
+    KRTSendJournal journal(context.get());
+    const QList<KRTSendJob> jobs = journal.jobs(10);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs.first().runner, QString::fromLatin1(KRTSendJob::Workers));
+    EXPECT_LE(qAbs(jobs.first().startAt.secsTo(when)), 60);
+    EXPECT_TRUE(!window || window->selfReference() == nullptr);
+
+    // A time already past is refused before anything is written.
+    alerts.clear();
+    QPointer<KRTSendSMSWindowController> past = open({makeContact(QStringLiteral("Bo"), {QStringLiteral("mobile")})});
+    past->messageContentTextView()->setString(QStringLiteral("Later"));
+    past->window()->findChild<QCheckBox*>(QStringLiteral("sendLaterCheckBox"))->setChecked(true);
+    past->window()
+        ->findChild<QDateTimeEdit*>(QStringLiteral("sendLaterTime"))
+        ->setDateTime(QDateTime::currentDateTime().addSecs(-3600));
+    past->sendButton()->click();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().informativeText.contains("has passed")) << qPrintable(alerts.first().informativeText);
+    EXPECT_EQ(journal.jobs(10).size(), 1);
+}
+
+// A test to the user's own number: merged for the first recipient, no note on anyone.
+TEST_F(SendSMSWindowTest, ATestGoesToTheUsersOwnNumberMergedForTheFirstRecipient)
+{
+    context->userDefaults()->setDictionary({{QString(), "+41 79 555 12 34"}}, QStringLiteral("KRTOwnNumbers"));
+    if (GWUser* user = context->user())
+        context->userDefaults()->setDictionary({{user->valueForKey("login").toString(), "+41 79 555 12 34"}},
+                                               QStringLiteral("KRTOwnNumbers"));
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    QPointer<KRTSendSMSWindowController> window
+        = open({ann, makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")})});
+    window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
+    auto* test = window->window()->findChild<QPushButton*>(QStringLiteral("sendTestButton"));
+    ASSERT_NE(test, nullptr);
+    test->click();
+    QTRY_COMPARE(alerts.size(), 1);
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_EQ(sends.first().text, QStringLiteral("Hi Ann"));
+    EXPECT_EQ(sends.first().number, QStringLiteral("+41 79 555 12 34"));
+    EXPECT_EQ(alerts.first().informativeText, QStringLiteral("The test message was sent to +41 79 555 12 34."));
+    EXPECT_TRUE(ann->notes().isEmpty());
+    EXPECT_TRUE(window && window->selfReference()); // the window stays for the real send
+}
+
+// Past Twilio's 1,600 characters the counter says so and Send refuses; typographic quotes and
+// dashes, which make a message UCS-2, are named and can be made plain.
+TEST_F(SendSMSWindowTest, TheLimitTheUcs2CharactersAndTheirPlainForms)
+{
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    auto* counter = window->window()->findChild<QLabel*>(QStringLiteral("segmentCounter"));
+    auto* plain = window->window()->findChild<QPushButton*>(QStringLiteral("gsmPunctuationButton"));
+    ASSERT_TRUE(counter && plain);
+    window->messageContentTextView()->setString(QStringLiteral("\u201CSee you\u201D \u2013 Ann"));
+    QTRY_VERIFY(counter->text().contains(QStringLiteral("UCS-2 because of \u201C\u201D\u2013")));
+    EXPECT_FALSE(plain->isHidden());
+    plain->click();
+    EXPECT_EQ(window->messageContentTextView()->string(), QStringLiteral("\"See you\" - Ann"));
+    QTRY_VERIFY(counter->text().contains(QStringLiteral("GSM-7")));
+    EXPECT_TRUE(plain->isHidden());
+
+    window->messageContentTextView()->setString(QString(1601, QLatin1Char('x')));
+    QTRY_VERIFY(counter->text().contains(QStringLiteral("over the 1,600 characters Twilio takes")));
+    window->sendButton()->click();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().informativeText.startsWith(QStringLiteral("The longest message comes to 1,601")));
+    EXPECT_TRUE(sends.isEmpty());
+    EXPECT_EQ(window->sendJobId(), 0);
+}
+
+// Escape and the close box ask before a written message is thrown away.
+TEST_F(SendSMSWindowTest, AWrittenMessageIsNotDiscardedWithoutAsking)
+{
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->messageContentTextView()->setString(QStringLiteral("A long thought-out message"));
+    answerIndex = 1; // Keep Editing
+    QTest::keyClick(window->window(), Qt::Key_Escape);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().buttons, (QStringList{"Discard", "Keep Editing"}));
+    EXPECT_TRUE(window && window->selfReference());
+    window->window()->close();
+    EXPECT_EQ(alerts.size(), 2);
+    EXPECT_TRUE(window && window->selfReference() && window->window()->isVisible());
+    answerIndex = 0; // Discard
+    window->mainCancelButton()->click();
+    EXPECT_TRUE(!window || window->selfReference() == nullptr);
+}
+
+// Everyone in their quiet hours: nobody is texted now, the window says when the send goes on and ends.
+TEST_F(SendSMSWindowTest, RecipientsInTheirQuietHoursAreSaidToWaitForThem)
+{
+    const QTime now = QDateTime::currentDateTime().time();
+    // Wide enough to cover now wherever the number (Berlin) or the user is.
+    defaults()->setQuietHours(
+        {{"start", now.addSecs(-4 * 3600).toString("HH:mm")}, {"end", now.addSecs(4 * 3600).toString("HH:mm")}});
+    QPointer<KRTSendSMSWindowController> window
+        = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")})});
+    window->messageContentTextView()->setString(QStringLiteral("Hi"));
+    window->sendButton()->click();
+    waitForSend(window);
+    EXPECT_TRUE(sends.isEmpty());
+    ASSERT_EQ(alerts.size(), 2); // the confirmation, then this
+    EXPECT_TRUE(
+        alerts.last().informativeText.startsWith(QStringLiteral("Sent 0 of 1. The others are in their quiet hours")))
+        << qPrintable(alerts.last().informativeText);
+    EXPECT_TRUE(!window || window->selfReference() == nullptr);
+    defaults()->setQuietHours({});
+}
+
+// A refused number does not stop the send unless the window's option says so.
+TEST_F(SendSMSWindowTest, TheFirstRefusedNumberStopsTheSendOnlyWhenChosen)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        sends.clear();
+        verdicts = {KRTSMSVerdict::Rejected};
+        QPointer<KRTSendSMSWindowController> window
+            = open({makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")}),
+                    makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")})});
+        auto* box = window->window()->findChild<QCheckBox*>(QStringLiteral("stopAtFirstRefusalCheckBox"));
+        ASSERT_NE(box, nullptr);
+        if (box->isChecked() != stop)
+            box->click();
+        window->messageContentTextView()->setString(QStringLiteral("Hi"));
+        window->sendButton()->click();
+        waitForSend(window);
+        EXPECT_EQ(sends.size(), stop ? 1 : 2);
+        // The summary names the refused recipient.
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->sendProgressLabel()->text().contains(QStringLiteral("Ann")))
+            << qPrintable(window->sendProgressLabel()->text());
+        window->clearSelfReference();
+    }
+}

@@ -30,6 +30,7 @@ struct SeenAlert
 {
     QString message;
     QString informative;
+    QStringList listItems = {}; // not compared
     bool operator==(const SeenAlert& other) const
     {
         const bool anyText = (informative == QLatin1String("*") && !other.informative.isEmpty())
@@ -110,7 +111,7 @@ protected:
         context = DLPObjectContext::open(path, QStringLiteral("alex"));
         plugin = std::make_unique<KRWrenlo>();
         alertAnswerer.onAlert = [this](const TKAlertRequest& request) {
-            alerts.append({request.messageText, request.informativeText});
+            alerts.append({request.messageText, request.informativeText, request.listItems});
             buttons.append(request.buttons);
         };
         login.becomeMain();

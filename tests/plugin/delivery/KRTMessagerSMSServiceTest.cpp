@@ -92,6 +92,27 @@ TEST_F(KRTMessagerSMSServiceTest, ASendTheAppRefusesIsReportedAndNotLogged)
     EXPECT_TRUE(alerts[0].informative.contains("+41 79 2"));
 }
 
+TEST_F(KRTMessagerSMSServiceTest, EachStoredNumberBecomesItsHandleAndEachAnswerAVerdict)
+{
+    KRTMessagerSMSService service;
+    QString reason;
+    ASSERT_TRUE(service.prepareForJob(&reason));
+    EXPECT_FALSE(service.sendsOverNetwork());
+    const struct
+    {
+        const char* stored;
+        const char* handle;
+    } handles[] = {{"+41 79 555 00 01", "+41795550001"}, {"+1 (555) 010-0002", "+1(555)010-0002"}, {"079", "079"}};
+    for (const auto& c : handles)
+        EXPECT_EQ(service.numberForProvider(c.stored), c.handle) << c.stored;
+    bridge->buddies = {"+41791"};
+    bridge->failingBuddies = {"b:+41791"};
+    EXPECT_EQ(service.deliverMessage("+41791", "Hi").kind, KRTSMSVerdict::Rejected);
+    bridge->failingBuddies.clear();
+    EXPECT_EQ(service.deliverMessage("+41791", "Hi").kind, KRTSMSVerdict::Accepted);
+    EXPECT_EQ(service.deliverMessage("+41799", "Hi").kind, KRTSMSVerdict::Accepted) << "the conversation is opened";
+}
+
 TEST_F(KRTMessagerSMSServiceTest, WithoutTheAppNothingIsSentOrLogged)
 {
     bridge->available = false;

@@ -77,8 +77,7 @@ TEST_P(KRTOptOutListTest, StopReplyIsRecordedAndTheNextSendLeavesTheContactOut)
     sendCommand(phones);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts[0].informative.contains("replied STOP")) << alerts[0].informative.toStdString();
-    EXPECT_TRUE(alerts[0].informative.contains("Ann"));
-    EXPECT_FALSE(alerts[0].informative.contains("Bob"));
+    EXPECT_EQ(alerts[0].listItems, QStringList{"Ann (opted out)"});
     EXPECT_EQ(opened, QList<GWContact*>{phones[1]->contact()});
 
     // A service handed the number anyway skips it and says why.

@@ -1,17 +1,13 @@
 #include "DeliveryFixture.h"
 
 #include <KRTSendJournal.h>
+#include <DLHTTPClient.h>
+#include <DLHTTPMultiClient.h>
 #include <KRTTwilioSMSService.h>
 
 #include <GatewayServer.h>
 #include <DocumentGateway.h>
 #include <TwilioGateway.h>
-
-namespace {
-
-const QString kParsingError = QStringLiteral("Response couldn't been read. (JSON Parsing Error)");
-
-} // namespace
 
 class KRTTwilioSMSServiceTest : public DeliveryFixture
 {
@@ -51,87 +47,219 @@ protected:
     int accepted = -1;
 };
 
-TEST_F(KRTTwilioSMSServiceTest, OutcomesOfASend)
+namespace {
+
+DLHTTPMultiResponse reply(long status, const QByteArray& body, const QByteArray& retryAfter = {})
 {
-    // Stored as "+41 79 555 00 0n", sent in E.164.
-    const QString sent1 = "+41795550001", sent2 = "+41795550002";
-    const QString stored1 = "+41 79 555 00 01", stored2 = "+41 79 555 00 02"; // as alerts name them
+    DLHTTPMultiResponse response;
+    response.statusCode = status;
+    response.body = body;
+    response.retryAfter = retryAfter;
+    response.requestSent = true;
+    return response;
+}
+
+DLHTTPMultiResponse transportFailure(bool connectFailed, bool requestSent)
+{
+    DLHTTPMultiResponse response;
+    response.errorText = QStringLiteral("Connection died");
+    response.connectFailed = connectFailed;
+    response.requestSent = requestSent;
+    return response;
+}
+
+QString describe(const KRTSMSVerdict& v)
+{
+    static const char* const kinds[] = {"accepted", "rejected", "retry", "uncertain", "not sent", "skipped"};
+    QStringList parts{QString::fromLatin1(kinds[v.kind])};
+    if (!v.messageId.isEmpty())
+        parts << "id " + v.messageId;
+    if (!v.code.isEmpty())
+        parts << "code " + v.code;
+    if (v.retryAfterMs >= 0)
+        parts << QStringLiteral("after %1 ms").arg(v.retryAfterMs);
+    if (v.optedOut)
+        parts << "opted out";
+    if (v.accountRefused)
+        parts << "the account";
+    if (v.lookUpFirst)
+        parts << "look up first";
+    return parts.join(", ");
+}
+
+} // namespace
+
+TEST_F(KRTTwilioSMSServiceTest, EveryReplyReadsAsAVerdict)
+{
+    KRTTwilioSMSService service;
+    QString reason;
+    ASSERT_TRUE(service.prepareForJob(&reason)) << qPrintable(reason);
+    const struct
+    {
+        const char* what;
+        DLHTTPMultiResponse response;
+        QString verdict;
+        QString message; // contained in the verdict's message; empty: not looked at
+    } cases[] = {
+        {"accepted with its id", reply(201, R"({"sid":"SM1","status":"queued"})"), "accepted, id SM1"},
+        {"status as text or missing in a 2xx reply", reply(200, "{}"), "accepted"},
+        {"a refused number", reply(400, R"({"code":21211,"message":"The 'To' number is not valid.","status":400})"),
+         "rejected, code 21211", "The 'To' number is not valid."},
+        {"a STOP reply", reply(400, R"({"code":21610,"message":"unsubscribed","status":400})"),
+         "rejected, code 21610, opted out"},
+        {"a numeric status in a 2xx reply", reply(201, R"({"status":400,"message":"Queue full"})"),
+         "rejected, code 400", "Queue full"},
+        {"a wrong secret", reply(401, R"({"code":20003,"message":"Authenticate","status":401})"),
+         "rejected, code 20003, the account", "auth token (Authenticate)"},
+        {"a sender the account does not own",
+         reply(400, R"({"code":21606,"message":"The From phone number is not valid","status":400})"),
+         "rejected, code 21606, the account", "+15005550006"},
+        {"a suspended account", reply(401, R"({"code":20005,"message":"Account not active","status":401})"),
+         "rejected, code 20005, the account", "not active"},
+        {"no such account", reply(404, R"({"message":"No such account"})"), "rejected, code 404, the account"},
+        {"a redirect is not followed", reply(307, "Moved"), "rejected, code 307", "HTTP status 307"},
+        {"a page that is not Twilio's", reply(200, "<html><body>502</body></html>"), "uncertain", "JSON Parsing Error"},
+        {"JSON but not an object", reply(200, "[1,2]"), "uncertain", "JSON Parsing Error"},
+        {"a 500 after the request arrived", reply(500, R"({"status":"400"})"), "uncertain, code 500, look up first"},
+        {"a proxy's 502", reply(502, "<h1>Bad Gateway</h1>"), "uncertain, code 502, look up first"},
+        {"a 503 without a time to come back", reply(503, "busy"), "uncertain, code 503, look up first"},
+        {"a 503 with Retry-After", reply(503, "busy", "2"), "retry, code 503, after 2000 ms"},
+        {"too many requests", reply(429, R"({"code":20429,"status":429})", "1"), "retry, code 429, after 1000 ms"},
+        {"no connection", transportFailure(true, false), "retry", "could not be reached"},
+        {"dropped after the request went out", transportFailure(false, true), "uncertain", "Connection died"},
+        {"dropped before the request went out", transportFailure(false, false), "not sent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KRTSMSVerdict verdict = service.verdictForReply(c.response);
+        EXPECT_EQ(describe(verdict), c.verdict);
+        EXPECT_TRUE(verdict.message.contains(c.message)) << qPrintable(verdict.message);
+    }
+}
+
+TEST_F(KRTTwilioSMSServiceTest, EachStoredNumberBecomesOneRequest)
+{
+    KRTDefaults::sharedDefaults()->setPhoneRegion("DE");
+    KRTTwilioSMSService service;
+    QString reason;
+    ASSERT_TRUE(service.prepareForJob(&reason));
+    const struct
+    {
+        const char* stored;
+        const char* to; // empty: refused with `refusal`
+        const char* refusal;
+    } cases[] = {
+        {"0171 2345678", "+491712345678", ""},         {"+41 (79) 555-00 01", "+41795550001", ""},
+        {"+1 (555) 100-1000", "+15551001000", ""},     {"12", "", "the number has too few digits"},
+        {"ring me", "", "this is not a phone number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString numberSent = service.numberForProvider(c.stored);
+        DLHTTPRequest request;
+        KRTSMSVerdict refusal;
+        const bool goes = service.requestForMessage(numberSent, "Hi & bye, 1+1=2", &request, &refusal);
+        ASSERT_EQ(goes, QString(c.to) != "");
+        if (!goes) {
+            EXPECT_EQ(refusal.kind, KRTSMSVerdict::Skipped);
+            EXPECT_EQ(refusal.message, c.refusal);
+            continue;
+        }
+        EXPECT_EQ(numberSent, c.to);
+        EXPECT_EQ(request.url, gateway.url() + "/2010-04-01/Accounts/AC0123/Messages.json");
+        EXPECT_TRUE(request.post);
+        EXPECT_EQ(request.body,
+                  "To=" + DLHTTPClient::percentEncoded(QByteArray(c.to))
+                      + "&From=%2B15005550006&Body=Hi%20%26%20bye%2C%201%2B1%3D2");
+        EXPECT_TRUE(request.authenticate);
+        EXPECT_EQ(request.user, "AC0123");
+        EXPECT_EQ(request.password, secret);
+        EXPECT_FALSE(request.url.contains("s3cr"));
+        EXPECT_EQ(request.headers, (QList<QPair<QByteArray, QByteArray>>{{"Accept", "application/json"}}));
+    }
+}
+
+TEST_F(KRTTwilioSMSServiceTest, ListRepliesReadAsLookUps)
+{
+    KRTTwilioSMSService service;
+    QString reason;
+    ASSERT_TRUE(service.prepareForJob(&reason));
+    KRTSendRecipient recipient;
+    recipient.numberSent = "+41795550001";
+    recipient.mergedText = "Hi Ann";
+    const QDateTime since = QDateTime::fromString("2026-12-19T09:00:00Z", Qt::ISODate);
+
+    // The first page: the number and the sender, from the day it went out, "+" encoded.
+    DLHTTPRequest first;
+    ASSERT_TRUE(service.lookUpRequest(recipient, since, &first));
+    EXPECT_EQ(first.url,
+              gateway.url()
+                  + "/2010-04-01/Accounts/AC0123/Messages.json?To=%2B41795550001&From=%2B15005550006"
+                    "&DateSent%3E=2026-12-19");
+    EXPECT_TRUE(first.authenticate);
+
+    const auto message = [](const char* sid, const char* to, const char* body, const char* created) {
+        return QStringLiteral(R"({"sid":"%1","to":"%2","body":"%3","date_created":"%4"})").arg(sid, to, body, created);
+    };
+    const QString at = "Sat, 19 Dec 2026 09:00:05 +0000";
+    const QString before = "Sat, 19 Dec 2026 08:00:00 +0000";
+    const struct
+    {
+        const char* what;
+        DLHTTPMultiResponse response;
+        QString verdict;
+        QString nextPage; // the later page asked for next; empty: none
+    } cases[] = {
+        {"listed",
+         reply(200, ("{\"messages\":[" + message("SM9", "+41795550001", "Hi Ann", at.toLatin1()) + "]}").toUtf8()),
+         "accepted, id SM9"},
+        {"already another recipient's",
+         reply(200, ("{\"messages\":[" + message("SM7", "+41795550001", "Hi Ann", at.toLatin1()) + "]}").toUtf8()),
+         "not sent"},
+        {"another text, another number, an earlier one",
+         reply(200,
+               ("{\"messages\":[" + message("SM1", "+41795550001", "Hi Bob", at.toLatin1()) + ","
+                + message("SM2", "+41795550002", "Hi Ann", at.toLatin1()) + ","
+                + message("SM3", "+41795550001", "Hi Ann", before.toLatin1()) + "]}")
+                   .toUtf8()),
+         "not sent"},
+        {"on a later page",
+         reply(
+             200,
+             R"({"messages":[],"next_page_uri":"/2010-04-01/Accounts/AC0123/Messages.json?To=%2B41795550001&Page=1&PageToken=PASM5"})"),
+         "uncertain",
+         gateway.url() + "/2010-04-01/Accounts/AC0123/Messages.json?To=%2B41795550001&Page=1&PageToken=PASM5"},
+        {"a later page on another server",
+         reply(200, R"({"messages":[],"next_page_uri":"https://evil.example/x.json"})"), "uncertain"},
+        {"an answer that is not a list", reply(200, "<html></html>"), "uncertain"},
+        {"a failed look-up", reply(500, "{}"), "uncertain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DLHTTPRequest next;
+        const KRTSMSVerdict verdict = service.verdictForLookUp(c.response, recipient, since, {"SM7"}, &next);
+        EXPECT_EQ(describe(verdict), c.verdict);
+        EXPECT_EQ(next.url, c.nextPage);
+    }
+}
+
+TEST_F(KRTTwilioSMSServiceTest, ASendIsAJobThroughTheOneEngine)
+{
+    // Accepted ones get their note; the stop at a refusal for new requests; the alerts.
     const std::vector<SendOutcome> cases = {
-        {"three accepted", {}, 3, {sent1, sent2, "+41795550003"}, {"Ann", "Bob", "Cid"}, {successAlert()}},
+        {"three accepted",
+         {},
+         3,
+         {"+41795550001", "+41795550002", "+41795550003"},
+         {"Ann", "Bob", "Cid"},
+         {successAlert()}},
         {"second rejected: stop",
          {GatewayReply::accept(), GatewayReply::reject(400, "The 'To' number is not valid.", 21211)},
          3,
-         {sent1, sent2},
+         {"+41795550001", "+41795550002"},
          {"Ann"},
-         {refusedAlert("Bob", stored2, 400, "The 'To' number is not valid.")}},
-        {"reply not JSON: no note, stop",
-         {GatewayReply::accept(), GatewayReply::garbage()},
-         3,
-         {sent1, sent2},
-         {"Ann"},
-         {errorAlert(kParsingError)}},
-        {"JSON but not an object",
-         {GatewayReply::raw(200, "application/json", "[1,2]")},
-         2,
-         {sent1},
-         {},
-         {errorAlert(kParsingError)}},
-        {"status as text or missing in a 2xx reply counts as accepted",
-         {GatewayReply::raw(200, "application/json", R"({"status":"queued"})"),
-          GatewayReply::raw(200, "application/json", "{}")},
-         2,
-         {sent1, sent2},
-         {"Ann", "Bob"},
-         {successAlert()}},
-        {"a 5xx reply is a failure whatever its JSON",
-         {GatewayReply::raw(500, "application/json", R"({"status":"400"})")},
-         2,
-         {sent1},
-         {},
-         {refusedAlert("Ann", stored1, 500)}},
-        {"a 4xx reply without a numeric status is a failure with its message",
-         {GatewayReply::raw(404, "application/json", R"({"message":"No such account"})")},
-         2,
-         {sent1},
-         {},
-         {refusedAlert("Ann", stored1, 404, "No such account")}},
-        {"a plain-text 503 says its text",
-         {GatewayReply::raw(503, "text/plain", "  Service\n unavailable ")},
-         1,
-         {sent1},
-         {},
-         {refusedAlert("Ann", stored1, 503, "Service unavailable")}},
-        {"a redirect is not followed",
-         {GatewayReply::redirect(307, "http://127.0.0.1:1/elsewhere")},
-         2,
-         {sent1},
-         {},
-         {refusedAlert("Ann", stored1, 307, "Moved")}},
-        {"a reply past 1 MB: stop",
-         {GatewayReply::accept(), GatewayReply::large(3 * 1024 * 1024, true)},
-         3,
-         {sent1, sent2},
-         {"Ann"},
-         {noAnswerAlert("Bob", stored2, gateway.url())}},
-        {"numeric status in a 2xx reply is a rejection",
-         {GatewayReply::raw(201, "application/json", R"({"status":400,"message":"Queue full"})")},
-         2,
-         {sent1},
-         {},
-         {errorAlert("Queue full")}},
-        {"connection dropped: transport error, stop",
-         {GatewayReply::accept(), GatewayReply::close()},
-         3,
-         {sent1, sent2},
-         {"Ann"},
-         {errorAlert("*")}},
-        {"stalled server: the send ends with the time-out",
-         {GatewayReply::stall(20000)},
-         2,
-         {sent1},
-         {},
-         {errorAlert("*")},
-         500},
+         {errorAlert("Sent 1 of 3.\nNot sent yet: 1.\nStopped: The 'To' number is not valid.\n"
+                     "Bob (+41 79 555 00 02): The 'To' number is not valid.")}},
         {"empty list", {}, 0, {}, {}, {successAlert()}},
     };
     checkOutcomes(
@@ -141,8 +269,8 @@ TEST_F(KRTTwilioSMSServiceTest, OutcomesOfASend)
             return accepted;
         },
         [this] { return sentTo(); });
-    for (const QStringList& titles : buttons)
-        EXPECT_EQ(titles, QStringList{"OK"});
+    KRTSendJournal journal(context.get());
+    EXPECT_EQ(journal.jobs().size(), 2) << "each send is a job of the journal";
 }
 
 TEST_F(KRTTwilioSMSServiceTest, NotesThatCannotBeSavedStopTheSendAndNameWhoWasTexted)
@@ -158,19 +286,18 @@ TEST_F(KRTTwilioSMSServiceTest, NotesThatCannotBeSavedStopTheSendAndNameWhoWasTe
     EXPECT_TRUE(alerts[0].informative.startsWith("No message was sent: the database " + context->databaseName()))
         << alerts[0].informative.toStdString();
 
-    // A note refused after its message went out: the alert names that contact and number.
+    // A note refused after its message went out: the outcome and its note are one step of
+    // the journal, so the send stops there and says that a message went out unrecorded.
     alerts.clear();
     context->executeRawSQL(
         "CREATE TRIGGER no_notes BEFORE INSERT ON dl_note BEGIN SELECT RAISE(ABORT, 'notes are frozen'); END");
     KRTTwilioSMSService service;
     service.sendSMSWithContent(QStringLiteral("Hi"), phones);
     EXPECT_EQ(sentTo(), QStringList{"+41795550001"});
-    EXPECT_EQ(service.acceptedCount(), 1);
-    EXPECT_EQ(service.unnotedCount(), 1);
-    EXPECT_EQ(
-        alerts,
-        (QList<SeenAlert>{errorAlert("The message to Ann (+41 79 555 00 01) was sent, but its note could not be saved. "
-                                     "Add the note by hand; no further message was sent.")}));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].informative.contains("notes are frozen")) << alerts[0].informative.toStdString();
+    EXPECT_TRUE(alerts[0].informative.contains("1 messages went out whose outcome is not recorded"))
+        << alerts[0].informative.toStdString();
 }
 
 TEST_F(KRTTwilioSMSServiceTest, RequestsCarryTheStoredAccountAndTheMergedText)
@@ -213,7 +340,7 @@ TEST_F(KRTTwilioSMSServiceTest, NumbersThatCannotBeUnderstoodAreSkippedBeforeAny
     for (const GatewayRequest& request : gateway.requests())
         to << request.formValue("To");
     EXPECT_EQ(to, (QStringList{"+491712345678", "+15551001000"}));
-    // One alert names the skipped before the first request; no success alert follows.
+    // The summary names the skipped; no success alert follows.
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, errorAlert("").message);
     EXPECT_TRUE(alerts[0].informative.contains("Bob (12): the number has too few digits"))

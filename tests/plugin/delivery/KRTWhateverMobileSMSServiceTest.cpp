@@ -2,6 +2,8 @@
 
 #include <KRTWhateverMobileSMSService.h>
 
+#include <DLHTTPMultiClient.h>
+
 #include <GatewayServer.h>
 #include <WhateverMobileGateway.h>
 
@@ -36,7 +38,57 @@ protected:
     int accepted = -1;
 };
 
-TEST_F(KRTWhateverMobileSMSServiceTest, OutcomesOfASend)
+namespace {
+
+DLHTTPMultiResponse reply(long status, const QByteArray& body)
+{
+    DLHTTPMultiResponse response;
+    response.statusCode = status;
+    response.body = body;
+    response.requestSent = true;
+    return response;
+}
+
+} // namespace
+
+TEST_F(KRTWhateverMobileSMSServiceTest, EveryReplyReadsAsAVerdict)
+{
+    KRTWhateverMobileSMSService service;
+    QString reason;
+    ASSERT_TRUE(service.prepareForJob(&reason)) << qPrintable(reason);
+    DLHTTPMultiResponse dropped;
+    dropped.errorText = "Connection died";
+    dropped.requestSent = true;
+    const struct
+    {
+        const char* what;
+        DLHTTPMultiResponse response;
+        KRTSMSVerdict::Kind kind;
+        QString message; // contained in the verdict's message
+        bool account = false;
+    } cases[] = {
+        {"accepted", reply(200, "id=100001"), KRTSMSVerdict::Accepted, ""},
+        {"a refused number", reply(200, "ERROR: unknown number"), KRTSMSVerdict::Rejected, "ERROR: unknown number"},
+        {"a page where the answer should be", reply(200, "<html><h1>Bad Gateway</h1></html>"), KRTSMSVerdict::Rejected,
+         "Bad Gateway"},
+        {"a refused login", reply(200, "Invalid user or password"), KRTSMSVerdict::Rejected, "user or password", true},
+        {"a 401", reply(401, "bad login"), KRTSMSVerdict::Rejected, "bad login", true},
+        {"a redirect is not followed", reply(302, "Moved"), KRTSMSVerdict::Rejected, "Moved"},
+        // It cannot be asked whether the message was made: it stays uncertain, never sent again.
+        {"a 5xx that starts like an id", reply(502, "id=1"), KRTSMSVerdict::Uncertain, "HTTP status 502"},
+        {"dropped after the request went out", dropped, KRTSMSVerdict::Uncertain, "Connection died"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KRTSMSVerdict verdict = service.verdictForReply(c.response);
+        EXPECT_EQ(verdict.kind, c.kind);
+        EXPECT_TRUE(verdict.message.contains(c.message)) << qPrintable(verdict.message);
+        EXPECT_EQ(verdict.accountRefused, c.account);
+    }
+    EXPECT_FALSE(service.canLookUp());
+}
+
+TEST_F(KRTWhateverMobileSMSServiceTest, ASendIsAJobThroughTheOneEngine)
 {
     const QString n1 = "0041795550001", n2 = "0041795550002", n3 = "0041795550003";
     const std::vector<SendOutcome> cases = {
@@ -46,50 +98,13 @@ TEST_F(KRTWhateverMobileSMSServiceTest, OutcomesOfASend)
          3,
          {n1, n2, n3},
          {"Ann", "Cid"},
-         {errorAlert("ERROR: unknown number")}},
-        {"refusals one after the other",
-         {GatewayReply::reject(200, "bad login"), GatewayReply::garbage()},
-         2,
-         {n1, n2},
-         {},
-         {errorAlert("bad login"), errorAlert("502 Bad Gateway")}},
-        {"a reply that is not 2xx: stop",
-         {GatewayReply::reject(401, "bad login")},
+         {errorAlert("Sent 2 of 3.\nBob (+41 79 555 00 02): ERROR: unknown number")}},
+        {"a refused login: everyone stays to be sent",
+         {GatewayReply::reject(200, "Invalid user or password")},
          2,
          {n1},
          {},
-         {refusedAlert("Ann", "+41 79 555 00 01", 401, "bad login")}},
-        {"a 5xx reply that starts like an id: stop",
-         {GatewayReply::accept(), GatewayReply::raw(502, "text/plain", "id=1")},
-         3,
-         {n1, n2},
-         {"Ann"},
-         {refusedAlert("Bob", "+41 79 555 00 02", 502, "id=1")}},
-        {"a redirect is not followed, not even to the same gateway",
-         {GatewayReply::redirect(302, (gateway.url() + "/sendsms?to=elsewhere").toUtf8())},
-         2,
-         {n1},
-         {},
-         {refusedAlert("Ann", "+41 79 555 00 01", 302, "Moved")}},
-        {"a reply past 1 MB: stop",
-         {GatewayReply::large(2 * 1024 * 1024, false)},
-         2,
-         {n1},
-         {},
-         {noAnswerAlert("Ann", "+41 79 555 00 01", gateway.url())}},
-        {"connection dropped: stop",
-         {GatewayReply::accept(), GatewayReply::close()},
-         3,
-         {n1, n2},
-         {"Ann"},
          {errorAlert("*")}},
-        {"stalled server: the send ends with the time-out",
-         {GatewayReply::stall(20000)},
-         2,
-         {n1},
-         {},
-         {errorAlert("*")},
-         500},
         {"empty list", {}, 0, {}, {}, {successAlert()}},
     };
     checkOutcomes(

@@ -65,7 +65,7 @@ protected:
         const KRTSendJob job = KRTSendJobs::createJob(&journal, &service, "twilio", "Hi", contacts,
                                                       KRTSendJobRunner::settingsForService("twilio"));
         ASSERT_TRUE(KRTScheduledSendJob::startJob(job.id));
-        QTRY_COMPARE(journal.job(job.id)->state, QString::fromLatin1(KRTSendJob::Finished));
+        QTRY_COMPARE(journal.job(job.id)->state, KRTSendJob::Finished);
     }
 
     int statusRequests() const

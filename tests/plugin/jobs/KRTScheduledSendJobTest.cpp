@@ -56,7 +56,7 @@ TEST_F(KRTScheduledSendJobTest, AJobForLaterStartsWhenTheClockPassesItsTime)
     now = start.addSecs(1);
     tick();
     QTRY_COMPARE(gateway.requestCount(), 2);
-    QTRY_COMPARE(journal.job(job.id)->state, QString::fromLatin1(KRTSendJob::Finished));
+    QTRY_COMPARE(journal.job(job.id)->state, KRTSendJob::Finished);
     EXPECT_EQ(notedNames(phones), (QStringList{"Ann", "Bob"}));
     // Finished, it is not started again.
     tick();

@@ -52,7 +52,7 @@ protected:
     qint64 stoppedJob(KRTSendJournal& journal, const QList<GWContact*>& contacts)
     {
         const qint64 id = job(journal, contacts);
-        journal.setJobState(id, QString::fromLatin1(KRTSendJob::Stopped), QStringLiteral("cancelled"));
+        journal.setJobState(id, KRTSendJob::Stopped, QStringLiteral("cancelled"));
         return id;
     }
 
@@ -137,7 +137,7 @@ TEST_F(SendHistoryTest, ListsJobsAndResumesOrCancelsTheRest)
         QTest::qWait(2);
     QTest::qWait(10);
     EXPECT_EQ(gateway.requestCount(), 2);
-    EXPECT_EQ(journal.job(first)->state, "finished");
+    EXPECT_EQ(krtStateText(journal.job(first)->state), "finished");
     history->selectJob(first);
     EXPECT_EQ(column(history->recipientsTable(), 2), (QStringList{"sent", "sent"}));
     EXPECT_EQ(bob->notes().size(), 1);
@@ -147,13 +147,44 @@ TEST_F(SendHistoryTest, ListsJobsAndResumesOrCancelsTheRest)
     history->selectJob(second);
     ASSERT_TRUE(history->cancelButton()->isEnabled());
     history->cancelButton()->click();
-    EXPECT_EQ(journal.job(second)->state, "finished");
+    EXPECT_EQ(krtStateText(journal.job(second)->state), "finished");
     EXPECT_EQ(journal.job(second)->count(KRTSendRecipient::Skipped), 1);
     EXPECT_EQ(gateway.requestCount(), 2);
 
     login.becomeMain(); // signing off ends the window
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(history);
+}
+
+TEST_F(SendHistoryTest, AJobWhoseSenderIsGoneResumesHereAndADryRunNever)
+{
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
+    KRTSendJournal journal(context.get());
+    // Still "running", but its sender died with Ann claimed and Bob on his way.
+    const qint64 orphan = job(journal, {ann, bob});
+    const QString gone = QStringLiteral("gone.example:1:x");
+    const QList<KRTSendRecipient> claimed = journal.claim(orphan, gone, 2, QDateTime::currentDateTimeUtc().addSecs(-5));
+    ASSERT_EQ(claimed.size(), 2);
+    journal.record({}, {claimed.at(1).id}, gone);
+    // A dry run's job.
+    const qint64 dry = job(journal, {ann});
+    context->executeRawSQL("UPDATE dl_send_job SET state = 'stopped', settings = '{\"dryRun\":true}' WHERE id = ?",
+                           {dry});
+
+    QPointer<KRTSendHistoryWindowController> history = KRTSendHistoryWindowController::showHistory();
+    history->selectJob(dry);
+    EXPECT_FALSE(history->resumeButton()->isEnabled()) << "a dry run is never sent";
+    history->selectJob(orphan);
+    ASSERT_TRUE(history->resumeButton()->isEnabled()) << "its sender is gone";
+    resume(history, orphan);
+    // Ann goes out; Bob may have arrived, so he is looked up, not sent again.
+    QStringList to;
+    for (const GatewayRequest& request : gateway.requests())
+        if (request.method == QLatin1String("POST"))
+            to << request.formValue(QStringLiteral("To"));
+    EXPECT_EQ(to, QStringList{ann->phones().first()->phoneNumber()});
+    EXPECT_EQ(krtStateText(journal.recipients(orphan).at(1).state), "uncertain");
 }
 
 TEST_F(SendHistoryTest, AJobSentLaterShowsItsStartAndIsCancelledBeforeIt)
@@ -175,14 +206,14 @@ TEST_F(SendHistoryTest, AJobSentLaterShowsItsStartAndIsCancelledBeforeIt)
     ASSERT_TRUE(history->cancelButton()->isEnabled());
     EXPECT_FALSE(history->resumeButton()->isEnabled());
     history->cancelButton()->click();
-    EXPECT_EQ(journal.job(cancelled)->state, "stopped");
+    EXPECT_EQ(krtStateText(journal.job(cancelled)->state), "stopped");
     EXPECT_EQ(journal.job(cancelled)->stopReason, "cancelled before it started");
     EXPECT_EQ(column(history->jobsTable(), 5), (QStringList{"waiting to start", "stopped"}));
 
     // Past their time the host starts the job still waiting, and only that one.
     launcher.registerJobWithClass<KRTScheduledSendJob>();
     tick(3600 + KRTScheduledSendJob::initialExecutionDelay());
-    QTRY_COMPARE_WITH_TIMEOUT(journal.job(kept)->state, QString::fromLatin1(KRTSendJob::Finished), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(journal.job(kept)->state, KRTSendJob::Finished, 30000);
     EXPECT_EQ(gateway.requestCount(), 1);
     EXPECT_EQ(ann->notes().size(), 0);
     EXPECT_EQ(journal.job(cancelled)->count(KRTSendRecipient::Pending), 1);
@@ -197,7 +228,7 @@ TEST_F(SendHistoryTest, DeliveryStatusComesFromTheButtonAndFromTheBackground)
     const qint64 id = stoppedJob(journal, {ann});
     QPointer<KRTSendHistoryWindowController> history = KRTSendHistoryWindowController::showHistory();
     resume(history, id);
-    ASSERT_EQ(journal.job(id)->state, "finished");
+    ASSERT_EQ(krtStateText(journal.job(id)->state), "finished");
     gateway.setStatusScript({"sent", "delivered"});
 
     history->selectJob(id);

@@ -1,5 +1,7 @@
 // The send journal on both backends: one transaction for the recipients, claims that never
 // overlap, outcomes written with their notes or not at all, and abandoned rows recovered.
+#include <KRTAbstractSMSService.h>
+#include <KRTSendJobRunner.h>
 #include <KRTSendJournal.h>
 
 #include <DLException.h>
@@ -8,12 +10,15 @@
 #include <GWNote.h>
 #include <TestSupport.h>
 
+#include <QEventLoop>
 #include <QSysInfo>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -65,11 +70,11 @@ protected:
     std::unique_ptr<KRTSendJournal> journal;
 };
 
-KRTSendOutcome outcome(const KRTSendRecipient& r, const char* state, const QString& id = {})
+KRTSendOutcome outcome(const KRTSendRecipient& r, KRTRecipientState state, const QString& id = {})
 {
     KRTSendOutcome o;
     o.recipientId = r.id;
-    o.state = QString::fromLatin1(state);
+    o.state = state;
     o.messageId = id;
     o.contactId = r.contactId;
     o.mergedText = r.mergedText;
@@ -102,22 +107,32 @@ TEST_P(SendJournalTest, OutcomesAndNotesGoTogetherAndClaimsNeverOverlap)
         {outcome(first.at(0), KRTSendRecipient::Accepted, "SM1"), outcome(first.at(1), KRTSendRecipient::Rejected)},
         {first.at(2).id}, owner);
     EXPECT_EQ(noteCount(), 1);
+    otherJournal.record({}, {second.at(0).id}, owner);
+
+    // Every change is made on a row in the state it must have, held by the one who writes:
+    // a row another sender holds keeps its state, and the outcome's note is not written.
+    const KRTSendJournal::Lost lost = journal->record({outcome(second.at(0), KRTSendRecipient::Accepted, "SM9")},
+                                                      {second.at(1).id}, QStringLiteral("someone else"));
+    EXPECT_EQ(lost.outcomes, QList<qint64>{second.at(0).id});
+    EXPECT_EQ(lost.inFlight, QList<qint64>{second.at(1).id});
+    EXPECT_EQ(noteCount(), 1);
 
     // A failing step writes neither its outcomes nor its notes, and leaves no note pending.
     KRTSendOutcome broken = outcome(first.at(2), KRTSendRecipient::Accepted, "SM2");
     KRTSendOutcome invalid = outcome(second.at(0), KRTSendRecipient::Accepted);
-    invalid.state = QString(); // NOT NULL
+    invalid.state = KRTRecipientState(99); // NOT NULL
     EXPECT_THROW(journal->record({broken, invalid}, {}, owner), DLStoreError);
     EXPECT_FALSE(context->hasChanges());
     EXPECT_EQ(noteCount(), 1);
 
     const QList<KRTSendRecipient> rows = journal->recipients(job.id);
-    EXPECT_EQ(rows.at(0).state, "accepted");
+    EXPECT_EQ(krtStateText(rows.at(0).state), "accepted");
     EXPECT_EQ(rows.at(0).providerMessageId, "SM1");
     EXPECT_EQ(rows.at(0).attempts, 1);
-    EXPECT_EQ(rows.at(1).state, "rejected");
-    EXPECT_EQ(rows.at(2).state, "in_flight");
-    EXPECT_EQ(rows.at(3).state, "claimed");
+    EXPECT_EQ(krtStateText(rows.at(1).state), "rejected");
+    EXPECT_EQ(krtStateText(rows.at(2).state), "in_flight");
+    EXPECT_EQ(krtStateText(rows.at(3).state), "in_flight");
+    EXPECT_EQ(krtStateText(rows.at(4).state), "claimed");
 }
 
 TEST_P(SendJournalTest, RowsOfAGoneSenderAreRecovered)
@@ -137,14 +152,55 @@ TEST_P(SendJournalTest, RowsOfAGoneSenderAreRecovered)
     EXPECT_EQ(journal->recoverAbandoned(job.id), 3);
     QStringList states;
     for (const KRTSendRecipient& r : journal->recipients(job.id))
-        states << r.state;
+        states << krtStateText(r.state);
     EXPECT_EQ(states, (QStringList{"uncertain", "pending", "pending", "in_flight"}));
 
     journal->setJobState(job.id, KRTSendJob::Stopped, QStringLiteral("cancelled"));
     EXPECT_TRUE(journal->claim(job.id, alive, 5, future).isEmpty()) << "a stopped job hands out nothing";
     journal->settleJob(job.id);
-    EXPECT_EQ(journal->job(job.id)->state, "stopped");
+    EXPECT_EQ(krtStateText(journal->job(job.id)->state), "stopped");
     EXPECT_EQ(journal->job(job.id)->stopReason, "cancelled");
+}
+
+namespace {
+
+// Delivers without the network and throws for the numbers it is told to.
+class ThrowingService : public KRTAbstractSMSService
+{
+public:
+    KRTSMSVerdict deliverMessage(const QString& number, const QString&) override
+    {
+        if (number.endsWith(QLatin1String("0000")))
+            throw DLStoreError(QStringLiteral("the bridge is gone"));
+        if (number.endsWith(QLatin1String("0001")))
+            throw std::runtime_error("out of handles");
+        KRTSMSVerdict verdict;
+        verdict.kind = KRTSMSVerdict::Accepted;
+        return verdict;
+    }
+};
+
+} // namespace
+
+TEST_P(SendJournalTest, AnExceptionOnTheWayEndsAsThatRecipientsFailureWithItsText)
+{
+    const KRTSendJob job = makeJob(3);
+    journal->setNoteMaker({});
+    KRTSendJobRunner runner(journal.get(), std::make_unique<ThrowingService>(), job.id, KRTSendJobRunner::Settings());
+    QEventLoop loop;
+    QObject::connect(&runner, &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(runner.start());
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_FALSE(runner.isRunning());
+    const QList<KRTSendRecipient> rows = journal->recipients(job.id);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(krtStateText(rows.at(0).state), "rejected");
+    EXPECT_TRUE(rows.at(0).errorMessage.contains("the bridge is gone")) << rows.at(0).errorMessage.toStdString();
+    EXPECT_EQ(krtStateText(rows.at(1).state), "rejected");
+    EXPECT_TRUE(rows.at(1).errorMessage.contains("out of handles")) << rows.at(1).errorMessage.toStdString();
+    EXPECT_EQ(krtStateText(rows.at(2).state), "accepted");
+    EXPECT_EQ(krtStateText(journal->job(job.id)->state), "finished") << "never left running";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SendJournalTest,

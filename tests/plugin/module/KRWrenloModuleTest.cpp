@@ -46,8 +46,9 @@ TEST_F(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDat
     QStringList titles;
     for (QAction* item : submenuItem->menu()->actions())
         titles << (item->isSeparator() ? QStringLiteral("--") : item->text());
-    EXPECT_EQ(titles.mid(0, 7),
-              (QStringList{"Send SMS…", "Preferences…", "--", "Wrenlo Help", "About Wrenlo", "--", "Send History…"}));
+    EXPECT_EQ(titles.mid(0, 8),
+              (QStringList{"Send SMS…", "Preferences…", "--", "Wrenlo Help", "About Wrenlo", "--", "Send History…",
+                           "Conversations…"}));
 
     const QList<GWContact*> contacts = window->contacts();
     ASSERT_GE(contacts.size(), 2);
@@ -73,7 +74,7 @@ TEST_F(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDat
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first().buttons, QStringList{QStringLiteral("Close")});
     for (GWContact* contact : {contacts.at(0), contacts.at(1)})
-        EXPECT_TRUE(alerts.first().informativeText.contains(contact->name())) << qPrintable(contact->name());
+        EXPECT_TRUE(alerts.first().listItems.contains(contact->name())) << qPrintable(contact->name());
     EXPECT_TRUE(alerts.first().informativeText.contains(QStringLiteral("no-such-label")));
 
     // Every label a contact's phones carry: no alert, the contact goes on to the window.

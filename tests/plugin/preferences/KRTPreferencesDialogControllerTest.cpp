@@ -10,7 +10,9 @@
 #include <TKPopover.h>
 #include <KRTToxTextView.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTimeEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -237,3 +239,26 @@ TEST_F(PreferencesDialogTest, HelpPageOpensInTheBrowserOrSaysWhereItIs)
 }
 
 } // namespace
+
+// Quiet hours are edited on the service panel and stored on close; unticked, there are none.
+TEST_F(PreferencesDialogTest, QuietHoursAreEditedOnTheServicePanel)
+{
+    defaults->setSelectedService("twilio");
+    KRTPreferencesDialogController* dialog = openDialog();
+    KRTSMSPreferencesViewController* service = panel<KRTSMSPreferencesViewController>(dialog);
+    ASSERT_NE(service->quietHoursBox(), nullptr);
+    EXPECT_FALSE(service->quietHoursBox()->isChecked());
+    service->quietHoursBox()->setChecked(true);
+    service->quietStartEdit()->setTime(QTime(21, 30));
+    service->quietEndEdit()->setTime(QTime(7, 45));
+    closeDialog(dialog);
+    EXPECT_EQ(defaults->quietHours(), (QVariantMap{{"start", "21:30"}, {"end", "07:45"}}));
+
+    dialog = openDialog();
+    service = panel<KRTSMSPreferencesViewController>(dialog);
+    EXPECT_TRUE(service->quietHoursBox()->isChecked());
+    EXPECT_EQ(service->quietStartEdit()->time(), QTime(21, 30));
+    service->quietHoursBox()->setChecked(false);
+    closeDialog(dialog);
+    EXPECT_TRUE(defaults->quietHours().isEmpty());
+}

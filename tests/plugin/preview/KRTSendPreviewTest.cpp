@@ -169,7 +169,7 @@ TEST_F(KRTSendPreviewTest, WindowCountsWhileTypingAndListsThePreview)
     EXPECT_EQ(preview->counter()->text(), QString::fromUtf8("Longest message: 21 characters · GSM-7 · 1 segment"));
     editor->setString(QStringLiteral("Garçon <$contact.firstName$>"));
     preview->counter()->refresh();
-    EXPECT_EQ(preview->counter()->text(), QString::fromUtf8("Longest message: 18 characters · UCS-2 · 1 segment"));
+    EXPECT_EQ(preview->counter()->text(), QString::fromUtf8("Longest message: 18 characters · UCS-2 · 1 segment · UCS-2 because of ç"));
     editor->setString(QStringLiteral("Hi <$contact.first"));
     preview->counter()->refresh();
     EXPECT_EQ(preview->counter()->text(), "A merge field is not finished yet.");

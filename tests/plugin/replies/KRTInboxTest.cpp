@@ -188,7 +188,7 @@ TEST_P(KRTInboxTest, ASharedNumberGoesToWhoWasTextedThereLastElseTheFirstByName)
     r.number = "+12025550101";
     r.numberSent = "+12025550101";
     r.mergedText = "hi";
-    r.state = "accepted";
+    r.state = KRTSendRecipient::Accepted;
     journal.createJob(job, {r});
     match = matcher.match(QStringLiteral("+12025550101"));
     EXPECT_EQ(match.contactId, idOf(zoe));

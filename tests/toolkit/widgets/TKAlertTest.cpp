@@ -1,8 +1,10 @@
 #include "TKAlert.h"
 #include "TKTerminalStream.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QPlainTextEdit>
 #include <QMessageBox>
@@ -182,6 +184,12 @@ TEST(TKAlert, TextsFromOutsideAreShownAsTheyAreAndLongOnesScrollWithinTheScreen)
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(text->toPlainText(), request.informativeText);
             EXPECT_TRUE(text->isReadOnly());
+            // In the box's layout, between the message and the buttons.
+            EXPECT_GE(box->layout()->indexOf(text), 0);
+            const QRect textInBox(text->mapTo(box, QPoint(0, 0)), text->size());
+            EXPECT_TRUE(box->rect().contains(textInBox));
+            for (QAbstractButton* button : box->buttons())
+                EXPECT_FALSE(textInBox.intersects(QRect(button->mapTo(box, QPoint(0, 0)), button->size())));
             for (QAbstractButton* button : box->buttons()) {
                 const QRect inBox(button->mapTo(box, QPoint(0, 0)), button->size());
                 EXPECT_TRUE(box->rect().contains(inBox)) << button->text().toStdString();
@@ -191,4 +199,35 @@ TEST(TKAlert, TextsFromOutsideAreShownAsTheyAreAndLongOnesScrollWithinTheScreen)
     });
     TKAlert::run(request);
     EXPECT_TRUE(inspected);
+}
+
+// Hundreds of names go into a scrolling list: the box stays a few lines tall, its buttons on screen.
+TEST(TKAlert, ALongListScrollsInsideABoxOfOrdinaryHeight)
+{
+    AnswererReset reset;
+    TKAlert::setAnswerer({});
+    TKAlertRequest request;
+    request.messageText = QStringLiteral("Wrenlo");
+    request.informativeText = QStringLiteral("267 contacts have no mobile number:");
+    for (int i = 0; i < 267; ++i)
+        request.listItems << QStringLiteral("Contact number %1").arg(i);
+    request.buttons = {QStringLiteral("Continue"), QStringLiteral("Cancel")};
+    int height = 0, listed = 0, listBottom = 0, buttonTop = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                height = box->height();
+                if (auto* list = box->findChild<QAbstractItemView*>(QStringLiteral("alertList"))) {
+                    listed = list->model()->rowCount();
+                    listBottom = list->mapTo(box, QPoint(0, list->height())).y();
+                }
+                buttonTop = box->buttons().first()->mapTo(box, QPoint(0, 0)).y();
+                box->buttons().at(1)->click();
+            }
+    });
+    EXPECT_EQ(TKAlert::run(request), TKAlert::FirstButtonReturn + 1);
+    EXPECT_EQ(listed, 267);
+    EXPECT_GT(height, 0);
+    EXPECT_LT(height, 500);
+    EXPECT_GT(buttonTop, listBottom);
 }

@@ -19,5 +19,15 @@
     <message><source>Delivery.RequestFailed</source><translation>Die Nachricht konnte nicht an den Server übergeben werden (%1).</translation></message>
     <message><source>Alert.ErrorTitle</source><translation>%1 – Fehler</translation></message>
     <message><source>Twilio.ResponseUnreadable</source><translation>Die Antwort konnte nicht gelesen werden. (JSON-Fehler)</translation></message>
+    <message><source>Twilio.AccountNotAuthenticated</source><translation>Twilio hat die Konto-SID oder das Auth-Token nicht angenommen (%1). Prüfen Sie beides in den Einstellungen unter Dienst und setzen Sie den Versand dann fort; inzwischen wurde niemand sonst angeschrieben.</translation></message>
+    <message><source>Twilio.SenderRefused</source><translation>Twilio hat die Absendernummer %2 für dieses Konto abgelehnt (%1). Wählen Sie in den Einstellungen unter Dienst eine Nummer, die dem Konto gehört, und setzen Sie den Versand dann fort; inzwischen wurde niemand sonst angeschrieben.</translation></message>
+    <message><source>Twilio.AccountInactive</source><translation>Laut Twilio ist das Konto nicht aktiv (%1). Aktivieren Sie es bei Twilio und setzen Sie den Versand dann fort; inzwischen wurde niemand sonst angeschrieben.</translation></message>
+    <message><source>WhateverMobile.AccountRefused</source><translation>Whatever Mobile hat Benutzer oder Passwort nicht angenommen (%1). Prüfen Sie beides in den Einstellungen unter Dienst und setzen Sie den Versand dann fort; inzwischen wurde niemand sonst angeschrieben.</translation></message>
+    <message><source>Delivery.ServerFailed</source><translation>Der Server ist beim Antworten gescheitert (HTTP-Status %1): Die Nachricht wurde davor womöglich schon erstellt.</translation></message>
+    <message><source>Delivery.HandlerFailed</source><translation>Die Nachricht konnte nicht verarbeitet werden: %1</translation></message>
+    <message><source>Message.TooLong</source><translation>die Nachricht hat %1 Zeichen; %2 nimmt höchstens %3</translation></message>
+    <message><source>Merge.TheMessage</source><translation>Die Nachricht</translation></message>
+    <message><source>Merge.TheTemplate</source><translation>Die Vorlage „%1“</translation></message>
+    <message><source>Merge.Failed</source><translation>%1 kann für %2 nicht zusammengeführt werden: %3. Es wurde nichts gesendet.</translation></message>
 </context>
 </TS>

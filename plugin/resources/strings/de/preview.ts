@@ -12,9 +12,7 @@
     <message><source>Number.InvalidLength</source><translation>die Nummer hat eine Länge, die keine Nummer ihres Landes hat</translation></message>
     <message><source>Number.HasExtension</source><translation>die Nummer hat eine Durchwahl, die eine SMS nicht erreicht</translation></message>
     <message><source>Number.OptedOut</source><translation>abgemeldet (hat mit STOP geantwortet)</translation></message>
-    <message><source>ContactsOptedOut.DialogMessage</source><translation>Diese Kontakte haben auf eine frühere Nachricht mit STOP geantwortet und sind abgemeldet:
-
-%1</translation></message>
+    <message><source>ContactsOptedOut.DialogMessage</source><translation>%1 der gewählten Kontakte haben auf eine frühere Nachricht mit STOP geantwortet und sind abgemeldet.</translation></message>
     <message><source>Numbers.Skipped</source><translation>Nicht an diese Empfänger gesendet:
 %1</translation></message>
     <message><source>Numbers.SkippedLine</source><translation>%1 (%2): %3</translation></message>
@@ -58,5 +56,9 @@
     <message><source>Preview.WarningsLine</source><translation>%1; %2</translation></message>
     <message><source>Counter.Line</source><translation>%1 · %2 · %3</translation></message>
     <message numerus="yes"><source>Counter.Characters</source><translation><numerusform>%n Zeichen</numerusform><numerusform>%n Zeichen</numerusform></translation></message>
+    <message><source>Preview.QuietHoursWait</source><translation>Ruhezeit (%1 bis %2 ihrer Zeit): %3 warten, bis sie endet.</translation></message>
+    <message><source>Counter.Ucs2Because</source><translation> · UCS-2 wegen %1</translation></message>
+    <message><source>Counter.OverLimit</source><translation> · mehr als die %1 Zeichen, die Twilio annimmt</translation></message>
+    <message><source>Counter.UseGsmPunctuation</source><translation>Einfache Anführungszeichen und Striche</translation></message>
 </context>
 </TS>

@@ -18,6 +18,35 @@
     <message><source>Reply.BadNumber</source><translation>Die Antwort wurde nicht gesendet: Die Nummer von %1 (%2): %3.</translation></message>
     <message><source>Contact.Deleted</source><translation>(gelöschter Kontakt)</translation></message>
     <message><source>Contact.Unknown</source><translation>(unbekannte Nummer)</translation></message>
+    <message><source>Menu.Conversations</source><translation>Unterhaltungen…</translation></message>
+    <message><source>Menu.ConversationsUnread</source><translation>Unterhaltungen… (%1 ungelesen)</translation></message>
+    <message><source>Status.Unread</source><translation>%1 ungelesene SMS-Antworten</translation></message>
+    <message><source>Window.Title</source><translation>Wrenlo – Unterhaltungen</translation></message>
+    <message><source>Tab.Messages</source><translation>Nachrichten</translation></message>
+    <message><source>Search.Placeholder</source><translation>Namen, Nummern und Nachrichten suchen</translation></message>
+    <message><source>Service.WhateverMobile</source><translation>Whatever Mobile hat keine Schnittstelle für eingehende Nachrichten: Antworten auf darüber gesendete Nachrichten können nicht empfangen werden. Antworten werden nur von Twilio abgerufen.</translation></message>
+    <message><source>Service.TwilioOnly</source><translation>Antworten werden nur von Twilio abgerufen; der gewählte Dienst kann keine empfangen.</translation></message>
+    <message><source>List.Unknown</source><translation>Unbekannte Nummer</translation></message>
+    <message><source>List.Deleted</source><translation>(gelöschter Kontakt)</translation></message>
+    <message><source>List.None</source><translation>Noch keine Antworten.</translation></message>
+    <message><source>List.UnreadTip</source><translation>%1 ungelesen</translation></message>
+    <message><source>Unknown.Explained</source><translation>Kein Kontakt hat diese Nummer.</translation></message>
+    <message><source>Unknown.Attach</source><translation>Einem Kontakt zuordnen…</translation></message>
+    <message><source>Unknown.AttachPrompt</source><translation>Der Anfang des Vor- oder Nachnamens des Kontakts:</translation></message>
+    <message><source>Unknown.Choose</source><translation>Kontakt:</translation></message>
+    <message><source>Unknown.NoSuchContact</source><translation>Kein Kontaktname beginnt mit „%1“.</translation></message>
+    <message><source>Unknown.NewContact</source><translation>Neuer Kontakt…</translation></message>
+    <message><source>Unknown.NewContactPrompt</source><translation>Name des neuen Kontakts:</translation></message>
+    <message><source>Unknown.Attached</source><translation>%1 Nachricht(en) jetzt bei %2, jede mit ihrer Notiz.</translation></message>
+    <message><source>Thread.Shared</source><translation>Diese Nummer gehört auch zu: %1</translation></message>
+    <message><source>Thread.Empty</source><translation>Keine Nachrichten.</translation></message>
+    <message><source>Thread.Sent</source><translation>Gesendet</translation></message>
+    <message><source>Thread.Rejected</source><translation>Nicht gesendet: %1</translation></message>
+    <message><source>Thread.Sending</source><translation>Wird gesendet…</translation></message>
+    <message><source>Reply.MergeFields</source><translation>Seriendruckfeld einfügen</translation></message>
+    <message><source>Reply.Send</source><translation>Senden</translation></message>
+    <message><source>Reply.Sending</source><translation>Wird gesendet…</translation></message>
+    <message><source>Reply.Sent</source><translation>Gesendet.</translation></message>
     <message><source>Inbox.NotStored</source><translation>Die Antworten konnten nicht gespeichert werden: %1</translation></message>
 </context>
 </TS>

@@ -25,8 +25,19 @@
     <message><source>History.State.waiting</source><translation>wartet auf den Start</translation></message>
     <message><source>History.CancelledBeforeStart</source><translation>vor dem Start abgebrochen</translation></message>
     <message><source>History.DeliveryAsking</source><translation>Twilio wird nach der Zustellung der Nachrichten gefragt …</translation></message>
+    <message><source>History.RecipientState.looking_up</source><translation>wird nachgeschlagen</translation></message>
     <message><source>Journal.SenderStopped</source><translation>Der Sender hielt an, während diese Nachricht unterwegs war.</translation></message>
     <message><source>Job.NoSuchJob</source><translation>Es gibt keinen Sendeauftrag %1.</translation></message>
     <message><source>Job.StoppedInFlight</source><translation>Der Versand wurde angehalten, während diese Nachricht unterwegs war.</translation></message>
+    <message><source>History.SendAgain</source><translation>Erneut an die Fehlgeschlagenen</translation></message>
+    <message><source>History.SendAgainQuestion</source><translation>Die Nachricht erneut an die %1 Empfänger senden, die sie nicht erhalten haben? Sie werden ein neuer Auftrag.</translation></message>
+    <message><source>History.SendAgainButton</source><translation>Erneut senden</translation></message>
+    <message><source>History.Count.queued</source><translation>%1 in der Warteschlange</translation></message>
+    <message><source>History.Count.sent</source><translation>%1 gesendet</translation></message>
+    <message><source>History.Count.delivered</source><translation>%1 zugestellt</translation></message>
+    <message><source>History.Count.failed</source><translation>%1 fehlgeschlagen</translation></message>
+    <message><source>History.Count.undelivered</source><translation>%1 nicht zugestellt</translation></message>
+    <message><source>History.Count.refused</source><translation>%1 abgelehnt</translation></message>
+    <message><source>History.Count.optedOut</source><translation>%1 abgemeldet</translation></message>
 </context>
 </TS>

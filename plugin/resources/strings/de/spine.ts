@@ -13,17 +13,14 @@
     <message><source>Sheet.Close</source><translation>Schließen</translation></message>
     <message><source>NoDefaultLabels.DialogMessage</source><translation>Es sind noch keine Telefon-Etiketten als Mobil-Etiketten gewählt. Wählen Sie sie im Bereich „Mobil-Etiketten“ der Wrenlo-Einstellungen.</translation></message>
     <message><source>NoDefaultService.DialogMessage</source><translation>Es ist noch kein Versanddienst gewählt. Wählen Sie einen in den Wrenlo-Einstellungen.</translation></message>
-    <message><source>ContactsWithoutNumber.DialogMessage</source><translation>Diese Kontakte haben keine Telefonnummer mit einem Mobil-Etikett:
-
-%1
-
-Mobil-Etiketten:
-%2</translation></message>
+    <message><source>ContactsWithoutNumber.DialogMessage</source><translation>%1 der gewählten Kontakte haben keine Telefonnummer mit einem Mobil-Etikett (%2).</translation></message>
     <message><source>ContactsWithoutNumber.DialogMessageAddition</source><translation>
 
-Die Nachricht an die übrigen Kontakte senden?</translation></message>
-    <message><source>ContactsWithoutNumber.Yes</source><translation>Senden</translation></message>
+Mit den übrigen Kontakten fortfahren?</translation></message>
+    <message><source>ContactsWithoutNumber.Yes</source><translation>Fortfahren</translation></message>
     <message><source>ContactsWithoutNumber.No</source><translation>Abbrechen</translation></message>
     <message><source>IndividualSalutation</source><translation>Persönliche Anrede</translation></message>
+    <message><source>ContactsOptedOut.ListEntry</source><translation>%1 (abgemeldet)</translation></message>
+    <message><source>ContactsList.More</source><translation>… und %1 weitere</translation></message>
 </context>
 </TS>

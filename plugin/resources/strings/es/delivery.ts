@@ -19,5 +19,15 @@
     <message><source>Delivery.RequestFailed</source><translation>No se ha podido entregar el mensaje al servidor (%1).</translation></message>
     <message><source>Alert.ErrorTitle</source><translation>%1 – Error</translation></message>
     <message><source>Twilio.ResponseUnreadable</source><translation>No se ha podido leer la respuesta. (Error de JSON)</translation></message>
+    <message><source>Twilio.AccountNotAuthenticated</source><translation>Twilio no aceptó el SID de la cuenta ni el token de autenticación (%1). Revíselos en Preferencias, pestaña Servicio, y luego reanude el envío; mientras tanto no se escribió a nadie más.</translation></message>
+    <message><source>Twilio.SenderRefused</source><translation>Twilio rechazó el número remitente %2 para esta cuenta (%1). Elija en Preferencias, pestaña Servicio, un número que pertenezca a la cuenta y luego reanude el envío; mientras tanto no se escribió a nadie más.</translation></message>
+    <message><source>Twilio.AccountInactive</source><translation>Según Twilio, la cuenta no está activa (%1). Reactívela en Twilio y luego reanude el envío; mientras tanto no se escribió a nadie más.</translation></message>
+    <message><source>WhateverMobile.AccountRefused</source><translation>Whatever Mobile no aceptó el usuario ni la contraseña (%1). Revíselos en Preferencias, pestaña Servicio, y luego reanude el envío; mientras tanto no se escribió a nadie más.</translation></message>
+    <message><source>Delivery.ServerFailed</source><translation>El servidor falló al responder (estado HTTP %1): es posible que el mensaje ya se hubiera creado antes del fallo.</translation></message>
+    <message><source>Delivery.HandlerFailed</source><translation>No se pudo procesar el mensaje: %1</translation></message>
+    <message><source>Message.TooLong</source><translation>el mensaje tiene %1 caracteres; %2 admite como máximo %3</translation></message>
+    <message><source>Merge.TheMessage</source><translation>El mensaje</translation></message>
+    <message><source>Merge.TheTemplate</source><translation>La plantilla «%1»</translation></message>
+    <message><source>Merge.Failed</source><translation>%1 no se puede combinar para %2: %3. No se envió nada.</translation></message>
 </context>
 </TS>

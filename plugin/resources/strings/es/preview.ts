@@ -12,9 +12,7 @@
     <message><source>Number.InvalidLength</source><translation>el número tiene una longitud que no tiene ningún número de su país</translation></message>
     <message><source>Number.HasExtension</source><translation>el número tiene una extensión, a la que no llega un SMS</translation></message>
     <message><source>Number.OptedOut</source><translation>dado de baja (respondió STOP)</translation></message>
-    <message><source>ContactsOptedOut.DialogMessage</source><translation>Estos contactos respondieron STOP a un mensaje anterior y están dados de baja:
-
-%1</translation></message>
+    <message><source>ContactsOptedOut.DialogMessage</source><translation>%1 de los contactos elegidos respondieron STOP a un mensaje anterior y están dados de baja.</translation></message>
     <message><source>Numbers.Skipped</source><translation>No se ha enviado a estos destinatarios:
 %1</translation></message>
     <message><source>Numbers.SkippedLine</source><translation>%1 (%2): %3</translation></message>
@@ -58,5 +56,9 @@
     <message><source>Preview.WarningsLine</source><translation>%1; %2</translation></message>
     <message><source>Counter.Line</source><translation>%1 · %2 · %3</translation></message>
     <message numerus="yes"><source>Counter.Characters</source><translation><numerusform>%n carácter</numerusform><numerusform>%n caracteres</numerusform></translation></message>
+    <message><source>Preview.QuietHoursWait</source><translation>Horas de silencio (de %1 a %2 en su hora): %3 esperan a que terminen.</translation></message>
+    <message><source>Counter.Ucs2Because</source><translation> · UCS-2 por %1</translation></message>
+    <message><source>Counter.OverLimit</source><translation> · más de los %1 caracteres que admite Twilio</translation></message>
+    <message><source>Counter.UseGsmPunctuation</source><translation>Usar comillas y guiones simples</translation></message>
 </context>
 </TS>

@@ -18,6 +18,35 @@
     <message><source>Reply.BadNumber</source><translation>La respuesta no se ha enviado: el número de %1 (%2): %3.</translation></message>
     <message><source>Contact.Deleted</source><translation>(contacto eliminado)</translation></message>
     <message><source>Contact.Unknown</source><translation>(número desconocido)</translation></message>
+    <message><source>Menu.Conversations</source><translation>Conversaciones…</translation></message>
+    <message><source>Menu.ConversationsUnread</source><translation>Conversaciones… (%1 sin leer)</translation></message>
+    <message><source>Status.Unread</source><translation>%1 respuestas SMS sin leer</translation></message>
+    <message><source>Window.Title</source><translation>Wrenlo – Conversaciones</translation></message>
+    <message><source>Tab.Messages</source><translation>Mensajes</translation></message>
+    <message><source>Search.Placeholder</source><translation>Buscar nombres, números y mensajes</translation></message>
+    <message><source>Service.WhateverMobile</source><translation>Whatever Mobile no tiene interfaz de entrada: las respuestas a los mensajes enviados por este servicio no se pueden recibir. Las respuestas solo se obtienen de Twilio.</translation></message>
+    <message><source>Service.TwilioOnly</source><translation>Las respuestas solo se obtienen de Twilio; el servicio elegido no puede recibirlas.</translation></message>
+    <message><source>List.Unknown</source><translation>Número desconocido</translation></message>
+    <message><source>List.Deleted</source><translation>(contacto eliminado)</translation></message>
+    <message><source>List.None</source><translation>Todavía no hay respuestas.</translation></message>
+    <message><source>List.UnreadTip</source><translation>%1 sin leer</translation></message>
+    <message><source>Unknown.Explained</source><translation>Ningún contacto tiene este número.</translation></message>
+    <message><source>Unknown.Attach</source><translation>Asignar a un contacto…</translation></message>
+    <message><source>Unknown.AttachPrompt</source><translation>El comienzo del nombre o apellido del contacto:</translation></message>
+    <message><source>Unknown.Choose</source><translation>Contacto:</translation></message>
+    <message><source>Unknown.NoSuchContact</source><translation>Ningún nombre de contacto empieza por «%1».</translation></message>
+    <message><source>Unknown.NewContact</source><translation>Nuevo contacto…</translation></message>
+    <message><source>Unknown.NewContactPrompt</source><translation>Nombre del nuevo contacto:</translation></message>
+    <message><source>Unknown.Attached</source><translation>%1 mensaje(s) ahora en %2, cada uno con su nota.</translation></message>
+    <message><source>Thread.Shared</source><translation>Este número también es de: %1</translation></message>
+    <message><source>Thread.Empty</source><translation>No hay mensajes.</translation></message>
+    <message><source>Thread.Sent</source><translation>Enviado</translation></message>
+    <message><source>Thread.Rejected</source><translation>No enviado: %1</translation></message>
+    <message><source>Thread.Sending</source><translation>Enviando…</translation></message>
+    <message><source>Reply.MergeFields</source><translation>Insertar campo combinado</translation></message>
+    <message><source>Reply.Send</source><translation>Enviar</translation></message>
+    <message><source>Reply.Sending</source><translation>Enviando…</translation></message>
+    <message><source>Reply.Sent</source><translation>Enviado.</translation></message>
     <message><source>Inbox.NotStored</source><translation>No se han podido guardar las respuestas: %1</translation></message>
 </context>
 </TS>

@@ -25,8 +25,19 @@
     <message><source>History.State.waiting</source><translation>esperando para empezar</translation></message>
     <message><source>History.CancelledBeforeStart</source><translation>cancelado antes de empezar</translation></message>
     <message><source>History.DeliveryAsking</source><translation>Consultando a Twilio cómo se entregaron los mensajes…</translation></message>
+    <message><source>History.RecipientState.looking_up</source><translation>en consulta</translation></message>
     <message><source>Journal.SenderStopped</source><translation>El remitente se detuvo mientras este mensaje estaba en camino.</translation></message>
     <message><source>Job.NoSuchJob</source><translation>No existe el trabajo de envío %1.</translation></message>
     <message><source>Job.StoppedInFlight</source><translation>El envío se detuvo mientras este mensaje estaba en camino.</translation></message>
+    <message><source>History.SendAgain</source><translation>Reenviar a los fallidos</translation></message>
+    <message><source>History.SendAgainQuestion</source><translation>¿Enviar de nuevo el mensaje a los %1 destinatarios que no lo recibieron? Forman un trabajo nuevo.</translation></message>
+    <message><source>History.SendAgainButton</source><translation>Reenviar</translation></message>
+    <message><source>History.Count.queued</source><translation>%1 en cola</translation></message>
+    <message><source>History.Count.sent</source><translation>%1 enviados</translation></message>
+    <message><source>History.Count.delivered</source><translation>%1 entregados</translation></message>
+    <message><source>History.Count.failed</source><translation>%1 fallidos</translation></message>
+    <message><source>History.Count.undelivered</source><translation>%1 no entregados</translation></message>
+    <message><source>History.Count.refused</source><translation>%1 rechazados</translation></message>
+    <message><source>History.Count.optedOut</source><translation>%1 dados de baja</translation></message>
 </context>
 </TS>

@@ -13,17 +13,14 @@
     <message><source>Sheet.Close</source><translation>Cerrar</translation></message>
     <message><source>NoDefaultLabels.DialogMessage</source><translation>Todavía no se ha elegido ninguna etiqueta de teléfono como etiqueta de móvil. Elíjalas en el panel Etiquetas de móvil de las preferencias de Wrenlo.</translation></message>
     <message><source>NoDefaultService.DialogMessage</source><translation>Todavía no se ha elegido ningún servicio de envío. Elija uno en las preferencias de Wrenlo.</translation></message>
-    <message><source>ContactsWithoutNumber.DialogMessage</source><translation>Estos contactos no tienen ningún número de teléfono con una etiqueta de móvil:
-
-%1
-
-Etiquetas de móvil:
-%2</translation></message>
+    <message><source>ContactsWithoutNumber.DialogMessage</source><translation>%1 de los contactos elegidos no tienen ningún teléfono con una etiqueta de móvil (%2).</translation></message>
     <message><source>ContactsWithoutNumber.DialogMessageAddition</source><translation>
 
-¿Enviar el mensaje a los demás contactos?</translation></message>
-    <message><source>ContactsWithoutNumber.Yes</source><translation>Enviar</translation></message>
+¿Continuar con los demás contactos?</translation></message>
+    <message><source>ContactsWithoutNumber.Yes</source><translation>Continuar</translation></message>
     <message><source>ContactsWithoutNumber.No</source><translation>Cancelar</translation></message>
     <message><source>IndividualSalutation</source><translation>Saludo personal</translation></message>
+    <message><source>ContactsOptedOut.ListEntry</source><translation>%1 (dado de baja)</translation></message>
+    <message><source>ContactsList.More</source><translation>… y %1 más</translation></message>
 </context>
 </TS>

@@ -19,5 +19,15 @@
     <message><source>Delivery.RequestFailed</source><translation>Le message n’a pas pu être remis au serveur (%1).</translation></message>
     <message><source>Alert.ErrorTitle</source><translation>%1 – Erreur</translation></message>
     <message><source>Twilio.ResponseUnreadable</source><translation>La réponse n’a pas pu être lue. (erreur JSON)</translation></message>
+    <message><source>Twilio.AccountNotAuthenticated</source><translation>Twilio n’a pas accepté le SID du compte ou le jeton d’authentification (%1). Vérifiez-les dans les Préférences, onglet Service, puis reprenez l’envoi ; personne d’autre n’a reçu de message entre-temps.</translation></message>
+    <message><source>Twilio.SenderRefused</source><translation>Twilio a refusé le numéro d’expéditeur %2 pour ce compte (%1). Choisissez dans les Préférences, onglet Service, un numéro qui appartient au compte, puis reprenez l’envoi ; personne d’autre n’a reçu de message entre-temps.</translation></message>
+    <message><source>Twilio.AccountInactive</source><translation>Selon Twilio, le compte n’est pas actif (%1). Réactivez-le chez Twilio, puis reprenez l’envoi ; personne d’autre n’a reçu de message entre-temps.</translation></message>
+    <message><source>WhateverMobile.AccountRefused</source><translation>Whatever Mobile n’a pas accepté l’utilisateur ou le mot de passe (%1). Vérifiez-les dans les Préférences, onglet Service, puis reprenez l’envoi ; personne d’autre n’a reçu de message entre-temps.</translation></message>
+    <message><source>Delivery.ServerFailed</source><translation>Le serveur a échoué en répondant (statut HTTP %1) : le message a peut-être déjà été créé avant l’échec.</translation></message>
+    <message><source>Delivery.HandlerFailed</source><translation>Le message n’a pas pu être traité : %1</translation></message>
+    <message><source>Message.TooLong</source><translation>le message a %1 caractères ; %2 en accepte au plus %3</translation></message>
+    <message><source>Merge.TheMessage</source><translation>Le message</translation></message>
+    <message><source>Merge.TheTemplate</source><translation>Le modèle « %1 »</translation></message>
+    <message><source>Merge.Failed</source><translation>%1 ne peut pas être fusionné pour %2 : %3. Rien n’a été envoyé.</translation></message>
 </context>
 </TS>

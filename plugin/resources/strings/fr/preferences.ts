@@ -39,5 +39,8 @@
     <message><source>pullDown.MergeKeys</source><translation>Insérer un champ de fusion</translation></message>
     <message><source>Help.Generic</source><translation>Choisissez un service d’envoi pour voir comment le configurer.</translation></message>
     <message><source>HelpLink.Generic</source><translation>Modules ▸ Wrenlo ▸ Aide de Wrenlo explique chaque service pas à pas.</translation></message>
+    <message><source>QuietHours.From</source><translation>Heures de silence de</translation></message>
+    <message><source>QuietHours.To</source><translation>à</translation></message>
+    <message><source>QuietHours.Note</source><translation>Personne n’est contacté pendant ces heures : dans le fuseau du destinataire quand le numéro l’indique, sinon dans le vôtre. Un envoi attend qu’elles se terminent.</translation></message>
 </context>
 </TS>

@@ -12,9 +12,7 @@
     <message><source>Number.InvalidLength</source><translation>le numéro a une longueur qu’aucun numéro de son pays n’a</translation></message>
     <message><source>Number.HasExtension</source><translation>le numéro comporte un poste, qu’un SMS ne peut pas atteindre</translation></message>
     <message><source>Number.OptedOut</source><translation>désinscrit (a répondu STOP)</translation></message>
-    <message><source>ContactsOptedOut.DialogMessage</source><translation>Ces contacts ont répondu STOP à un message précédent et sont désinscrits :
-
-%1</translation></message>
+    <message><source>ContactsOptedOut.DialogMessage</source><translation>%1 des contacts choisis ont répondu STOP à un message précédent et sont désinscrits.</translation></message>
     <message><source>Numbers.Skipped</source><translation>Non envoyé à ces destinataires :
 %1</translation></message>
     <message><source>Numbers.SkippedLine</source><translation>%1 (%2) : %3</translation></message>
@@ -58,5 +56,9 @@
     <message><source>Preview.WarningsLine</source><translation>%1 ; %2</translation></message>
     <message><source>Counter.Line</source><translation>%1 · %2 · %3</translation></message>
     <message numerus="yes"><source>Counter.Characters</source><translation><numerusform>%n caractère</numerusform><numerusform>%n caractères</numerusform></translation></message>
+    <message><source>Preview.QuietHoursWait</source><translation>Heures de silence (de %1 à %2, heure locale) : %3 attendent qu’elles se terminent.</translation></message>
+    <message><source>Counter.Ucs2Because</source><translation> · UCS-2 à cause de %1</translation></message>
+    <message><source>Counter.OverLimit</source><translation> · au-delà des %1 caractères acceptés par Twilio</translation></message>
+    <message><source>Counter.UseGsmPunctuation</source><translation>Guillemets et tirets simples</translation></message>
 </context>
 </TS>

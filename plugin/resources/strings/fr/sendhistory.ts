@@ -25,8 +25,19 @@
     <message><source>History.State.waiting</source><translation>en attente de démarrage</translation></message>
     <message><source>History.CancelledBeforeStart</source><translation>annulée avant son démarrage</translation></message>
     <message><source>History.DeliveryAsking</source><translation>Interrogation de Twilio sur la remise des messages…</translation></message>
+    <message><source>History.RecipientState.looking_up</source><translation>en cours de vérification</translation></message>
     <message><source>Journal.SenderStopped</source><translation>L’expéditeur s’est arrêté pendant que ce message était en route.</translation></message>
     <message><source>Job.NoSuchJob</source><translation>Il n’y a pas de tâche d’envoi %1.</translation></message>
     <message><source>Job.StoppedInFlight</source><translation>L’envoi a été arrêté pendant que ce message était en route.</translation></message>
+    <message><source>History.SendAgain</source><translation>Renvoyer aux échecs</translation></message>
+    <message><source>History.SendAgainQuestion</source><translation>Renvoyer le message aux %1 destinataires qui ne l’ont pas reçu ? Ils forment une nouvelle tâche.</translation></message>
+    <message><source>History.SendAgainButton</source><translation>Renvoyer</translation></message>
+    <message><source>History.Count.queued</source><translation>%1 en attente</translation></message>
+    <message><source>History.Count.sent</source><translation>%1 envoyés</translation></message>
+    <message><source>History.Count.delivered</source><translation>%1 remis</translation></message>
+    <message><source>History.Count.failed</source><translation>%1 en échec</translation></message>
+    <message><source>History.Count.undelivered</source><translation>%1 non remis</translation></message>
+    <message><source>History.Count.refused</source><translation>%1 refusés</translation></message>
+    <message><source>History.Count.optedOut</source><translation>%1 désinscrits</translation></message>
 </context>
 </TS>

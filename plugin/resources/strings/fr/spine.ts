@@ -13,17 +13,14 @@
     <message><source>Sheet.Close</source><translation>Fermer</translation></message>
     <message><source>NoDefaultLabels.DialogMessage</source><translation>Aucun libellé de téléphone n’est encore choisi comme libellé mobile. Choisissez-les dans le panneau Libellés mobiles des préférences de Wrenlo.</translation></message>
     <message><source>NoDefaultService.DialogMessage</source><translation>Aucun service d’envoi n’est encore choisi. Choisissez-en un dans les préférences de Wrenlo.</translation></message>
-    <message><source>ContactsWithoutNumber.DialogMessage</source><translation>Ces contacts n’ont aucun numéro de téléphone avec un libellé mobile :
-
-%1
-
-Libellés mobiles :
-%2</translation></message>
+    <message><source>ContactsWithoutNumber.DialogMessage</source><translation>%1 des contacts choisis n’ont aucun numéro de téléphone avec un libellé mobile (%2).</translation></message>
     <message><source>ContactsWithoutNumber.DialogMessageAddition</source><translation>
 
-Envoyer le message aux autres contacts ?</translation></message>
-    <message><source>ContactsWithoutNumber.Yes</source><translation>Envoyer</translation></message>
+Continuer avec les autres contacts ?</translation></message>
+    <message><source>ContactsWithoutNumber.Yes</source><translation>Continuer</translation></message>
     <message><source>ContactsWithoutNumber.No</source><translation>Annuler</translation></message>
     <message><source>IndividualSalutation</source><translation>Formule d’appel personnelle</translation></message>
+    <message><source>ContactsOptedOut.ListEntry</source><translation>%1 (désinscrit)</translation></message>
+    <message><source>ContactsList.More</source><translation>… et %1 de plus</translation></message>
 </context>
 </TS>

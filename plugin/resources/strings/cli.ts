@@ -1,0 +1,24 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>Localizable</name>
+    <message><source>CLI.NeedsQualifier</source><translation>--to needs a qualifier; --to TRUEPREDICATE selects every contact</translation></message>
+    <message><source>CLI.NoContact</source><translation>there is no contact with the id %1</translation></message>
+    <message><source>CLI.UnknownService</source><translation>the selected service %1 is unknown</translation></message>
+    <message><source>CLI.JobToLookAt</source><translation>job %1 (wrenlo-send show %1, resume %1)</translation></message>
+    <message><source>CLI.NoJob</source><translation>there is no send job %1</translation></message>
+    <message><source>CLI.JobBusy</source><translation>job %1 is being sent by another process</translation></message>
+    <message numerus="yes"><source>CLI.LookedUp</source><translation><numerusform>looked up %n uncertain message</numerusform><numerusform>looked up %n uncertain messages</numerusform></translation></message>
+    <message><source>CLI.NotCancelled</source><translation>job %1 has already started or ended; it is not cancelled</translation></message>
+    <message><source>CLI.Cancelled</source><translation>job %1 is cancelled; nobody was texted</translation></message>
+    <message><source>CLI.NoUser</source><translation>there is no user %1</translation></message>
+    <message><source>CLI.SignInFailed</source><translation>signing in to %1 failed</translation></message>
+    <message><source>CLI.NoTemplate</source><translation>there is no template named %1</translation></message>
+    <message><source>CLI.NoMatch</source><translation>no contact matches</translation></message>
+    <message><source>CLI.NothingSent</source><translation>nothing was sent (--yes sends to the contacts that have a mobile number)</translation></message>
+    <message><source>CLI.DryRun</source><translation>dry run, nothing sent; the merged texts are in send job %1</translation></message>
+    <message numerus="yes"><source>CLI.StartsAt</source><translation><numerusform>job %1 with %n recipient starts at %2 (wrenlo-send cancel %1 stops it)</numerusform><numerusform>job %1 with %n recipients starts at %2 (wrenlo-send cancel %1 stops it)</numerusform></translation></message>
+    <message numerus="yes"><source>CLI.ToWorkers</source><translation><numerusform>job %1 with %n recipient is left to the workers</numerusform><numerusform>job %1 with %n recipients is left to the workers</numerusform></translation></message>
+</context>
+</TS>

@@ -1,0 +1,24 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>Localizable</name>
+    <message><source>CLI.NeedsQualifier</source><translation>--to necesita una condición; --to TRUEPREDICATE selecciona todos los contactos</translation></message>
+    <message><source>CLI.NoContact</source><translation>no existe ningún contacto con el ID %1</translation></message>
+    <message><source>CLI.UnknownService</source><translation>el servicio elegido %1 es desconocido</translation></message>
+    <message><source>CLI.JobToLookAt</source><translation>trabajo %1 (wrenlo-send show %1, resume %1)</translation></message>
+    <message><source>CLI.NoJob</source><translation>no existe el trabajo de envío %1</translation></message>
+    <message><source>CLI.JobBusy</source><translation>otro proceso está enviando el trabajo %1</translation></message>
+    <message numerus="yes"><source>CLI.LookedUp</source><translation><numerusform>consultado %n mensaje incierto</numerusform><numerusform>consultados %n mensajes inciertos</numerusform></translation></message>
+    <message><source>CLI.NotCancelled</source><translation>el trabajo %1 ya ha empezado o terminado; no se cancela</translation></message>
+    <message><source>CLI.Cancelled</source><translation>el trabajo %1 está cancelado; nadie ha recibido ningún SMS</translation></message>
+    <message><source>CLI.NoUser</source><translation>no existe el usuario %1</translation></message>
+    <message><source>CLI.SignInFailed</source><translation>no se ha podido iniciar sesión en %1</translation></message>
+    <message><source>CLI.NoTemplate</source><translation>no existe ninguna plantilla llamada %1</translation></message>
+    <message><source>CLI.NoMatch</source><translation>ningún contacto coincide</translation></message>
+    <message><source>CLI.NothingSent</source><translation>no se ha enviado nada (--yes envía a los contactos que tienen número de móvil)</translation></message>
+    <message><source>CLI.DryRun</source><translation>prueba, no se ha enviado nada; los textos combinados están en el trabajo de envío %1</translation></message>
+    <message numerus="yes"><source>CLI.StartsAt</source><translation><numerusform>el trabajo %1 para %n destinatario empieza el %2 (wrenlo-send cancel %1 lo detiene)</numerusform><numerusform>el trabajo %1 para %n destinatarios empieza el %2 (wrenlo-send cancel %1 lo detiene)</numerusform></translation></message>
+    <message numerus="yes"><source>CLI.ToWorkers</source><translation><numerusform>el trabajo %1 para %n destinatario queda para los procesos de envío</numerusform><numerusform>el trabajo %1 para %n destinatarios queda para los procesos de envío</numerusform></translation></message>
+</context>
+</TS>

@@ -923,22 +923,17 @@ void KRTReportViewController::ProgressDidFinish()
 
 void KRTReportViewController::runJavaScriptAlertPanel(const QString& message)
 {
-    TKAlert::run({1,
-                  QStringLiteral("Wrenlo"),
-                  message,
-                  {localized(QStringLiteral("OK"), QStringLiteral("OK"))},
-                  m_webView ? m_webView->window() : nullptr});
+    TKAlert::inform(QStringLiteral("Wrenlo"), message, m_webView ? m_webView->window() : nullptr,
+                    localized(QStringLiteral("OK"), QStringLiteral("OK")));
 }
 
 bool KRTReportViewController::runJavaScriptConfirmPanel(const QString& message)
 {
-    const int answer = TKAlert::run({1,
-                                     QStringLiteral("Wrenlo"),
-                                     message,
-                                     {localized(QStringLiteral("OK"), QStringLiteral("OK")),
-                                      localized(QStringLiteral("Sheet.Cancel"), QStringLiteral("Cancel"))},
-                                     m_webView ? m_webView->window() : nullptr});
-    return answer == TKAlert::FirstButtonReturn;
+    const QStringList buttons = {localized(QStringLiteral("OK"), QStringLiteral("OK")),
+                                 localized(QStringLiteral("Sheet.Cancel"), QStringLiteral("Cancel"))};
+    return TKAlert::ask(QStringLiteral("Wrenlo"), message, buttons, m_webView ? m_webView->window() : nullptr,
+                        TKAlertStyleInformational)
+        == 0;
 }
 
 void KRTReportViewController::addConsoleMessage(int level, const QString& message, int line, const QString& source)

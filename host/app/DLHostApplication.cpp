@@ -121,12 +121,8 @@ DLDatabaseDocument* DLHostApplication::signIn(const QString& database, const QSt
         const QString reason = m_loginController->withoutSecrets(e.reason());
         qCWarning(lcHost).noquote() << "Sign-in failed:" << reason;
         m_loginController->setStatusText(reason);
-        TKAlert::run({2,
-                      DLLocalizeString(this, QStringLiteral("Login.SignInFailed")),
-                      reason,
-                      {},
-                      m_loginController->window(),
-                      {}});
+        TKAlert::warn(DLLocalizeString(this, QStringLiteral("Login.SignInFailed")), reason,
+                      m_loginController->window());
         return nullptr;
     }
     if (!DLPObjectContext::isPostgresURL(database)

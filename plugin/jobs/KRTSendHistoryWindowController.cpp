@@ -4,7 +4,7 @@
 #include "KRTDeliveryStatus.h"
 #include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTScheduledSendJob.h"
 #include "KRTSendJournal.h"
 #include "KRTTwilioSMSService.h"
@@ -324,7 +324,7 @@ void KRTSendHistoryWindowController::updateButtons()
                 + job->count(KRTSendRecipient::Claimed) + job->count(KRTSendRecipient::InFlight)
             > 0;
     // A job whose sender is gone is resumable here as from the command line; a dry run never is.
-    m_resume->setEnabled(job && !isSending() && KRTSendJobs::isResumable(m_journal.get(), *job));
+    m_resume->setEnabled(job && !isSending() && KRTSendJobSteps::isResumable(m_journal.get(), *job));
     m_cancel->setEnabled(job && open);
     bool failed = false;
     if (job && !isSending())
@@ -346,7 +346,7 @@ void KRTSendHistoryWindowController::resumeSelected()
         // The same road as every other resume: recovery, look-ups, then the runner.
         QString refusal;
         std::unique_ptr<KRTSendJobRunner> started
-            = KRTSendJobs::resume(m_journal.get(), id, KRTSendJobs::ResumeOptions(), &refusal);
+            = KRTSendJobSteps::resume(m_journal.get(), id, KRTSendJobSteps::ResumeOptions(), &refusal);
         if (!started) {
             m_status->setText(refusal);
             refresh();
@@ -366,7 +366,7 @@ void KRTSendHistoryWindowController::resumeSelected()
             runner, &KRTSendJobRunner::finished, this,
             [this, runner, id] {
                 runner->deleteLater();
-                m_status->setText(KRTSendJobs::summary(m_journal.get(), id, 5, runner));
+                m_status->setText(KRTSendJobSteps::summary(m_journal.get(), id, 5, runner));
                 refresh();
             },
             Qt::QueuedConnection);
@@ -409,11 +409,11 @@ void KRTSendHistoryWindowController::sendAgainToTheFailed()
     try {
         std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service);
         if (!service) {
-            m_status->setText(KRTSendJobs::refusalForService(job->service));
+            m_status->setText(KRTSendJobSteps::refusalForService(job->service));
             return;
         }
         // Merged again for each of them; it starts as a stopped job that Resume sends.
-        const KRTSendJob again = KRTSendJobs::createJob(m_journal.get(), service.get(), job->service, job->content,
+        const KRTSendJob again = KRTSendJobSteps::createJob(m_journal.get(), service.get(), job->service, job->content,
                                                         contacts, KRTSendJobRunner::settingsForService(job->service));
         m_journal->setJobState(again.id, KRTSendJob::Stopped, QString());
         refresh();

@@ -12,7 +12,7 @@
 #include "KRTReplySender.h"
 #include "KRTSegmentCounterLabel.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 #include "KRWrenlo.h"
 
@@ -496,7 +496,7 @@ void KRTConversationsWindowController::sendReply()
         // The one road into a job, as every send takes it.
         QString refusal;
         std::unique_ptr<KRTSendJobRunner> started
-            = KRTSendJobs::resume(m_journal.get(), prepared.jobId, KRTSendJobs::ResumeOptions(), &refusal);
+            = KRTSendJobSteps::resume(m_journal.get(), prepared.jobId, KRTSendJobSteps::ResumeOptions(), &refusal);
         if (!started) {
             m_status->setText(refusal);
             return;
@@ -509,9 +509,9 @@ void KRTConversationsWindowController::sendReply()
             [this, runner, id] {
                 runner->deleteLater();
                 m_runner = nullptr;
-                const bool sent = KRTSendJobs::everyoneAccepted(m_journal.get(), id);
+                const bool sent = KRTSendJobSteps::everyoneAccepted(m_journal.get(), id);
                 m_status->setText(sent ? text(QStringLiteral("Reply.Sent"))
-                                       : KRTSendJobs::summary(m_journal.get(), id, 3));
+                                       : KRTSendJobSteps::summary(m_journal.get(), id, 3));
                 if (sent)
                     m_editor->setEncodedString(QString());
                 // An answer moves its conversation up.

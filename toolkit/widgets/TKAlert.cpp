@@ -38,9 +38,9 @@ TKAlert::Answerer& currentAnswerer()
 QMessageBox::Icon iconForStyle(int style)
 {
     switch (style) {
-    case 0:
+    case TKAlertStyleWarning:
         return QMessageBox::Warning;
-    case 2:
+    case TKAlertStyleCritical:
         return QMessageBox::Critical;
     default:
         return QMessageBox::Information;
@@ -201,4 +201,40 @@ TKAlert::Answerer TKAlert::standardErrorAnswerer()
         err.flush();
         return FirstButtonReturn;
     };
+}
+
+void TKAlert::inform(const QString& messageText, const QString& informativeText, QWidget* parent, const QString& button)
+{
+    TKAlertRequest request;
+    request.style = TKAlertStyleInformational;
+    request.messageText = messageText;
+    request.informativeText = informativeText;
+    request.buttons = {button.isEmpty() ? QStringLiteral("OK") : button};
+    request.parent = parent;
+    run(request);
+}
+
+void TKAlert::warn(const QString& messageText, const QString& informativeText, QWidget* parent,
+                   const QString& detailText, const QString& button)
+{
+    TKAlertRequest request;
+    request.style = TKAlertStyleCritical;
+    request.messageText = messageText;
+    request.informativeText = informativeText;
+    request.buttons = {button.isEmpty() ? QStringLiteral("OK") : button};
+    request.parent = parent;
+    request.detailText = detailText;
+    run(request);
+}
+
+int TKAlert::ask(const QString& messageText, const QString& informativeText, const QStringList& buttons,
+                 QWidget* parent, TKAlertStyle style)
+{
+    TKAlertRequest request;
+    request.style = style;
+    request.messageText = messageText;
+    request.informativeText = informativeText;
+    request.buttons = buttons;
+    request.parent = parent;
+    return run(request) - FirstButtonReturn;
 }

@@ -295,7 +295,7 @@ TEST_F(NothingLeavesTest, ExternalLinksOpenOnTheUsersClickOnly)
     QDeadlineTimer settle(500);
     waitUntil([&] { return settle.hasExpired(); }, 2000);
     EXPECT_TRUE(openedURLs.isEmpty());
-    for (const QString id : {QStringLiteral("#m"), QStringLiteral("#w")}) {
+    for (const QString& id : {QStringLiteral("#m"), QStringLiteral("#w")}) {
         const qsizetype before = openedURLs.size();
         ASSERT_TRUE(userClick(id));
         ASSERT_TRUE(waitUntil([&] { return openedURLs.size() > before; })) << id.toStdString();

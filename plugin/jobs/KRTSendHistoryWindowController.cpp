@@ -178,7 +178,7 @@ void KRTSendHistoryWindowController::build()
     auto* splitter = new QSplitter(Qt::Vertical, m_window.get());
     m_jobs = new QTableWidget(0, 8, splitter);
     m_jobs->setHorizontalHeaderLabels(text(QStringLiteral("History.JobColumns")).split(QLatin1Char('|')));
-    m_recipients = new QTableWidget(0, 5, splitter);
+    m_recipients = new QTableWidget(0, 6, splitter);
     m_recipients->setHorizontalHeaderLabels(text(QStringLiteral("History.RecipientColumns")).split(QLatin1Char('|')));
     for (QTableWidget* table : {m_jobs, m_recipients}) {
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -291,11 +291,12 @@ void KRTSendHistoryWindowController::showRecipients()
         QString detail = !r.errorMessage.isEmpty() ? r.errorMessage
             : !r.skipReason.isEmpty()              ? r.skipReason
                                                    : r.providerMessageId;
-        if (!r.deliveryStatus.isEmpty())
-            detail = KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode) + QStringLiteral(" \u00b7 ") + detail;
+        // Delivery in a column of its own, beside the message id or the reason.
+        const QString delivery
+            = r.deliveryStatus.isEmpty() ? QString() : KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode);
         setRow(m_recipients, row,
                {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + krtStateText(r.state)),
-                detail, r.mergedText},
+                delivery, detail, r.mergedText},
                r.id);
     }
     fitColumns(m_recipients);

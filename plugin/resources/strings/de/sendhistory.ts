@@ -6,7 +6,7 @@
     <message><source>Menu.SendHistory</source><translation>Sendeverlauf…</translation></message>
     <message><source>History.Title</source><translation>Wrenlo – Sendeverlauf</translation></message>
     <message><source>History.JobColumns</source><translation>Auftrag|Erstellt|Beginn|Von|Dienst|Status|Gesendet|Notiz</translation></message>
-    <message><source>History.RecipientColumns</source><translation>Empfänger|Nummer|Status|Nachrichten-ID oder Grund|Nachricht</translation></message>
+    <message><source>History.RecipientColumns</source><translation>Empfänger|Nummer|Status|Zustellung|Nachrichten-ID oder Grund|Nachricht</translation></message>
     <message><source>History.Refresh</source><translation>Aktualisieren</translation></message>
     <message><source>History.Cancel</source><translation>Auftrag abbrechen</translation></message>
     <message><source>History.Resume</source><translation>Fortsetzen</translation></message>

@@ -203,6 +203,44 @@ TEST_P(SendJournalTest, AnExceptionOnTheWayEndsAsThatRecipientsFailureWithItsTex
     EXPECT_EQ(krtStateText(journal->job(job.id)->state), "finished") << "never left running";
 }
 
+TEST_P(SendJournalTest, RecipientsMadeOneAtATimeAreWrittenInOrderOrNotAtAll)
+{
+    KRTSendJob job;
+    job.service = QStringLiteral("twilio");
+    job.content = QStringLiteral("Hi");
+    auto make = [](qint64 i) {
+        KRTSendRecipient r;
+        r.contactName = QStringLiteral("C%1").arg(i);
+        r.number = QStringLiteral("+4179555%1").arg(i, 4, 10, QLatin1Char('0'));
+        r.mergedText = QStringLiteral("Hi C%1").arg(i);
+        if (i == 2) {
+            r.state = KRTSendRecipient::Skipped;
+            r.skipReason = QStringLiteral("too long");
+        }
+        return r;
+    };
+    const KRTSendJob made = journal->createJob(job, 4, make);
+    EXPECT_EQ(made.total, 4);
+    const QList<KRTSendRecipient> rows = journal->recipients(made.id);
+    ASSERT_EQ(rows.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(rows.at(i).position, i);
+        EXPECT_EQ(rows.at(i).mergedText, make(i).mergedText);
+    }
+    EXPECT_EQ(krtStateText(rows.at(2).state), "skipped");
+    EXPECT_EQ(rows.at(2).skipReason, "too long");
+
+    // A merge that fails half-way leaves no job that a resume could send in part.
+    const qint64 jobsBefore = journal->jobs(1000).size();
+    EXPECT_ANY_THROW(journal->createJob(job, 5, [&](qint64 i) {
+        if (i == 3)
+            throw DLStoreError(QStringLiteral("the merge failed"));
+        return make(i);
+    }));
+    EXPECT_EQ(journal->jobs(1000).size(), jobsBefore);
+    EXPECT_EQ(context->executeRawSQL(QStringLiteral("SELECT id FROM dl_send_recipient")).size(), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SendJournalTest,
                          ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
                          [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });

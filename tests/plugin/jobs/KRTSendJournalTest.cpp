@@ -203,6 +203,34 @@ TEST_P(SendJournalTest, AnExceptionOnTheWayEndsAsThatRecipientsFailureWithItsTex
     EXPECT_EQ(krtStateText(journal->job(job.id)->state), "finished") << "never left running";
 }
 
+TEST_P(SendJournalTest, ALongSendThatLetsGoOfItsObjectsWritesEveryNoteOnceWithItsCategory)
+{
+    // More recipients than the runner records between letting go of the context's objects:
+    // the service's category and the contacts are read again after each time.
+    const int count = 600;
+    const KRTSendJob job = makeJob(count);
+    KRTSendJobRunner::Settings settings;
+    settings.releaseObjects = true;
+    KRTSendJobRunner runner(journal.get(), std::make_unique<ThrowingService>(), job.id, settings);
+    QEventLoop loop;
+    QObject::connect(&runner, &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(runner.start());
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_FALSE(runner.isRunning());
+    // The numbers ending 0000 and 0001 are refused by the service; everyone else is accepted once.
+    EXPECT_EQ(journal->job(job.id)->count(KRTSendRecipient::Accepted), count - 2);
+    const QList<QVariantMap> notes = context->executeRawSQL(
+        QStringLiteral("SELECT n.contact_id, COUNT(*) AS n, MIN(c.name) AS category FROM dl_note n "
+                       "LEFT JOIN dl_category c ON c.id = n.category_id GROUP BY n.contact_id"));
+    EXPECT_EQ(notes.size(), count - 2);
+    for (const QVariantMap& note : notes) {
+        EXPECT_EQ(note.value("n").toInt(), 1);
+        EXPECT_EQ(note.value("category").toString(), "SMS");
+    }
+    EXPECT_EQ(krtStateText(journal->job(job.id)->state), "finished");
+}
+
 TEST_P(SendJournalTest, RecipientsMadeOneAtATimeAreWrittenInOrderOrNotAtAll)
 {
     KRTSendJob job;

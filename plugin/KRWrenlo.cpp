@@ -164,12 +164,8 @@ bool KRWrenlo::validateMenuItem(QAction*)
 
 int KRWrenlo::runAlert(const QString& informativeText, const QStringList& buttons) const
 {
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = kProductTag;
-    request.informativeText = informativeText;
-    request.buttons = buttons;
-    return TKAlert::run(request);
+    return TKAlert::FirstButtonReturn
+        + TKAlert::ask(kProductTag, informativeText, buttons, nullptr, TKAlertStyleInformational);
 }
 
 namespace {

@@ -1,8 +1,12 @@
 // The Send SMS window's preview of 10,000 recipients with three merge fields (numbers in
-// E.164, warnings, segments, totals, the filled table model) against its limit: merging
-// the same texts alone, as a send does. The preview side is the window's own refresh of
+// E.164, warnings, segments, totals, the filled table model) against its limit: a plain loop
+// that renders the same texts with kainjow's Mustache and puts the numbers into E.164 with
+// libphonenumber; beside it merging the same texts alone, as a send does. The preview side is the window's own refresh of
 // its pane. Interleaved rounds in one run; medians and spread.
 #include "BenchRounds.h"
+
+#include <kainjow/mustache.hpp>
+#include <phonenumbers/phonenumberutil.h>
 #include "HostStandIns.h"
 
 #include <KRTAbstractSMSService.h>
@@ -147,6 +151,35 @@ int main(int argc, char** argv)
             length += service.mergeSMSContent(kContent, contact).size();
         return int(length);
     };
+    // The independent limit: what a person would write for the same table without Wrenlo, the
+    // texts rendered by kainjow's Mustache from values read beforehand and each number put
+    // into E.164 by libphonenumber, every number parsed afresh.
+    kainjow::mustache::mustache plainTemplate(
+        std::string("Hi {{first}} {{last}}, your order is ready. See you soon, {{me}}"));
+    std::vector<kainjow::mustache::data> plainValues;
+    std::vector<std::string> plainNumbers;
+    for (GWContact* contact : contacts) {
+        kainjow::mustache::data values;
+        values.set("first", contact->firstName().toStdString());
+        values.set("last", contact->lastName().toStdString());
+        values.set("me", std::string("Sam"));
+        plainValues.push_back(std::move(values));
+        plainNumbers.push_back(KRWrenlo::mobilePhoneForContact(contact)->phoneNumber().toStdString());
+    }
+    auto plainLoop = [&] {
+        const i18n::phonenumbers::PhoneNumberUtil* util = i18n::phonenumbers::PhoneNumberUtil::GetInstance();
+        size_t length = 0;
+        for (size_t i = 0; i < plainValues.size(); ++i) {
+            length += plainTemplate.render(plainValues[i]).size();
+            i18n::phonenumbers::PhoneNumber parsed;
+            std::string e164;
+            if (util->Parse(plainNumbers[i], "US", &parsed) == i18n::phonenumbers::PhoneNumberUtil::NO_PARSING_ERROR
+                && util->IsValidNumber(parsed))
+                util->Format(parsed, i18n::phonenumbers::PhoneNumberUtil::E164, &e164);
+            length += e164.size();
+        }
+        return int(length);
+    };
     auto numbersOnly = [&] {
         int valid = 0;
         for (const QString& number : numbers)
@@ -170,24 +203,27 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::vector<double> firstMs, refillMs, mergeMs, firstRatios, refillRatios;
+    sink = sink + plainLoop();
+    std::vector<double> firstMs, refillMs, mergeMs, plainMs, firstRatios, refillRatios, plainRatios;
     for (int round = 0; round < kRounds; ++round) {
-        double times[3];
-        for (int k = 0; k < 3; ++k) {
+        double times[4];
+        for (int k = 0; k < 4; ++k) {
             // The order turns each round, so no side always runs on a warmer cache.
-            const int which = (k + round) % 3;
+            const int which = (k + round) % 4;
             if (which == 0)
                 KRTPhoneNumberFormatter::clearCache();
             QElapsedTimer timer;
             timer.start();
-            sink = sink + (which == 2 ? mergeOnly() : preview());
+            sink = sink + (which == 2 ? mergeOnly() : which == 3 ? plainLoop() : preview());
             times[which] = timer.nsecsElapsed() / 1e6;
         }
         firstMs.push_back(times[0]);
         refillMs.push_back(times[1]);
         mergeMs.push_back(times[2]);
+        plainMs.push_back(times[3]);
         firstRatios.push_back(times[0] / times[2]);
         refillRatios.push_back(times[1] / times[2]);
+        plainRatios.push_back(times[0] / times[3]);
     }
     std::vector<double> numbersMs;
     for (int round = 0; round < 3; ++round) {
@@ -204,9 +240,15 @@ int main(int argc, char** argv)
     line("preview, numbers never checked before:", firstMs);
     line("preview with the numbers known:", refillMs);
     line("merging the same texts alone:", mergeMs);
+    line("plain Mustache + libphonenumber loop (the limit):", plainMs);
     line("(the numbers alone in E.164 on one thread, not interleaved)", numbersMs);
     ratio("ratio numbers unknown / merge:", firstRatios);
     ratio("ratio numbers known / merge:", refillRatios);
+    ratio("ratio numbers unknown / plain loop:", plainRatios);
+    wrenlo::bench::recordFigure("preview of 10,000, numbers never checked, vs Mustache + libphonenumber",
+                                wrenlo::bench::formatted("%.1f ms", median(firstMs)),
+                                wrenlo::bench::formatted("%.1f ms", median(plainMs)), median(plainRatios), "<= 2.00",
+                                median(plainRatios) <= 2.0);
     wrenlo::bench::recordFigure("preview of 10,000, numbers never checked, vs the merge alone",
                                 wrenlo::bench::formatted("%.1f ms", median(firstMs)),
                                 wrenlo::bench::formatted("%.1f ms", median(mergeMs)), median(firstRatios), "<= 2.00",

@@ -1,12 +1,15 @@
 // Send jobs as users run them: `wrenlo-send` as a whole process against the loopback
 // Twilio-like gateway, each figure against its limit in the same run, interleaved over
 // rounds, median with min and max.
-//  1. 1,000 and 10,000 messages over HTTPS, journal on SQLite, against a plain libcurl loop
-//     posting the same forms over one kept-alive connection (goal: at least 0.7x its rate).
+//  1. 10,000 and 100,000 messages over HTTPS with 4 in flight, journal on SQLite, against a
+//     plain C program posting the same forms on libcurl's multi interface with 4 in flight
+//     (goal: at least 0.8x its rate), beside a plain libcurl loop on one kept-alive connection;
+//     and wrenlo-send's peak memory, which must not grow from 10,000 to 100,000 (x1.25 at most).
 //  2. A gateway answering each request after 100 ms, rate set to 50 per second (goal: at
 //     least 0.9x the set rate), beside a send one request at a time.
 //  3. Three `wrenlo-send worker` processes on PostgreSQL against one, gateway answering after
 //     5 ms (goal: at least 2.5x). Needs WRENLO_TEST_PG_URL (./dev bench starts a server).
+#include "BenchProcess.h"
 #include "BenchRounds.h"
 #include <BenchDatabases.h>
 
@@ -125,27 +128,47 @@ double timed(const std::function<bool()>& work, int messages)
     return messages * 1000.0 / qMax<qint64>(1, clock.elapsed());
 }
 
-// 1. Whole wrenlo-send against a plain libcurl loop on one kept-alive connection.
-void throughputAgainstPlainLoop(int messages, int rounds)
+// 1. Whole wrenlo-send with 4 in flight against its limit, a plain C program on libcurl's multi
+// interface with 4 in flight (plain_multi_send), and beside it a plain libcurl loop on one
+// kept-alive connection. Answers wrenlo-send's peak memory (max RSS, MiB).
+double throughputAgainstPlainPrograms(int messages, int rounds)
 {
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("bench.sqlite"));
     TwilioGateway gateway(GatewayServer::Transport::Https);
     if (!gateway.start() || !prepareDatabase(database, messages)) {
         std::printf("  set-up failed\n");
-        return;
+        wrenlo::bench::recordFailure(QStringLiteral("wrenlo-send, %1 messages").arg(messages).toStdString(),
+                                     "the gateway or the database could not be set up");
+        return 0;
     }
+    // wrenlo-send and the C program get the gateway from the environment, as a user's shell has it.
     const QProcessEnvironment env = environmentFor(gateway);
-    Figures ours, limit;
+    for (const QString& key : env.keys())
+        qputenv(key.toUtf8().constData(), env.value(key).toUtf8());
+    const std::string err = dir.filePath(QStringLiteral("stderr.txt")).toStdString();
+    Figures ours, multi, loop;
+    std::vector<double> rss;
+    bool failed = false;
     auto sendJob = [&] {
         gateway.clearRecords();
-        return runProgram(QStringLiteral("wrenlo-send"),
-                          {QStringLiteral("--database"), database, QStringLiteral("--to"),
-                           QStringLiteral("lastName = 'Bulk'"), QStringLiteral("--text"), kText,
-                           QStringLiteral("--rate"), QStringLiteral("0"), QStringLiteral("--concurrency"),
-                           QStringLiteral("4")},
-                          env)
-            == 0;
+        const wrenlo::bench::ProcessRun run = wrenlo::bench::runProcess(
+            {program(QStringLiteral("wrenlo-send")).toStdString(), "--database", database.toStdString(), "--to",
+             "lastName = 'Bulk'", "--text", kText.toStdString(), "--rate", "0", "--concurrency", "4"},
+            "/dev/null", err);
+        rss.push_back(run.maxRssKiB / 1024.0);
+        failed = failed || run.status != 0;
+        return run.status == 0;
+    };
+    auto multiSend = [&] {
+        gateway.clearRecords();
+        const wrenlo::bench::ProcessRun run = wrenlo::bench::runProcess(
+            {WRENLO_PLAIN_MULTI_SEND,
+             (gateway.url() + QStringLiteral("/2010-04-01/Accounts/AC0123/Messages.json")).toStdString(),
+             GatewayServer::caCertificateFile().toStdString(), "AC0123", "bench-secret", std::to_string(messages), "4"},
+            "/dev/null", err);
+        failed = failed || run.status != 0;
+        return run.status == 0;
     };
     auto plainLoop = [&] {
         gateway.clearRecords();
@@ -165,23 +188,38 @@ void throughputAgainstPlainLoop(int messages, int rounds)
         return true;
     };
     for (int round = 0; round < rounds; ++round) {
-        // Interleaved, and the order turns each round.
-        if (round % 2 == 0) {
-            ours.rates.push_back(timed(sendJob, messages));
-            limit.rates.push_back(timed(plainLoop, messages));
-        } else {
-            limit.rates.push_back(timed(plainLoop, messages));
-            ours.rates.push_back(timed(sendJob, messages));
-        }
+        // The order turns each round, so a busy machine slows every side alike.
+        const std::function<void()> sides[] = {[&] { ours.rates.push_back(timed(sendJob, messages)); },
+                                               [&] { multi.rates.push_back(timed(multiSend, messages)); },
+                                               [&] { loop.rates.push_back(timed(plainLoop, messages)); }};
+        for (int i = 0; i < 3; ++i)
+            sides[(round + i) % 3]();
+    }
+    const QString name = QStringLiteral("wrenlo-send, %L1 messages over HTTPS, 4 in flight").arg(messages);
+    if (failed) {
+        std::printf("  a send failed (see %s)\n", err.c_str());
+        wrenlo::bench::recordFailure(name.toStdString(), "a send failed");
+        return 0;
     }
     std::printf("%d messages over loopback HTTPS, journal on SQLite:\n", messages);
     print("wrenlo-send (whole process, 4 in flight)", ours);
-    print("plain libcurl loop, one kept-alive connection", limit);
-    std::printf("  ratio of medians %.2fx (goal >= 0.70x)\n\n", ours.median() / qMax(0.001, limit.median()));
-    wrenlo::bench::recordFigure(
-        QStringLiteral("wrenlo-send, %1 messages over HTTPS, vs plain libcurl loop").arg(messages).toStdString(),
-        wrenlo::bench::formatted("%.0f msg/s", ours.median()), wrenlo::bench::formatted("%.0f msg/s", limit.median()),
-        ours.median() / qMax(0.001, limit.median()), ">= 0.70", ours.median() / qMax(0.001, limit.median()) >= 0.70);
+    print("plain C on libcurl multi, 4 in flight (limit)", multi);
+    print("plain libcurl loop, one kept-alive connection", loop);
+    const double ratio = ours.median() / qMax(0.001, multi.median());
+    std::printf("  wrenlo-send / the C program: %.2fx (goal >= 0.80x); / the one-connection loop: %.2fx\n", ratio,
+                ours.median() / qMax(0.001, loop.median()));
+    std::sort(rss.begin(), rss.end());
+    const double peak = rss.empty() ? 0 : rss[rss.size() / 2];
+    std::printf("  wrenlo-send peak memory (max RSS): %.1f MiB\n\n", peak);
+    wrenlo::bench::recordFigure((name + QStringLiteral(", vs plain C on libcurl multi")).toStdString(),
+                                wrenlo::bench::formatted("%.0f msg/s", ours.median()),
+                                wrenlo::bench::formatted("%.0f msg/s", multi.median()), ratio, ">= 0.80",
+                                ratio >= 0.80);
+    wrenlo::bench::recordFigure((name + QStringLiteral(", vs a plain one-connection loop")).toStdString(),
+                                wrenlo::bench::formatted("%.0f msg/s", ours.median()),
+                                wrenlo::bench::formatted("%.0f msg/s", loop.median()),
+                                ours.median() / qMax(0.001, loop.median()), "(none)", true);
+    return peak;
 }
 
 // 2. A slow gateway and a rate of 50 per second.
@@ -298,8 +336,17 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     qputenv("XDG_RUNTIME_DIR", QByteArray("/tmp"));
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    throughputAgainstPlainLoop(1000, 5);
-    throughputAgainstPlainLoop(10000, 3);
+    const double small = throughputAgainstPlainPrograms(10000, 3);
+    const double large = throughputAgainstPlainPrograms(100000, 3);
+    if (small > 0 && large > 0) {
+        const bool flat = large / small <= 1.25;
+        std::printf("wrenlo-send peak memory from 10,000 to 100,000 messages: %.1f to %.1f MiB (x%.2f), goal <= "
+                    "x1.25: %s\n\n",
+                    small, large, large / small, flat ? "met" : "MISSED");
+        wrenlo::bench::recordFigure("wrenlo-send peak memory, 10,000 to 100,000 messages",
+                                    wrenlo::bench::formatted("%.1f MiB", large),
+                                    wrenlo::bench::formatted("%.1f MiB", small), large / small, "<= 1.25", flat);
+    }
     rateAgainstSlowGateway(3);
     workersOnPostgres(3);
     return 0;

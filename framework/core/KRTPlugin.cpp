@@ -43,12 +43,7 @@ QString lookUp(const KRTPlugin* plugin, const QString& key)
 
 void showAlert(const KRTPlugin* plugin, const QString& messageText, const QString& informativeText)
 {
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = messageText;
-    request.informativeText = informativeText;
-    request.buttons = {lookUp(plugin, QStringLiteral("OK"))};
-    TKAlert::run(request);
+    TKAlert::inform(messageText, informativeText, nullptr, lookUp(plugin, QStringLiteral("OK")));
 }
 
 QString exceptionDescription(const std::exception& exception)
@@ -291,14 +286,12 @@ void KRTPlugin::handleUpdateResponse(const DLHTTPResponse& response, const QStri
             + QStringLiteral("\n\n") + bulletLines(list);
         break;
     }
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = KRTHelper::KRFlocalizeString(QStringLiteral("Update.Title")).arg(productName(), newVersion);
-    request.informativeText = message;
-    request.buttons = {KRTHelper::KRFlocalizeString(QStringLiteral("Update.Button.Accept")),
-                       KRTHelper::KRFlocalizeString(QStringLiteral("Update.Button.Cancel"))};
+    const QStringList buttons = {KRTHelper::KRFlocalizeString(QStringLiteral("Update.Button.Accept")),
+                                 KRTHelper::KRFlocalizeString(QStringLiteral("Update.Button.Cancel"))};
     QPointer<KRTPlugin> self(this);
-    if (TKAlert::run(request) == TKAlert::FirstButtonReturn)
+    if (TKAlert::ask(KRTHelper::KRFlocalizeString(QStringLiteral("Update.Title")).arg(productName(), newVersion),
+                     message, buttons, nullptr, TKAlertStyleInformational)
+        == 0)
         openDownloadLink(document);
     if (self)
         checkForUpgrades();
@@ -399,7 +392,7 @@ void KRTPlugin::setUpgradeReminderPresenter(UpgradeReminderPresenter presenter)
     upgradeReminderPresenter() = std::move(presenter);
 }
 
-bool KRTPlugin::versionString(const QString& a, const QString& b, bool orEqual)
+bool KRTPlugin::versionStringIsHigherThan(const QString& a, const QString& b, bool orEqual)
 {
     const QStringList ab = a.isNull() ? QStringList() : a.split(QLatin1Char('b'));
     const QStringList bb = b.isNull() ? QStringList() : b.split(QLatin1Char('b'));
@@ -430,12 +423,12 @@ bool KRTPlugin::versionString(const QString& a, const QString& b, bool orEqual)
 
 bool KRTPlugin::versionStringIsHigherThan(const QString& a, const QString& b)
 {
-    return versionString(a, b, false);
+    return versionStringIsHigherThan(a, b, false);
 }
 
 bool KRTPlugin::versionStringIsHigherThanOrEqualTo(const QString& a, const QString& b)
 {
-    return versionString(a, b, true);
+    return versionStringIsHigherThan(a, b, true);
 }
 
 void KRTPlugin::presentMessageWithTitle(const QString& title, const QString& subtitle, const QString& message)

@@ -84,8 +84,8 @@ public:
     static void setUpgradeReminderPresenter(UpgradeReminderPresenter presenter);
 
     // Version strings: dotted decimal components, optionally "b" and a beta number.
-    // A null string is an absent version.
-    static bool versionString(const QString& a, const QString& b, bool orEqual);
+    // A null string is an absent version. True when `a` is higher than `b` (or equal to it).
+    static bool versionStringIsHigherThan(const QString& a, const QString& b, bool orEqual);
     static bool versionStringIsHigherThan(const QString& a, const QString& b);
     static bool versionStringIsHigherThanOrEqualTo(const QString& a, const QString& b);
 
@@ -94,6 +94,8 @@ public:
     // Shows the error; answers whether recovery succeeded (there is none to offer).
     virtual bool presentError(const KRTError& error);
 
+    // The running system's release number, read from QSysInfo and /etc/os-release (the
+    // "OSX" names are the framework's own, kept for the plug-ins written against it).
     QString getCurrentOSXVersion() const;
     // The first run of dotted decimal numbers in `text` ("Version 10.9.5 (Build 13F34)" -> "10.9.5").
     static QString versionFromSystemText(const QString& text);

@@ -11,7 +11,10 @@ bool KRTReportPage::acceptNavigationRequest(const QUrl& url, NavigationType type
 {
     if (!m_controller)
         return false;
-    return m_controller->decidePolicyForNavigation(url, isMainFrame, type == NavigationTypeRedirect);
+    // A followed link right after the user's click or key in the view is the user's; any
+    // other navigation (a script's, a form's, a refresh) is the page's own.
+    const bool byUser = type == NavigationTypeLinkClicked && m_controller->takeUserInput();
+    return m_controller->decidePolicyForNavigation(url, isMainFrame, type == NavigationTypeRedirect, byUser);
 }
 
 void KRTReportPage::javaScriptAlert(const QUrl&, const QString& message)

@@ -4,18 +4,20 @@
 
 #include "KRTReportViewController.h"
 
+// Nothing leaves a report page. The main frame loads report pages only (and the object and
+// mail links the view's own scheme handler answers); every other request must come from a
+// report page and stay in the report scheme or the page's own data: and blob: parts. A
+// worker's requests, whose first party is the worker and not a report page, go nowhere.
 bool KRTReportRequestInterceptor::allowsRequest(const QUrl& requestURL, const QUrl& firstPartyURL,
                                                 bool mainFrameNavigation)
 {
-    if (mainFrameNavigation)
-        return true; // a followed link: the view's navigation policy decides
     const QString scheme = requestURL.scheme();
-    if (scheme == QLatin1String(KRTReportViewController::kReportScheme) || scheme == QLatin1String("data")
-        || scheme == QLatin1String("blob") || scheme == QLatin1String("about"))
-        return true;
-    // Pages the user went to outside the reports (a web link) load as they like.
-    return firstPartyURL.scheme() != QLatin1String(KRTReportViewController::kReportScheme)
-        && scheme != QLatin1String("file");
+    const QLatin1String report(KRTReportViewController::kReportScheme);
+    if (mainFrameNavigation)
+        return scheme == report || scheme == QLatin1String("crm") || scheme == QLatin1String("mailto");
+    if (firstPartyURL.scheme() != report)
+        return false;
+    return scheme == report || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
 }
 
 void KRTReportRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info)

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -138,10 +141,24 @@ void KRTReportViewController::awakeFromNib()
         m_channel->registerObject(QStringLiteral("krtReportView"), m_bridge);
         connect(m_page, &QWebEnginePage::loadStarted, this, &KRTReportViewController::ProgressDidStart);
         connect(m_page, &QWebEnginePage::loadFinished, this, &KRTReportViewController::ProgressDidFinish);
-        // Pages the navigation policy never sees (about:blank) lose the bridge as well.
+        // Pages the navigation policy never sees (about:srcdoc, about:blank) lose the bridge,
+        // and the report's place shows why instead: nothing but report pages stays.
         connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
-            if (url.scheme() != QLatin1String(kReportScheme))
-                installBridge(false);
+            if (url.scheme() == QLatin1String(kReportScheme))
+                return;
+            installBridge(false);
+            if (m_historyIndex < 0 || m_historyIndex >= m_history.size())
+                return;
+            KRT_LOG(QStringLiteral("Left a page of scheme %1 that the report did not open").arg(url.scheme()));
+            const QUrl report = m_history.at(m_historyIndex);
+            QMetaObject::invokeMethod(
+                this,
+                [this, report] {
+                    showErrorPage(report,
+                                  localized(QStringLiteral("Report.PageLeft"),
+                                            QStringLiteral("The page tried to leave the report.")));
+                },
+                Qt::QueuedConnection);
         });
         connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
             // -3 (aborted) is a navigation the policy refused, not a failure.
@@ -155,6 +172,11 @@ void KRTReportViewController::awakeFromNib()
     }
     if (m_webView)
         m_webView->setPage(m_page);
+    // The user's clicks and keys in the view: only they may follow a link out of the report.
+    if (!m_watchingInput && QCoreApplication::instance()) {
+        QCoreApplication::instance()->installEventFilter(this);
+        m_watchingInput = true;
+    }
     if (m_reportPopupButton) {
         connect(m_reportPopupButton, QOverload<int>::of(&QComboBox::activated), this,
                 &KRTReportViewController::reportPopupButtonChanged, Qt::UniqueConnection);
@@ -449,7 +471,55 @@ void KRTReportViewController::recordHistory(const QUrl& url)
     updateHistoryControl();
 }
 
-bool KRTReportViewController::decidePolicyForNavigation(const QUrl& requested, bool isMainFrame, bool isRedirect)
+bool KRTReportViewController::takeUserInput()
+{
+    const bool recent = m_userInput.isValid() && m_userInput.elapsed() < 1500;
+    m_userInput.invalidate();
+    return recent;
+}
+
+bool KRTReportViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    bool input = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        input = static_cast<QMouseEvent*>(event)->button() != Qt::RightButton;
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        input = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        break;
+    }
+    case QEvent::TouchEnd:
+        input = true;
+        break;
+    default:
+        break;
+    }
+    if (input && m_webView) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == m_webView || m_webView->isAncestorOf(widget)))
+            m_userInput.start();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString KRTReportViewController::withContentSecurityPolicy(const QString& html)
+{
+    static const QString meta = QStringLiteral(
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src krwreport: data: blob: 'unsafe-inline' "
+        "'unsafe-eval'; connect-src krwreport:; worker-src krwreport:; form-action krwreport:; object-src 'none'; "
+        "base-uri krwreport:\">");
+    // After a doctype, which must come first; else at the start, where the parser puts it in the head.
+    static const QRegularExpression doctype(QStringLiteral("^\\s*<!doctype[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = doctype.match(html);
+    const qsizetype at = match.hasMatch() ? match.capturedEnd() : 0;
+    return html.left(at) + meta + html.mid(at);
+}
+
+bool KRTReportViewController::decidePolicyForNavigation(const QUrl& requested, bool isMainFrame, bool isRedirect,
+                                                        bool byUser)
 {
     if (!isMainFrame) {
         ProgressDidStart();
@@ -473,14 +543,26 @@ bool KRTReportViewController::decidePolicyForNavigation(const QUrl& requested, b
     }
     const QUrl url = reportSchemeURLForURL(requested);
     const QString scheme = url.scheme().toLower();
-    // Report pages reach no network and no files: web links open in the browser, and file
-    // URLs outside the report folders are refused.
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")) {
+    // Nothing leaves the report page. Links out of it (the browser, the mail program, the
+    // host's objects) are followed for the user's click only: a page's script could put
+    // what it shows into such a URL.
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    const bool external = web || scheme == QLatin1String("mailto") || scheme == QLatin1String("crm");
+    if (external && !byUser) {
+        KRT_LOG(QStringLiteral("Refused a %1: link the page followed without the user's click").arg(scheme));
+        return false;
+    }
+    if (web) {
         DLWorkspace::openURL(url.toString(QUrl::FullyEncoded));
         return false;
     }
-    if (scheme == QLatin1String("file")) {
-        KRT_LOG(QStringLiteral("Refused file outside the report folders: %1").arg(url.toString()));
+    // The view's first, empty page; any other page of another scheme (blob:, data:, about:,
+    // qrc:, file:, unknown ones) would be a page outside the report's rules.
+    if (scheme == QLatin1String("about") && url.toString() == QLatin1String("about:blank")
+        && !m_lastMainFrameURL.isValid() && m_history.isEmpty())
+        return true;
+    if (!external && scheme != QLatin1String(kReportScheme)) {
+        KRT_LOG(QStringLiteral("Refused a page of scheme %1: outside the report").arg(scheme));
         return false;
     }
     recordHistory(url);
@@ -500,10 +582,8 @@ bool KRTReportViewController::decidePolicyForNavigation(const QUrl& requested, b
         return false;
     }
     if (scheme != QLatin1String(kReportScheme)) {
-        // Away from the report: the page that comes next gets no bridge.
-        installBridge(false);
-        m_lastMainFrameURL = url;
-        return true;
+        KRT_LOG(QStringLiteral("Refused a %1: link outside the host's objects").arg(scheme));
+        return false;
     }
     loadReportURL(url);
     return false;
@@ -553,7 +633,7 @@ void KRTReportViewController::showRenderedPage(const QUrl& url, const QString& h
     if (!m_page)
         return;
     m_renderedURL = url;
-    m_schemeHandler->setRenderedPage(url, html);
+    m_schemeHandler->setRenderedPage(url, withContentSecurityPolicy(html));
     installBridge(withBridge);
     m_page->load(url);
     emit reportPageLoaded(url);
@@ -843,22 +923,17 @@ void KRTReportViewController::ProgressDidFinish()
 
 void KRTReportViewController::runJavaScriptAlertPanel(const QString& message)
 {
-    TKAlert::run({1,
-                  QStringLiteral("Wrenlo"),
-                  message,
-                  {localized(QStringLiteral("OK"), QStringLiteral("OK"))},
-                  m_webView ? m_webView->window() : nullptr});
+    TKAlert::inform(QStringLiteral("Wrenlo"), message, m_webView ? m_webView->window() : nullptr,
+                    localized(QStringLiteral("OK"), QStringLiteral("OK")));
 }
 
 bool KRTReportViewController::runJavaScriptConfirmPanel(const QString& message)
 {
-    const int answer = TKAlert::run({1,
-                                     QStringLiteral("Wrenlo"),
-                                     message,
-                                     {localized(QStringLiteral("OK"), QStringLiteral("OK")),
-                                      localized(QStringLiteral("Sheet.Cancel"), QStringLiteral("Cancel"))},
-                                     m_webView ? m_webView->window() : nullptr});
-    return answer == TKAlert::FirstButtonReturn;
+    const QStringList buttons = {localized(QStringLiteral("OK"), QStringLiteral("OK")),
+                                 localized(QStringLiteral("Sheet.Cancel"), QStringLiteral("Cancel"))};
+    return TKAlert::ask(QStringLiteral("Wrenlo"), message, buttons, m_webView ? m_webView->window() : nullptr,
+                        TKAlertStyleInformational)
+        == 0;
 }
 
 void KRTReportViewController::addConsoleMessage(int level, const QString& message, int line, const QString& source)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -134,7 +135,14 @@ public:
     KRTReportDefaults* reportDefaults() const { return m_reportDefaults.get(); }
 
     // The navigation policy of the main frame and of frames: true lets the web view load `url`.
-    bool decidePolicyForNavigation(const QUrl& url, bool isMainFrame, bool isRedirect);
+    // The main frame shows report pages only; a link out of the report (web, mail, host
+    // object) opens only when `byUser` (the user's click on it), never for the page's script.
+    bool decidePolicyForNavigation(const QUrl& url, bool isMainFrame, bool isRedirect, bool byUser = true);
+    // Whether the user clicked or typed in the view a moment ago; each input serves one link.
+    bool takeUserInput();
+    // The rules a report page is served with (a Content-Security-Policy): its scripts reach
+    // nothing and start no worker outside the report scheme.
+    static QString withContentSecurityPolicy(const QString& html);
     // Script panels and console of the page.
     void runJavaScriptAlertPanel(const QString& message);
     bool runJavaScriptConfirmPanel(const QString& message);
@@ -153,6 +161,7 @@ signals:
     void printingEnded();
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void endPrintJob();
     void ProgressDidStart();
     void ProgressDidFinish();
@@ -190,6 +199,8 @@ private:
     QList<QUrl> m_history;
     int m_historyIndex = -1;
     bool m_historyControlHasBeenClicked = false;
+    QElapsedTimer m_userInput;
+    bool m_watchingInput = false;
 
     QWebEngineProfile* m_profile = nullptr;
     KRTReportPage* m_page = nullptr;

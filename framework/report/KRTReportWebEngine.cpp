@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
 
@@ -18,13 +20,17 @@ void KRTReportWebEngine::prepareProcess()
     prepared = true;
     if (!QCoreApplication::instance())
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0) {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--no-sandbox")) {
-            flags += flags.isEmpty() ? "--no-sandbox" : " --no-sandbox";
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-        }
-    }
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    auto addFlag = [&flags](const QByteArray& flag) {
+        if (!flags.contains(flag))
+            flags += flags.isEmpty() ? flag : " " + flag;
+    };
+    if (geteuid() == 0)
+        addFlag("--no-sandbox");
+    // WebRTC talks to STUN and TURN servers past every request interceptor: no UDP at all,
+    // and no TCP but through a proxy (there is none).
+    addFlag("--force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     QWebEngineUrlScheme report(KRTReportViewController::kReportScheme);
     report.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Not a local scheme: local documents without file access could not load their own
@@ -50,6 +56,18 @@ QWebEngineProfile* KRTReportWebEngine::createReportProfile(QObject* parent)
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     profile->setUrlRequestInterceptor(new KRTReportRequestInterceptor(profile));
+    // And no peer connections for report scripts, in any frame.
+    QWebEngineScript noPeers;
+    noPeers.setName(QStringLiteral("krtNoPeerConnections"));
+    noPeers.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    noPeers.setWorldId(QWebEngineScript::MainWorld);
+    noPeers.setRunsOnSubFrames(true);
+    noPeers.setSourceCode(QStringLiteral(
+        "(function () { for (const name of ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel',"
+        " 'RTCRtpSender', 'RTCRtpReceiver', 'RTCRtpTransceiver', 'RTCIceCandidate', 'RTCSessionDescription'])"
+        " { try { delete window[name]; } catch (e) { } } })();"));
+    profile->scripts()->insert(noPeers);
     return profile;
 }

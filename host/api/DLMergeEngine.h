@@ -68,6 +68,8 @@ private:
 };
 
 // The host's "rightNow": the current moment.
+// Tests set a clock of their own so they need not wait for the real one (empty: the real one).
+void DLSetRightNowClock(std::function<QDateTime()> clock);
 QDateTime DLRightNow();
 // The same as a deferred value: the moment of the merge, read only when a field uses it.
 QVariant DLDeferredRightNow();

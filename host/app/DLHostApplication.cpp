@@ -1,6 +1,8 @@
 #include "DLHostApplication.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QSettings>
 #include <QLoggingCategory>
 #include <QWidget>
 
@@ -10,6 +12,7 @@
 #include "DLLoginController.h"
 #include "DLMainWindowController.h"
 #include "DLNotificationCenter.h"
+#include "DLPObjectContext.h"
 #include "DLPluginLoader.h"
 #include "DLQuitGuards.h"
 #include "TKAlert.h"
@@ -78,9 +81,21 @@ DLLoginController* DLHostApplication::loginController() const
     return m_loginController.get();
 }
 
+namespace {
+// The SQLite file signed in to last (never the demo database, never a server URL).
+const QString kLastSQLiteKey = QStringLiteral("Login/LastSQLiteFile");
+} // namespace
+
 void DLHostApplication::start(const QString& database, const QString& userLogin)
 {
-    m_loginController->setDatabase(database);
+    // With nothing named, the sign-in window offers the SQLite file used last, if it is still there.
+    QString shown = database;
+    if (shown.isEmpty() && userLogin.isEmpty()) {
+        const QString last = QSettings().value(kLastSQLiteKey).toString();
+        if (!last.isEmpty() && QFileInfo::exists(last))
+            shown = last;
+    }
+    m_loginController->setDatabase(shown);
     if (!userLogin.isEmpty())
         m_loginController->setUser(userLogin);
     showLoginWindow();
@@ -106,14 +121,14 @@ DLDatabaseDocument* DLHostApplication::signIn(const QString& database, const QSt
         const QString reason = m_loginController->withoutSecrets(e.reason());
         qCWarning(lcHost).noquote() << "Sign-in failed:" << reason;
         m_loginController->setStatusText(reason);
-        TKAlert::run({2,
-                      DLLocalizeString(this, QStringLiteral("Login.SignInFailed")),
-                      reason,
-                      {},
-                      m_loginController->window(),
-                      {}});
+        TKAlert::warn(DLLocalizeString(this, QStringLiteral("Login.SignInFailed")), reason,
+                      m_loginController->window());
         return nullptr;
     }
+    if (!DLPObjectContext::isPostgresURL(database)
+        && QFileInfo(database).absoluteFilePath()
+            != QFileInfo(DLPObjectContext::defaultDemoDatabasePath()).absoluteFilePath())
+        QSettings().setValue(kLastSQLiteKey, QFileInfo(database).absoluteFilePath());
     DLDatabaseDocument* opened = document.release();
     m_documents.prepend(opened);
     connect(opened->mainWindowController(), &DLMainWindowController::signOffRequested, this,

@@ -76,12 +76,8 @@ template <typename Call> bool runGuarded(QWidget* window, const QString& what, C
         reason = QStringLiteral("unknown exception");
     }
     qCWarning(lcMainWindow).noquote() << what << "failed:" << reason;
-    TKAlert::run({2,
-                  DLLocalizeString(QStringLiteral("DLMainWindowController"), QStringLiteral("MainWindow.PluginFailed")),
-                  reason,
-                  {},
-                  window,
-                  {}});
+    TKAlert::warn(DLLocalizeString(QStringLiteral("DLMainWindowController"), QStringLiteral("MainWindow.PluginFailed")),
+                  reason, window);
     return false;
 }
 

@@ -183,8 +183,8 @@ public:
                 m_organizations.insert(row.value(1).toString().toLower(), row.value(0).toLongLong());
         // Whom a record may duplicate: every number and address in the database, and those of the
         // records stored so far, kept in a table of the connection's own rather than in memory.
-        // (PostgreSQL prepares every statement, and a CREATE cannot be prepared: a table of the
-        // schema's there, its rows this import's.)
+        // On PostgreSQL they stay in memory: a table filled within the transaction has no
+        // statistics, and the planner scans it for every look-up.
         if (!m_postgres) {
             m_context.executeRawSQL(QStringLiteral("DROP TABLE IF EXISTS temp.dl_import_keys"));
             m_context.executeRawSQL(
@@ -203,12 +203,15 @@ public:
                  "SELECT email, id FROM dl_contact WHERE trashed = 0 AND email IS NOT NULL ORDER BY id")))
             rememberKey(row.value(0).toString().trimmed().toLower(), row.value(1).toLongLong());
         flushKeys();
-        m_keys.clear();
+        if (!m_postgres)
+            m_keys.clear();
     }
 
     // The keys a batch of records needs, read from the key table (with those not yet written).
     void prefetch(const QStringList& keys)
     {
+        if (m_postgres)
+            return;
         flushKeys();
         m_keys.clear();
         constexpr int chunk = 200;
@@ -218,13 +221,9 @@ public:
                 s += QStringLiteral(", ?");
             return s + QLatin1Char(')');
         }();
-        const QString statement = m_postgres
-            ? QStringLiteral("SELECT key, contact_id FROM dl_import_key WHERE import_id = ? AND ") + tail
-            : QStringLiteral("SELECT key, contact_id FROM dl_import_keys WHERE ") + tail;
+        const QString statement = QStringLiteral("SELECT key, contact_id FROM dl_import_keys WHERE ") + tail;
         for (qsizetype i = 0; i < keys.size(); i += chunk) {
             QVariantList bound;
-            if (m_postgres)
-                bound << m_importId;
             for (qsizetype j = i; j < i + chunk; ++j)
                 bound << (j < keys.size() ? keys.at(j) : QString());
             for (const QVariantList& row : m_context.executeRawSQLValues(statement, bound))
@@ -383,9 +382,7 @@ public:
     {
         flush();
         flushKeys();
-        if (m_postgres)
-            m_context.executeRawSQL(QStringLiteral("DELETE FROM dl_import_key WHERE import_id = ?"), {m_importId});
-        else
+        if (!m_postgres)
             m_context.executeRawSQL(QStringLiteral("DROP TABLE IF EXISTS temp.dl_import_keys"));
         m_context.executeRawSQL(
             QStringLiteral("UPDATE dl_import SET added = ?, updated = ?, skipped = ?, rejected = ? WHERE id = ?"),
@@ -420,25 +417,18 @@ private:
     // The first contact with a key keeps it, as rememberKey() does.
     void flushKeys()
     {
+        if (m_postgres) {
+            m_newKeys.clear();
+            return;
+        }
         constexpr qsizetype rows = 200;
         while (!m_newKeys.isEmpty()) {
             const qsizetype n = qMin<qsizetype>(rows, m_newKeys.size() / 2);
-            QString statement;
-            QVariantList bound;
-            if (m_postgres) {
-                statement = QStringLiteral("INSERT INTO dl_import_key (import_id, key, contact_id) VALUES (?, ?, ?)");
-                for (qsizetype i = 1; i < n; ++i)
-                    statement += QStringLiteral(", (?, ?, ?)");
-                statement += QStringLiteral(" ON CONFLICT (import_id, key) DO NOTHING");
-                for (qsizetype i = 0; i < n; ++i)
-                    bound << m_importId << m_newKeys.at(2 * i) << m_newKeys.at(2 * i + 1);
-            } else {
-                statement = QStringLiteral("INSERT INTO dl_import_keys (key, contact_id) VALUES (?, ?)");
-                for (qsizetype i = 1; i < n; ++i)
-                    statement += QStringLiteral(", (?, ?)");
-                statement += QStringLiteral(" ON CONFLICT (key) DO NOTHING");
-                bound = m_newKeys.mid(0, 2 * n);
-            }
+            QString statement = QStringLiteral("INSERT INTO dl_import_keys (key, contact_id) VALUES (?, ?)");
+            for (qsizetype i = 1; i < n; ++i)
+                statement += QStringLiteral(", (?, ?)");
+            statement += QStringLiteral(" ON CONFLICT (key) DO NOTHING");
+            const QVariantList bound = m_newKeys.mid(0, 2 * n);
             m_context.executeRawSQL(statement, bound);
             m_newKeys.remove(0, 2 * n);
         }
@@ -516,7 +506,7 @@ private:
     qint64 m_importId = 0;
     qint64 m_nextId = 1;
     QList<qint64> m_reserved;
-    QHash<QString, qint64> m_labels, m_organizations, m_keys; // m_keys: the current batch's
+    QHash<QString, qint64> m_labels, m_organizations, m_keys; // m_keys: the current batch's (SQLite), all (PostgreSQL)
     QVariantList m_newKeys;                                   // key, contact, ... not yet in the key table
     QVariantList m_contactValues, m_phoneValues, m_itemValues;
     int m_pendingContacts = 0, m_pendingPhones = 0, m_pendingItems = 0;

@@ -10,6 +10,8 @@
 #include <QMetaType>
 #include <QSequentialIterable>
 #include <QStringList>
+
+#include <mutex>
 #include <QTime>
 #include <QVariantList>
 #include <vector>
@@ -380,9 +382,27 @@ const DLMergeTemplate& DLMergeEngine::mergeTemplate() const
     return m_template;
 }
 
+namespace {
+
+std::mutex g_clockMutex;
+std::function<QDateTime()> g_clock;
+
+} // namespace
+
+void DLSetRightNowClock(std::function<QDateTime()> clock)
+{
+    std::lock_guard<std::mutex> lock(g_clockMutex);
+    g_clock = std::move(clock);
+}
+
 QDateTime DLRightNow()
 {
-    return QDateTime::currentDateTime();
+    std::function<QDateTime()> clock;
+    {
+        std::lock_guard<std::mutex> lock(g_clockMutex);
+        clock = g_clock;
+    }
+    return clock ? clock() : QDateTime::currentDateTime();
 }
 
 QVariant DLDeferredRightNow()

@@ -363,8 +363,9 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
                    .arg(intType)
             << QStringLiteral("CREATE INDEX dl_carddav_card_contact ON dl_carddav_card (contact_id)");
     } else if (version == 13) {
-        // The numbers and addresses an import checks its records against, while it runs (PostgreSQL;
-        // SQLite keeps them in a temporary table of the connection).
+        // Room for an import's keys on PostgreSQL. Imports keep them in memory there (a table
+        // filled within the import's transaction has no statistics, and its look-ups scan it), so
+        // it stays empty; SQLite imports use a temporary table of their connection.
         out << QStringLiteral("CREATE TABLE dl_import_key (import_id %1 NOT NULL, key TEXT NOT NULL, contact_id %1 NOT "
                               "NULL, PRIMARY KEY (import_id, key))")
                    .arg(intType);

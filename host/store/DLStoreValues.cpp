@@ -169,34 +169,42 @@ bool DLPObjectContext::enumerateValuesForEntityNamed(const QString& entityName, 
             const DLStoreColumn& inverse = target->columns[source.toMany->inverseColumn];
             QHash<qint64, int> rowOfId;
             rowOfId.reserve(ids.size());
-            QStringList idTexts;
-            idTexts.reserve(ids.size());
-            for (int i = 0; i < ids.size(); ++i) {
+            for (int i = 0; i < ids.size(); ++i)
                 rowOfId.insert(ids.at(i), i);
-                idTexts << QString::number(ids.at(i));
-            }
-            // Keys the store read itself, never outside text; the range lets the index narrow it.
+            // The keys go in as bound values, a fixed number per statement (the last repeated), so
+            // one prepared statement serves every batch; the range lets the index narrow it.
+            constexpr int kKeysPerStatement = 500;
+            QString placeholders = QStringLiteral("?");
+            for (int i = 1; i < kKeysPerStatement; ++i)
+                placeholders += QStringLiteral(",?");
             const QString names = QStringLiteral("SELECT t0.%1, t0.%2 FROM %3 t0 WHERE t0.trashed = 0 AND t0.%1 >= ? "
                                                  "AND t0.%1 <= ? AND t0.%1 IN (%4) ORDER BY t0.%1, %5")
                                       .arg(inverse.column, target->columns[source.toManyNameColumn].column,
-                                           target->table, idTexts.join(QLatin1Char(',')), source.toMany->loadOrder);
-            DLStoreRows read(*d, names, {ids.first(), ids.last()}, DLStoreRows::Read);
-            int current = -1;
-            QStringList list;
-            auto flush = [&] {
-                if (current >= 0)
-                    rows[current][s] = QVariant(list);
-                list.clear();
-            };
-            while (read.next()) {
-                const int row = rowOfId.value(read.integer(0), -1);
-                if (row != current) {
-                    flush();
-                    current = row;
+                                           target->table, placeholders, source.toMany->loadOrder);
+            for (qsizetype from = 0; from < ids.size(); from += kKeysPerStatement) {
+                const QList<qint64> chunk = ids.mid(from, kKeysPerStatement);
+                QVariantList values{chunk.first(), chunk.last()};
+                values.reserve(2 + kKeysPerStatement);
+                for (int i = 0; i < kKeysPerStatement; ++i)
+                    values << (i < chunk.size() ? chunk.at(i) : chunk.last());
+                DLStoreRows read(*d, names, values, DLStoreRows::Read);
+                int current = -1;
+                QStringList list;
+                auto flush = [&] {
+                    if (current >= 0)
+                        rows[current][s] = QVariant(list);
+                    list.clear();
+                };
+                while (read.next()) {
+                    const int row = rowOfId.value(read.integer(0), -1);
+                    if (row != current) {
+                        flush();
+                        current = row;
+                    }
+                    list << read.value(1, DLStoreColumn::Text).toString();
                 }
-                list << read.value(1, DLStoreColumn::Text).toString();
+                flush();
             }
-            flush();
         }
         if (!batch(rows) || rows.size() < batchSize)
             return true;

@@ -7,7 +7,7 @@
 #include "KRTSendJobRunner.h"
 #include "KRTSendPreview.h"
 #include "KRTSendPreviewReport.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 #include "KRTSharedNumbers.h"
 #include "KRTRepliesCommand.h"
@@ -395,10 +395,10 @@ KRTSendJobRunner::Settings runSettings(const QString& service, const Options& op
 }
 
 // Sends what is pending of the job in this process, printing "sent n of N" as messages are
-// accepted and the summary at the end. Every road into a job goes through KRTSendJobs::resume.
+// accepted and the summary at the end. Every road into a job goes through KRTSendJobSteps::resume.
 int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool worker = false)
 {
-    KRTSendJobs::ResumeOptions resumeOptions;
+    KRTSendJobSteps::ResumeOptions resumeOptions;
     resumeOptions.shared = worker;
     resumeOptions.worker = worker;
     resumeOptions.messagesPerSecond = options.rate;
@@ -408,7 +408,7 @@ int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool w
     QString refusal;
     int lookedUp = 0;
     const std::unique_ptr<KRTSendJobRunner> runner
-        = KRTSendJobs::resume(&journal, jobId, resumeOptions, &refusal, &lookedUp);
+        = KRTSendJobSteps::resume(&journal, jobId, resumeOptions, &refusal, &lookedUp);
     if (lookedUp)
         err() << sayCounted("CLI.LookedUp", lookedUp) << "\n";
     if (!runner) {
@@ -448,14 +448,14 @@ int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool w
     err().flush();
     if (worker)
         return kAllSent;
-    if (!runner->journalFailed() && KRTSendJobs::everyoneAccepted(&journal, jobId)) {
+    if (!runner->journalFailed() && KRTSendJobSteps::everyoneAccepted(&journal, jobId)) {
         alert(
             QStringLiteral("Wrenlo"),
             DLLocalizeString(QStringLiteral("KRTAbstractSMSService"), QStringLiteral("FeedbackAlert.SuccessMessage")));
         return kAllSent;
     }
     alert(say("Alert.ErrorTitle").arg(QStringLiteral("Wrenlo")),
-          KRTSendJobs::summary(&journal, jobId, 1000, runner.get()));
+          KRTSendJobSteps::summary(&journal, jobId, 1000, runner.get()));
     err() << "wrenlo-send: " << say("CLI.JobToLookAt").arg(jobId) << "\n";
     return kNotAllSent;
 }
@@ -779,7 +779,7 @@ int main(int argc, char** argv)
         }
 
         // Nothing goes out for an empty message, not even an empty note.
-        const QString emptyRefusal = KRTSendJobs::refusalForMessage(content);
+        const QString emptyRefusal = KRTSendJobSteps::refusalForMessage(content);
         if (!emptyRefusal.isEmpty()) {
             err() << "wrenlo-send: " << emptyRefusal << "\n";
             return kUsage;
@@ -821,7 +821,7 @@ int main(int argc, char** argv)
             return kNotAllSent;
         }
         // Every recipient and its merged text is in the journal before the first request.
-        KRTSendJob job = KRTSendJobs::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
+        KRTSendJob job = KRTSendJobSteps::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
                                                 runSettings(serviceIdentifier, options), options.dryRun);
         if (options.dryRun) {
             journal.setJobState(job.id, KRTSendJob::Stopped, QStringLiteral("dry run"));

@@ -4,7 +4,7 @@
 #include "KRTDefaults.h"
 #include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 #include "KRTSendPreview.h"
 #include "KRTSendPreviewPane.h"
@@ -181,7 +181,7 @@ void KRTSendOptionsController::sendTestToMe()
     request.parent = m_window->window();
     request.buttons = {QStringLiteral("OK")};
     const QString content = m_window->messageContentTextView()->string();
-    const QString refusal = KRTSendJobs::refusalForMessage(content);
+    const QString refusal = KRTSendJobSteps::refusalForMessage(content);
     if (!refusal.isEmpty()) {
         request.informativeText = refusal;
         TKAlert::run(request);
@@ -233,9 +233,9 @@ void KRTSendOptionsController::sendTestToMe()
             done.messageText = text("__PRODUCT_NAME__");
             done.parent = m_window ? m_window->window() : nullptr;
             done.buttons = {QStringLiteral("OK")};
-            done.informativeText = KRTSendJobs::everyoneAccepted(m_testJournal.get(), id)
+            done.informativeText = KRTSendJobSteps::everyoneAccepted(m_testJournal.get(), id)
                 ? text("Send.TestSent").arg(number)
-                : KRTSendJobs::summary(m_testJournal.get(), id, 3);
+                : KRTSendJobSteps::summary(m_testJournal.get(), id, 3);
             TKAlert::run(done);
         });
         if (!runner->start()) {

@@ -6,7 +6,7 @@
 #include "KRTSendOptionsController.h"
 #include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 #include "KRTSMSSegmentCounter.h"
 #include "KRTSendPreview.h"
@@ -432,7 +432,7 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
 {
     // Checked before anything is written or sent; the window stays open for a correction.
     const QString message = m_ui->MessageContentTextView->string();
-    const QString emptyRefusal = KRTSendJobs::refusalForMessage(message);
+    const QString emptyRefusal = KRTSendJobSteps::refusalForMessage(message);
     if (!emptyRefusal.isEmpty()) {
         TKAlertRequest request;
         request.style = 1;
@@ -448,7 +448,7 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         TKAlertRequest request;
         request.style = 1;
         request.messageText = text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__")));
-        request.informativeText = KRTSendJobs::refusalForService(identifier);
+        request.informativeText = KRTSendJobSteps::refusalForService(identifier);
         if (request.informativeText.isEmpty())
             request.informativeText = text(QStringLiteral("Send.UnknownService")).arg(identifier);
         request.buttons = {text(QStringLiteral("OK"))};
@@ -486,7 +486,7 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     KRTSendJobRunner::Settings settings = KRTSendJobRunner::settingsForService(identifier);
     if (m_optionsController && m_optionsController->stopAtFirstRefusalChosen())
         settings.stopAtFirstRefusal = m_optionsController->stopAtFirstRefusal();
-    const KRTSendJob job = KRTSendJobs::createJob(journal(), service.get(), identifier, message, recipients, settings);
+    const KRTSendJob job = KRTSendJobSteps::createJob(journal(), service.get(), identifier, message, recipients, settings);
     m_jobId = job.id;
     const QDateTime later = m_optionsController ? m_optionsController->sendLaterAt() : QDateTime();
     if (later.isValid()) {
@@ -537,10 +537,10 @@ void KRTSendSMSWindowController::runJob()
         return;
     // A new job and a resumed one go the same way: what was in flight when it stopped is
     // looked up before anything goes out.
-    KRTSendJobs::ResumeOptions options;
+    KRTSendJobSteps::ResumeOptions options;
     options.serviceFactory = &KRTSendSMSWindowController::serviceForIdentifier;
     QString refusal;
-    std::unique_ptr<KRTSendJobRunner> started = KRTSendJobs::resume(journal(), m_jobId, options, &refusal);
+    std::unique_ptr<KRTSendJobRunner> started = KRTSendJobSteps::resume(journal(), m_jobId, options, &refusal);
     if (!started) {
         TKAlertRequest request;
         request.style = 2;
@@ -548,7 +548,7 @@ void KRTSendSMSWindowController::runJob()
         request.informativeText = refusal;
         request.buttons = {text(QStringLiteral("OK"))};
         TKAlert::run(request);
-        m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId));
+        m_ui->sendProgressLabel->setText(KRTSendJobSteps::summary(journal(), m_jobId));
         m_ui->sendButton->setText(text(QStringLiteral("Wrenlo.resumeButton")));
         return;
     }
@@ -599,7 +599,7 @@ void KRTSendSMSWindowController::jobFinished()
         clearSelfReference();
         return;
     }
-    if (!(finished && finished->journalFailed()) && KRTSendJobs::everyoneAccepted(journal(), m_jobId)) {
+    if (!(finished && finished->journalFailed()) && KRTSendJobSteps::everyoneAccepted(journal(), m_jobId)) {
         m_ui->sendProgressLabel->clear();
         if (m_reportsSuccess) {
             TKAlertRequest request;
@@ -614,7 +614,7 @@ void KRTSendSMSWindowController::jobFinished()
         return;
     }
     // Who got it and who did not; Resume sends to those still pending.
-    m_ui->sendProgressLabel->setText(KRTSendJobs::summary(journal(), m_jobId, 8, finished.get()));
+    m_ui->sendProgressLabel->setText(KRTSendJobSteps::summary(journal(), m_jobId, 8, finished.get()));
     const bool pending
         = !journal()->recipients(m_jobId, {KRTSendRecipient::Pending, KRTSendRecipient::Uncertain}).isEmpty();
     m_ui->sendButton->setText(text(QString::fromLatin1(pending ? "Wrenlo.resumeButton" : "Wrenlo.sendButton")));

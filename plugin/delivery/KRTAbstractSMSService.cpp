@@ -9,7 +9,7 @@
 #include <DLPObjectKRF.h>
 #include <KRTPlugin.h>
 #include <KRTSendJobRunner.h>
-#include <KRTSendJobs.h>
+#include <KRTSendJobSteps.h>
 #include <KRTSendJournal.h>
 
 #include <DLBundle.h>
@@ -170,11 +170,11 @@ void KRTAbstractSMSService::sendThroughJob(const QString& identifier, const QStr
         contacts << phone->contact();
     const std::unique_ptr<KRTAbstractSMSService> merger = serviceForIdentifier(identifier);
     const KRTSendJob job
-        = KRTSendJobs::createJob(&journal, merger.get(), identifier, content, contacts, numbers, settings);
-    KRTSendJobs::ResumeOptions options;
+        = KRTSendJobSteps::createJob(&journal, merger.get(), identifier, content, contacts, numbers, settings);
+    KRTSendJobSteps::ResumeOptions options;
     options.requestTimeoutMs = requestTimeout();
     QString refusal;
-    const std::unique_ptr<KRTSendJobRunner> runner = KRTSendJobs::resume(&journal, job.id, options, &refusal);
+    const std::unique_ptr<KRTSendJobRunner> runner = KRTSendJobSteps::resume(&journal, job.id, options, &refusal);
     if (!runner) {
         showErrorAlert(refusal);
         return;
@@ -190,11 +190,11 @@ void KRTAbstractSMSService::sendThroughJob(const QString& identifier, const QStr
         loop.exec();
     const std::optional<KRTSendJob> done = journal.job(job.id);
     setAcceptedCount(done ? done->count(KRTSendRecipient::Accepted) : runner->acceptedThisRun());
-    if (!runner->journalFailed() && KRTSendJobs::everyoneAccepted(&journal, job.id)) {
+    if (!runner->journalFailed() && KRTSendJobSteps::everyoneAccepted(&journal, job.id)) {
         if (successAlert)
             showSuccessAlert();
     } else {
-        showErrorAlert(KRTSendJobs::summary(&journal, job.id, 20, runner.get()));
+        showErrorAlert(KRTSendJobSteps::summary(&journal, job.id, 20, runner.get()));
     }
 }
 
@@ -384,13 +384,8 @@ std::unique_ptr<KRTAbstractSMSService> KRTAbstractSMSService::serviceForIdentifi
 
 void KRTAbstractSMSService::showErrorAlert(const QString& detail, const QString& libraryText)
 {
-    TKAlertRequest request;
-    request.style = 2;
-    request.messageText = localized(QStringLiteral("Alert.ErrorTitle")).arg(kProductName);
-    request.informativeText = detail;
-    request.detailText = libraryText;
-    request.buttons = {localized(QStringLiteral("OK"))};
-    TKAlert::run(request);
+    TKAlert::warn(localized(QStringLiteral("Alert.ErrorTitle")).arg(kProductName), detail, nullptr, libraryText,
+                  localized(QStringLiteral("OK")));
 }
 
 bool KRTAbstractSMSService::databaseTakesNotes(const QList<GWPhone*>& numbers)
@@ -410,12 +405,8 @@ bool KRTAbstractSMSService::databaseTakesNotes(const QList<GWPhone*>& numbers)
 
 void KRTAbstractSMSService::showSuccessAlert()
 {
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = kProductName;
-    request.informativeText = localized(QStringLiteral("FeedbackAlert.SuccessMessage"));
-    request.buttons = {localized(QStringLiteral("OK"))};
-    TKAlert::run(request);
+    TKAlert::inform(kProductName, localized(QStringLiteral("FeedbackAlert.SuccessMessage")), nullptr,
+                    localized(QStringLiteral("OK")));
 }
 
 QString KRTAbstractSMSService::localized(const QString& key)

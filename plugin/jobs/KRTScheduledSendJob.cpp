@@ -3,7 +3,7 @@
 #include "KRTAbstractSMSService.h"
 #include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 
 #include <KRTCronJobLauncher.h>
@@ -106,12 +106,12 @@ bool KRTScheduledSendJob::startJob(qint64 jobId)
     auto entry = std::make_unique<Running>();
     entry->journal = std::make_unique<KRTSendJournal>(context);
     // The same road as every other resume; other senders (workers) may share the job.
-    KRTSendJobs::ResumeOptions options;
+    KRTSendJobSteps::ResumeOptions options;
     options.shared = true;
     QString refusal;
     std::unique_ptr<KRTSendJobRunner> started;
     try {
-        started = KRTSendJobs::resume(entry->journal.get(), jobId, options, &refusal);
+        started = KRTSendJobSteps::resume(entry->journal.get(), jobId, options, &refusal);
     } catch (const DLException& error) {
         refusal = error.reason();
     }

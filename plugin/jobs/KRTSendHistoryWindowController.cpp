@@ -4,7 +4,7 @@
 #include "KRTDeliveryStatus.h"
 #include "KRTQuitWhileSending.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTScheduledSendJob.h"
 #include "KRTSendJournal.h"
 #include "KRTTwilioSMSService.h"
@@ -178,7 +178,7 @@ void KRTSendHistoryWindowController::build()
     auto* splitter = new QSplitter(Qt::Vertical, m_window.get());
     m_jobs = new QTableWidget(0, 8, splitter);
     m_jobs->setHorizontalHeaderLabels(text(QStringLiteral("History.JobColumns")).split(QLatin1Char('|')));
-    m_recipients = new QTableWidget(0, 5, splitter);
+    m_recipients = new QTableWidget(0, 6, splitter);
     m_recipients->setHorizontalHeaderLabels(text(QStringLiteral("History.RecipientColumns")).split(QLatin1Char('|')));
     for (QTableWidget* table : {m_jobs, m_recipients}) {
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -291,11 +291,12 @@ void KRTSendHistoryWindowController::showRecipients()
         QString detail = !r.errorMessage.isEmpty() ? r.errorMessage
             : !r.skipReason.isEmpty()              ? r.skipReason
                                                    : r.providerMessageId;
-        if (!r.deliveryStatus.isEmpty())
-            detail = KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode) + QStringLiteral(" \u00b7 ") + detail;
+        // Delivery in a column of its own, beside the message id or the reason.
+        const QString delivery
+            = r.deliveryStatus.isEmpty() ? QString() : KRTDeliveryStatus::describe(r.deliveryStatus, r.errorCode);
         setRow(m_recipients, row,
                {r.contactName, r.number, text(QStringLiteral("History.RecipientState.") + krtStateText(r.state)),
-                detail, r.mergedText},
+                delivery, detail, r.mergedText},
                r.id);
     }
     fitColumns(m_recipients);
@@ -324,7 +325,7 @@ void KRTSendHistoryWindowController::updateButtons()
                 + job->count(KRTSendRecipient::Claimed) + job->count(KRTSendRecipient::InFlight)
             > 0;
     // A job whose sender is gone is resumable here as from the command line; a dry run never is.
-    m_resume->setEnabled(job && !isSending() && KRTSendJobs::isResumable(m_journal.get(), *job));
+    m_resume->setEnabled(job && !isSending() && KRTSendJobSteps::isResumable(m_journal.get(), *job));
     m_cancel->setEnabled(job && open);
     bool failed = false;
     if (job && !isSending())
@@ -346,7 +347,7 @@ void KRTSendHistoryWindowController::resumeSelected()
         // The same road as every other resume: recovery, look-ups, then the runner.
         QString refusal;
         std::unique_ptr<KRTSendJobRunner> started
-            = KRTSendJobs::resume(m_journal.get(), id, KRTSendJobs::ResumeOptions(), &refusal);
+            = KRTSendJobSteps::resume(m_journal.get(), id, KRTSendJobSteps::ResumeOptions(), &refusal);
         if (!started) {
             m_status->setText(refusal);
             refresh();
@@ -366,7 +367,7 @@ void KRTSendHistoryWindowController::resumeSelected()
             runner, &KRTSendJobRunner::finished, this,
             [this, runner, id] {
                 runner->deleteLater();
-                m_status->setText(KRTSendJobs::summary(m_journal.get(), id, 5, runner));
+                m_status->setText(KRTSendJobSteps::summary(m_journal.get(), id, 5, runner));
                 refresh();
             },
             Qt::QueuedConnection);
@@ -409,11 +410,11 @@ void KRTSendHistoryWindowController::sendAgainToTheFailed()
     try {
         std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service);
         if (!service) {
-            m_status->setText(KRTSendJobs::refusalForService(job->service));
+            m_status->setText(KRTSendJobSteps::refusalForService(job->service));
             return;
         }
         // Merged again for each of them; it starts as a stopped job that Resume sends.
-        const KRTSendJob again = KRTSendJobs::createJob(m_journal.get(), service.get(), job->service, job->content,
+        const KRTSendJob again = KRTSendJobSteps::createJob(m_journal.get(), service.get(), job->service, job->content,
                                                         contacts, KRTSendJobRunner::settingsForService(job->service));
         m_journal->setJobState(again.id, KRTSendJob::Stopped, QString());
         refresh();

@@ -6,11 +6,14 @@
 
 #include <QWidgetKRF.h>
 
+#include <QCollator>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <DLLocalization.h>
+
+#include <algorithm>
 
 #include <QLocale>
 
@@ -66,11 +69,20 @@ void KRTTwilioPreferencesViewController::addSendingFields()
     m_region = new QComboBox(parent);
     m_region->setObjectName(QStringLiteral("regionPopup"));
     m_region->addItem(text(QStringLiteral("Region.None")), QString());
+    // Sorted by the names shown, as people look for their country, not by its code.
+    QList<QPair<QString, QString>> regions;
     for (const QString& region : KRTPhoneNumberFormatter::supportedRegions()) {
         const QString name = regionName(region);
-        m_region->addItem(
-            name.isEmpty() || name == QLatin1String("Unknown") ? region : QStringLiteral("%1 (%2)").arg(name, region),
-            region);
+        regions.append(
+            {name.isEmpty() || name == QLatin1String("Unknown") ? region : QStringLiteral("%1 (%2)").arg(name, region),
+             region});
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(regions.begin(), regions.end(),
+                     [&collator](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; });
+    for (const auto& [title, region] : regions) {
+        m_region->addItem(title, region);
     }
     m_region->setCurrentIndex(qMax(0, m_region->findData(defaults->phoneRegion())));
     connect(m_region, &QComboBox::activated, this,

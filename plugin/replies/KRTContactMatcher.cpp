@@ -89,8 +89,8 @@ QStringList KRTContactMatcher::digitForms(const QString& e164)
         if (prefix == QLatin1String("?"))
             continue;
         const QString nsn = full.mid(length);
-        QStringList forms{full, nsn, QStringLiteral("00") + full, QStringLiteral("011") + full};
-        if (!prefix.isEmpty())
+        QStringList forms{full, nsn};
+        if (!prefix.isEmpty() && prefix + nsn != full)
             forms << prefix + nsn;
         return forms;
     }
@@ -116,12 +116,29 @@ QHash<QString, KRTContactMatcher::Match> KRTContactMatcher::match(const QStringL
 {
     QHash<QString, Match> answers;
     QHash<QString, QStringList> numbersByForm;
+    if (!m_context)
+        return answers;
+    // Numbers written with an international call prefix ("00 49 ...", "011 1 ...") are rare;
+    // their forms are asked for only when the database has any digits that begin so.
+    if (!m_knowsCallPrefixes) {
+        m_knowsCallPrefixes = true;
+        m_hasCallPrefixes = !m_context
+                                 ->executeRawSQLValues(QStringLiteral("SELECT 1 FROM dl_phone WHERE %1 >= '00' AND "
+                                                                      "%1 < '02' LIMIT 1")
+                                                           .arg(digitsExpression()))
+                                 .isEmpty();
+    }
     for (const QString& number : numbers) {
         answers.insert(number, Match());
-        for (const QString& form : digitForms(number))
+        const QStringList forms = digitForms(number);
+        for (const QString& form : forms)
             numbersByForm[form] << number;
+        if (m_hasCallPrefixes && !forms.isEmpty()) {
+            numbersByForm[QStringLiteral("00") + forms.first()] << number;
+            numbersByForm[QStringLiteral("011") + forms.first()] << number;
+        }
     }
-    if (!m_context || numbersByForm.isEmpty())
+    if (numbersByForm.isEmpty())
         return answers;
 
     QHash<QString, QList<qint64>> contactsByNumber;

@@ -27,8 +27,10 @@ public:
     QHash<QString, Match> match(const QStringList& numbers);
     Match match(const QString& number) { return match(QStringList{number}).value(number); }
 
-    // The digit strings a stored form of the number may reduce to ("15551230001",
-    // "5551230001", "0015551230001", ...).
+    // The digit strings a stored form of the number may reduce to: with the country code
+    // ("15551230001", first), the national number ("5551230001") and with the national
+    // prefix ("01711234567"). With an international call prefix ("00", "011") before the
+    // first, too, when the database has such numbers.
     static QStringList digitForms(const QString& e164);
     // The statement that finds the phones for `forms` digit strings (contact id, stored number).
     static QString phoneQuery(qsizetype forms);
@@ -40,4 +42,6 @@ private:
 
     DLPObjectContext* m_context;
     QString m_region;
+    bool m_knowsCallPrefixes = false;
+    bool m_hasCallPrefixes = false;
 };

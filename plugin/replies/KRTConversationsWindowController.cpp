@@ -12,7 +12,7 @@
 #include "KRTReplySender.h"
 #include "KRTSegmentCounterLabel.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 #include "KRWrenlo.h"
 
@@ -33,6 +33,7 @@
 #include <TKAlert.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -221,10 +222,13 @@ void KRTConversationsWindowController::build()
     m_search = new QLineEdit(left);
     m_search->setPlaceholderText(text(QStringLiteral("Search.Placeholder")));
     m_search->setClearButtonEnabled(true);
+    // The "Unknown numbers" list: messages from numbers no contact has.
+    m_unknownOnly = new QCheckBox(text(QStringLiteral("List.UnknownOnly")), left);
     m_list = new QListWidget(left);
     m_list->setWordWrap(true);
     m_list->setSpacing(3);
     leftLayout->addWidget(m_search);
+    leftLayout->addWidget(m_unknownOnly);
     leftLayout->addWidget(m_list);
 
     auto* right = new QWidget(splitter);
@@ -290,6 +294,7 @@ void KRTConversationsWindowController::build()
     layout->addWidget(splitter, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(m_unknownOnly, &QCheckBox::toggled, this, [this] { refresh(); });
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
         m_status->clear();
         showSelected();
@@ -390,6 +395,8 @@ void KRTConversationsWindowController::refresh()
         const QSignalBlocker blocker(m_list);
         m_list->clear();
         for (const KRTConversation& c : conversations) {
+            if (m_unknownOnly->isChecked() && c.contactId)
+                continue;
             const QString who = !c.contactId  ? text(QStringLiteral("List.Unknown"))
                 : names.contains(c.contactId) ? names.value(c.contactId)
                                               : text(QStringLiteral("List.Deleted"));
@@ -496,7 +503,7 @@ void KRTConversationsWindowController::sendReply()
         // The one road into a job, as every send takes it.
         QString refusal;
         std::unique_ptr<KRTSendJobRunner> started
-            = KRTSendJobs::resume(m_journal.get(), prepared.jobId, KRTSendJobs::ResumeOptions(), &refusal);
+            = KRTSendJobSteps::resume(m_journal.get(), prepared.jobId, KRTSendJobSteps::ResumeOptions(), &refusal);
         if (!started) {
             m_status->setText(refusal);
             return;
@@ -509,9 +516,9 @@ void KRTConversationsWindowController::sendReply()
             [this, runner, id] {
                 runner->deleteLater();
                 m_runner = nullptr;
-                const bool sent = KRTSendJobs::everyoneAccepted(m_journal.get(), id);
+                const bool sent = KRTSendJobSteps::everyoneAccepted(m_journal.get(), id);
                 m_status->setText(sent ? text(QStringLiteral("Reply.Sent"))
-                                       : KRTSendJobs::summary(m_journal.get(), id, 3));
+                                       : KRTSendJobSteps::summary(m_journal.get(), id, 3));
                 if (sent)
                     m_editor->setEncodedString(QString());
                 // An answer moves its conversation up.

@@ -15,6 +15,7 @@ class KRTSegmentCounterLabel;
 class KRTSendJournal;
 class KRTToxTextView;
 class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -51,6 +52,7 @@ public:
     KRTToxTextView* editor() const { return m_editor; }
     QPushButton* sendButton() const { return m_send; }
     QLineEdit* searchField() const { return m_search; }
+    QCheckBox* unknownOnlyBox() const { return m_unknownOnly; }
     QLabel* statusLabel() const { return m_status; }
     QLabel* serviceNote() const { return m_serviceNote; }
 
@@ -74,6 +76,7 @@ private:
 
     std::unique_ptr<QWidget> m_window;
     QLineEdit* m_search = nullptr;
+    QCheckBox* m_unknownOnly = nullptr;
     QListWidget* m_list = nullptr;
     QLabel* m_header = nullptr;
     QLabel* m_sharing = nullptr;

@@ -81,6 +81,8 @@ KRTInboxStore::KRTInboxStore(DLPObjectContext* context)
     : m_context(context)
 { }
 
+KRTInboxStore::~KRTInboxStore() = default;
+
 QString KRTInboxStore::sanitizedBody(const QString& body)
 {
     QString out = body;
@@ -150,8 +152,11 @@ KRTInboxStore::StoreResult KRTInboxStore::store(QList<KRTInboundMessage> message
             numbers << message.from;
         }
     }
-    KRTContactMatcher matcher(m_context, region);
-    const QHash<QString, KRTContactMatcher::Match> matches = matcher.match(numbers);
+    if (!m_matcher || m_matcherRegion != region) {
+        m_matcher = std::make_unique<KRTContactMatcher>(m_context, region);
+        m_matcherRegion = region;
+    }
+    const QHash<QString, KRTContactMatcher::Match> matches = m_matcher->match(numbers);
     bool anyMatch = false;
     for (KRTInboundMessage& message : messages) {
         const KRTContactMatcher::Match match = matches.value(message.from);

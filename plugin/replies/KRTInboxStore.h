@@ -7,9 +7,11 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class DLPObjectContext;
+class KRTContactMatcher;
 
 // A message a customer sent to one of the account's numbers, as the inbox keeps it.
 struct KRTInboundMessage
@@ -52,6 +54,7 @@ public:
     };
 
     explicit KRTInboxStore(DLPObjectContext* context);
+    ~KRTInboxStore();
     DLPObjectContext* context() const { return m_context; }
 
     // Stores the messages not yet stored, in one transaction: each with the contact its
@@ -91,5 +94,7 @@ private:
 
     DLPObjectContext* m_context;
     std::optional<KRTReplyKeywords> m_keywords;
+    std::unique_ptr<KRTContactMatcher> m_matcher; // one a fetch: it learns the database's ways once
+    QString m_matcherRegion;
     qint64 m_categoryId = 0;
 };

@@ -64,7 +64,8 @@ int KRTRepliesCommand::inbox(DLPObjectContext* context, bool unreadOnly, bool js
             err << "wrenlo-send: " << result.failure << "\n";
             status = 1;
         }
-        err << "fetched " << result.stored << " new message" << (result.stored == 1 ? "" : "s") << "\n";
+        err << DLLocalizePlural(QStringLiteral("KRTRepliesCommand"), QStringLiteral("CLI.Fetched"), result.stored)
+            << "\n";
     } else {
         err << "wrenlo-send: " << reason << "\n";
     }
@@ -140,7 +141,10 @@ qint64 KRTRepliesCommand::prepareReply(KRTSendJournal* journal, const QString& c
     if (numeric && !contactText.startsWith(QLatin1Char('+'))) {
         contact = qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), id));
         if (!contact) {
-            err << "wrenlo-send: there is no contact with the id " << contactText << "\n";
+            err << "wrenlo-send: "
+                << DLLocalizeString(QStringLiteral("KRTRepliesCommand"), QStringLiteral("CLI.NoContact"))
+                       .arg(contactText)
+                << "\n";
             *exitCode = 2;
             return 0;
         }
@@ -179,8 +183,13 @@ void KRTRepliesCommand::fetchWhenDue(DLPObjectContext* context)
         if (!result.failure.isEmpty())
             err << "wrenlo-send: " << result.failure << "\n";
         else if (result.stored)
-            err << "fetched " << result.stored << " new message" << (result.stored == 1 ? "" : "s") << "\n";
+            err << DLLocalizePlural(QStringLiteral("KRTRepliesCommand"), QStringLiteral("CLI.Fetched"), result.stored)
+                << "\n";
     } catch (const DLException& error) {
-        TKTerminalStream(stderr) << "wrenlo-send: the replies could not be stored: " << error.reason() << "\n";
+        TKTerminalStream(stderr) << "wrenlo-send: "
+                                 << DLLocalizeString(QStringLiteral("KRTRepliesCommand"),
+                                                     QStringLiteral("CLI.RepliesNotStored"))
+                                        .arg(error.reason())
+                                 << "\n";
     }
 }

@@ -6,7 +6,7 @@
 #include "KRTOptOutList.h"
 #include "KRTRecipientChecks.h"
 #include "KRTSendJobRunner.h"
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 #include "KRTSendJournal.h"
 #include "KRWrenlo.h"
 
@@ -43,7 +43,7 @@ KRTReplySender::Prepared KRTReplySender::prepare(KRTSendJournal* journal, GWCont
 {
     Prepared prepared;
     const QString who = contact ? contact->name() : number;
-    prepared.refusal = KRTSendJobs::refusalForMessage(content);
+    prepared.refusal = KRTSendJobSteps::refusalForMessage(content);
     if (!prepared.refusal.isEmpty())
         return prepared;
     if (number.isEmpty()) {
@@ -54,7 +54,7 @@ KRTReplySender::Prepared KRTReplySender::prepare(KRTSendJournal* journal, GWCont
     const QString serviceIdentifier = defaults->selectedService();
     std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(serviceIdentifier);
     if (!service) {
-        prepared.refusal = KRTSendJobs::refusalForService(serviceIdentifier);
+        prepared.refusal = KRTSendJobSteps::refusalForService(serviceIdentifier);
         return prepared;
     }
     DLPObjectContext* context = journal->context();

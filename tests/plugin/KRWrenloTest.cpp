@@ -244,8 +244,9 @@ TEST_F(KRWrenloTest, BatchedMobileNumbersOnTheDemoDatabaseInAFewQueries)
         SCOPED_TRACE(same->name().toStdString());
         ASSERT_EQ(phones[i] == nullptr, expected == nullptr);
         without += expected ? 0 : 1;
-        if (expected)
+        if (expected) {
             EXPECT_EQ(phones[i]->primaryKeyValue(), expected->primaryKeyValue());
+        }
     }
     EXPECT_GT(without, 0); // the demo data has contacts without phones and with other labels
     EXPECT_LT(without, everyone.size());

@@ -69,6 +69,8 @@ SizedDelete sanitizerSizedDelete()
 
 } // namespace
 
+// Only the sized form is replaced; the unsized one stays AddressSanitizer's own.
+#pragma GCC diagnostic ignored "-Wsized-deallocation"
 void operator delete(void* pointer, std::size_t size) noexcept
 {
     if (calledFromWebEngine(__builtin_return_address(0))) {

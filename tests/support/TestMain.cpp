@@ -11,6 +11,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The version check of a signed-in plug-in goes to a closed loopback port, also when the
     // test program runs by itself.
+    // Tests read English texts and C-locale numbers, also from the programs they start,
+    // whatever the machine speaks.
+    qputenv("LANGUAGE", "en");
+    qputenv("LC_ALL", "C.UTF-8");
     if (qEnvironmentVariableIsEmpty("WRENLO_UPDATE_URL"))
         qputenv("WRENLO_UPDATE_URL", "http://127.0.0.1:9");
     QTemporaryDir home;

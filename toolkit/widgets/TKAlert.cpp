@@ -38,9 +38,9 @@ TKAlert::Answerer& currentAnswerer()
 QMessageBox::Icon iconForStyle(int style)
 {
     switch (style) {
-    case 0:
+    case TKAlertStyleWarning:
         return QMessageBox::Warning;
-    case 2:
+    case TKAlertStyleCritical:
         return QMessageBox::Critical;
     default:
         return QMessageBox::Information;
@@ -59,10 +59,10 @@ bool isLong(const QString& text)
 }
 
 // A long informative text (a version's change list) scrolls in a text view of a fixed part of
-// the screen, so the box stays within the screen and its buttons in sight.
+// the screen, so the box stays within the screen and its buttons in sight. The view takes the
+// informative label's place once the box has built its grid (setting texts rebuilds it).
 void showScrolling(QMessageBox& box, const QString& text)
 {
-    box.setInformativeText(QStringLiteral(" ")); // the label's place in the box's grid
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
     const int index = grid && label ? grid->indexOf(label) : -1;
@@ -92,10 +92,8 @@ int runMessageBox(const TKAlertRequest& request)
     box.setWindowTitle(TKAlert::windowTitle());
     box.setIcon(iconForStyle(request.style));
     box.setText(request.messageText);
-    if (isLong(request.informativeText))
-        showScrolling(box, request.informativeText);
-    else
-        box.setInformativeText(request.informativeText);
+    const bool scrolls = isLong(request.informativeText);
+    box.setInformativeText(scrolls ? QStringLiteral(" ") : request.informativeText);
     box.setDetailedText(request.detailText);
     box.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
 
@@ -150,6 +148,8 @@ int runMessageBox(const TKAlertRequest& request)
     // Alerts show names, replies and documents from outside: never as rich text.
     for (QLabel* label : box.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
+    if (scrolls)
+        showScrolling(box, request.informativeText);
     box.exec();
     const int index = buttons.indexOf(box.clickedButton());
     return TKAlert::FirstButtonReturn + (index < 0 ? (buttons.size() > 1 ? 1 : 0) : index);
@@ -201,4 +201,40 @@ TKAlert::Answerer TKAlert::standardErrorAnswerer()
         err.flush();
         return FirstButtonReturn;
     };
+}
+
+void TKAlert::inform(const QString& messageText, const QString& informativeText, QWidget* parent, const QString& button)
+{
+    TKAlertRequest request;
+    request.style = TKAlertStyleInformational;
+    request.messageText = messageText;
+    request.informativeText = informativeText;
+    request.buttons = {button.isEmpty() ? QStringLiteral("OK") : button};
+    request.parent = parent;
+    run(request);
+}
+
+void TKAlert::warn(const QString& messageText, const QString& informativeText, QWidget* parent,
+                   const QString& detailText, const QString& button)
+{
+    TKAlertRequest request;
+    request.style = TKAlertStyleCritical;
+    request.messageText = messageText;
+    request.informativeText = informativeText;
+    request.buttons = {button.isEmpty() ? QStringLiteral("OK") : button};
+    request.parent = parent;
+    request.detailText = detailText;
+    run(request);
+}
+
+int TKAlert::ask(const QString& messageText, const QString& informativeText, const QStringList& buttons,
+                 QWidget* parent, TKAlertStyle style)
+{
+    TKAlertRequest request;
+    request.style = style;
+    request.messageText = messageText;
+    request.informativeText = informativeText;
+    request.buttons = buttons;
+    request.parent = parent;
+    return run(request) - FirstButtonReturn;
 }

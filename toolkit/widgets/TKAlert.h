@@ -7,11 +7,14 @@
 
 class QWidget;
 
+// The icon an alert shows.
+enum TKAlertStyle { TKAlertStyleWarning = 0, TKAlertStyleInformational = 1, TKAlertStyleCritical = 2 };
+
 // What an alert shows; the answer is TKAlert::FirstButtonReturn + the index of the pressed button.
 struct TKAlertRequest
 {
-    int style = 1;       // 0 warning, 1 informational, 2 critical
-    QString messageText; // the bold first line
+    int style = TKAlertStyleInformational; // a TKAlertStyle
+    QString messageText;                   // the bold first line
     QString informativeText;
     QStringList buttons;       // titles, first = default (Return); empty -> one "OK"
     QWidget* parent = nullptr; // window-modal on it when given, else application-modal
@@ -28,6 +31,17 @@ class TKAlert
 public:
     static constexpr int FirstButtonReturn = 1000; // 1000 + index of the pressed button
     static int run(const TKAlertRequest& request); // blocks until answered
+
+    // The common alerts, blocking until answered. An empty button title is "OK".
+    // Something to know, with one button.
+    static void inform(const QString& messageText, const QString& informativeText, QWidget* parent = nullptr,
+                       const QString& button = {});
+    // Something went wrong (critical), with one button and, when given, the technical detail.
+    static void warn(const QString& messageText, const QString& informativeText, QWidget* parent = nullptr,
+                     const QString& detailText = {}, const QString& button = {});
+    // A question; answers the index of the button pressed (0: the first, the default).
+    static int ask(const QString& messageText, const QString& informativeText, const QStringList& buttons,
+                   QWidget* parent = nullptr, TKAlertStyle style = TKAlertStyleWarning);
     using Answerer = std::function<int(const TKAlertRequest&)>;
     static void setAnswerer(Answerer answerer); // tests and the command line; empty: QMessageBox
 

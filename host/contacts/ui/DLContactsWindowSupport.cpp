@@ -47,7 +47,7 @@ QList<DLContactsWindowSupport*>& supports()
 
 void alert(QWidget* parent, const QString& message, const QString& detail)
 {
-    TKAlert::run({2, message, detail, {}, parent, {}});
+    TKAlert::warn(message, detail, parent);
 }
 
 DLContactsWindowSupport* supportFor(const QVariantMap& argument)
@@ -338,13 +338,10 @@ void DLContactsWindowSupport::undoImport()
     try {
         for (const DLContactImporter::ImportInfo& info : DLContactImporter::imports(*m_window->objectContext()))
             if (!info.undone) {
-                const int answer = TKAlert::run({0,
-                                                 text("Contacts.UndoImportQuestion").arg(info.source),
-                                                 text("Contacts.UndoImportDetail").arg(info.added).arg(info.updated),
-                                                 {text("Contacts.UndoImport"), text("Cancel")},
-                                                 m_window->window(),
-                                                 {}});
-                if (answer != TKAlert::FirstButtonReturn)
+                const int answer = TKAlert::ask(text("Contacts.UndoImportQuestion").arg(info.source),
+                                                text("Contacts.UndoImportDetail").arg(info.added).arg(info.updated),
+                                                {text("Contacts.UndoImport"), text("Cancel")}, m_window->window());
+                if (answer != 0)
                     return;
                 DLContactImporter::undo(*m_window->objectContext(), info.id);
                 break;

@@ -54,7 +54,7 @@ void DLTrashedContactsDialog::reload()
             item->setData(Qt::UserRole, row.value(0).toLongLong());
         }
     } catch (const DLException& e) {
-        TKAlert::run({2, text("Trash.Title"), e.reason(), {}, this, {}});
+        TKAlert::warn(text("Trash.Title"), e.reason(), this);
     }
 }
 
@@ -77,7 +77,7 @@ QList<qint64> DLTrashedContactsDialog::restoreSelected()
     try {
         setTrashed(*m_context, ids, false);
     } catch (const DLException& e) {
-        TKAlert::run({2, text("Trash.Title"), e.reason(), {}, this, {}});
+        TKAlert::warn(text("Trash.Title"), e.reason(), this);
         return {};
     }
     reload();

@@ -20,5 +20,7 @@
     <message><source>CLI.DryRun</source><translation>dry run, nothing sent; the merged texts are in send job %1</translation></message>
     <message numerus="yes"><source>CLI.StartsAt</source><translation><numerusform>job %1 with %n recipient starts at %2 (wrenlo-send cancel %1 stops it)</numerusform><numerusform>job %1 with %n recipients starts at %2 (wrenlo-send cancel %1 stops it)</numerusform></translation></message>
     <message numerus="yes"><source>CLI.ToWorkers</source><translation><numerusform>job %1 with %n recipient is left to the workers</numerusform><numerusform>job %1 with %n recipients is left to the workers</numerusform></translation></message>
+    <message numerus="yes"><source>CLI.Fetched</source><translation><numerusform>fetched %n new message</numerusform><numerusform>fetched %n new messages</numerusform></translation></message>
+    <message><source>CLI.RepliesNotStored</source><translation>the replies could not be stored: %1</translation></message>
 </context>
 </TS>

@@ -96,6 +96,18 @@
         <source>Help.NotWritten</source>
         <translation>The help page could not be prepared for the browser (%1).</translation>
     </message>
+    <message>
+        <source>QuietHours.From</source>
+        <translation>Quiet hours from</translation>
+    </message>
+    <message>
+        <source>QuietHours.To</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>QuietHours.Note</source>
+        <translation>Nobody is texted in these hours: in the recipient’s time zone where the number tells it, else in yours. A send waits for them to end.</translation>
+    </message>
 </context>
 <context>
     <name>localizable</name>
@@ -134,18 +146,6 @@
     <message>
         <source>HelpLink.Generic</source>
         <translation>Plugins ▸ Wrenlo ▸ Wrenlo Help explains every service step by step.</translation>
-    </message>
-    <message>
-        <source>QuietHours.From</source>
-        <translation>Quiet hours from</translation>
-    </message>
-    <message>
-        <source>QuietHours.To</source>
-        <translation>to</translation>
-    </message>
-    <message>
-        <source>QuietHours.Note</source>
-        <translation>Nobody is texted in these hours: in the recipient’s time zone where the number tells it, else in yours. A send waits for them to end.</translation>
     </message>
 </context>
 </TS>

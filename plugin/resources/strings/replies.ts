@@ -183,5 +183,9 @@
         <source>Inbox.NotStored</source>
         <translation>The replies could not be stored: %1</translation>
     </message>
+    <message>
+        <source>List.UnknownOnly</source>
+        <translation>Unknown numbers only</translation>
+    </message>
 </context>
 </TS>

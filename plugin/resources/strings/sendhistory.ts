@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>History.RecipientColumns</source>
-        <translation>Recipient|Number|State|Message id or reason|Message</translation>
+        <translation>Recipient|Number|State|Delivery|Message id or reason|Message</translation>
     </message>
     <message>
         <source>History.Refresh</source>

@@ -164,7 +164,8 @@ TEST(KRTPluginVersionTest, Comparison)
         {"1.2b3", "1.2", false, false},    {"1.9", "1.10", true, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(KRTPlugin::versionString(QString::fromLatin1(c.a), QString::fromLatin1(c.b), c.orEqual), c.higher)
+        EXPECT_EQ(KRTPlugin::versionStringIsHigherThan(QString::fromLatin1(c.a), QString::fromLatin1(c.b), c.orEqual),
+                  c.higher)
             << c.a << (c.orEqual ? " >= " : " > ") << c.b;
     }
     // An absent version: never higher than a present one; a missing minimum counts as met.

@@ -139,7 +139,11 @@ TEST_F(ReportBridgeTest, TheBridgeExistsOnlyOnTheReportsOwnPages)
         });
     });
     const QString remote = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
-    js(QStringLiteral("location.href = '%1'").arg(remote));
+    js(QStringLiteral("var a = document.createElement('a'); a.id = 'remote'; a.href = '%1'; a.textContent = 'remote';"
+                      " a.style.display = 'block'; document.body.insertBefore(a, document.body.firstChild); 1")
+           .arg(remote));
+    openedURLs.clear();
+    ASSERT_TRUE(userClick(QStringLiteral("#remote")));
     ASSERT_TRUE(waitUntil([&] { return !openedURLs.isEmpty(); }));
     EXPECT_EQ(openedURLs, QStringList{remote}); // in the browser, not here
     js(QStringLiteral("var f = document.createElement('iframe'); f.src = '%1'; document.body.appendChild(f); 1")
@@ -149,9 +153,8 @@ TEST_F(ReportBridgeTest, TheBridgeExistsOnlyOnTheReportsOwnPages)
     EXPECT_EQ(server.hasPendingConnections() || connections > 0, false); // nor in a frame
     EXPECT_EQ(controller->page()->url().toString(), QStringLiteral("krwreport://r/index"));
 
-    const int before = loads;
-    controller->page()->load(QUrl("about:blank"));
-    ASSERT_TRUE(waitUntil([&] { return loads > before && controller->page()->url().toString() == "about:blank"; }));
+    // A page the view shows in the report's place (a refused one) gets nothing of it either.
+    ASSERT_TRUE(go(QStringLiteral("krwreport://r/nowhere")));
     EXPECT_EQ(js("typeof reportView + typeof defaults").toString(), QStringLiteral("undefinedundefined"));
 }
 

@@ -134,11 +134,11 @@ TEST_F(ReportViewTest, MailAndObjectLinksLeaveThePageAndTheHistoryAlone)
     ASSERT_TRUE(go(page));
     const QStringList history = historyTexts();
 
-    js(QStringLiteral("document.getElementById('mail').click()"));
+    ASSERT_TRUE(userClick(QStringLiteral("#mail")));
     ASSERT_TRUE(waitUntil([&] { return !openedURLs.isEmpty(); }));
     EXPECT_EQ(openedURLs, QStringList{"mailto:ann@example.com"});
 
-    js(QStringLiteral("document.getElementById('obj').click()"));
+    ASSERT_TRUE(userClick(QStringLiteral("#obj")));
     ASSERT_TRUE(waitUntil([&] { return mainWindow()->selectedContacts() == QList<GWContact*>{contact}; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(controller->page()->url().toString(), page);
@@ -161,7 +161,7 @@ TEST_F(ReportViewTest, InSlideOverModeAnObjectLinkOpensTheContactOverTheDetail)
     controller->setShowObjectMode(2);
     ASSERT_TRUE(go(QStringLiteral("krwreport://r/index?id=%1").arg(contact->primaryKeyValue().toLongLong())));
 
-    js(QStringLiteral("document.getElementById('obj').click()"));
+    ASSERT_TRUE(userClick(QStringLiteral("#obj")));
     DLMWDualListContactContentView* content = mainWindow()->contentView();
     ASSERT_TRUE(waitUntil([&] { return content->slideoverObject() == contact; }));
     EXPECT_TRUE(content->currentSlideover()->isVisible());

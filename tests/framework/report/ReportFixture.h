@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QWebEngineView>
 
@@ -167,6 +168,26 @@ protected:
     bool jsUntil(const QString& script, int timeoutMs = 10000)
     {
         return waitUntil([&] { return js(script).toBool(); }, timeoutMs);
+    }
+
+    // Clicks the first element matching `selector` as a person does: a mouse click on the
+    // view at the element's centre (a script's click() is not the user's).
+    bool userClick(const QString& selector)
+    {
+        const QString find = QStringLiteral("document.querySelector(\"%1\")").arg(selector);
+        if (!jsUntil(QStringLiteral("!!") + find))
+            return false;
+        const QVariantList centre
+            = js(QStringLiteral("(function (e) { e.scrollIntoView(); var r = e.getBoundingClientRect();"
+                                " return [r.left + r.width / 2, r.top + r.height / 2]; })(%1)")
+                     .arg(find))
+                  .toList();
+        if (centre.size() != 2)
+            return false;
+        QWidget* target = view->focusProxy() ? view->focusProxy() : view.get();
+        QTest::mouseClick(target, Qt::LeftButton, {},
+                          QPoint(qRound(centre[0].toDouble()), qRound(centre[1].toDouble())));
+        return true;
     }
 
     QString bodyText() { return js(QStringLiteral("document.body ? document.body.innerText : ''")).toString(); }

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QMenu>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -134,6 +135,25 @@ TEST(DLHostSessionTest, AUserAloneSignsInToTheDemoDatabase)
               DLPObjectContext::defaultDemoDatabasePath());
     host.quit();
     qunsetenv("XDG_DATA_HOME");
+}
+
+// The sign-in window offers the SQLite file signed in to last, as long as it is there.
+TEST(DLHostSessionTest, TheSignInWindowOffersTheLastSQLiteFile)
+{
+    QTemporaryDir dir;
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
+    {
+        DLHostApplication host;
+        host.start();
+        ASSERT_NE(host.signIn(database, "admin"), nullptr);
+        host.quit();
+    }
+    DLHostApplication again;
+    again.start();
+    EXPECT_EQ(again.loginController()->databaseKind(), DLLoginController::SQLiteFile);
+    EXPECT_EQ(QFileInfo(again.loginController()->database()).absoluteFilePath(),
+              QFileInfo(database).absoluteFilePath());
+    again.quit();
 }
 
 TEST(DLHostSessionTest, QuitClosesTheDatabaseAndEndsTheProgram)

@@ -1,6 +1,7 @@
 #include "DLException.h"
 #include "DLMergeEngine.h"
 #include "DLMergeGlobals.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -372,13 +373,15 @@ TEST_F(MergeEngineTest, DeferredValuesAreMadeAtTheirFirstUseOncePerMerge)
 
 TEST_F(MergeEngineTest, GlobalsReadTheClockWhenFirstAskedAndKeepThatMoment)
 {
+    wrenlo::test::ManualClock clock;
+    DLSetRightNowClock(clock.function());
     DLMergeGlobals globals;
-    QThread::msleep(5);
-    const QDateTime afterMade = DLRightNow();
+    clock.advance(5000);
     const QDateTime first = globals.rightNow();
-    EXPECT_GE(first, afterMade);
-    QThread::msleep(5);
+    EXPECT_EQ(first, clock.now()); // read when asked, not when made
+    clock.advance(5000);
     EXPECT_EQ(globals.rightNow(), first);
+    DLSetRightNowClock({});
 }
 
 TEST_F(MergeEngineTest, PlainObjectsAnswerTheirPropertiesAndGlobalsServeReports)

@@ -195,6 +195,11 @@ TEST(TranslationsTest, EveryEnglishKeyIsTranslatedInEveryLanguageWithItsPlacehol
                 const auto have = placeholders(entry.texts);
                 if (want != have)
                     problems << name + QStringLiteral(" keeps [%1] of [%2]").arg(joined(have), joined(want));
+                // Column titles come as one text split at "|": as many columns in every language.
+                for (const QString& text : entry.texts) {
+                    if (text.count(QLatin1Char('|')) != source.texts.value(0).count(QLatin1Char('|')))
+                        problems << name + QStringLiteral(" has another number of \"|\"-separated parts");
+                }
             }
             for (const auto& [id, entry] : translated.entries) {
                 if (!english.entries.count(id))

@@ -622,8 +622,9 @@ TEST_F(SendSMSWindowTest, ASharedNumberIsTextedOnceUnlessEachContactIsChosen)
         auto* shared = window->window()->findChild<QLabel*>(QStringLiteral("previewSharedNumbers"));
         ASSERT_NE(shared, nullptr);
         EXPECT_EQ(shared->isHidden(), eachContact);
-        if (!eachContact)
+        if (!eachContact) {
             EXPECT_TRUE(shared->text().startsWith(QStringLiteral("Bob shares"))) << qPrintable(shared->text());
+        }
         window->sendButton()->click();
         waitForSend(window);
         QStringList texts;

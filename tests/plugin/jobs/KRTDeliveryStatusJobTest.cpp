@@ -6,7 +6,7 @@
 #include <KRTDeliveryStatusJob.h>
 #include <KRTScheduledSendJob.h>
 #include <KRTSendJobRunner.h>
-#include <KRTSendJobs.h>
+#include <KRTSendJobSteps.h>
 #include <KRTSendJournal.h>
 #include <KRTTwilioSMSService.h>
 
@@ -62,8 +62,8 @@ protected:
         QList<GWContact*> contacts;
         for (GWPhone* phone : phones)
             contacts << phone->contact();
-        const KRTSendJob job = KRTSendJobs::createJob(&journal, &service, "twilio", "Hi", contacts,
-                                                      KRTSendJobRunner::settingsForService("twilio"));
+        const KRTSendJob job = KRTSendJobSteps::createJob(&journal, &service, "twilio", "Hi", contacts,
+                                                          KRTSendJobRunner::settingsForService("twilio"));
         ASSERT_TRUE(KRTScheduledSendJob::startJob(job.id));
         QTRY_COMPARE(journal.job(job.id)->state, KRTSendJob::Finished);
     }

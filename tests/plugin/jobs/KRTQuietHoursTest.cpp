@@ -3,7 +3,7 @@
 #include <KRTDefaults.h>
 #include <KRTQuietHours.h>
 #include <KRTSendJobRunner.h>
-#include <KRTSendJobs.h>
+#include <KRTSendJobSteps.h>
 #include <KRTSendJournal.h>
 #include <KRTTwilioSMSService.h>
 
@@ -89,7 +89,7 @@ TEST_P(QuietHoursSendTest, ARecipientInQuietHoursWaitsAndTheOthersAreTexted)
 
     KRTSendJournal journal(context.get());
     KRTTwilioSMSService service;
-    const KRTSendJob job = KRTSendJobs::createJob(&journal, &service, "twilio", "Hi",
+    const KRTSendJob job = KRTSendJobSteps::createJob(&journal, &service, "twilio", "Hi",
                                                   {phones[0]->contact(), phones[1]->contact(), phones[2]->contact()},
                                                   KRTSendJobRunner::settingsForService("twilio"));
     KRTSendJobRunner runner(&journal, KRTAbstractSMSService::serviceForIdentifier("twilio"), job.id,

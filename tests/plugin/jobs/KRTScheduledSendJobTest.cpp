@@ -4,7 +4,7 @@
 #include <KRTCronManualTimerSource.h>
 #include <KRTScheduledSendJob.h>
 #include <KRTSendJobRunner.h>
-#include <KRTSendJobs.h>
+#include <KRTSendJobSteps.h>
 #include <KRTSendJournal.h>
 #include <KRTTwilioSMSService.h>
 
@@ -32,9 +32,9 @@ TEST_F(KRTScheduledSendJobTest, AJobForLaterStartsWhenTheClockPassesItsTime)
 
     KRTSendJournal journal(context.get());
     KRTTwilioSMSService service;
-    const KRTSendJob job
-        = KRTSendJobs::createJob(&journal, &service, "twilio", "Later", {phones[0]->contact(), phones[1]->contact()},
-                                 KRTSendJobRunner::settingsForService("twilio"));
+    const KRTSendJob job = KRTSendJobSteps::createJob(&journal, &service, "twilio", "Later",
+                                                      {phones[0]->contact(), phones[1]->contact()},
+                                                      KRTSendJobRunner::settingsForService("twilio"));
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(3600);
     journal.setJobStartAt(job.id, start);
     journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));

@@ -239,12 +239,63 @@ TEST_F(SendHistoryTest, DeliveryStatusComesFromTheButtonAndFromTheBackground)
     QTRY_VERIFY_WITH_TIMEOUT(!history->isAskingDeliveryStatus(), 30000);
     EXPECT_TRUE(history->deliveryButton()->isEnabled());
     EXPECT_EQ(history->statusLabel()->text(), "Delivery status of 1 message brought up to date.");
-    EXPECT_TRUE(column(history->recipientsTable(), 3).first().startsWith(QString::fromUtf8("Sent \u00b7 SM")));
+    EXPECT_EQ(column(history->recipientsTable(), 3).first(), QStringLiteral("Sent"));
+    EXPECT_TRUE(column(history->recipientsTable(), 4).first().startsWith(QStringLiteral("SM")));
 
     useManualClock();
     launcher.registerJobWithClass<KRTDeliveryStatusJob>();
     tick(KRTDeliveryStatusJob::initialExecutionDelay() + 1);
-    EXPECT_TRUE(column(history->recipientsTable(), 3).first().startsWith(QString::fromUtf8("Delivered \u00b7 SM")))
-        << column(history->recipientsTable(), 3).first().toStdString();
+    EXPECT_EQ(column(history->recipientsTable(), 3).first(), QStringLiteral("Delivered"));
     EXPECT_TRUE(ann->notes().first()->plainTextRepresentation().startsWith("Hi Ann\n\nDelivery: Delivered, "));
+}
+
+// A job's recipients counted by where their message is; Send Again to the Failed makes a new
+// job of the refused, failed and undelivered (never of those who opted out) and sends it; Escape
+// closes the window.
+TEST_F(SendHistoryTest, CountsPerJobAndSendAgainToTheFailed)
+{
+    QList<GWContact*> people;
+    for (const char* name : {"Ann", "Bob", "Cy", "Dee", "Eve", "Flo"})
+        people << makeContact(QString::fromLatin1(name), {QStringLiteral("mobile")});
+    KRTSendJournal journal(context.get());
+    const qint64 id = job(journal, people);
+    journal.setJobState(id, KRTSendJob::Finished, QString());
+    const struct
+    {
+        int position;
+        const char* sql;
+    } rows[] = {
+        {0, "state = 'accepted', delivery_status = 'delivered'"},
+        {1, "state = 'accepted', delivery_status = 'undelivered', error_code = '30003'"},
+        {2, "state = 'accepted', delivery_status = 'failed', error_code = '30006'"},
+        {3, "state = 'rejected', error_code = '21610', error_message = 'unsubscribed'"},
+        {4, "state = 'rejected', error_code = '21211', error_message = 'The To number is not valid.'"},
+        {5, "state = 'accepted', delivery_status = 'sent'"},
+    };
+    for (const auto& r : rows)
+        context->executeRawSQL(QStringLiteral("UPDATE dl_send_recipient SET %1 WHERE job_id = ? AND position = ?")
+                                   .arg(QLatin1String(r.sql)),
+                               {id, r.position});
+
+    QPointer<KRTSendHistoryWindowController> history = KRTSendHistoryWindowController::showHistory();
+    history->selectJob(id);
+    EXPECT_EQ(
+        history->countsLabel()->text(),
+        QString::fromUtf8("0 queued \u00b7 1 sent \u00b7 1 delivered \u00b7 1 failed \u00b7 1 undelivered \u00b7 1 "
+                          "refused \u00b7 1 opted out"));
+    ASSERT_TRUE(history->sendAgainButton()->isEnabled());
+    history->sendAgainButton()->click();
+    ASSERT_FALSE(alerts.isEmpty());
+    EXPECT_TRUE(alerts.last().informativeText.contains(QStringLiteral("3 recipients")));
+    QTRY_VERIFY_WITH_TIMEOUT(!history->isSending(), 30000);
+    const QList<KRTSendJob> jobs = journal.jobs(10);
+    ASSERT_EQ(jobs.size(), 2);
+    QStringList again;
+    for (const KRTSendRecipient& r : journal.recipients(jobs.first().id))
+        again << r.contactName;
+    EXPECT_EQ(again, (QStringList{"Bob", "Cy", "Eve"}));
+    EXPECT_EQ(gateway.requestCount(), 3);
+
+    QTest::keyClick(history->window(), Qt::Key_Escape);
+    EXPECT_FALSE(history->window()->isVisible());
 }

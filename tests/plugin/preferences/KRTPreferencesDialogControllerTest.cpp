@@ -247,6 +247,7 @@ TEST_F(PreferencesDialogTest, QuietHoursAreEditedOnTheServicePanel)
     KRTPreferencesDialogController* dialog = openDialog();
     KRTSMSPreferencesViewController* service = panel<KRTSMSPreferencesViewController>(dialog);
     ASSERT_NE(service->quietHoursBox(), nullptr);
+    EXPECT_EQ(service->quietHoursBox()->text(), QStringLiteral("Quiet hours from"));
     EXPECT_FALSE(service->quietHoursBox()->isChecked());
     service->quietHoursBox()->setChecked(true);
     service->quietStartEdit()->setTime(QTime(21, 30));

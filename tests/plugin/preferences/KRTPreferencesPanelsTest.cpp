@@ -70,6 +70,11 @@ TEST_F(ServicePanelTest, SubPanelsAreFilledOnceFromTheStoredValues)
     EXPECT_EQ(twilio->fromNumberTextField()->text(), "");
     EXPECT_EQ(twilio->secretTextField()->echoMode(), QLineEdit::Password);
     QTest::keyClicks(twilio->sidTextField(), "-typed");
+    // Countries are listed by name (Germany before Switzerland), after the entry for none.
+    QComboBox* regions = twilio->regionPopup();
+    EXPECT_TRUE(regions->itemData(0).toString().isEmpty());
+    EXPECT_LT(regions->findData("DE"), regions->findData("CH"));
+    EXPECT_LT(regions->findData("AT"), regions->findData("BE")); // Austria, Belgium
     // The region and the price per segment are stored as they are chosen.
     twilio->regionPopup()->setCurrentIndex(twilio->regionPopup()->findData("CH"));
     emit twilio->regionPopup()->activated(twilio->regionPopup()->currentIndex());

@@ -216,8 +216,9 @@ TEST_F(KRTSendPreviewTest, SendWindowOpensCentredOverTheDatabaseWindowAndStaysOn
         const QRect shown = window->window()->frameGeometry();
         EXPECT_TRUE(room.contains(shown))
             << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
-        if (c.centred)
+        if (c.centred) {
             EXPECT_LE((shown.center() - database->frameGeometry().center()).manhattanLength(), 2);
+        }
         // Growing for the preview keeps it whole on the screen too.
         window->previewController()->setPreviewShown(true);
         EXPECT_TRUE(room.contains(window->window()->frameGeometry()));

@@ -5,6 +5,7 @@
 #include <KRTSendHistoryWindowController.h>
 #include <KRTToxTextView.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +92,9 @@ TEST_P(KRTConversationsWindowTest, ShowsTheThreadsReadsThemPerUserAndAnswersThro
     window->searchField()->setText("who is");
     EXPECT_EQ(rows(), (QStringList{"● Unknown number"}));
     window->searchField()->clear();
+    window->unknownOnlyBox()->setChecked(true);
+    EXPECT_EQ(rows(), (QStringList{"● Unknown number"}));
+    window->unknownOnlyBox()->setChecked(false);
 
     // The contact's detail shows the same thread.
     KRTContactMessagesView tab;

@@ -244,3 +244,21 @@ TEST_P(KRTInboxTest, AnUnknownNumberAttachedToAContactGivesItTheNotes)
     EXPECT_EQ(count("SELECT COUNT(*) FROM dl_note WHERE contact_id = ?", {idOf(cid)}), 2);
     EXPECT_EQ(store.messagesOfContact(idOf(cid)).size(), 2);
 }
+
+TEST_P(KRTInboxTest, AfterItsContactIsDeletedANumberIsUnknownAgainAndItsEarlierMessagesStay)
+{
+    GWContact* ann = contact("Ann", "+1 202 555 0101");
+    const qint64 annId = idOf(ann);
+    receive("+12025550101", "before", 300);
+    fetch();
+    context->deleteObject(ann, false);
+    context->saveChanges();
+    receive("+12025550101", "after", 100);
+    EXPECT_EQ(fetch().matched, 0);
+    KRTInboxStore store(context.get());
+    const QList<KRTInboundMessage> thread = store.messagesFrom("+12025550101");
+    ASSERT_EQ(thread.size(), 2);
+    EXPECT_EQ(thread[0].contactId, annId);
+    EXPECT_EQ(thread[1].contactId, 0);
+    EXPECT_EQ(store.conversations("alex").value(0).contactId, 0);
+}

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QPlainTextEdit>
 #include <QMessageBox>
@@ -68,6 +69,44 @@ TEST(TKAlert, AnswererSeesTheRequestAndItsAnswerIsReturned)
     EXPECT_EQ(seen[0].style, 2);
     EXPECT_EQ(seen[0].messageText, QStringLiteral("Sending failed"));
     EXPECT_EQ(seen[0].buttons, request.buttons);
+}
+
+// The helpers build the requests people used to write by hand: style, one "OK" unless named,
+// the detail, and ask() answering the index of the button.
+TEST(TKAlert, InformWarnAndAskBuildTheirRequests)
+{
+    AnswererReset reset;
+    QList<TKAlertRequest> seen;
+    TKAlert::setAnswerer([&](const TKAlertRequest& r) {
+        seen << r;
+        return TKAlert::FirstButtonReturn + int(r.buttons.size()) - 1; // the last button
+    });
+    TKAlert::inform(QStringLiteral("Wrenlo"), QStringLiteral("Sent."));
+    TKAlert::inform(QStringLiteral("Wrenlo"), QStringLiteral("Sent."), nullptr, QStringLiteral("Close"));
+    TKAlert::warn(QStringLiteral("Wrenlo \u2013 Error"), QStringLiteral("Refused."), nullptr,
+                  QStringLiteral("HTTP 400"));
+    EXPECT_EQ(TKAlert::ask(QStringLiteral("Wrenlo"), QStringLiteral("Stop?"),
+                           {QStringLiteral("Stop"), QStringLiteral("Keep Sending")}),
+              1);
+    struct Expected
+    {
+        int style;
+        QStringList buttons;
+        QString detail;
+    };
+    const QList<Expected> expected = {
+        {TKAlertStyleInformational, {QStringLiteral("OK")}, {}},
+        {TKAlertStyleInformational, {QStringLiteral("Close")}, {}},
+        {TKAlertStyleCritical, {QStringLiteral("OK")}, QStringLiteral("HTTP 400")},
+        {TKAlertStyleWarning, {QStringLiteral("Stop"), QStringLiteral("Keep Sending")}, {}},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (qsizetype i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].style, expected[i].style);
+        EXPECT_EQ(seen[i].buttons, expected[i].buttons);
+        EXPECT_EQ(seen[i].detailText, expected[i].detail);
+    }
 }
 
 TEST(TKAlert, MessageBoxAnswersByButtonIndex)
@@ -183,6 +222,12 @@ TEST(TKAlert, TextsFromOutsideAreShownAsTheyAreAndLongOnesScrollWithinTheScreen)
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(text->toPlainText(), request.informativeText);
             EXPECT_TRUE(text->isReadOnly());
+            // In the box's layout, between the message and the buttons.
+            EXPECT_GE(box->layout()->indexOf(text), 0);
+            const QRect textInBox(text->mapTo(box, QPoint(0, 0)), text->size());
+            EXPECT_TRUE(box->rect().contains(textInBox));
+            for (QAbstractButton* button : box->buttons())
+                EXPECT_FALSE(textInBox.intersects(QRect(button->mapTo(box, QPoint(0, 0)), button->size())));
             for (QAbstractButton* button : box->buttons()) {
                 const QRect inBox(button->mapTo(box, QPoint(0, 0)), button->size());
                 EXPECT_TRUE(box->rect().contains(inBox)) << button->text().toStdString();

@@ -19,6 +19,8 @@
     <message><source>CLI.NothingSent</source><translation>es wurde nichts gesendet (--yes sendet an die Kontakte mit Mobilnummer)</translation></message>
     <message><source>CLI.DryRun</source><translation>Probelauf, nichts gesendet; die zusammengeführten Texte stehen im Sendeauftrag %1</translation></message>
     <message numerus="yes"><source>CLI.StartsAt</source><translation><numerusform>Auftrag %1 an %n Empfänger beginnt um %2 (wrenlo-send cancel %1 hält ihn an)</numerusform><numerusform>Auftrag %1 an %n Empfänger beginnt um %2 (wrenlo-send cancel %1 hält ihn an)</numerusform></translation></message>
-    <message numerus="yes"><source>CLI.ToWorkers</source><translation><numerusform>Auftrag %1 an %n Empfänger ist den Sende-Workern überlassen</numerusform><numerusform>Auftrag %1 an %n Empfänger ist den Sende-Workern überlassen</numerusform></translation></message>
+    <message numerus="yes"><source>CLI.ToWorkers</source><translation><numerusform>Auftrag %1 an %n Empfänger ist den Sendeprozessen überlassen</numerusform><numerusform>Auftrag %1 an %n Empfänger ist den Sendeprozessen überlassen</numerusform></translation></message>
+    <message numerus="yes"><source>CLI.Fetched</source><translation><numerusform>%n neue Nachricht abgerufen</numerusform><numerusform>%n neue Nachrichten abgerufen</numerusform></translation></message>
+    <message><source>CLI.RepliesNotStored</source><translation>die Antworten konnten nicht gespeichert werden: %1</translation></message>
 </context>
 </TS>

@@ -27,6 +27,9 @@
     <message><source>Help.NoBrowser</source><translation>Es konnte kein Webbrowser für die Hilfeseite gestartet werden. Sie können die Seite selbst öffnen; sie liegt hier:
 %1</translation></message>
     <message><source>Help.NotWritten</source><translation>Die Hilfeseite konnte nicht für den Browser vorbereitet werden (%1).</translation></message>
+    <message><source>QuietHours.From</source><translation>Ruhezeit von</translation></message>
+    <message><source>QuietHours.To</source><translation>bis</translation></message>
+    <message><source>QuietHours.Note</source><translation>In dieser Zeit wird niemand benachrichtigt: in der Zeitzone des Empfängers, wenn die Nummer sie verrät, sonst in Ihrer. Ein Versand wartet, bis sie endet.</translation></message>
 </context>
 <context>
     <name>localizable</name>
@@ -39,8 +42,5 @@
     <message><source>pullDown.MergeKeys</source><translation>Seriendruckfeld einfügen</translation></message>
     <message><source>Help.Generic</source><translation>Wählen Sie einen Versanddienst, um zu sehen, wie er eingerichtet wird.</translation></message>
     <message><source>HelpLink.Generic</source><translation>Plugins ▸ Wrenlo ▸ Wrenlo-Hilfe erklärt jeden Dienst Schritt für Schritt.</translation></message>
-    <message><source>QuietHours.From</source><translation>Ruhezeit von</translation></message>
-    <message><source>QuietHours.To</source><translation>bis</translation></message>
-    <message><source>QuietHours.Note</source><translation>In dieser Zeit wird niemand benachrichtigt: in der Zeitzone des Empfängers, wenn die Nummer sie verrät, sonst in Ihrer. Ein Versand wartet, bis sie endet.</translation></message>
 </context>
 </TS>

@@ -48,5 +48,6 @@
     <message><source>Reply.Sending</source><translation>Wird gesendet…</translation></message>
     <message><source>Reply.Sent</source><translation>Gesendet.</translation></message>
     <message><source>Inbox.NotStored</source><translation>Die Antworten konnten nicht gespeichert werden: %1</translation></message>
+    <message><source>List.UnknownOnly</source><translation>Nur unbekannte Nummern</translation></message>
 </context>
 </TS>

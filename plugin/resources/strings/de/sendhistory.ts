@@ -3,10 +3,10 @@
 <TS version="2.1" language="de">
 <context>
     <name>Localizable</name>
-    <message><source>Menu.SendHistory</source><translation>Sendeverlauf …</translation></message>
+    <message><source>Menu.SendHistory</source><translation>Sendeverlauf…</translation></message>
     <message><source>History.Title</source><translation>Wrenlo – Sendeverlauf</translation></message>
     <message><source>History.JobColumns</source><translation>Auftrag|Erstellt|Beginn|Von|Dienst|Status|Gesendet|Notiz</translation></message>
-    <message><source>History.RecipientColumns</source><translation>Empfänger|Nummer|Status|Nachrichten-ID oder Grund|Nachricht</translation></message>
+    <message><source>History.RecipientColumns</source><translation>Empfänger|Nummer|Status|Zustellung|Nachrichten-ID oder Grund|Nachricht</translation></message>
     <message><source>History.Refresh</source><translation>Aktualisieren</translation></message>
     <message><source>History.Cancel</source><translation>Auftrag abbrechen</translation></message>
     <message><source>History.Resume</source><translation>Fortsetzen</translation></message>
@@ -24,7 +24,7 @@
     <message><source>History.CancelledReason</source><translation>Der Versand wurde abgebrochen, bevor diese Nachricht hinausging.</translation></message>
     <message><source>History.State.waiting</source><translation>wartet auf den Start</translation></message>
     <message><source>History.CancelledBeforeStart</source><translation>vor dem Start abgebrochen</translation></message>
-    <message><source>History.DeliveryAsking</source><translation>Twilio wird nach der Zustellung der Nachrichten gefragt …</translation></message>
+    <message><source>History.DeliveryAsking</source><translation>Twilio wird nach der Zustellung der Nachrichten gefragt…</translation></message>
     <message><source>History.RecipientState.looking_up</source><translation>wird nachgeschlagen</translation></message>
     <message><source>Journal.SenderStopped</source><translation>Der Sender hielt an, während diese Nachricht unterwegs war.</translation></message>
     <message><source>Job.NoSuchJob</source><translation>Es gibt keinen Sendeauftrag %1.</translation></message>

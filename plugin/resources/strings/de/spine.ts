@@ -4,8 +4,8 @@
 <context>
     <name>Localizable</name>
     <message><source>__PRODUCT_NAME__</source><translation>Wrenlo</translation></message>
-    <message><source>Menu.SendSMS</source><translation>SMS senden …</translation></message>
-    <message><source>Menu.Preferences</source><translation>Einstellungen …</translation></message>
+    <message><source>Menu.SendSMS</source><translation>SMS senden…</translation></message>
+    <message><source>Menu.Preferences</source><translation>Einstellungen…</translation></message>
     <message><source>Menu.Help</source><translation>Wrenlo-Hilfe</translation></message>
     <message><source>About.MenuTitle</source><translation>Über %1</translation></message>
     <message><source>Help.url</source><translation>Help.de.html</translation></message>

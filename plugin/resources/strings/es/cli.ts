@@ -20,5 +20,7 @@
     <message><source>CLI.DryRun</source><translation>prueba, no se ha enviado nada; los textos combinados están en el trabajo de envío %1</translation></message>
     <message numerus="yes"><source>CLI.StartsAt</source><translation><numerusform>el trabajo %1 para %n destinatario empieza el %2 (wrenlo-send cancel %1 lo detiene)</numerusform><numerusform>el trabajo %1 para %n destinatarios empieza el %2 (wrenlo-send cancel %1 lo detiene)</numerusform></translation></message>
     <message numerus="yes"><source>CLI.ToWorkers</source><translation><numerusform>el trabajo %1 para %n destinatario queda para los procesos de envío</numerusform><numerusform>el trabajo %1 para %n destinatarios queda para los procesos de envío</numerusform></translation></message>
+    <message numerus="yes"><source>CLI.Fetched</source><translation><numerusform>%n mensaje nuevo obtenido</numerusform><numerusform>%n mensajes nuevos obtenidos</numerusform></translation></message>
+    <message><source>CLI.RepliesNotStored</source><translation>no se han podido guardar las respuestas: %1</translation></message>
 </context>
 </TS>

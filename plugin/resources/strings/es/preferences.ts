@@ -27,6 +27,9 @@
     <message><source>Help.NoBrowser</source><translation>No se ha podido abrir ningún navegador web para mostrar la página de ayuda. Puede abrirla usted mismo; está aquí:
 %1</translation></message>
     <message><source>Help.NotWritten</source><translation>No se ha podido preparar la página de ayuda para el navegador (%1).</translation></message>
+    <message><source>QuietHours.From</source><translation>Horas de silencio de</translation></message>
+    <message><source>QuietHours.To</source><translation>a</translation></message>
+    <message><source>QuietHours.Note</source><translation>En estas horas no se envía a nadie: en la zona horaria del destinatario cuando el número la indica, si no en la suya. Un envío espera a que terminen.</translation></message>
 </context>
 <context>
     <name>localizable</name>
@@ -39,8 +42,5 @@
     <message><source>pullDown.MergeKeys</source><translation>Insertar campo combinado</translation></message>
     <message><source>Help.Generic</source><translation>Elija un servicio de envío para ver cómo se configura.</translation></message>
     <message><source>HelpLink.Generic</source><translation>Complementos ▸ Wrenlo ▸ Ayuda de Wrenlo explica cada servicio paso a paso.</translation></message>
-    <message><source>QuietHours.From</source><translation>Horas de silencio de</translation></message>
-    <message><source>QuietHours.To</source><translation>a</translation></message>
-    <message><source>QuietHours.Note</source><translation>En estas horas no se envía a nadie: en la zona horaria del destinatario cuando el número la indica, si no en la suya. Un envío espera a que terminen.</translation></message>
 </context>
 </TS>

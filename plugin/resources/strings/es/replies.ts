@@ -48,5 +48,6 @@
     <message><source>Reply.Sending</source><translation>Enviando…</translation></message>
     <message><source>Reply.Sent</source><translation>Enviado.</translation></message>
     <message><source>Inbox.NotStored</source><translation>No se han podido guardar las respuestas: %1</translation></message>
+    <message><source>List.UnknownOnly</source><translation>Solo números desconocidos</translation></message>
 </context>
 </TS>

@@ -6,7 +6,7 @@
     <message><source>Menu.SendHistory</source><translation>Historial de envíos…</translation></message>
     <message><source>History.Title</source><translation>Wrenlo – Historial de envíos</translation></message>
     <message><source>History.JobColumns</source><translation>Trabajo|Creado|Inicio|Por|Servicio|Estado|Enviados|Nota</translation></message>
-    <message><source>History.RecipientColumns</source><translation>Destinatario|Número|Estado|ID del mensaje o motivo|Mensaje</translation></message>
+    <message><source>History.RecipientColumns</source><translation>Destinatario|Número|Estado|Entrega|ID del mensaje o motivo|Mensaje</translation></message>
     <message><source>History.Refresh</source><translation>Actualizar</translation></message>
     <message><source>History.Cancel</source><translation>Cancelar trabajo</translation></message>
     <message><source>History.Resume</source><translation>Reanudar</translation></message>

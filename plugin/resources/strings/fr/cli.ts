@@ -20,5 +20,7 @@
     <message><source>CLI.DryRun</source><translation>essai à blanc, rien n’a été envoyé ; les textes fusionnés sont dans la tâche d’envoi %1</translation></message>
     <message numerus="yes"><source>CLI.StartsAt</source><translation><numerusform>la tâche %1 pour %n destinataire commence le %2 (wrenlo-send cancel %1 l’arrête)</numerusform><numerusform>la tâche %1 pour %n destinataires commence le %2 (wrenlo-send cancel %1 l’arrête)</numerusform></translation></message>
     <message numerus="yes"><source>CLI.ToWorkers</source><translation><numerusform>la tâche %1 pour %n destinataire est confiée aux processus d’envoi</numerusform><numerusform>la tâche %1 pour %n destinataires est confiée aux processus d’envoi</numerusform></translation></message>
+    <message numerus="yes"><source>CLI.Fetched</source><translation><numerusform>%n nouveau message récupéré</numerusform><numerusform>%n nouveaux messages récupérés</numerusform></translation></message>
+    <message><source>CLI.RepliesNotStored</source><translation>les réponses n’ont pas pu être enregistrées : %1</translation></message>
 </context>
 </TS>

@@ -27,6 +27,9 @@
     <message><source>Help.NoBrowser</source><translation>Aucun navigateur web n’a pu être lancé pour afficher la page d’aide. Vous pouvez l’ouvrir vous-même ; elle se trouve ici :
 %1</translation></message>
     <message><source>Help.NotWritten</source><translation>La page d’aide n’a pas pu être préparée pour le navigateur (%1).</translation></message>
+    <message><source>QuietHours.From</source><translation>Heures de silence de</translation></message>
+    <message><source>QuietHours.To</source><translation>à</translation></message>
+    <message><source>QuietHours.Note</source><translation>Personne n’est contacté pendant ces heures : dans le fuseau du destinataire quand le numéro l’indique, sinon dans le vôtre. Un envoi attend qu’elles se terminent.</translation></message>
 </context>
 <context>
     <name>localizable</name>
@@ -39,8 +42,5 @@
     <message><source>pullDown.MergeKeys</source><translation>Insérer un champ de fusion</translation></message>
     <message><source>Help.Generic</source><translation>Choisissez un service d’envoi pour voir comment le configurer.</translation></message>
     <message><source>HelpLink.Generic</source><translation>Modules ▸ Wrenlo ▸ Aide de Wrenlo explique chaque service pas à pas.</translation></message>
-    <message><source>QuietHours.From</source><translation>Heures de silence de</translation></message>
-    <message><source>QuietHours.To</source><translation>à</translation></message>
-    <message><source>QuietHours.Note</source><translation>Personne n’est contacté pendant ces heures : dans le fuseau du destinataire quand le numéro l’indique, sinon dans le vôtre. Un envoi attend qu’elles se terminent.</translation></message>
 </context>
 </TS>

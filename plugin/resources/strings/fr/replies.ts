@@ -48,5 +48,6 @@
     <message><source>Reply.Sending</source><translation>Envoi…</translation></message>
     <message><source>Reply.Sent</source><translation>Envoyé.</translation></message>
     <message><source>Inbox.NotStored</source><translation>Les réponses n’ont pas pu être enregistrées : %1</translation></message>
+    <message><source>List.UnknownOnly</source><translation>Numéros inconnus seulement</translation></message>
 </context>
 </TS>

@@ -6,7 +6,7 @@
     <message><source>Menu.SendHistory</source><translation>Historique des envois…</translation></message>
     <message><source>History.Title</source><translation>Wrenlo – Historique des envois</translation></message>
     <message><source>History.JobColumns</source><translation>Tâche|Créée|Début|Par|Service|État|Envoyés|Note</translation></message>
-    <message><source>History.RecipientColumns</source><translation>Destinataire|Numéro|État|Identifiant du message ou motif|Message</translation></message>
+    <message><source>History.RecipientColumns</source><translation>Destinataire|Numéro|État|Remise|Identifiant du message ou motif|Message</translation></message>
     <message><source>History.Refresh</source><translation>Actualiser</translation></message>
     <message><source>History.Cancel</source><translation>Annuler la tâche</translation></message>
     <message><source>History.Resume</source><translation>Reprendre</translation></message>

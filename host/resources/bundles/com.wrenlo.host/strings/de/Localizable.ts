@@ -12,7 +12,7 @@
     <message><source>Report.Back</source><translation>Zurück</translation></message>
     <message><source>Report.Forward</source><translation>Vorwärts</translation></message>
     <message><source>Report.Reload</source><translation>Neu laden</translation></message>
-    <message><source>Report.Print</source><translation>Drucken …</translation></message>
+    <message><source>Report.Print</source><translation>Drucken…</translation></message>
     <message><source>Report.OpenInBrowser</source><translation>Im Browser öffnen</translation></message>
     <message><source>Report.Report</source><translation>Bericht:</translation></message>
     <message><source>Login.Title</source><translation>Wrenlo — Anmelden</translation></message>
@@ -21,7 +21,7 @@
     <message><source>Login.DemoDatabase</source><translation>Demo-Datenbank</translation></message>
     <message><source>Login.SQLiteFile</source><translation>SQLite-Datei</translation></message>
     <message><source>Login.SQLitePlaceholder</source><translation>Pfad einer SQLite-Datenbankdatei</translation></message>
-    <message><source>Login.Browse</source><translation>Durchsuchen …</translation></message>
+    <message><source>Login.Browse</source><translation>Durchsuchen…</translation></message>
     <message><source>Login.ChooseFile</source><translation>SQLite-Datenbank wählen</translation></message>
     <message><source>Login.PostgreSQL</source><translation>PostgreSQL-Server</translation></message>
     <message><source>Login.Password</source><translation>Passwort (falls der Server eines verlangt)</translation></message>
@@ -60,7 +60,7 @@
     <message><source>Menu.Plugins</source><translation>Plugins</translation></message>
     <message><source>Menu.NoPlugins</source><translation>Keine Plug-ins geladen</translation></message>
     <message><source>Menu.NoActions</source><translation>Keine Aktionen für Kontakte</translation></message>
-    <message><source>Menu.HostPreferences</source><translation>Einstellungen …</translation></message>
+    <message><source>Menu.HostPreferences</source><translation>Einstellungen…</translation></message>
     <message><source>Preferences.Title</source><translation>Einstellungen</translation></message>
     <message><source>Preferences.Language</source><translation>Sprache:</translation></message>
     <message><source>Preferences.SystemLanguage</source><translation>Systemsprache (%1)</translation></message>

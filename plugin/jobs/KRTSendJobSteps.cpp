@@ -1,4 +1,4 @@
-#include "KRTSendJobs.h"
+#include "KRTSendJobSteps.h"
 
 #include "KRTAbstractSMSService.h"
 #include "KRTRecipientChecks.h"
@@ -18,17 +18,17 @@
 #include <thread>
 #include <vector>
 
-QString KRTSendJobs::text(const QString& key)
+QString KRTSendJobSteps::text(const QString& key)
 {
     return DLLocalizeString(QStringLiteral("KRTSendSMSWindowController"), key);
 }
 
-QString KRTSendJobs::refusalForMessage(const QString& content)
+QString KRTSendJobSteps::refusalForMessage(const QString& content)
 {
     return content.trimmed().isEmpty() ? text(QStringLiteral("Send.EmptyMessage")) : QString();
 }
 
-QString KRTSendJobs::refusalForService(const QString& serviceIdentifier)
+QString KRTSendJobSteps::refusalForService(const QString& serviceIdentifier)
 {
     if (KRTAbstractSMSService::serviceForIdentifier(serviceIdentifier))
         return {};
@@ -94,7 +94,7 @@ private:
 
 } // namespace
 
-KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
+KRTSendJob KRTSendJobSteps::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
                                   const QString& serviceIdentifier, const QString& content,
                                   const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings,
                                   bool dryRun)
@@ -103,7 +103,7 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
                      KRWrenlo::mobilePhonesForContacts(contacts), settings, dryRun);
 }
 
-KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
+KRTSendJob KRTSendJobSteps::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
                                   const QString& serviceIdentifier, const QString& content,
                                   const QList<GWContact*>& contacts, const QList<GWPhone*>& phones,
                                   const KRTSendJobRunner::Settings& settings, bool dryRun)
@@ -161,12 +161,12 @@ KRTSendJob KRTSendJobs::createJob(KRTSendJournal* journal, KRTAbstractSMSService
     return journal->createJob(job, texted.size(), recipientAt);
 }
 
-bool KRTSendJobs::isDryRun(const KRTSendJob& job)
+bool KRTSendJobSteps::isDryRun(const KRTSendJob& job)
 {
     return job.settings.value(QStringLiteral("dryRun")).toBool();
 }
 
-bool KRTSendJobs::isResumable(KRTSendJournal* journal, const KRTSendJob& job)
+bool KRTSendJobSteps::isResumable(KRTSendJournal* journal, const KRTSendJob& job)
 {
     if (isDryRun(job)
         || job.count(KRTSendRecipient::Pending) + job.count(KRTSendRecipient::Uncertain)
@@ -181,7 +181,7 @@ bool KRTSendJobs::isResumable(KRTSendJournal* journal, const KRTSendJob& job)
     return job.runner == QLatin1String(KRTSendJob::Local) && !job.startAt.isValid() && !journal->hasLiveHolders(job.id);
 }
 
-std::unique_ptr<KRTSendJobRunner> KRTSendJobs::resume(KRTSendJournal* journal, qint64 jobId,
+std::unique_ptr<KRTSendJobRunner> KRTSendJobSteps::resume(KRTSendJournal* journal, qint64 jobId,
                                                       const ResumeOptions& options, QString* refusal, int* lookedUp)
 {
     if (lookedUp)
@@ -240,13 +240,13 @@ std::unique_ptr<KRTSendJobRunner> KRTSendJobs::resume(KRTSendJournal* journal, q
     return runner;
 }
 
-bool KRTSendJobs::everyoneAccepted(KRTSendJournal* journal, qint64 jobId)
+bool KRTSendJobSteps::everyoneAccepted(KRTSendJournal* journal, qint64 jobId)
 {
     const std::optional<KRTSendJob> job = journal->job(jobId);
     return job && job->count(KRTSendRecipient::Accepted) == job->total;
 }
 
-QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines, const KRTSendJobRunner* runner)
+QString KRTSendJobSteps::summary(KRTSendJournal* journal, qint64 jobId, int maxLines, const KRTSendJobRunner* runner)
 {
     const std::optional<KRTSendJob> job = journal->job(jobId);
     if (!job)
@@ -270,7 +270,7 @@ QString KRTSendJobs::summary(KRTSendJournal* journal, qint64 jobId, int maxLines
     int shown = 0;
     for (const KRTSendRecipient& r : others) {
         if (shown++ == maxLines) {
-            lines << DLLocalizePlural(QStringLiteral("KRTSendJobs"), QStringLiteral("Send.SummaryMore"),
+            lines << DLLocalizePlural(QStringLiteral("KRTSendJobSteps"), QStringLiteral("Send.SummaryMore"),
                                       int(others.size() - maxLines));
             break;
         }

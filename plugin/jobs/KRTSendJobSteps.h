@@ -16,7 +16,7 @@ class KRTAbstractSMSService;
 
 // What the Send SMS window and wrenlo-send share around a send job: the checks before the
 // first request, the job with its merged texts, the notes and the summary.
-class KRTSendJobs
+class KRTSendJobSteps
 {
 public:
     // A user text when the message cannot be sent at all (empty or only white space), else empty.

@@ -403,6 +403,8 @@ int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool w
     resumeOptions.worker = worker;
     resumeOptions.messagesPerSecond = options.rate;
     resumeOptions.concurrency = options.concurrency;
+    // Nothing here holds the context's objects while the job runs.
+    resumeOptions.releaseObjects = true;
     QString refusal;
     int lookedUp = 0;
     const std::unique_ptr<KRTSendJobRunner> runner
@@ -828,6 +830,10 @@ int main(int argc, char** argv)
             err() << "wrenlo-send: " << say("CLI.DryRun").arg(job.id) << "\n";
             return kAllSent;
         }
+        // The contacts and phones are in the journal now: a long send does not keep them.
+        contacts.clear();
+        recipients.reset();
+        context->releaseObjects();
         if (options.startAt.isValid()) {
             journal.setJobStartAt(job.id, options.startAt);
             journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));

@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kOutcomesPerRelease = 256;
+
 int intSetting(const QVariantMap& values, const char* key, int fallback)
 {
     bool ok = false;
@@ -352,6 +354,11 @@ QList<qint64> KRTSendJobRunner::flush(const QList<qint64>& starting)
             ++finals;
         if (o.state == KRTSendRecipient::Accepted)
             ++m_acceptedThisRun;
+    }
+    m_recordedSinceRelease += int(outcomes.size());
+    if (m_settings.releaseObjects && m_recordedSinceRelease >= kOutcomesPerRelease) {
+        m_recordedSinceRelease = 0;
+        m_journal->context()->releaseObjects();
     }
     if (finals) {
         m_handled += finals;

@@ -42,6 +42,10 @@ public:
         // A refused recipient stops the rest of the send (else it is recorded and the send goes on).
         bool stopAtFirstRefusal = false;
         int lookUpGraceMs = -1; // -1: lookUpGraceMs(requestTimeoutMs)
+        // Lets go of the context's objects (the notes written, their contacts) every few hundred
+        // outcomes, so a long send keeps only what it uses. Only where nothing else holds
+        // objects of the context while the job runs (wrenlo-send).
+        bool releaseObjects = false;
     };
 
     // The service and message settings a job runs with: stored per service, then `overrides`.
@@ -144,6 +148,7 @@ private:
     int m_acceptedThisRun = 0;
     bool m_journalFailed = false;
     int m_unrecorded = 0; // accepted or uncertain outcomes the journal did not take
+    int m_recordedSinceRelease = 0;
     QString m_stopReason;
     QElapsedTimer m_clock;
     qint64 m_nextSlotMs = 0;

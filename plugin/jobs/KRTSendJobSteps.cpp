@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -40,7 +41,7 @@ constexpr size_t kNumbersPerWorker = 256;
 constexpr int kMaxWorkers = 8;
 
 // Checks numbers on other threads while the caller's thread goes on (host objects stay on
-// it); finish() checks what is left on the caller's thread and waits for the others.
+// it); at() answers one number, checking on the caller's thread what no other has taken.
 class NumberChecks
 {
 public:
@@ -48,12 +49,15 @@ public:
         : m_checks(checks)
         , m_stored(std::move(stored))
         , m_numbers(m_stored.size())
+        , m_done(std::make_unique<std::atomic<bool>[]>(m_stored.size()))
     {
         if (m_stored.size() < kNumbersPerWorker)
             return;
         const int count = qBound(1, QThread::idealThreadCount() - 1, kMaxWorkers);
         for (int i = 0; i < count && size_t(i) * kNumbersPerWorker < m_stored.size(); ++i)
-            m_workers.emplace_back([this] { work(); });
+            m_workers.emplace_back([this] {
+                while (checkNext()) { }
+            });
     }
     ~NumberChecks()
     {
@@ -61,25 +65,29 @@ public:
         for (std::thread& worker : m_workers)
             worker.join();
     }
-    const std::vector<KRTPhoneNumber>& finish()
+    const KRTPhoneNumber& at(size_t i)
     {
-        work();
-        for (std::thread& worker : m_workers)
-            worker.join();
-        m_workers.clear();
-        return m_numbers;
+        while (!m_done[i].load(std::memory_order_acquire))
+            if (!checkNext())
+                std::this_thread::yield();
+        return m_numbers[i];
     }
 
 private:
-    void work()
+    bool checkNext()
     {
-        for (size_t i = m_next++; i < m_stored.size(); i = m_next++)
-            m_numbers[i] = m_checks.check(m_stored[i]);
+        const size_t i = m_next++;
+        if (i >= m_stored.size())
+            return false;
+        m_numbers[i] = m_checks.check(m_stored[i]);
+        m_done[i].store(true, std::memory_order_release);
+        return true;
     }
 
     const KRTRecipientChecks& m_checks;
     const std::vector<QString> m_stored;
     std::vector<KRTPhoneNumber> m_numbers;
+    std::unique_ptr<std::atomic<bool>[]> m_done;
     std::atomic<size_t> m_next{0};
     std::vector<std::thread> m_workers;
 };
@@ -110,11 +118,10 @@ KRTSendJob KRTSendJobSteps::createJob(KRTSendJournal* journal, KRTAbstractSMSSer
         stored.push_back(phones[i]->phoneNumber());
     }
     // Understanding a number takes libphonenumber longer than a merge: the numbers are
-    // checked on other threads while this one merges.
+    // checked on other threads while this one merges. Each recipient is written as it is
+    // merged, so no list of every merged text is held.
     NumberChecks numberChecks(checks, stored);
-    QList<KRTSendRecipient> recipients;
-    recipients.reserve(texted.size());
-    for (qsizetype i = 0; i < texted.size(); ++i) {
+    auto recipientAt = [&](qint64 i) {
         GWContact* contact = texted[i];
         KRTSendRecipient r;
         r.contactId = contact->primaryKeyValue().toLongLong();
@@ -127,23 +134,18 @@ KRTSendJob KRTSendJobSteps::createJob(KRTSendJournal* journal, KRTAbstractSMSSer
             r.state = KRTSendRecipient::Skipped;
             // The journal keeps what the service could have taken, not the whole runaway text.
             r.mergedText.truncate(KRTAbstractSMSService::maximumMessageLength(serviceIdentifier));
+            return r;
         }
-        recipients << r;
-    }
-    const std::vector<KRTPhoneNumber>& numbers = numberChecks.finish();
-    for (qsizetype i = 0; i < recipients.size(); ++i) {
         // The number as the service takes it (E.164 for Twilio); one that cannot be understood
         // or that opted out is skipped before anything goes out, never guessed.
-        KRTSendRecipient& r = recipients[i];
-        if (!r.skipReason.isEmpty())
-            continue;
-        const KRTPhoneNumber& to = numbers[size_t(i)];
+        const KRTPhoneNumber& to = numberChecks.at(size_t(i));
         r.skipReason = to.reason();
         if (r.skipReason.isEmpty())
             r.numberSent = to.number;
         else
             r.state = KRTSendRecipient::Skipped;
-    }
+        return r;
+    };
     KRTSendJob job;
     DLPObjectContext* context = journal->context();
     if (GWUser* user = context->user())
@@ -156,7 +158,7 @@ KRTSendJob KRTSendJobSteps::createJob(KRTSendJournal* journal, KRTAbstractSMSSer
         job.state = KRTSendJob::Stopped;
         job.stopReason = QStringLiteral("dry run");
     }
-    return journal->createJob(job, recipients);
+    return journal->createJob(job, texted.size(), recipientAt);
 }
 
 bool KRTSendJobSteps::isDryRun(const KRTSendJob& job)
@@ -225,6 +227,7 @@ std::unique_ptr<KRTSendJobRunner> KRTSendJobSteps::resume(KRTSendJournal* journa
     if (options.requestTimeoutMs)
         settings.requestTimeoutMs = *options.requestTimeoutMs;
     settings.worker = options.worker;
+    settings.releaseObjects = options.releaseObjects;
     if (options.worker)
         settings.claimBatch = qMax(1, settings.concurrency * 4);
     auto runner = std::make_unique<KRTSendJobRunner>(journal, std::move(service), jobId, settings);
@@ -259,8 +262,7 @@ QString KRTSendJobSteps::summary(KRTSendJournal* journal, qint64 jobId, int maxL
         lines << text(QStringLiteral("Send.SummaryPending")).arg(pending);
         if (journal->hasLiveHolders(jobId))
             lines << text(QStringLiteral("Send.BeingSent")).arg(jobId);
-        if (job->state == KRTSendJob::Stopped && !job->stopReason.isEmpty()
-            && !(runner && runner->journalFailed()))
+        if (job->state == KRTSendJob::Stopped && !job->stopReason.isEmpty() && !(runner && runner->journalFailed()))
             lines << text(QStringLiteral("Send.Stopped")).arg(job->stopReason);
     }
     const QList<KRTSendRecipient> others = journal->recipients(

@@ -48,6 +48,7 @@ public:
         std::optional<int> concurrency;
         std::optional<int> requestTimeoutMs;
         ServiceFactory serviceFactory; // empty: KRTAbstractSMSService::serviceForIdentifier
+        bool releaseObjects = false;   // see KRTSendJobRunner::Settings
     };
     // The one way a job goes on, for every road: what a sender that is gone left is
     // recovered, the uncertain are looked up (each claimed first), the job is marked

@@ -111,9 +111,14 @@ void KRTSendJournal::setNoteMaker(NoteMaker maker)
 
 KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipient>& recipients)
 {
+    return createJob(job, recipients.size(), [&recipients](qint64 i) { return recipients.at(i); });
+}
+
+KRTSendJob KRTSendJournal::createJob(KRTSendJob job, qint64 count, const RecipientMaker& recipientAt)
+{
     if (!job.createdAt.isValid())
         job.createdAt = QDateTime::currentDateTimeUtc();
-    job.total = recipients.size();
+    job.total = count;
     const QString settings
         = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(job.settings)).toJson(QJsonDocument::Compact));
     m_context->saveChanges([&] {
@@ -121,21 +126,21 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipien
             QStringLiteral("INSERT INTO dl_send_job (created_by, created_at, start_at, service, content, state, "
                            "runner, total, settings) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
             {text(job.createdBy), millis(job.createdAt), millis(job.startAt), job.service, job.content,
-             krtStateText(job.state),
-             job.runner, job.total, settings});
+             krtStateText(job.state), job.runner, job.total, settings});
         if (rows.isEmpty())
             throw DLStoreError(QStringLiteral("no key came back for a new send job"));
         job.id = rows.first().value(QStringLiteral("id")).toLongLong();
-        int position = 0;
-        for (const KRTSendRecipient& r : recipients) {
+        for (qint64 position = 0; position < count; ++position) {
+            const KRTSendRecipient r = recipientAt(position);
             m_context->executeRawSQL(
                 QStringLiteral("INSERT INTO dl_send_recipient (job_id, position, contact_id, contact_name, number, "
                                "number_sent, merged_text, state, skip_reason, finished_at) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {job.id, position++, r.contactId ? QVariant(r.contactId) : QVariant(QMetaType(QMetaType::LongLong)),
-                 text(r.contactName), text(r.number), text(r.numberSent), r.mergedText, krtStateText(r.state), text(r.skipReason),
+                {job.id, int(position), r.contactId ? QVariant(r.contactId) : QVariant(QMetaType(QMetaType::LongLong)),
+                 text(r.contactName), text(r.number), text(r.numberSent), r.mergedText, krtStateText(r.state),
+                 text(r.skipReason),
                  r.state == KRTSendRecipient::Skipped ? QVariant(nowMillis())
-                                                                     : QVariant(QMetaType(QMetaType::LongLong))});
+                                                      : QVariant(QMetaType(QMetaType::LongLong))});
         }
     });
     return job;
@@ -363,16 +368,15 @@ void KRTSendJournal::writeStep(const QList<KRTSendOutcome>& outcomes, const QLis
     m_context->saveChanges([&] {
         LostRows lostRows;
         for (const KRTSendOutcome& o : outcomes) {
-            const bool open = o.state == KRTSendRecipient::Pending
-                || o.state == KRTSendRecipient::Uncertain;
+            const bool open = o.state == KRTSendRecipient::Pending || o.state == KRTSendRecipient::Uncertain;
             const QList<QVariantMap> changed = m_context->executeRawSQL(
                 QStringLiteral("UPDATE dl_send_recipient SET state = ?, number_sent = COALESCE(?, number_sent), "
                                "provider_message_id = ?, error_code = ?, error_message = ?, "
                                "attempts = CASE WHEN ? > attempts THEN ? ELSE attempts END, finished_at = ?, "
                                "lease_owner = NULL, lease_until = NULL WHERE id = ? AND state = ? AND lease_owner = ? "
                                "RETURNING id"),
-                {krtStateText(o.state), text(o.numberSent), text(o.messageId), text(o.errorCode), text(o.errorMessage), o.attempts,
-                 o.attempts, open ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(now), o.recipientId,
+                {krtStateText(o.state), text(o.numberSent), text(o.messageId), text(o.errorCode), text(o.errorMessage),
+                 o.attempts, o.attempts, open ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(now), o.recipientId,
                  krtStateText(o.fromState), owner});
             if (changed.size() != 1)
                 lostRows.outcomes << o.recipientId;
@@ -523,8 +527,8 @@ void KRTSendJournal::setJobState(qint64 jobId, KRTJobState state, const QString&
     m_context->saveChanges([&] {
         m_context->executeRawSQL(
             QStringLiteral("UPDATE dl_send_job SET state = ?, stop_reason = ?, finished_at = ? WHERE id = ?"),
-            {krtStateText(state), text(stopReason), finished ? QVariant(nowMillis()) : QVariant(QMetaType(QMetaType::LongLong)),
-             jobId});
+            {krtStateText(state), text(stopReason),
+             finished ? QVariant(nowMillis()) : QVariant(QMetaType(QMetaType::LongLong)), jobId});
     });
 }
 
@@ -546,8 +550,7 @@ void KRTSendJournal::settleJob(qint64 jobId, const QString& stopReason)
     if (open == 0)
         setJobState(jobId, KRTSendJob::Finished);
     else
-        setJobState(jobId, KRTSendJob::Stopped,
-                    stopReason.isEmpty() ? current->stopReason : stopReason);
+        setJobState(jobId, KRTSendJob::Stopped, stopReason.isEmpty() ? current->stopReason : stopReason);
 }
 
 QString KRTSendJournal::processOwner()

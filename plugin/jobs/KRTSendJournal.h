@@ -21,8 +21,8 @@ enum class KRTJobState { Running, Stopped, Finished };
 // Where one recipient of a send is.
 enum class KRTRecipientState {
     Pending,
-    Claimed,   // taken by a sender, not yet sent
-    InFlight,  // committed before its request goes out
+    Claimed,  // taken by a sender, not yet sent
+    InFlight, // committed before its request goes out
     Accepted,
     Rejected,
     Skipped,
@@ -59,7 +59,7 @@ struct KRTSendJob
     QString runner = QString::fromLatin1(Local);
     qint64 total = 0;
     QDateTime finishedAt;
-    QVariantMap settings;       // rate, concurrency, sender, ... as the job was started
+    QVariantMap settings;                 // rate, concurrency, sender, ... as the job was started
     QHash<KRTRecipientState, int> counts; // recipients per state (filled by the readers)
 
     int count(KRTRecipientState recipientState) const { return counts.value(recipientState); }
@@ -136,6 +136,11 @@ public:
 
     // The job and all its recipients with their merged texts, in one transaction.
     KRTSendJob createJob(KRTSendJob job, const QList<KRTSendRecipient>& recipients);
+    // The same with the `count` recipients made one at a time by `recipientAt` (0 to count - 1,
+    // in order), each written as it is made: a long send never holds all of them. Nothing of
+    // the job is written when `recipientAt` throws.
+    using RecipientMaker = std::function<KRTSendRecipient(qint64 index)>;
+    KRTSendJob createJob(KRTSendJob job, qint64 count, const RecipientMaker& recipientAt);
 
     QList<KRTSendJob> jobs(int limit = 50) const; // newest first
     std::optional<KRTSendJob> job(qint64 id) const;

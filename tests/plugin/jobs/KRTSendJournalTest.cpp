@@ -203,6 +203,72 @@ TEST_P(SendJournalTest, AnExceptionOnTheWayEndsAsThatRecipientsFailureWithItsTex
     EXPECT_EQ(krtStateText(journal->job(job.id)->state), "finished") << "never left running";
 }
 
+TEST_P(SendJournalTest, ALongSendThatLetsGoOfItsObjectsWritesEveryNoteOnceWithItsCategory)
+{
+    // More recipients than the runner records between letting go of the context's objects:
+    // the service's category and the contacts are read again after each time.
+    const int count = 600;
+    const KRTSendJob job = makeJob(count);
+    KRTSendJobRunner::Settings settings;
+    settings.releaseObjects = true;
+    KRTSendJobRunner runner(journal.get(), std::make_unique<ThrowingService>(), job.id, settings);
+    QEventLoop loop;
+    QObject::connect(&runner, &KRTSendJobRunner::finished, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(runner.start());
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_FALSE(runner.isRunning());
+    // The numbers ending 0000 and 0001 are refused by the service; everyone else is accepted once.
+    EXPECT_EQ(journal->job(job.id)->count(KRTSendRecipient::Accepted), count - 2);
+    const QList<QVariantMap> notes = context->executeRawSQL(
+        QStringLiteral("SELECT n.contact_id, COUNT(*) AS n, MIN(c.name) AS category FROM dl_note n "
+                       "LEFT JOIN dl_category c ON c.id = n.category_id GROUP BY n.contact_id"));
+    EXPECT_EQ(notes.size(), count - 2);
+    for (const QVariantMap& note : notes) {
+        EXPECT_EQ(note.value("n").toInt(), 1);
+        EXPECT_EQ(note.value("category").toString(), "SMS");
+    }
+    EXPECT_EQ(krtStateText(journal->job(job.id)->state), "finished");
+}
+
+TEST_P(SendJournalTest, RecipientsMadeOneAtATimeAreWrittenInOrderOrNotAtAll)
+{
+    KRTSendJob job;
+    job.service = QStringLiteral("twilio");
+    job.content = QStringLiteral("Hi");
+    auto make = [](qint64 i) {
+        KRTSendRecipient r;
+        r.contactName = QStringLiteral("C%1").arg(i);
+        r.number = QStringLiteral("+4179555%1").arg(i, 4, 10, QLatin1Char('0'));
+        r.mergedText = QStringLiteral("Hi C%1").arg(i);
+        if (i == 2) {
+            r.state = KRTSendRecipient::Skipped;
+            r.skipReason = QStringLiteral("too long");
+        }
+        return r;
+    };
+    const KRTSendJob made = journal->createJob(job, 4, make);
+    EXPECT_EQ(made.total, 4);
+    const QList<KRTSendRecipient> rows = journal->recipients(made.id);
+    ASSERT_EQ(rows.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(rows.at(i).position, i);
+        EXPECT_EQ(rows.at(i).mergedText, make(i).mergedText);
+    }
+    EXPECT_EQ(krtStateText(rows.at(2).state), "skipped");
+    EXPECT_EQ(rows.at(2).skipReason, "too long");
+
+    // A merge that fails half-way leaves no job that a resume could send in part.
+    const qint64 jobsBefore = journal->jobs(1000).size();
+    EXPECT_ANY_THROW(journal->createJob(job, 5, [&](qint64 i) {
+        if (i == 3)
+            throw DLStoreError(QStringLiteral("the merge failed"));
+        return make(i);
+    }));
+    EXPECT_EQ(journal->jobs(1000).size(), jobsBefore);
+    EXPECT_EQ(context->executeRawSQL(QStringLiteral("SELECT id FROM dl_send_recipient")).size(), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SendJournalTest,
                          ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
                          [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QTest>
 #include <QLineEdit>
 #include <QTimer>
@@ -376,6 +377,8 @@ TEST(DLHostSessionTest, DatabaseWindowShowsPhonesAndNotesNewestFirst)
     // A note logged while another window was in front shows once this window is active again.
     GWNote* logged = withPhones->createAndAddToNotes();
     logged->setTitle("Logged later");
+    // Later than the note just written, even when both are made within one clock tick.
+    logged->setValueForKey(QDateTime::currentDateTimeUtc().addSecs(60), "creationDate");
     withPhones->objectContext()->saveChanges();
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(window->window(), &activate);

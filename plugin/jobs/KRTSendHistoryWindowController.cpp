@@ -1,5 +1,7 @@
 #include "KRTSendHistoryWindowController.h"
 
+#include <TKWindowPlacement.h>
+
 #include "KRTAbstractSMSService.h"
 #include "KRTDeliveryStatus.h"
 #include "KRTQuitWhileSending.h"
@@ -130,16 +132,7 @@ KRTSendHistoryWindowController* KRTSendHistoryWindowController::showHistory()
     controller->refresh();
     // Over the database window it was opened from, not in a corner of the screen.
     QWidget* shown = controller->m_window.get();
-    if (QWidget* over = QApplication::activeWindow(); over && over != shown && !shown->isVisible()) {
-        const QRect room = over->screen() ? over->screen()->availableGeometry() : QRect();
-        if (room.isValid())
-            shown->resize(shown->size().boundedTo(room.size() - QSize(40, 80)));
-        QRect frame(QPoint(), shown->size());
-        frame.moveCenter(over->frameGeometry().center());
-        if (room.isValid())
-            frame.moveTop(qMax(frame.top(), room.top()));
-        shown->move(frame.topLeft());
-    }
+    tkPlaceOverActiveWindow(shown);
     controller->m_window->show();
     controller->m_window->raise();
     controller->m_window->activateWindow();
@@ -414,8 +407,9 @@ void KRTSendHistoryWindowController::sendAgainToTheFailed()
             return;
         }
         // Merged again for each of them; it starts as a stopped job that Resume sends.
-        const KRTSendJob again = KRTSendJobSteps::createJob(m_journal.get(), service.get(), job->service, job->content,
-                                                        contacts, KRTSendJobRunner::settingsForService(job->service));
+        const KRTSendJob again
+            = KRTSendJobSteps::createJob(m_journal.get(), service.get(), job->service, job->content, contacts,
+                                         KRTSendJobRunner::settingsForService(job->service));
         m_journal->setJobState(again.id, KRTSendJob::Stopped, QString());
         refresh();
         selectJob(again.id);

@@ -1,5 +1,7 @@
 #include "KRTConversationsWindowController.h"
 
+#include <TKWindowPlacement.h>
+
 #include "KRTSendJobRunner.h"
 
 #include "KRTAbstractSMSService.h"
@@ -187,16 +189,7 @@ KRTConversationsWindowController* KRTConversationsWindowController::showConversa
     KRTConversationsWindowController* controller = sharedWindow();
     controller->refresh();
     QWidget* shown = controller->m_window.get();
-    if (QWidget* over = QApplication::activeWindow(); over && over != shown && !shown->isVisible()) {
-        const QRect room = over->screen() ? over->screen()->availableGeometry() : QRect();
-        if (room.isValid())
-            shown->resize(shown->size().boundedTo(room.size() - QSize(40, 80)));
-        QRect frame(QPoint(), shown->size());
-        frame.moveCenter(over->frameGeometry().center());
-        if (room.isValid())
-            frame.moveTop(qMax(frame.top(), room.top()));
-        shown->move(frame.topLeft());
-    }
+    tkPlaceOverActiveWindow(shown);
     shown->show();
     shown->raise();
     shown->activateWindow();

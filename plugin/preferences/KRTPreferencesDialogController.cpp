@@ -17,6 +17,7 @@
 #include <DLBundle.h>
 #include <DLPObject.h>
 #include <DLPObjectContext.h>
+#include <TKPopover.h>
 #include <TKSegmentedControl.h>
 #include <TKTokenField.h>
 
@@ -192,7 +193,9 @@ void KRTPreferencesDialogController::openHelpPopover(QObject* sender)
         const QString className = shown ? QString::fromLatin1(shown->metaObject()->className()) : QString();
         auto* popover = new KRTHelpPopoverViewController(className);
         m_helpPopover = popover;
-        popover->showRelativeToView(qobject_cast<QWidget*>(sender), 3);
+        // Beside the window, so the fields it explains stay in sight while it is read.
+        Q_UNUSED(sender)
+        popover->showRelativeToView(window(), TKPopover::RightEdge, shown ? shown->view() : nullptr);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QScreen>
 #include <QLineEdit>
 
 namespace {
@@ -225,7 +226,12 @@ TEST_F(PreferencesDialogTest, HelpPopoverExplainsTheSubPanelOnDisplay)
     EXPECT_EQ(help->className(), "KRTTwilioPreferencesViewController");
     EXPECT_TRUE(help->popover()->isShown());
     EXPECT_EQ(help->popover()->behavior(), TKPopover::Semitransient);
-    EXPECT_EQ(help->popover()->shownEdge(), TKPopover::TopEdge);
+    // Beside the window on the screen, not over the fields it explains.
+    QWidget* fields = panel<KRTSMSPreferencesViewController>(dialog)->twilioController()->view();
+    const QRect explained(fields->mapToGlobal(QPoint(0, 0)), fields->size());
+    const QRect shown = help->popover()->window()->frameGeometry();
+    EXPECT_FALSE(shown.intersects(explained));
+    EXPECT_TRUE(dialog->window()->screen()->availableGeometry().contains(shown));
     EXPECT_TRUE(help->helpTextLabel()->text().startsWith("Enter the Account SID"));
     const QString links = help->linkTextLabel()->text();
     EXPECT_TRUE(links.contains("href=\"https://console.twilio.com/\"")) << qPrintable(links);

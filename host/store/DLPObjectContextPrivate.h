@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,10 @@ struct DLPObjectContextPrivate
     void settleSavedObjects(const SaveRun& run);
 
     void markUpdated(DLPObject* object);
+    // The host's schema steps and those of every registered owner (DLStoreMigration.cpp).
     void openSchema();
+    int recordedSchemaVersion(const QString& owner, bool ownerTableKnown);
+    void refuseNewerSchema(const QString& owner, int version, int known) const;
+    void migrateOwner(const QString& owner, int target, const std::function<QStringList(int)>& statements);
     void resolveUser(const QString& login);
 };

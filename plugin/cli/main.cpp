@@ -11,6 +11,7 @@
 #include "KRTSendJournal.h"
 #include "KRTSharedNumbers.h"
 #include "KRTRepliesCommand.h"
+#include "KRTSchemaSteps.h"
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
@@ -715,6 +716,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<DLPObjectContext> context;
     try {
+        KRTSchemaSteps::registerWithStore();
         context = options.database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(options.user)
                                              : DLPObjectContext::openExisting(options.database, options.user);
     } catch (const DLException& exception) {
@@ -822,7 +824,7 @@ int main(int argc, char** argv)
         }
         // Every recipient and its merged text is in the journal before the first request.
         KRTSendJob job = KRTSendJobSteps::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
-                                                runSettings(serviceIdentifier, options), options.dryRun);
+                                                    runSettings(serviceIdentifier, options), options.dryRun);
         if (options.dryRun) {
             journal.setJobState(job.id, KRTSendJob::Stopped, QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);

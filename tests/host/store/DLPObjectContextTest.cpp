@@ -777,9 +777,6 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP INDEX dl_phone_contact");
         q.exec("DROP INDEX dl_note_contact");
         q.exec("DROP INDEX dl_connector_map_owner");
-        q.exec("DROP TABLE dl_send_recipient");
-        q.exec("DROP TABLE dl_send_job");
-        q.exec("DROP TABLE dl_opt_out");
         q.exec("ALTER TABLE dl_user DROP COLUMN administrator");
         q.exec("DELETE FROM dl_user");
         q.exec("INSERT INTO dl_user (login, active) VALUES ('first', 1)");
@@ -796,8 +793,6 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP TABLE dl_carddav_card");
         q.exec("DROP TABLE dl_carddav_book");
         q.exec("DROP TABLE dl_import_key");
-        for (const char* table : {"dl_inbound_message", "dl_inbound_fetch", "dl_conversation_read"})
-            q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
         q.exec("INSERT INTO dl_contact (first_name, last_name) VALUES ('Old', 'Zeta')");
     }
     open().reset();

@@ -238,20 +238,15 @@ std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContac
     if (unlisted > 0)
         listed << text(QStringLiteral("ContactsList.More")).arg(QLocale().toString(unlisted));
     const QString message = paragraphs.join(QStringLiteral("\n\n"));
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = kProductTag;
-    request.listItems = listed;
     if (withNumber.isEmpty()) {
-        request.informativeText = message;
-        request.buttons = {close};
-        TKAlert::run(request);
+        TKAlert::inform(kProductTag, message, nullptr, close, listed);
         return std::nullopt;
     }
-    request.informativeText = message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition"));
-    request.buttons
-        = {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))};
-    if (TKAlert::run(request) != TKAlert::FirstButtonReturn)
+    if (TKAlert::ask(
+            kProductTag, message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition")),
+            {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))},
+            nullptr, TKAlertStyleInformational, listed)
+        != 0)
         return std::nullopt;
     return withNumber;
 }

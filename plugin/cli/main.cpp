@@ -375,12 +375,7 @@ QList<GWContact*> resolveContacts(DLPObjectContext* context, const Options& opti
 
 void alert(const QString& message, const QString& informative)
 {
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = message;
-    request.informativeText = informative;
-    request.buttons = {QStringLiteral("OK")};
-    TKAlert::run(request);
+    TKAlert::inform(message, informative);
 }
 
 KRTSendJobRunner::Settings runSettings(const QString& service, const Options& options)
@@ -822,7 +817,7 @@ int main(int argc, char** argv)
         }
         // Every recipient and its merged text is in the journal before the first request.
         KRTSendJob job = KRTSendJobSteps::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
-                                                runSettings(serviceIdentifier, options), options.dryRun);
+                                                    runSettings(serviceIdentifier, options), options.dryRun);
         if (options.dryRun) {
             journal.setJobState(job.id, KRTSendJob::Stopped, QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);

@@ -447,61 +447,6 @@ void DLPObjectContextPrivate::markUpdated(DLPObject* object)
     updated << object;
 }
 
-void DLPObjectContextPrivate::openSchema()
-{
-    if (!postgres) {
-        runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
-        runPlain(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
-        // LIKE is case-sensitive; caseInsensitiveLike and LIKE[c] compare in lower case.
-        runPlain(QStringLiteral("PRAGMA case_sensitive_like = ON"));
-    }
-    const bool hasVersionTable = db.tables().contains(QStringLiteral("dl_schema"));
-    int version = 0;
-    if (hasVersionTable) {
-        QSqlQuery query(db);
-        ++queryCount;
-        if (query.exec(QStringLiteral("SELECT version FROM dl_schema")) && query.next())
-            version = query.value(0).toInt();
-    }
-    if (version > DLStoreSchema::currentVersion) {
-        throw DLStoreError(
-            QStringLiteral("The database %1 was written by a newer version of the host (schema %2; this host "
-                           "knows schema %3). It is left unchanged.")
-                .arg(databaseName)
-                .arg(version)
-                .arg(DLStoreSchema::currentVersion));
-    }
-    if (!postgres) {
-        // Only now: the journal mode is kept in the file, and a refused database stays untouched.
-        runPlain(QStringLiteral("PRAGMA journal_mode = WAL"));
-        runPlain(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    }
-    if (version == DLStoreSchema::currentVersion)
-        return;
-    if (!db.transaction())
-        throw DLStoreError(QStringLiteral("The database %1 could not start a transaction: %2")
-                               .arg(databaseName, db.lastError().text()));
-    try {
-        if (!hasVersionTable) {
-            runPlain(QStringLiteral("CREATE TABLE dl_schema (version INTEGER NOT NULL)"));
-            runPlain(QStringLiteral("INSERT INTO dl_schema (version) VALUES (0)"));
-        }
-        for (int step = version + 1; step <= DLStoreSchema::currentVersion; ++step) {
-            for (const QString& sql : DLStoreSchema::shared().migrationStatements(step, postgres))
-                runPlain(sql);
-        }
-        runPlain(QStringLiteral("UPDATE dl_schema SET version = %1").arg(DLStoreSchema::currentVersion));
-        if (!db.commit())
-            throw DLStoreError(db.lastError().text());
-    } catch (const DLStoreError& error) {
-        db.rollback();
-        throw DLStoreError(QStringLiteral("The database %1 could not be brought to schema %2: %3")
-                               .arg(databaseName)
-                               .arg(DLStoreSchema::currentVersion)
-                               .arg(error.reason()));
-    }
-}
-
 void DLPObjectContextPrivate::resolveUser(const QString& login)
 {
     QList<DLPObject*> users;

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -133,6 +134,10 @@ struct DLPObjectContextPrivate
     void announceSave();
 
     void markUpdated(DLPObject* object);
+    // The host's schema steps and those of every registered owner (DLStoreMigration.cpp).
     void openSchema();
+    int recordedSchemaVersion(const QString& owner, bool ownerTableKnown);
+    void refuseNewerSchema(const QString& owner, int version, int known) const;
+    void migrateOwner(const QString& owner, int target, const std::function<QStringList(int)>& statements);
     void resolveUser(const QString& login);
 };

@@ -11,6 +11,7 @@
 #include "KRTSendJournal.h"
 #include "KRTSharedNumbers.h"
 #include "KRTRepliesCommand.h"
+#include "KRTSchemaSteps.h"
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
@@ -373,12 +374,7 @@ QList<GWContact*> resolveContacts(DLPObjectContext* context, const Options& opti
 
 void alert(const QString& message, const QString& informative)
 {
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = message;
-    request.informativeText = informative;
-    request.buttons = {QStringLiteral("OK")};
-    TKAlert::run(request);
+    TKAlert::inform(message, informative);
 }
 
 KRTSendJobRunner::Settings runSettings(const QString& service, const Options& options)
@@ -713,6 +709,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<DLPObjectContext> context;
     try {
+        KRTSchemaSteps::registerWithStore();
         context = options.database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(options.user)
                                              : DLPObjectContext::openExisting(options.database, options.user);
     } catch (const DLException& exception) {

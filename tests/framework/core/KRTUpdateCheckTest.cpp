@@ -2,6 +2,7 @@
 
 #include <DLBundle.h>
 #include <DLDocument.h>
+#include <DLHTTPClient.h>
 #include <DocumentGateway.h>
 #include <TKAlert.h>
 #include <TestSupport.h>
@@ -88,8 +89,8 @@ protected:
         server.setDocument(path, json, "application/json", status);
     }
 
-    // Runs one cycle and waits until the server has seen `requests` requests in all, then
-    // lets the last completion run.
+    // Runs one cycle to its end (every request answered and its completion run); the server
+    // has then seen `requests` requests in all.
     void runCycle(int requests)
     {
         if (pending) {
@@ -99,8 +100,8 @@ protected:
         } else {
             plugin->checkForUpdates();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), requests, 5000);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(DLHTTPClient::asyncRequestsInProgress(), 0, 10000);
+        EXPECT_EQ(server.requestCount(), requests);
     }
 
     QStringList requestedPaths() const
@@ -260,8 +261,6 @@ TEST_F(UpdateCheckTest, ATransportFailureEndsTheCycleWithoutTheUpgradeRequest)
     serve(kUpdatePath, kNewer);
     serve(kUpgradePath, R"({"latest-version":"9.0"})");
     runCycle(1);
-    QTest::qWait(300);
-    EXPECT_EQ(server.requestCount(), 1);
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_TRUE(reminders.isEmpty());
     EXPECT_EQ(scheduled.size(), 1); // the next cycle is armed all the same

@@ -42,7 +42,7 @@ TEST_F(KRTSendPreviewSmallScreenTest, TheWindowWithItsPreviewStaysOnTheScreen)
     editor->setString(QString::fromUtf8("Hi “<$contact.firstName$>” <$contact.nickname$>, see you at the fair"));
     window->previewController()->setPreviewShown(true);
     KRTSendPreviewPane* pane = window->previewController()->pane();
-    ASSERT_TRUE(pane->sharedNumbersLabel()->isVisibleTo(shown));
+    ASSERT_TRUE(pane->sharedNumbersLabel()->isVisibleTo(shown)) << qPrintable(pane->warningsLabel()->text());
     ASSERT_TRUE(pane->warningsLabel()->isVisibleTo(shown));
     const auto onScreen = [&] {
         QCoreApplication::processEvents();

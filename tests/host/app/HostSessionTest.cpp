@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include "DLDatabaseDocument.h"
+#include "DLDemoDatabase.h"
 #include "DLHostApplication.h"
 #include "DLLoginController.h"
 #include "DLMainWindowController.h"
@@ -139,7 +140,7 @@ TEST(DLHostSessionTest, AUserAloneSignsInToTheDemoDatabase)
 {
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
-    DLPObjectContext::openDefaultDemoDatabase().reset(); // made with its demo data
+    DLDemoDatabase::open().reset(); // made with its demo data
     DLHostApplication host;
     host.start(QString(), "admin");
     ASSERT_EQ(host.databaseDocuments().size(), 1);

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -122,6 +123,15 @@ struct DLPObjectContextPrivate
     void updateChangedRows(const SaveRun& run);
     void deleteRows();
     void settleSavedObjects(const SaveRun& run);
+
+    // The database as every context of the process names it (a SQLite file's own path, a
+    // server and database), for telling the others of a save.
+    QString changeKey;
+    std::atomic<bool> changeNoticePending{false};
+    QString outsideMark; // what checkForOutsideChanges() saw last; empty before the first ask
+    void listenForSaves();
+    void stopListeningForSaves();
+    void announceSave();
 
     void markUpdated(DLPObject* object);
     // The host's schema steps and those of every registered owner (DLStoreMigration.cpp).

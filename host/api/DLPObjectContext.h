@@ -125,6 +125,16 @@ public:
     // when it fails. Also runs with no pending changes.
     void saveChanges(const std::function<void()>& inSameTransaction);
     bool hasChanges() const;
+
+    // Asks the database, cheaply, whether another connection (another process among them)
+    // has written to it since the last ask: SQLite's data version, or on PostgreSQL the
+    // server's snapshot, which moves when any writing transaction ends. True, after
+    // databaseDidChange(), when it has; the first ask only notes where the database stands.
+    // Writes of this context do not count on SQLite and may count on PostgreSQL.
+    bool checkForOutsideChanges();
+    // The object's row is read again, and its to-many relationships at their next use,
+    // keeping what is changed in memory: it then shows what others have saved meanwhile.
+    void refreshObject(DLPObject* object);
     // Throws DLStoreError when the database takes no write now (read-only, or still locked
     // by another writer after the wait for a busy database); writes nothing.
     void checkTakesChanges();
@@ -151,6 +161,13 @@ public:
     GWUser* user() const; // the signed-in user, or nullptr
     MCUserDefaults* userDefaults() const;
     DLPOptionsCache* optionsCache() const;
+
+signals:
+    // The database may hold changes this context has not read: a save of this context or of
+    // another one of this process on the same database has committed (delivered through this
+    // context's event loop, saves close together as one), or checkForOutsideChanges() found
+    // another connection's write.
+    void databaseDidChange();
 
 private:
     DLPObjectContext();

@@ -11,6 +11,7 @@
 #include "KRTSendJournal.h"
 #include "KRTSharedNumbers.h"
 #include "KRTRepliesCommand.h"
+#include "KRTSchemaSteps.h"
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
@@ -708,6 +709,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<DLPObjectContext> context;
     try {
+        KRTSchemaSteps::registerWithStore();
         context = options.database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(options.user)
                                              : DLPObjectContext::openExisting(options.database, options.user);
     } catch (const DLException& exception) {

@@ -182,7 +182,7 @@ QString DLLoginController::database() const
     case SQLiteFile:
         return m_sqlitePath->text().trimmed();
     case PostgreSQLServer: {
-        const QString text = m_postgresURL->text().trimmed();
+        QString text = m_postgresURL->text().trimmed();
         if (m_postgresPassword->text().isEmpty() || text.isEmpty())
             return text;
         QUrl url(text);

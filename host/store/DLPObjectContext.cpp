@@ -866,7 +866,7 @@ QVariant DLPObjectContextPrivate::columnValueForSave(const SaveRun& run, DLPObje
     const DLStoreColumn& c = object->m_entity->columns[i];
     if (auto it = object->m_toOneObjects.constFind(i); it != object->m_toOneObjects.constEnd()) {
         DLPObject* target = it->data();
-        const QVariant key = keyForSave(run, target);
+        QVariant key = keyForSave(run, target);
         if (target && !key.isValid() && target->m_pendingInsert && deferred)
             *deferred = true;
         return key;

@@ -332,7 +332,7 @@ void KRWrenlo::Wrenlo_ShowPreferencesAction(QObject*)
 
 QString KRWrenlo::helpPageURL(QString* problem) const
 {
-    const QString value = text(QStringLiteral("Help.url"));
+    QString value = text(QStringLiteral("Help.url"));
     const QUrl url(value);
     if (!url.isRelative())
         return value;

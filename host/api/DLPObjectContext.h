@@ -32,20 +32,18 @@ public:
     static std::unique_ptr<DLPObjectContext> open(const QString& database, const QString& userLogin = {});
     // open() for a database that must already be there: a SQLite path that does not exist
     // or an empty file is refused naming it (a typo must not make a new database). The
-    // demo database is still made on first use.
+    // demo database is made on first use by DLDemoDatabase.
     static std::unique_ptr<DLPObjectContext> openExisting(const QString& database, const QString& userLogin = {});
     // postgresql:// or postgres:// in any case.
     static bool isPostgresURL(const QString& database);
     // The database as it may be shown: a URL without its password, even one that does not parse.
     static QString displayName(const QString& database);
-    // Where the demo SQLite database lives (the user's data location).
+    // Where the demo SQLite database lives (the user's data location); DLDemoDatabase opens it.
     static QString defaultDemoDatabasePath();
     // Points libpq at a password file (PGPASSFILE) for the PostgreSQL connections that follow;
     // false with the reason when it cannot be read or others may read it. An empty path does
     // nothing. A URL without a password takes it from PGPASSWORD, this file or ~/.pgpass.
     static bool usePasswordFile(const QString& path, QString* error);
-    // The demo database, created and filled with the demo data on first use.
-    static std::unique_ptr<DLPObjectContext> openDefaultDemoDatabase(const QString& userLogin = {});
 
     ~DLPObjectContext() override;
 

@@ -136,7 +136,7 @@ QString KRTSendPreviewPane::warningsText(const KRTPreviewTotals& totals)
 {
     if (totals.withWarnings == 0)
         return {};
-    const QString line = counted("Preview.WarningCount", totals.withWarnings);
+    QString line = counted("Preview.WarningCount", totals.withWarnings);
     const int notSent = totals.recipients - totals.messages;
     if (notSent > 0)
         return text("Preview.WarningsLine").arg(line, counted("Preview.NotSentCount", notSent));

@@ -168,11 +168,6 @@ int KRWrenlo::runAlert(const QString& informativeText, const QStringList& button
         + TKAlert::ask(kProductTag, informativeText, buttons, nullptr, TKAlertStyleInformational);
 }
 
-namespace {
-// Names shown in the alert about contacts left out; the rest are counted.
-constexpr qsizetype kListedNames = 200;
-} // namespace
-
 KRWrenlo::Recipients KRWrenlo::recipientsForContacts(const QList<GWContact*>& contacts)
 {
     Recipients result;
@@ -194,47 +189,59 @@ KRWrenlo::Recipients KRWrenlo::recipientsForContacts(const QList<GWContact*>& co
     return result;
 }
 
-std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContact*>& selected)
+bool KRWrenlo::sendSettingsChosen()
 {
     KRTDefaults* defaults = KRTDefaults::sharedDefaults();
     // Settings written by another connection count from this command on.
     defaults->flushCachedKeys();
     const QString close = text(QStringLiteral("Sheet.Close"));
-
-    const QStringList labels = defaults->labelTokens();
-    if (labels.isEmpty()) {
+    if (defaults->labelTokens().isEmpty()) {
         runAlert(text(QStringLiteral("NoDefaultLabels.DialogMessage")), {close});
-        return std::nullopt;
+        return false;
     }
     if (defaults->selectedService().isNull()) {
         runAlert(text(QStringLiteral("NoDefaultService.DialogMessage")), {close});
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
 
+std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContact*>& selected)
+{
+    if (!sendSettingsChosen())
+        return std::nullopt;
     // Those without a mobile number and those opted out are left out and named.
     const Recipients chosen = recipientsForContacts(selected);
-    const QList<GWContact*>& withNumber = chosen.recipients;
-    QStringList namesWithoutNumber;
-    QStringList namesOptedOut;
-    for (GWContact* contact : chosen.withoutMobile)
-        namesWithoutNumber << contact->name();
-    for (GWContact* contact : chosen.optedOut)
-        namesOptedOut << contact->name();
-    if (namesWithoutNumber.isEmpty() && namesOptedOut.isEmpty())
+    LeftOut leftOut;
+    leftOut.withoutMobile = chosen.withoutMobile.size();
+    leftOut.optedOut = chosen.optedOut.size();
+    for (GWContact* contact : chosen.withoutMobile.mid(0, ListedNames))
+        leftOut.namesWithoutMobile << contact->name();
+    for (GWContact* contact : chosen.optedOut.mid(0, ListedNames))
+        leftOut.namesOptedOut << contact->name();
+    if (leftOut.isEmpty())
         return selected;
+    if (!confirmLeftOut(leftOut, !chosen.recipients.isEmpty()))
+        return std::nullopt;
+    return chosen.recipients;
+}
+
+bool KRWrenlo::confirmLeftOut(const LeftOut& leftOut, bool othersLeft)
+{
+    const QString close = text(QStringLiteral("Sheet.Close"));
+    const QStringList labels = KRTDefaults::sharedDefaults()->labelTokens();
     // The counts in the text, the names in a scrolling list: a long list keeps the buttons on screen,
     // and only the first names are laid out however many were selected.
     QStringList paragraphs;
-    if (!namesWithoutNumber.isEmpty())
+    if (leftOut.withoutMobile > 0)
         paragraphs << text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
-                          .arg(QLocale().toString(namesWithoutNumber.size()), labels.join(QStringLiteral(", ")));
-    if (!namesOptedOut.isEmpty())
-        paragraphs
-            << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(QLocale().toString(namesOptedOut.size()));
-    QStringList listed = namesWithoutNumber.mid(0, kListedNames);
-    for (const QString& name : namesOptedOut.mid(0, std::max<qsizetype>(0, kListedNames - listed.size())))
+                          .arg(QLocale().toString(leftOut.withoutMobile), labels.join(QStringLiteral(", ")));
+    if (leftOut.optedOut > 0)
+        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(QLocale().toString(leftOut.optedOut));
+    QStringList listed = leftOut.namesWithoutMobile.mid(0, ListedNames);
+    for (const QString& name : leftOut.namesOptedOut.mid(0, std::max<qsizetype>(0, ListedNames - listed.size())))
         listed << text(QStringLiteral("ContactsOptedOut.ListEntry")).arg(name);
-    const qsizetype unlisted = namesWithoutNumber.size() + namesOptedOut.size() - listed.size();
+    const qsizetype unlisted = leftOut.withoutMobile + leftOut.optedOut - listed.size();
     if (unlisted > 0)
         listed << text(QStringLiteral("ContactsList.More")).arg(QLocale().toString(unlisted));
     const QString message = paragraphs.join(QStringLiteral("\n\n"));
@@ -242,18 +249,16 @@ std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContac
     request.style = 1;
     request.messageText = kProductTag;
     request.listItems = listed;
-    if (withNumber.isEmpty()) {
+    if (!othersLeft) {
         request.informativeText = message;
         request.buttons = {close};
         TKAlert::run(request);
-        return std::nullopt;
+        return false;
     }
     request.informativeText = message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition"));
     request.buttons
         = {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))};
-    if (TKAlert::run(request) != TKAlert::FirstButtonReturn)
-        return std::nullopt;
-    return withNumber;
+    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
 }
 
 void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)

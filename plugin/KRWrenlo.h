@@ -48,6 +48,21 @@ public:
     // out named and, when some are, the question whether to go on with the others. The
     // contacts to text, or none when the command ends here.
     std::optional<QList<GWContact*>> chooseRecipients(const QList<GWContact*>& selected);
+    // The first of those rules: the mobile labels and a service are chosen; else an alert says so.
+    bool sendSettingsChosen();
+    // The contacts left out, counted, with the names to show (the first few of each kind).
+    struct LeftOut
+    {
+        qsizetype withoutMobile = 0;
+        qsizetype optedOut = 0;
+        QStringList namesWithoutMobile;
+        QStringList namesOptedOut;
+        bool isEmpty() const { return withoutMobile == 0 && optedOut == 0; }
+    };
+    static constexpr qsizetype ListedNames = 200;
+    // Names those left out and asks whether to go on with the others; false when the
+    // command ends here (also when nobody is left to text).
+    bool confirmLeftOut(const LeftOut& leftOut, bool othersLeft);
 
     // "__Wrenlo_SendSMSAction:": the selected contacts under kMCMenuManagerObjectsKey.
     Q_INVOKABLE void Wrenlo_SendSMSAction(const QVariantMap& argument);

@@ -460,6 +460,26 @@ int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool w
     return kNotAllSent;
 }
 
+// A job just written: sent later, left to the workers, or sent now.
+int handOver(KRTSendJournal& journal, const KRTSendJob& job, const Options& options)
+{
+    if (options.startAt.isValid()) {
+        journal.setJobStartAt(job.id, options.startAt);
+        journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
+        err() << "wrenlo-send: "
+              << sayCounted("CLI.StartsAt", int(job.total))
+                     .arg(QString::number(job.id), options.startAt.toString(Qt::ISODate))
+              << "\n";
+        return kAllSent;
+    }
+    if (options.workers) {
+        journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
+        err() << "wrenlo-send: " << sayCounted("CLI.ToWorkers", int(job.total)).arg(job.id) << "\n";
+        return kAllSent;
+    }
+    return runJob(journal, job.id, options);
+}
+
 QString timeText(const QDateTime& time)
 {
     return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QStringLiteral("-");
@@ -785,6 +805,44 @@ int main(int argc, char** argv)
             return kUsage;
         }
 
+        if (!options.qualifier.isEmpty() && !options.dryRun) {
+            // However many contacts match, they are read a batch at a time.
+            if (!plugin.sendSettingsChosen())
+                return kNotAllSent;
+            const QString serviceIdentifier = KRTDefaults::sharedDefaults()->selectedService();
+            std::unique_ptr<KRTAbstractSMSService> service
+                = KRTAbstractSMSService::serviceForIdentifier(serviceIdentifier);
+            if (!service) {
+                err() << "wrenlo-send: " << say("CLI.UnknownService").arg(serviceIdentifier) << "\n";
+                return kNotAllSent;
+            }
+            // A qualifier that does not compile is refused before anything is written.
+            try {
+                if (context->resultCountForEntityNamed(QStringLiteral("Contact"), options.qualifier) == 0) {
+                    err() << "wrenlo-send: " << say("CLI.NoMatch") << "\n";
+                    return kNotAllSent;
+                }
+            } catch (const DLQualifierError& exception) {
+                err() << "wrenlo-send: " << exception.reason() << "\n";
+                return kUsage;
+            }
+            const KRTSendJobSteps::StreamedJob streamed = KRTSendJobSteps::createJobForQualifier(
+                &journal, service.get(), serviceIdentifier, content, options.qualifier,
+                runSettings(serviceIdentifier, options), options.eachContact,
+                [&plugin](const KRWrenlo::LeftOut& leftOut, bool othersLeft) {
+                    return plugin.confirmLeftOut(leftOut, othersLeft);
+                });
+            if (!streamed.job) {
+                if (streamed.matched == 0)
+                    err() << "wrenlo-send: " << say("CLI.NoMatch") << "\n";
+                else if (declined)
+                    err() << "wrenlo-send: " << say("CLI.NothingSent") << "\n";
+                return kNotAllSent;
+            }
+            context->releaseObjects();
+            return handOver(journal, *streamed.job, options);
+        }
+
         bool contactsOk = true;
         QList<GWContact*> contacts;
         try {
@@ -822,7 +880,7 @@ int main(int argc, char** argv)
         }
         // Every recipient and its merged text is in the journal before the first request.
         KRTSendJob job = KRTSendJobSteps::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
-                                                runSettings(serviceIdentifier, options), options.dryRun);
+                                                    runSettings(serviceIdentifier, options), options.dryRun);
         if (options.dryRun) {
             journal.setJobState(job.id, KRTSendJob::Stopped, QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);
@@ -834,21 +892,7 @@ int main(int argc, char** argv)
         contacts.clear();
         recipients.reset();
         context->releaseObjects();
-        if (options.startAt.isValid()) {
-            journal.setJobStartAt(job.id, options.startAt);
-            journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
-            err() << "wrenlo-send: "
-                  << sayCounted("CLI.StartsAt", int(job.total))
-                         .arg(QString::number(job.id), options.startAt.toString(Qt::ISODate))
-                  << "\n";
-            return kAllSent;
-        }
-        if (options.workers) {
-            journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
-            err() << "wrenlo-send: " << sayCounted("CLI.ToWorkers", int(job.total)).arg(job.id) << "\n";
-            return kAllSent;
-        }
-        return runJob(journal, job.id, options);
+        return handOver(journal, job, options);
     } catch (const DLException& exception) {
         err() << "wrenlo-send: " << exception.name() << ": " << exception.reason() << "\n";
         return kNotAllSent;

@@ -12,6 +12,7 @@
 
 #include <DLBundle.h>
 #include <DLDocument.h>
+#include <DLObjectSelection.h>
 #include <DLPObjectContext.h>
 #include <DLPOptionsCache.h>
 #include <DLSelector.h>
@@ -46,6 +47,12 @@ const QString kUpdatePath = QStringLiteral("/Host/Plugins/Wrenlo_Version.json");
 KRWrenlo::SendSMSWindowOpener& sendSMSWindowOpener()
 {
     static KRWrenlo::SendSMSWindowOpener opener;
+    return opener;
+}
+
+KRWrenlo::SendSMSWindowKeysOpener& sendSMSWindowKeysOpener()
+{
+    static KRWrenlo::SendSMSWindowKeysOpener opener;
     return opener;
 }
 
@@ -129,10 +136,12 @@ void KRWrenlo::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
     // No target: the host delivers it with the selected contacts, like the contact action.
     auto* sendItem = new QAction(text(QStringLiteral("Menu.SendSMS")), submenu);
     sendItem->setProperty("actionString", QStringLiteral("__Wrenlo_SendSMSAction:"));
+    // The command reads what it needs of the selection in one query, not an object per contact.
+    sendItem->setProperty("takesObjectSelection", true);
 
     MCMenuManager::defaultManager()->registerMenuItemActionWithDisplayString(
         text(QStringLiteral("Menu.SendSMS")), QStringLiteral("__Wrenlo_SendSMSAction:"), {QStringLiteral("GWContact")},
-        this, false, true);
+        this, false, true, true);
 
     auto targeted
         = [this, submenu](const QString& title, const QString& actionString, void (KRWrenlo::*action)(QObject*)) {
@@ -168,6 +177,11 @@ int KRWrenlo::runAlert(const QString& informativeText, const QStringList& button
         + TKAlert::ask(kProductTag, informativeText, buttons, nullptr, TKAlertStyleInformational);
 }
 
+namespace {
+// Names shown in the alert about contacts left out; the rest are counted.
+constexpr qsizetype kListedNames = 200;
+} // namespace
+
 KRWrenlo::Recipients KRWrenlo::recipientsForContacts(const QList<GWContact*>& contacts)
 {
     Recipients result;
@@ -189,7 +203,7 @@ KRWrenlo::Recipients KRWrenlo::recipientsForContacts(const QList<GWContact*>& co
     return result;
 }
 
-bool KRWrenlo::sendSettingsChosen()
+bool KRWrenlo::hasSettingsToSend()
 {
     KRTDefaults* defaults = KRTDefaults::sharedDefaults();
     // Settings written by another connection count from this command on.
@@ -206,63 +220,107 @@ bool KRWrenlo::sendSettingsChosen()
     return true;
 }
 
+bool KRWrenlo::confirmLeftOut(const QStringList& labels, qsizetype withoutCount, const QStringList& withoutNames,
+                              qsizetype optedOutCount, const QStringList& optedOutNames, bool othersLeft)
+{
+    // The counts in the text, the names in a scrolling list: a long list keeps the buttons on screen,
+    // and only the first names are laid out however many were selected.
+    QStringList paragraphs;
+    if (withoutCount > 0)
+        paragraphs << text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
+                          .arg(QLocale().toString(withoutCount), labels.join(QStringLiteral(", ")));
+    if (optedOutCount > 0)
+        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(QLocale().toString(optedOutCount));
+    QStringList listed = withoutNames.mid(0, kListedNames);
+    for (const QString& name : optedOutNames.mid(0, std::max<qsizetype>(0, kListedNames - listed.size())))
+        listed << text(QStringLiteral("ContactsOptedOut.ListEntry")).arg(name);
+    const qsizetype unlisted = withoutCount + optedOutCount - listed.size();
+    if (unlisted > 0)
+        listed << text(QStringLiteral("ContactsList.More")).arg(QLocale().toString(unlisted));
+    const QString message = paragraphs.join(QStringLiteral("\n\n"));
+    if (!othersLeft) {
+        TKAlert::inform(kProductTag, message, nullptr, text(QStringLiteral("Sheet.Close")), listed);
+        return false;
+    }
+    return TKAlert::ask(
+               kProductTag, message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition")),
+               {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))},
+               nullptr, TKAlertStyleInformational, listed)
+        == 0;
+}
+
 std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContact*>& selected)
 {
-    if (!sendSettingsChosen())
+    if (!hasSettingsToSend())
         return std::nullopt;
     // Those without a mobile number and those opted out are left out and named.
     const Recipients chosen = recipientsForContacts(selected);
-    LeftOut leftOut;
-    leftOut.withoutMobile = chosen.withoutMobile.size();
-    leftOut.optedOut = chosen.optedOut.size();
-    for (GWContact* contact : chosen.withoutMobile.mid(0, ListedNames))
-        leftOut.namesWithoutMobile << contact->name();
-    for (GWContact* contact : chosen.optedOut.mid(0, ListedNames))
-        leftOut.namesOptedOut << contact->name();
-    if (leftOut.isEmpty())
+    if (chosen.withoutMobile.isEmpty() && chosen.optedOut.isEmpty())
         return selected;
-    if (!confirmLeftOut(leftOut, !chosen.recipients.isEmpty()))
+    QStringList namesWithoutNumber;
+    QStringList namesOptedOut;
+    for (GWContact* contact : chosen.withoutMobile.mid(0, kListedNames))
+        namesWithoutNumber << contact->name();
+    for (GWContact* contact : chosen.optedOut.mid(0, kListedNames))
+        namesOptedOut << contact->name();
+    if (!confirmLeftOut(KRTDefaults::sharedDefaults()->labelTokens(), chosen.withoutMobile.size(), namesWithoutNumber,
+                        chosen.optedOut.size(), namesOptedOut, !chosen.recipients.isEmpty()))
         return std::nullopt;
     return chosen.recipients;
 }
 
-bool KRWrenlo::confirmLeftOut(const LeftOut& leftOut, bool othersLeft)
+KRWrenlo::SelectionRecipients KRWrenlo::recipientsForSelection(const DLObjectSelection& selection)
 {
-    const QString close = text(QStringLiteral("Sheet.Close"));
-    const QStringList labels = KRTDefaults::sharedDefaults()->labelTokens();
-    // The counts in the text, the names in a scrolling list: a long list keeps the buttons on screen,
-    // and only the first names are laid out however many were selected.
-    QStringList paragraphs;
-    if (leftOut.withoutMobile > 0)
-        paragraphs << text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
-                          .arg(QLocale().toString(leftOut.withoutMobile), labels.join(QStringLiteral(", ")));
-    if (leftOut.optedOut > 0)
-        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(QLocale().toString(leftOut.optedOut));
-    QStringList listed = leftOut.namesWithoutMobile.mid(0, ListedNames);
-    for (const QString& name : leftOut.namesOptedOut.mid(0, std::max<qsizetype>(0, ListedNames - listed.size())))
-        listed << text(QStringLiteral("ContactsOptedOut.ListEntry")).arg(name);
-    const qsizetype unlisted = leftOut.withoutMobile + leftOut.optedOut - listed.size();
-    if (unlisted > 0)
-        listed << text(QStringLiteral("ContactsList.More")).arg(QLocale().toString(unlisted));
-    const QString message = paragraphs.join(QStringLiteral("\n\n"));
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = kProductTag;
-    request.listItems = listed;
-    if (!othersLeft) {
-        request.informativeText = message;
-        request.buttons = {close};
-        TKAlert::run(request);
-        return false;
-    }
-    request.informativeText = message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition"));
-    request.buttons
-        = {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))};
-    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
+    SelectionRecipients result;
+    DLPObjectContext* context = selection.context ? selection.context.data() : objectContext();
+    if (!context || selection.isEmpty() || selection.entityName != QLatin1String("Contact"))
+        return result;
+    // Numbers whose owner replied STOP are left out.
+    const KRTOptOutList optOuts(context);
+    const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
+    result.recipients.reserve(selection.count);
+    context->enumerateFirstPhonesOfContacts(selection.ids, KRTDefaults::sharedDefaults()->labelTokens(), 10000,
+                                            [&](const QList<DLPObjectContext::ContactPhone>& rows) {
+                                                for (const DLPObjectContext::ContactPhone& row : rows) {
+                                                    if (row.phoneNumber.isEmpty()) {
+                                                        if (result.withoutMobileCount++ < kListedNames)
+                                                            result.withoutMobileNames << row.name;
+                                                    } else if (optOuts.containsStoredNumber(row.phoneNumber, region)) {
+                                                        if (result.optedOutCount++ < kListedNames)
+                                                            result.optedOutNames << row.name;
+                                                    } else {
+                                                        result.recipients << row.contactId;
+                                                    }
+                                                }
+                                                return true;
+                                            });
+    return result;
+}
+
+std::optional<QList<qint64>> KRWrenlo::chooseRecipients(const DLObjectSelection& selection)
+{
+    if (!hasSettingsToSend())
+        return std::nullopt;
+    const SelectionRecipients chosen = recipientsForSelection(selection);
+    if (chosen.withoutMobileCount == 0 && chosen.optedOutCount == 0)
+        return chosen.recipients;
+    if (!confirmLeftOut(KRTDefaults::sharedDefaults()->labelTokens(), chosen.withoutMobileCount,
+                        chosen.withoutMobileNames, chosen.optedOutCount, chosen.optedOutNames,
+                        !chosen.recipients.isEmpty()))
+        return std::nullopt;
+    return chosen.recipients;
 }
 
 void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
 {
+    const QVariant keys = argument.value(QString::fromLatin1(kMCMenuManagerSelectionKey));
+    if (keys.canConvert<DLObjectSelection>()) {
+        const DLObjectSelection selection = keys.value<DLObjectSelection>();
+        if (const std::optional<QList<qint64>> recipients = chooseRecipients(selection))
+            openSendSMSWindowWithContactIds(selection.context ? selection.context.data() : objectContext(),
+                                            *recipients);
+        return;
+    }
     if (const std::optional<QList<GWContact*>> recipients = chooseRecipients(contactsOfArgument(argument)))
         openSendSMSWindowWithContacts(*recipients);
 }
@@ -367,6 +425,25 @@ QList<GWPhone*> KRWrenlo::mobilePhonesForContacts(const QList<GWContact*>& conta
 void KRWrenlo::setSendSMSWindowOpener(SendSMSWindowOpener opener)
 {
     sendSMSWindowOpener() = std::move(opener);
+}
+
+void KRWrenlo::setSendSMSWindowKeysOpener(SendSMSWindowKeysOpener opener)
+{
+    sendSMSWindowKeysOpener() = std::move(opener);
+}
+
+void KRWrenlo::openSendSMSWindowWithContactIds(DLPObjectContext* context, const QList<qint64>& contactIds)
+{
+    if (sendSMSWindowKeysOpener()) {
+        sendSMSWindowKeysOpener()(context, contactIds);
+        return;
+    }
+    QList<GWContact*> contacts;
+    if (context)
+        for (DLPObject* object : context->objectsWithPrimaryKeys(QStringLiteral("Contact"), contactIds))
+            if (auto* contact = qobject_cast<GWContact*>(object))
+                contacts << contact;
+    openSendSMSWindowWithContacts(contacts);
 }
 
 void KRWrenlo::setAboutDialogOpener(DialogOpener opener)

@@ -12,8 +12,10 @@
 #include <optional>
 #include <memory>
 
+class DLPObjectContext;
 class GWContact;
 class GWPhone;
+struct DLObjectSelection;
 class QAction;
 class QMenu;
 
@@ -48,23 +50,23 @@ public:
     // out named and, when some are, the question whether to go on with the others. The
     // contacts to text, or none when the command ends here.
     std::optional<QList<GWContact*>> chooseRecipients(const QList<GWContact*>& selected);
-    // The first of those rules: the mobile labels and a service are chosen; else an alert says so.
-    bool sendSettingsChosen();
-    // The contacts left out, counted, with the names to show (the first few of each kind).
-    struct LeftOut
-    {
-        qsizetype withoutMobile = 0;
-        qsizetype optedOut = 0;
-        QStringList namesWithoutMobile;
-        QStringList namesOptedOut;
-        bool isEmpty() const { return withoutMobile == 0 && optedOut == 0; }
-    };
-    static constexpr qsizetype ListedNames = 200;
-    // Names those left out and asks whether to go on with the others; false when the
-    // command ends here (also when nobody is left to text).
-    bool confirmLeftOut(const LeftOut& leftOut, bool othersLeft);
 
-    // "__Wrenlo_SendSMSAction:": the selected contacts under kMCMenuManagerObjectsKey.
+    // The same for a selection of keys, read with one joined query and no object per contact:
+    // the keys of those to text in the list's order, the others counted and the first of
+    // them named.
+    struct SelectionRecipients
+    {
+        QList<qint64> recipients;
+        qsizetype withoutMobileCount = 0;
+        qsizetype optedOutCount = 0;
+        QStringList withoutMobileNames; // the first ones, as many as the alert lists
+        QStringList optedOutNames;
+    };
+    static SelectionRecipients recipientsForSelection(const DLObjectSelection& selection);
+    std::optional<QList<qint64>> chooseRecipients(const DLObjectSelection& selection);
+
+    // "__Wrenlo_SendSMSAction:": the selection as keys under kMCMenuManagerSelectionKey, or the
+    // selected contacts under kMCMenuManagerObjectsKey.
     Q_INVOKABLE void Wrenlo_SendSMSAction(const QVariantMap& argument);
     Q_INVOKABLE void Wrenlo_ShowPreferencesAction(QObject* sender);
     // Opens the help page in the browser; says where the page is when no browser starts.
@@ -104,9 +106,21 @@ public:
     static void setSendSMSWindowOpener(SendSMSWindowOpener opener);
     static void setAboutDialogOpener(DialogOpener opener);
     static void openSendSMSWindowWithContacts(const QList<GWContact*>& contacts);
+    // The window for contacts given by their keys, which it reads when it needs them. Without
+    // an opener of its own, the contacts are read and given to the contacts' opener.
+    using SendSMSWindowKeysOpener = std::function<void(DLPObjectContext*, const QList<qint64>&)>;
+    static void setSendSMSWindowKeysOpener(SendSMSWindowKeysOpener opener);
+    static void openSendSMSWindowWithContactIds(DLPObjectContext* context, const QList<qint64>& contactIds);
 
     // Makes the plug-in's bundle ("com.wrenlo.Wrenlo", classes "KR*") known to the host.
     static void registerPluginBundle();
+
+protected:
+    // The labels and service the command needs; false after saying which is missing.
+    bool hasSettingsToSend();
+    // Names those left out; true when the others are to be texted.
+    bool confirmLeftOut(const QStringList& labels, qsizetype withoutCount, const QStringList& withoutNames,
+                        qsizetype optedOutCount, const QStringList& optedOutNames, bool othersLeft);
 
 private:
     int runAlert(const QString& informativeText, const QStringList& buttons) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DLIdRanges.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -81,6 +83,20 @@ public:
     bool enumerateValuesForEntityNamed(const QString& entityName, const QString& qualifierLocum,
                                        const QVariantMap& bindings, const QStringList& keys, int batchSize,
                                        const std::function<bool(const QList<QVariantList>&)>& batch);
+    // A contact as enumerateFirstPhonesOfContacts() reads it.
+    struct ContactPhone
+    {
+        qint64 contactId = 0;
+        QString name;        // as GWContact::name() answers it
+        QString phoneNumber; // empty when the contact has no phone of the labels
+    };
+    // Every contact out of the trash whose key lies in `ids`, in the contact list's order (sort
+    // name, then key): its key, its name and the number of its first phone, in the contact's own
+    // order of phones, whose label is named one of `labels` (exact names). One joined statement
+    // per `batchSize` contacts, without an object per contact; `batch` answers false to stop.
+    // Reads what is saved only.
+    void enumerateFirstPhonesOfContacts(const DLIdRanges& ids, const QStringList& labels, int batchSize,
+                                        const std::function<bool(const QList<ContactPhone>&)>& batch);
     // Lets go of every object read so far except the signed-in user, so a long walk through
     // the database keeps only what it looks at. Every other object this context handed out
     // is deleted. Only without pending changes; false (and nothing happens) otherwise.
@@ -109,6 +125,16 @@ public:
     // when it fails. Also runs with no pending changes.
     void saveChanges(const std::function<void()>& inSameTransaction);
     bool hasChanges() const;
+
+    // Asks the database, cheaply, whether another connection (another process among them)
+    // has written to it since the last ask: SQLite's data version, or on PostgreSQL the
+    // server's snapshot, which moves when any writing transaction ends. True, after
+    // databaseDidChange(), when it has; the first ask only notes where the database stands.
+    // Writes of this context do not count on SQLite and may count on PostgreSQL.
+    bool checkForOutsideChanges();
+    // The object's row is read again, and its to-many relationships at their next use,
+    // keeping what is changed in memory: it then shows what others have saved meanwhile.
+    void refreshObject(DLPObject* object);
     // Throws DLStoreError when the database takes no write now (read-only, or still locked
     // by another writer after the wait for a busy database); writes nothing.
     void checkTakesChanges();
@@ -135,6 +161,13 @@ public:
     GWUser* user() const; // the signed-in user, or nullptr
     MCUserDefaults* userDefaults() const;
     DLPOptionsCache* optionsCache() const;
+
+signals:
+    // The database may hold changes this context has not read: a save of this context or of
+    // another one of this process on the same database has committed (delivered through this
+    // context's event loop, saves close together as one), or checkForOutsideChanges() found
+    // another connection's write.
+    void databaseDidChange();
 
 private:
     DLPObjectContext();

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "DLDocument.h"
+#include "DLObjectSelection.h"
 
 class DLContactQuickSearch;
 class DLMWDualListContactContentView;
@@ -18,6 +19,7 @@ class QLabel;
 class QMainWindow;
 class QMenu;
 class QPoint;
+class QTimer;
 class QTreeWidget;
 
 // The database window: the contacts, and for the selected one its phones and its notes.
@@ -47,6 +49,11 @@ public:
     QList<GWContact*> selectedContacts() const;
     QList<qint64> selectedContactIds() const;
     int selectedContactCount() const;
+    // The selection as keys: every contact when the whole unfiltered list is selected (one run),
+    // else the selected rows' keys. No contact is read.
+    DLObjectSelection selectedContactSelection() const;
+    // What an action gets: the selection as keys when it takes them, else the selected contacts.
+    QVariantMap actionArgument(bool takesObjectSelection) const;
     // Selects exactly these contacts (those in the list) and scrolls to the first of them.
     void selectContacts(const QList<GWContact*>& contacts);
     void selectContactsWithIds(const QList<qint64>& ids);
@@ -92,6 +99,7 @@ private:
     void showContactCount();
     void showContacts();
     QVariantList selectionArgument() const;
+    void checkForOutsideChanges();
 
     QPointer<DLDatabaseDocument> m_document;
     QList<DLPluginInterface*> m_plugins;
@@ -106,4 +114,6 @@ private:
     QLabel* m_contactCount = nullptr;
     QMenu* m_pluginsMenu = nullptr;
     QMenu* m_reportsMenu = nullptr;
+    QTimer* m_changeCheck = nullptr;
+    QString m_changeCheckFailure;
 };

@@ -51,18 +51,14 @@ KRTSendOptionsController::KRTSendOptionsController(KRTSendSMSWindowController* w
     auto* status = shown->findChild<QHBoxLayout*>(QStringLiteral("statusRow"));
     if (!main || !status)
         return;
-    m_shared = KRTSharedNumbers::fold(window->contacts(), KRTDefaults::sharedDefaults()->phoneRegion());
 
     auto* row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("sendOptionsRow"));
     row->setSpacing(18);
     m_eachNumberOnce = new QCheckBox(shown);
     m_eachNumberOnce->setObjectName(QStringLiteral("eachNumberOnceCheckBox"));
-    m_eachNumberOnce->setText(
-        text("Send.EachNumberOnce").arg(QLocale().toString(m_shared.foldedCount() + int(m_shared.groups.size()))));
-    m_eachNumberOnce->setToolTip(sharedNumbersText());
     m_eachNumberOnce->setChecked(true);
-    m_eachNumberOnce->setVisible(!m_shared.groups.isEmpty());
+    m_eachNumberOnce->setVisible(false);
     connect(m_eachNumberOnce, &QCheckBox::toggled, this, &KRTSendOptionsController::recipientsChanged);
     row->addWidget(m_eachNumberOnce);
 
@@ -90,6 +86,28 @@ KRTSendOptionsController::KRTSendOptionsController(KRTSendSMSWindowController* w
     connect(m_testButton, &QPushButton::clicked, this, &KRTSendOptionsController::sendTestToMe);
     row->addWidget(m_testButton);
     main->insertLayout(main->indexOf(status) + 1, row);
+    if (window->contactsRead())
+        fold();
+}
+
+void KRTSendOptionsController::fold() const
+{
+    if (m_folded || !m_window)
+        return;
+    m_folded = true;
+    m_shared = KRTSharedNumbers::fold(m_window->contacts(), KRTDefaults::sharedDefaults()->phoneRegion());
+    if (!m_eachNumberOnce)
+        return;
+    m_eachNumberOnce->setText(
+        text("Send.EachNumberOnce").arg(QLocale().toString(m_shared.foldedCount() + int(m_shared.groups.size()))));
+    m_eachNumberOnce->setToolTip(sharedNumbersText());
+    m_eachNumberOnce->setVisible(!m_shared.groups.isEmpty());
+}
+
+const KRTSharedNumbers::Result& KRTSendOptionsController::sharedNumbers() const
+{
+    fold();
+    return m_shared;
 }
 
 QString KRTSendOptionsController::text(const char* key) const
@@ -106,11 +124,13 @@ QList<GWContact*> KRTSendOptionsController::recipients() const
 {
     if (!m_window)
         return {};
+    fold();
     return eachNumberOnce() && !m_shared.groups.isEmpty() ? m_shared.recipients : m_window->contacts();
 }
 
 QString KRTSendOptionsController::sharedNumbersText() const
 {
+    fold();
     QStringList lines;
     for (const KRTSharedNumbers::Group& group : m_shared.groups) {
         QStringList names;
@@ -145,26 +165,23 @@ bool KRTSendOptionsController::confirmSend(const QList<GWContact*>& people)
     }
     const QString count = people.size() == 1 ? text("Send.ConfirmOnePerson")
                                              : text("Send.ConfirmPeople").arg(QLocale().toString(people.size()));
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = text("__PRODUCT_NAME__");
     const QDateTime later = sendLaterAt();
     if (later.isValid()) {
         if (later < QDateTime::currentDateTime()) {
-            request.informativeText = text("Send.LaterInThePast");
-            request.buttons = {QStringLiteral("OK")};
-            TKAlert::run(request);
+            TKAlert::inform(text("__PRODUCT_NAME__"), text("Send.LaterInThePast"));
             return false;
         }
-        request.informativeText
-            = text("Send.ConfirmLater").arg(count, totals, QLocale().toString(later, QLocale::ShortFormat));
-        request.buttons = {text("Send.Schedule"), text("Wrenlo.mainCancelButton")};
-    } else {
-        request.informativeText = text("Send.Confirm").arg(count, totals);
-        request.buttons = {text("Wrenlo.sendButton"), text("Wrenlo.mainCancelButton")};
+        return TKAlert::ask(
+                   text("__PRODUCT_NAME__"),
+                   text("Send.ConfirmLater").arg(count, totals, QLocale().toString(later, QLocale::ShortFormat)),
+                   {text("Send.Schedule"), text("Wrenlo.mainCancelButton")}, m_window->window(),
+                   TKAlertStyleInformational)
+            == 0;
     }
-    request.parent = m_window->window();
-    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
+    return TKAlert::ask(text("__PRODUCT_NAME__"), text("Send.Confirm").arg(count, totals),
+                        {text("Wrenlo.sendButton"), text("Wrenlo.mainCancelButton")}, m_window->window(),
+                        TKAlertStyleInformational)
+        == 0;
 }
 
 void KRTSendOptionsController::sendTestToMe()
@@ -175,16 +192,11 @@ void KRTSendOptionsController::sendTestToMe()
     const QList<GWContact*> people = recipients();
     if (!context || people.isEmpty())
         return;
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = text("__PRODUCT_NAME__");
-    request.parent = m_window->window();
-    request.buttons = {QStringLiteral("OK")};
+    QWidget* const parent = m_window->window();
     const QString content = m_window->messageContentTextView()->string();
     const QString refusal = KRTSendJobSteps::refusalForMessage(content);
     if (!refusal.isEmpty()) {
-        request.informativeText = refusal;
-        TKAlert::run(request);
+        TKAlert::inform(text("__PRODUCT_NAME__"), refusal, parent);
         return;
     }
     // The user's own number: asked the first time, kept for this user in the database.
@@ -228,26 +240,21 @@ void KRTSendOptionsController::sendTestToMe()
         connect(runner, &KRTSendJobRunner::finished, this, [this, runner, number, id = made.id] {
             runner->deleteLater();
             m_testButton->setEnabled(true);
-            TKAlertRequest done;
-            done.style = 1;
-            done.messageText = text("__PRODUCT_NAME__");
-            done.parent = m_window ? m_window->window() : nullptr;
-            done.buttons = {QStringLiteral("OK")};
-            done.informativeText = KRTSendJobSteps::everyoneAccepted(m_testJournal.get(), id)
-                ? text("Send.TestSent").arg(number)
-                : KRTSendJobSteps::summary(m_testJournal.get(), id, 3);
-            TKAlert::run(done);
+            TKAlert::inform(text("__PRODUCT_NAME__"),
+                            KRTSendJobSteps::everyoneAccepted(m_testJournal.get(), id)
+                                ? text("Send.TestSent").arg(number)
+                                : KRTSendJobSteps::summary(m_testJournal.get(), id, 3),
+                            m_window ? m_window->window() : nullptr);
         });
         if (!runner->start()) {
             m_testJournal->settleJob(made.id, runner->stopReason());
-            request.informativeText = runner->stopReason();
+            const QString reason = runner->stopReason();
             delete runner;
             m_testButton->setEnabled(true);
-            TKAlert::run(request);
+            TKAlert::inform(text("__PRODUCT_NAME__"), reason, parent);
         }
     } catch (const DLException& exception) {
         m_testButton->setEnabled(true);
-        request.informativeText = exception.reason();
-        TKAlert::run(request);
+        TKAlert::inform(text("__PRODUCT_NAME__"), exception.reason(), parent);
     }
 }

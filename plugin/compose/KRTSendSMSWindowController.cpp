@@ -51,6 +51,8 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 KRTSendSMSWindowController::ServiceFactory& serviceFactory()
@@ -104,6 +106,13 @@ KRTSendSMSWindowController::KRTSendSMSWindowController(const QList<GWContact*>& 
         m_contacts << contact;
 }
 
+KRTSendSMSWindowController::KRTSendSMSWindowController(DLPObjectContext* context, const QList<qint64>& contactIds)
+    : m_contactIds(contactIds)
+    , m_context(context)
+{
+    m_selfReference = this;
+}
+
 KRTSendSMSWindowController::~KRTSendSMSWindowController()
 {
     KRTPluginSession::sharedPluginSession()->unregisterSessionObject(this);
@@ -112,6 +121,8 @@ KRTSendSMSWindowController::~KRTSendSMSWindowController()
 void KRTSendSMSWindowController::installAsSendSMSWindowOpener()
 {
     KRWrenlo::setSendSMSWindowOpener([](const QList<GWContact*>& contacts) { openWithContacts(contacts); });
+    KRWrenlo::setSendSMSWindowKeysOpener(
+        [](DLPObjectContext* context, const QList<qint64>& contactIds) { openWithContactIds(context, contactIds); });
 }
 
 KRTSendSMSWindowController* KRTSendSMSWindowController::openWithContacts(const QList<GWContact*>& contacts)
@@ -122,8 +133,29 @@ KRTSendSMSWindowController* KRTSendSMSWindowController::openWithContacts(const Q
     return controller;
 }
 
+KRTSendSMSWindowController* KRTSendSMSWindowController::openWithContactIds(DLPObjectContext* context,
+                                                                           const QList<qint64>& contactIds)
+{
+    auto* controller = new KRTSendSMSWindowController(context, contactIds);
+    controller->showWindow();
+    return controller;
+}
+
+qsizetype KRTSendSMSWindowController::contactCount() const
+{
+    return m_contactIds.isEmpty() ? contacts().size() : m_contactIds.size();
+}
+
 QList<GWContact*> KRTSendSMSWindowController::contacts() const
 {
+    if (!m_contactIds.isEmpty()) {
+        // Read once, in batches; a contact trashed since it was chosen is left out.
+        const QList<qint64> ids = std::exchange(m_contactIds, {});
+        if (m_context)
+            for (DLPObject* object : m_context->objectsWithPrimaryKeys(QStringLiteral("Contact"), ids))
+                if (auto* contact = qobject_cast<GWContact*>(object))
+                    m_contacts << contact;
+    }
     QList<GWContact*> list;
     for (const QPointer<GWContact>& contact : m_contacts) {
         if (contact)
@@ -265,7 +297,9 @@ void KRTSendSMSWindowController::awakeFromNib()
     const QString service = KRTDefaults::sharedDefaults()->selectedService();
     m_ui->currentService->setText(text(QStringLiteral("CurrentService")).arg(text(service)));
 
-    const QList<GWContact*> recipients = contacts();
+    // One recipient is named with the number; for more, the count is enough.
+    const qsizetype count = contactCount();
+    const QList<GWContact*> recipients = count == 1 ? contacts() : QList<GWContact*>();
     if (recipients.size() == 1) {
         GWPhone* phone = findPhoneForContact(recipients.first());
         m_ui->currentLinkedObjectLabel->setText(
@@ -273,7 +307,7 @@ void KRTSendSMSWindowController::awakeFromNib()
                 .arg(recipients.first()->name(), phone ? phone->phoneNumber() : QString()));
     } else {
         m_ui->currentLinkedObjectLabel->setText(
-            DLLocalizePlural(this, QStringLiteral("CurrentObjectRecipients"), int(recipients.size())));
+            DLLocalizePlural(this, QStringLiteral("CurrentObjectRecipients"), int(count)));
     }
 
     refreshTemplatePopupMenu();
@@ -384,12 +418,8 @@ void KRTSendSMSWindowController::sendPressed(QObject*)
     }
     m_ui->sendProgressLabel->clear();
     KRT_LOG(QStringLiteral("Wrenlo caught exception: %1").arg(description));
-    TKAlertRequest request;
-    request.style = 2;
-    request.messageText = text(QStringLiteral("Alert.CaughtException"));
-    request.informativeText = description;
-    request.buttons = {text(QStringLiteral("Sheet.Close"))};
-    TKAlert::run(request);
+    TKAlert::warn(text(QStringLiteral("Alert.CaughtException")), description, nullptr, {},
+                  text(QStringLiteral("Sheet.Close")));
 }
 
 std::unique_ptr<KRTAbstractSMSService> KRTSendSMSWindowController::serviceForIdentifier(const QString& identifier)
@@ -413,7 +443,9 @@ KRTSendJournal* KRTSendSMSWindowController::journal()
 {
     if (!m_journal) {
         DLPObjectContext* context = KRTPlugin::objectContext();
-        const QList<GWContact*> recipients = contacts();
+        if (!context)
+            context = m_context;
+        const QList<GWContact*> recipients = context ? QList<GWContact*>() : contacts();
         if (!context && !recipients.isEmpty())
             context = recipients.first()->objectContext();
         if (!context)
@@ -434,25 +466,17 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     const QString message = m_ui->MessageContentTextView->string();
     const QString emptyRefusal = KRTSendJobSteps::refusalForMessage(message);
     if (!emptyRefusal.isEmpty()) {
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-        request.informativeText = emptyRefusal;
-        request.buttons = {text(QStringLiteral("OK"))};
-        TKAlert::run(request);
+        TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")), emptyRefusal, nullptr, text(QStringLiteral("OK")));
         return;
     }
     const QString identifier = KRTDefaults::sharedDefaults()->selectedService();
     std::unique_ptr<KRTAbstractSMSService> service = serviceForIdentifier(identifier);
     if (!service) {
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__")));
-        request.informativeText = KRTSendJobSteps::refusalForService(identifier);
-        if (request.informativeText.isEmpty())
-            request.informativeText = text(QStringLiteral("Send.UnknownService")).arg(identifier);
-        request.buttons = {text(QStringLiteral("OK"))};
-        TKAlert::run(request);
+        QString refusal = KRTSendJobSteps::refusalForService(identifier);
+        if (refusal.isEmpty())
+            refusal = text(QStringLiteral("Send.UnknownService")).arg(identifier);
+        TKAlert::inform(text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__"))), refusal,
+                        nullptr, text(QStringLiteral("OK")));
         return;
     }
     // Twilio refuses a body past its limit: said here, before anyone is texted.
@@ -464,14 +488,10 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
             // The merge itself reports it below.
         }
         if (longest.characters > KRTSMSSegmentCount::kTwilioLimit) {
-            TKAlertRequest request;
-            request.style = 1;
-            request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-            request.informativeText = text(QStringLiteral("Send.TooLong"))
-                                          .arg(QLocale().toString(longest.characters),
-                                               QLocale().toString(KRTSMSSegmentCount::kTwilioLimit));
-            request.buttons = {QStringLiteral("OK")};
-            TKAlert::run(request);
+            TKAlert::inform(
+                text(QStringLiteral("__PRODUCT_NAME__")),
+                text(QStringLiteral("Send.TooLong"))
+                    .arg(QLocale().toString(longest.characters), QLocale().toString(KRTSMSSegmentCount::kTwilioLimit)));
             return;
         }
     }
@@ -486,22 +506,18 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     KRTSendJobRunner::Settings settings = KRTSendJobRunner::settingsForService(identifier);
     if (m_optionsController && m_optionsController->stopAtFirstRefusalChosen())
         settings.stopAtFirstRefusal = m_optionsController->stopAtFirstRefusal();
-    const KRTSendJob job = KRTSendJobSteps::createJob(journal(), service.get(), identifier, message, recipients, settings);
+    const KRTSendJob job
+        = KRTSendJobSteps::createJob(journal(), service.get(), identifier, message, recipients, settings);
     m_jobId = job.id;
     const QDateTime later = m_optionsController ? m_optionsController->sendLaterAt() : QDateTime();
     if (later.isValid()) {
         // Left to the running host or the workers, which start it at its time.
         journal()->setJobStartAt(m_jobId, later.toUTC());
         journal()->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-        request.informativeText
-            = text(QStringLiteral("Send.Scheduled"))
-                  .arg(QLocale().toString(job.total), QLocale().toString(later, QLocale::ShortFormat))
-                  .arg(job.id);
-        request.buttons = {QStringLiteral("OK")};
-        TKAlert::run(request);
+        TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
+                        text(QStringLiteral("Send.Scheduled"))
+                            .arg(QLocale().toString(job.total), QLocale().toString(later, QLocale::ShortFormat))
+                            .arg(job.id));
         clearSelfReference();
         return;
     }
@@ -511,13 +527,9 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         = journal()->context()->userDefaults()->integerForKey(QStringLiteral("KRTSendWorkersFrom"));
     if (workersFrom > 0 && job.total >= workersFrom) {
         journal()->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-        request.informativeText
-            = DLLocalizePlural(this, QStringLiteral("Send.HandedToWorkers"), int(job.total)).arg(job.id);
-        request.buttons = {text(QStringLiteral("OK"))};
-        TKAlert::run(request);
+        TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
+                        DLLocalizePlural(this, QStringLiteral("Send.HandedToWorkers"), int(job.total)).arg(job.id),
+                        nullptr, text(QStringLiteral("OK")));
         clearSelfReference();
         return;
     }
@@ -542,12 +554,8 @@ void KRTSendSMSWindowController::runJob()
     QString refusal;
     std::unique_ptr<KRTSendJobRunner> started = KRTSendJobSteps::resume(journal(), m_jobId, options, &refusal);
     if (!started) {
-        TKAlertRequest request;
-        request.style = 2;
-        request.messageText = text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__")));
-        request.informativeText = refusal;
-        request.buttons = {text(QStringLiteral("OK"))};
-        TKAlert::run(request);
+        TKAlert::warn(text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__"))), refusal,
+                      nullptr, {}, text(QStringLiteral("OK")));
         m_ui->sendProgressLabel->setText(KRTSendJobSteps::summary(journal(), m_jobId));
         m_ui->sendButton->setText(text(QStringLiteral("Wrenlo.resumeButton")));
         return;
@@ -586,29 +594,22 @@ void KRTSendSMSWindowController::jobFinished()
     const std::optional<KRTSendJob> held = journal()->job(m_jobId);
     if (held && held->state == KRTSendJob::Running && held->startAt.isValid()
         && held->startAt > QDateTime::currentDateTimeUtc()) {
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-        request.informativeText
-            = text(QStringLiteral("Send.QuietHoursHeld"))
-                  .arg(QLocale().toString(held->count(KRTSendRecipient::Accepted)), QLocale().toString(held->total),
-                       QLocale().toString(held->startAt.toLocalTime(), QLocale::ShortFormat));
-        request.buttons = {QStringLiteral("OK")};
-        request.parent = m_window.get();
-        TKAlert::run(request);
+        TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
+                        text(QStringLiteral("Send.QuietHoursHeld"))
+                            .arg(QLocale().toString(held->count(KRTSendRecipient::Accepted)),
+                                 QLocale().toString(held->total),
+                                 QLocale().toString(held->startAt.toLocalTime(), QLocale::ShortFormat)),
+                        m_window.get());
         clearSelfReference();
         return;
     }
     if (!(finished && finished->journalFailed()) && KRTSendJobSteps::everyoneAccepted(journal(), m_jobId)) {
         m_ui->sendProgressLabel->clear();
         if (m_reportsSuccess) {
-            TKAlertRequest request;
-            request.style = 1;
-            request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-            request.informativeText = DLLocalizeString(QStringLiteral("KRTAbstractSMSService"),
-                                                       QStringLiteral("FeedbackAlert.SuccessMessage"));
-            request.buttons = {text(QStringLiteral("OK"))};
-            TKAlert::run(request);
+            TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
+                            DLLocalizeString(QStringLiteral("KRTAbstractSMSService"),
+                                             QStringLiteral("FeedbackAlert.SuccessMessage")),
+                            nullptr, text(QStringLiteral("OK")));
         }
         clearSelfReference();
         return;
@@ -647,12 +648,9 @@ void KRTSendSMSWindowController::showSendProgress(int handled, int total)
 
 bool KRTSendSMSWindowController::askToStopBeforeClosing()
 {
-    TKAlertRequest request;
-    request.style = 0;
-    request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-    request.informativeText = text(QStringLiteral("Send.CloseWhileSending"));
-    request.buttons = {text(QStringLiteral("Send.StopAndClose")), text(QStringLiteral("Send.KeepSending"))};
-    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
+    return TKAlert::ask(text(QStringLiteral("__PRODUCT_NAME__")), text(QStringLiteral("Send.CloseWhileSending")),
+                        {text(QStringLiteral("Send.StopAndClose")), text(QStringLiteral("Send.KeepSending"))})
+        == 0;
 }
 
 void KRTSendSMSWindowController::cancelPressed(QObject*)
@@ -673,13 +671,10 @@ bool KRTSendSMSWindowController::mayDiscardMessage()
     // A message written and not sent yet is not thrown away without a word.
     if (m_jobId || !m_ui || m_ui->MessageContentTextView->string().trimmed().isEmpty())
         return true;
-    TKAlertRequest request;
-    request.style = 0;
-    request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-    request.informativeText = text(QStringLiteral("Send.DiscardQuestion"));
-    request.buttons = {text(QStringLiteral("Send.Discard")), text(QStringLiteral("Send.KeepEditing"))};
-    request.parent = m_window.get();
-    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
+    return TKAlert::ask(text(QStringLiteral("__PRODUCT_NAME__")), text(QStringLiteral("Send.DiscardQuestion")),
+                        {text(QStringLiteral("Send.Discard")), text(QStringLiteral("Send.KeepEditing"))},
+                        m_window.get())
+        == 0;
 }
 
 void KRTSendSMSWindowController::clearSelfReference()
@@ -774,6 +769,11 @@ QPushButton* KRTSendSMSWindowController::sendButton() const
 QList<GWContact*> KRTSendSMSWindowController::recipients() const
 {
     return m_optionsController ? m_optionsController->recipients() : contacts();
+}
+
+qsizetype KRTSendSMSWindowController::recipientCount() const
+{
+    return contactsRead() ? recipients().size() : contactCount();
 }
 
 KRTSendPreviewController* KRTSendSMSWindowController::previewController() const

@@ -229,7 +229,7 @@ KRTSendJobSteps::StreamedJob KRTSendJobSteps::createJobForQualifier(KRTSendJourn
     job.settings = KRTSendJobRunner::storedSettings(settings);
 
     StreamedJob result;
-    KRWrenlo::LeftOut leftOut;
+    LeftOut leftOut;
     qint64 recipients = 0;
     NumbersSeen seen;
     try {
@@ -252,14 +252,14 @@ KRTSendJobSteps::StreamedJob KRTSendJobSteps::createJobForQualifier(KRTSendJourn
                     for (qsizetype i = 0; i < contacts.size(); ++i) {
                         GWContact* contact = contacts[i];
                         if (!phones[i]) {
-                            if (leftOut.withoutMobile++ < KRWrenlo::ListedNames)
+                            if (leftOut.withoutMobile++ < ListedNames)
                                 leftOut.namesWithoutMobile << contact->name();
                             continue;
                         }
                         const size_t index = n++;
                         const KRTPhoneNumber& to = numberChecks.at(index);
                         if (to.problem == KRTPhoneNumber::OptedOut) {
-                            if (leftOut.optedOut++ < KRWrenlo::ListedNames)
+                            if (leftOut.optedOut++ < ListedNames)
                                 leftOut.namesOptedOut << contact->name();
                             continue;
                         }

@@ -2,10 +2,10 @@
 
 #include "KRTSendJobRunner.h"
 #include "KRTSendJournal.h"
-#include "KRWrenlo.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -44,7 +44,16 @@ public:
     // contacts), each merged text written as it is made, all in one transaction. Those left
     // out are named at the end, and `confirm` decides whether the others get the message;
     // when it declines, nothing of the job is written.
-    using ConfirmLeftOut = std::function<bool(const KRWrenlo::LeftOut& leftOut, bool othersLeft)>;
+    struct LeftOut
+    {
+        qsizetype withoutMobile = 0;
+        qsizetype optedOut = 0;
+        QStringList namesWithoutMobile; // the first few of each, to be shown
+        QStringList namesOptedOut;
+        bool isEmpty() const { return withoutMobile == 0 && optedOut == 0; }
+    };
+    static constexpr qsizetype ListedNames = 200;
+    using ConfirmLeftOut = std::function<bool(const LeftOut& leftOut, bool othersLeft)>;
     struct StreamedJob
     {
         std::optional<KRTSendJob> job; // none: nothing was written

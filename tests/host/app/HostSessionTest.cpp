@@ -17,13 +17,22 @@
 #include <QTreeWidgetItemIterator>
 #include <QMenu>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <thread>
+
+#include "DLContactNotesTabView.h"
 #include "DLDatabaseDocument.h"
 #include "DLHostApplication.h"
 #include "DLLoginController.h"
+#include "DLMWDualListContactContentView.h"
+#include "DLObjectTabView.h"
 #include "DLMainWindowController.h"
+#include "DLContactListModel.h"
+#include "DLContactListView.h"
+#include "DLObjectSelection.h"
 #include "DLNotificationCenter.h"
 #include "GWContact.h"
 #include "GWEntities.h"
@@ -74,6 +83,14 @@ public:
             contact->objectContext()->saveChanges();
         }
     }
+};
+
+class SelectionTakingAction : public QObject
+{
+    Q_OBJECT
+public:
+    QVariantMap received;
+    Q_INVOKABLE void Host_CountAction(const QVariantMap& argument) { received = argument; }
 };
 
 class DLHostSessionBackendTest : public ::testing::TestWithParam<const char*>
@@ -182,6 +199,97 @@ TEST(DLHostSessionTest, QuitClosesTheDatabaseAndEndsTheProgram)
     EXPECT_TRUE(host.documents().isEmpty());
     EXPECT_TRUE(context.isNull());
     EXPECT_FALSE(host.loginController()->window()->isVisible());
+}
+
+namespace {
+
+// The notes a tab shows, one "title: text" per row, newest first.
+QStringList shownNoteTexts(QWidget* within)
+{
+    QStringList lines;
+    auto* tab = within ? within->findChild<DLContactNotesTabView*>() : nullptr;
+    auto* list = tab ? tab->findChild<QTreeWidget*>(QStringLiteral("noteList")) : nullptr;
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+        lines << list->topLevelItem(i)->text(1) + ": " + list->topLevelItem(i)->text(2);
+    return lines;
+}
+
+// One statement run by another program on the database, as wrenlo-send or a worker writes.
+bool runInAnotherProcess(const QString& database, const QString& sql)
+{
+    QProcess process;
+    if (DLPObjectContext::isPostgresURL(database))
+        process.start("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", database, "-c", sql});
+    else
+        process.start("sqlite3", {"-cmd", ".timeout 5000", database, sql});
+    const bool ran
+        = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!ran)
+        ADD_FAILURE() << process.readAllStandardError().toStdString();
+    return ran;
+}
+
+} // namespace
+
+// The detail and the slide-over show a note saved anywhere while they stay open: by the
+// window's own context (the plug-in's send), by another context of the process (on another
+// thread, too) and by another program, without a click or a new sign-in.
+TEST_P(DLHostSessionBackendTest, TheContactsNotesFollowSavesFromAnywhere)
+{
+    QTemporaryDir dir;
+    const QString database = wrenlo::test::makeDemoDatabase(dir, QString::fromLatin1(GetParam()));
+    if (database.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    wrenlo::test::AlertAnswerer alerts;
+    DLHostApplication host;
+    host.start(database, "admin");
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    DLMainWindowController* window = host.databaseDocuments().first()->mainWindowController();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+    GWContact* contact = window->contacts().value(0);
+    ASSERT_NE(contact, nullptr);
+    const qint64 contactId = contact->primaryKeyValue().toLongLong();
+    window->selectContacts({contact});
+    QWidget* slideover = window->contentView()->pushSlideover(contact, false);
+    auto bothShowFirst = [&](const QString& line) {
+        return QTest::qWaitFor(
+            [&] {
+                return shownNoteTexts(window->detailTabs()).value(0) == line
+                    && shownNoteTexts(slideover).value(0) == line;
+            },
+            20000);
+    };
+    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(60);
+
+    // Through the window's own context, as the plug-in's send logs its note.
+    GWNote* sent = contact->createAndAddToNotes();
+    sent->setTitle("SMS");
+    sent->setPlainTextRepresentation("Hello");
+    sent->setValueForKey(later, "creationDate");
+    contact->objectContext()->saveChanges();
+    EXPECT_TRUE(bothShowFirst("SMS: Hello")) << shownNoteTexts(slideover).join(" | ").toStdString();
+
+    // Another context of the process on another thread adds the delivery line, as the status job does.
+    const qint64 noteId = sent->primaryKeyValue().toLongLong();
+    std::thread status([open = contact->objectContext()->opener(), noteId] {
+        const std::unique_ptr<DLPObjectContext> own = open();
+        auto* note = qobject_cast<GWNote*>(own->objectForEntityNamed("Note", noteId));
+        note->setPlainTextRepresentation("Hello\nDelivered");
+        own->saveChanges();
+    });
+    status.join();
+    EXPECT_TRUE(bothShowFirst("SMS: Hello\nDelivered")) << shownNoteTexts(slideover).join(" | ").toStdString();
+
+    // Another program writes a newer note.
+    ASSERT_TRUE(runInAnotherProcess(
+        database,
+        QStringLiteral("INSERT INTO dl_note (title, plain_text_representation, creation_date, contact_id, "
+                       "trashed) VALUES ('SMS', 'Sent by wrenlo-send', '%1', %2, 0)")
+            .arg(later.addSecs(60).toString("yyyy-MM-ddTHH:mm:ss.zzzZ"))
+            .arg(contactId)));
+    EXPECT_TRUE(bothShowFirst("SMS: Sent by wrenlo-send")) << shownNoteTexts(slideover).join(" | ").toStdString();
+    EXPECT_EQ(shownNoteTexts(window->detailTabs()).value(1), "SMS: Hello\nDelivered");
+    EXPECT_TRUE(alerts.texts().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DLHostSessionBackendTest, ::testing::Values("sqlite", "postgres"));
@@ -461,6 +569,59 @@ TEST(DLHostSessionTest, ContextMenuPassesTheWholeSelectionInListOrder)
     ASSERT_EQ(action.received.size(), 2);
     EXPECT_EQ(action.received.at(0).value<DLPObject*>(), static_cast<DLPObject*>(window->contacts().at(0)));
     EXPECT_EQ(action.received.at(1).value<DLPObject*>(), static_cast<DLPObject*>(window->contacts().at(2)));
+}
+
+// An action that takes the selection as keys gets them and no contacts: Select all on the whole
+// list is every contact in one run, a few rows are their keys, Select all on a filtered list
+// the keys of the contacts found.
+TEST(DLHostSessionTest, ActionsTakingTheSelectionGetItsKeys)
+{
+    QTemporaryDir dir;
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
+    DLHostApplication host;
+    host.start(database, "admin");
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    DLDatabaseDocument* document = host.databaseDocuments().first();
+    DLMainWindowController* window = document->mainWindowController();
+    const QList<GWContact*> contacts = window->contacts();
+    ASSERT_GE(contacts.size(), 3);
+
+    SelectionTakingAction action;
+    MCMenuManager::defaultManager()->registerMenuItemActionWithDisplayString(
+        "Count", "Host_CountAction:", {"GWContact"}, &action, false, true, true);
+    auto selection = [&] {
+        action.received.clear();
+        std::unique_ptr<QMenu> menu(window->buildContactsContextMenu());
+        for (QAction* candidate : menu->actions())
+            if (candidate->text() == "Count")
+                candidate->trigger();
+        EXPECT_FALSE(action.received.contains(kMCMenuManagerObjectsKey));
+        return action.received.value(kMCMenuManagerSelectionKey).value<DLObjectSelection>();
+    };
+    auto idOf = [](GWContact* contact) { return contact->primaryKeyValue().toLongLong(); };
+
+    window->contactListView()->selectAll();
+    DLObjectSelection all = selection();
+    EXPECT_EQ(all.entityName, QStringLiteral("Contact"));
+    EXPECT_EQ(all.context, document->objectContext());
+    EXPECT_TRUE(all.ids.isAll());
+    EXPECT_EQ(all.count, contacts.size());
+
+    window->selectContacts({contacts.at(2), contacts.at(0)});
+    const DLObjectSelection two = selection();
+    EXPECT_EQ(two.ids, DLIdRanges::fromIds({idOf(contacts.at(0)), idOf(contacts.at(2))}));
+    EXPECT_EQ(two.count, 2);
+
+    DLContactListModel* model = window->contactListModel();
+    model->setSearchText(contacts.at(1)->lastName().left(3));
+    model->ensureCounted();
+    ASSERT_GT(model->rowCount(), 0);
+    ASSERT_LT(model->rowCount(), contacts.size());
+    window->contactListView()->selectAll();
+    const DLObjectSelection found = selection();
+    EXPECT_FALSE(found.ids.isAll());
+    EXPECT_EQ(found.ids, DLIdRanges::fromIds(model->contactIdsInRows({{0, model->rowCount() - 1}})));
+    EXPECT_EQ(found.count, model->rowCount());
 }
 
 #include "HostSessionTest.moc"

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include "KRTReportViewController.h"
+#include "KRTReportWebEngine.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ QHash<DLWindowController*, QPointer<KRTReportWindowController>>& openWindows()
 
 void KRTReportWindowController::installAsHostReportViewer()
 {
+    KRTReportWebEngine::prepareProcess();
     DLReportPresenter::install([](DLWindowController* mainWindow, const QStringList& folders, const QString& name) {
         showReports(mainWindow, folders, name);
     });

@@ -7,6 +7,7 @@
 #include <DLReportPresenter.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QEvent>
@@ -87,6 +88,10 @@ KRTReportWindowController::KRTReportWindowController(DLWindowController* mainWin
     });
     if (mainWindow)
         connect(mainWindow, &QObject::destroyed, m_window, &QWidget::close);
+    // Gone before the application, with its page before the page's profile: left to the end,
+    // the web engine would release the profile from under a page that still exists.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
 
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,5 @@
 // The module brings the host its report viewer: the Reports menu opens the host's report in
-// the framework's window.
+// the framework's window, and quitting with it open leaves no web page behind.
 #include "HostedWrenloTest.h"
 
 #include <DLReportPresenter.h>
@@ -9,10 +9,13 @@
 #include <QDeadlineTimer>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -67,6 +70,39 @@ TEST_F(KRWrenloReportsTest, TheModuleInstallsTheReportViewerAndTheHostsReportRen
     for (int turn = 0; turn < 2; ++turn)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(reportWindow);
+}
+
+// The whole quit runs in a process of its own: the warning comes when the application object goes.
+TEST_F(KRWrenloReportsTest, QuittingWithAReportOpenLeavesNoWebPageBehind)
+{
+    if (qEnvironmentVariableIsSet("WRENLO_TEST_QUIT_WITH_REPORT")) {
+        QWebEngineView* view = openMessagesSent(window);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(renderedText(view).contains(QLatin1String("messages as of")));
+        std::fputs("report rendered\n", stderr);
+        // File > Quit from the running event loop, as the user quits.
+        auto* quit = window->window()->findChild<QAction*>(QStringLiteral("quitAction"));
+        ASSERT_NE(quit, nullptr);
+        QTimer::singleShot(0, quit, &QAction::trigger);
+        EXPECT_EQ(QApplication::exec(), 0);
+        document = nullptr; // closed by the quit
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WRENLO_TEST_QUIT_WITH_REPORT"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=KRWrenloReportsTest.QuittingWithAReportOpenLeavesNoWebPageBehind")});
+    const bool finished = child.waitForFinished(180000);
+    if (!finished)
+        child.kill();
+    ASSERT_TRUE(finished);
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput() + child.readAllStandardError());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("report rendered"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("WebEnginePage still not deleted"))) << out.toStdString();
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "DLBundle.h"
 #include <QTimer>
 
+#include "DLDemoDatabase.h"
 #include "DLException.h"
 #include "DLPObject.h"
 #include "DLPObjectContext.h"
@@ -215,7 +216,7 @@ void DLLoginController::reloadUsers()
         return;
     }
     try {
-        const std::unique_ptr<DLPObjectContext> context = DLPObjectContext::openExisting(chosen);
+        const std::unique_ptr<DLPObjectContext> context = DLDemoDatabase::openExisting(chosen);
         QStringList logins;
         for (DLPObject* user : context->objectsForEntityNamed(QStringLiteral("User"))) {
             if (user->valueForKey(QStringLiteral("active")).toBool())

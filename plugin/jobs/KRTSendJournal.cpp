@@ -117,7 +117,7 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipien
 
 KRTSendJob KRTSendJournal::createJob(KRTSendJob job, qint64 count, const RecipientMaker& recipientAt)
 {
-    return createJob(job, [count, &recipientAt](const RecipientSink& sink) {
+    return createJob(std::move(job), [count, &recipientAt](const RecipientSink& sink) {
         for (qint64 position = 0; position < count; ++position)
             sink(recipientAt(position));
     });

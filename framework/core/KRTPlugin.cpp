@@ -111,7 +111,7 @@ QString bulletLines(const QJsonValue& list)
 {
     QString lines;
     const QJsonArray entries = list.toArray();
-    for (const QJsonValue& entry : entries) {
+    for (const QJsonValue entry : entries) {
         if (entry.isString())
             lines += QStringLiteral("\u2022 %1\n").arg(entry.toString());
     }
@@ -497,7 +497,7 @@ QString KRTPlugin::getCurrentOSXVersion() const
     const QStringList candidates
         = {QSysInfo::prettyProductName(), osReleaseVersionId(), QSysInfo::productVersion(), QSysInfo::kernelVersion()};
     for (const QString& text : candidates) {
-        const QString version = versionFromSystemText(text);
+        QString version = versionFromSystemText(text);
         if (!version.isEmpty())
             return version;
     }

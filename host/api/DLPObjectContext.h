@@ -24,7 +24,8 @@ class DLPObjectContext : public QObject
     Q_OBJECT
 public:
     // `database`: a SQLite file path, or postgresql://user@host:port/db. Creates and
-    // migrates the schema when needed; a database of a newer schema is refused unchanged.
+    // migrates the schema when needed, the host's and that of every owner registered with
+    // DLSchemaSteps; a database of a newer schema is refused unchanged.
     // `userLogin`: the signed-in user (entity "User", key "login"); empty: the first active user.
     // A new SQLite file and its -wal and -shm files are readable by their owner only: the
     // database holds the service credentials. The scheme is matched in any case; a URL that
@@ -32,20 +33,18 @@ public:
     static std::unique_ptr<DLPObjectContext> open(const QString& database, const QString& userLogin = {});
     // open() for a database that must already be there: a SQLite path that does not exist
     // or an empty file is refused naming it (a typo must not make a new database). The
-    // demo database is still made on first use.
+    // demo database is made on first use by DLDemoDatabase.
     static std::unique_ptr<DLPObjectContext> openExisting(const QString& database, const QString& userLogin = {});
     // postgresql:// or postgres:// in any case.
     static bool isPostgresURL(const QString& database);
     // The database as it may be shown: a URL without its password, even one that does not parse.
     static QString displayName(const QString& database);
-    // Where the demo SQLite database lives (the user's data location).
+    // Where the demo SQLite database lives (the user's data location); DLDemoDatabase opens it.
     static QString defaultDemoDatabasePath();
     // Points libpq at a password file (PGPASSFILE) for the PostgreSQL connections that follow;
     // false with the reason when it cannot be read or others may read it. An empty path does
     // nothing. A URL without a password takes it from PGPASSWORD, this file or ~/.pgpass.
     static bool usePasswordFile(const QString& path, QString* error);
-    // The demo database, created and filled with the demo data on first use.
-    static std::unique_ptr<DLPObjectContext> openDefaultDemoDatabase(const QString& userLogin = {});
 
     ~DLPObjectContext() override;
 
@@ -87,16 +86,21 @@ public:
     struct ContactPhone
     {
         qint64 contactId = 0;
-        QString name;        // as GWContact::name() answers it
+        QString name;        // as GWContact::name() answers it; empty unless asked for
         QString phoneNumber; // empty when the contact has no phone of the labels
     };
-    // Every contact out of the trash whose key lies in `ids`, in the contact list's order (sort
-    // name, then key): its key, its name and the number of its first phone, in the contact's own
-    // order of phones, whose label is named one of `labels` (exact names). One joined statement
-    // per `batchSize` contacts, without an object per contact; `batch` answers false to stop.
-    // Reads what is saved only.
+    // Every contact out of the trash whose key lies in `ids`, in key order: its key, its name (with
+    // `names`) and the number of its first phone, in the contact's own order of phones, whose label
+    // is named one of `labels` (exact names). One joined statement per `batchSize` contacts, which
+    // reads the tables front to back, without an object per contact; `batch` answers false to
+    // stop. Reads what is saved only.
     void enumerateFirstPhonesOfContacts(const DLIdRanges& ids, const QStringList& labels, int batchSize,
-                                        const std::function<bool(const QList<ContactPhone>&)>& batch);
+                                        const std::function<bool(const QList<ContactPhone>&)>& batch,
+                                        bool names = true);
+    // The keys of the contacts out of the trash in `ids`, in the contact list's order (sort name,
+    // then key), read from the list's index a batch at a time; `batch` answers false to stop.
+    void enumerateContactIdsInListOrder(const DLIdRanges& ids, int batchSize,
+                                        const std::function<bool(const QList<qint64>&)>& batch);
     // Lets go of every object read so far except the signed-in user, so a long walk through
     // the database keeps only what it looks at. Every other object this context handed out
     // is deleted. Only without pending changes; false (and nothing happens) otherwise.

@@ -316,7 +316,7 @@ QString DLHTTPClient::redactedURL(const QString& url)
 
 QString DLHTTPClient::defaultCAFile()
 {
-    const QString fromEnvironment = qEnvironmentVariable("WRENLO_CA_FILE");
+    QString fromEnvironment = qEnvironmentVariable("WRENLO_CA_FILE");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     if (!QCoreApplication::instance())
@@ -331,7 +331,7 @@ void DLHTTPClient::getAsync(const QString& url, int timeoutSeconds, QObject* rec
     const QString caFile = defaultCAFile();
     // Held by both closures: the count ends when the last of them is gone.
     auto counted = std::make_shared<AsyncCount>();
-    QThreadPool::globalInstance()->start([=, count = std::move(counted)]() {
+    QThreadPool::globalInstance()->start([=, count = std::move(counted), completion = std::move(completion)]() {
         DLHTTPClient client;
         client.setCAFile(caFile);
         client.setTimeout(timeoutSeconds * 1000);

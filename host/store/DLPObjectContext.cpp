@@ -22,7 +22,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include "DLDemoData.h"
 #include "DLException.h"
 #include "DLPObjectContextPrivate.h"
 #include "DLPOptionsCache.h"
@@ -517,8 +516,7 @@ QString DLPObjectContext::displayName(const QString& database)
 
 std::unique_ptr<DLPObjectContext> DLPObjectContext::openExisting(const QString& database, const QString& userLogin)
 {
-    if (!isPostgresURL(database)
-        && QFileInfo(database).absoluteFilePath() != QFileInfo(defaultDemoDatabasePath()).absoluteFilePath()) {
+    if (!isPostgresURL(database)) {
         const QFileInfo info(database);
         if (!info.exists())
             throw DLStoreError(QStringLiteral("The database %1 does not exist.").arg(database));
@@ -537,7 +535,6 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     d->connectionName = QStringLiteral("dlstore-%1").arg(connectionCounter.fetchAndAddRelaxed(1) + 1);
     const bool postgres = isPostgresURL(database);
     d->postgres = postgres;
-    bool fillWithDemoData = false; // the demo database is made on first use
     bool created = false;
     if (postgres) {
         const QUrl url(database);
@@ -558,8 +555,6 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     } else {
         d->databaseName = database;
         const QFileInfo info(database);
-        fillWithDemoData
-            = !info.exists() && info.absoluteFilePath() == QFileInfo(defaultDemoDatabasePath()).absoluteFilePath();
         if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
             throw DLStoreError(QStringLiteral("The folder of the database %1 cannot be created.").arg(database));
         if (!info.exists()) {
@@ -599,18 +594,6 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     }
     d->userDefaults.reset(new MCUserDefaults(context.get()));
     d->optionsCache.reset(new DLPOptionsCache(context.get()));
-    if (fillWithDemoData) {
-        try {
-            DLInsertDemoData(*context);
-        } catch (const DLException&) {
-            // A half-made demo database would never be filled again; it goes, and the next open retries.
-            const QString path = context->d->databaseName;
-            context.reset();
-            for (const char* suffix : {"", "-wal", "-shm"})
-                QFile::remove(path + QString::fromLatin1(suffix));
-            throw;
-        }
-    }
     d->resolveUser(userLogin);
     d->openedWith = database;
     d->userLogin = d->user ? d->user->login() : userLogin;
@@ -644,11 +627,6 @@ QString DLPObjectContext::defaultDemoDatabasePath()
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return base + QStringLiteral("/Wrenlo/demo.sqlite");
-}
-
-std::unique_ptr<DLPObjectContext> DLPObjectContext::openDefaultDemoDatabase(const QString& userLogin)
-{
-    return open(defaultDemoDatabasePath(), userLogin);
 }
 
 QString DLPObjectContext::databaseName() const
@@ -888,7 +866,7 @@ QVariant DLPObjectContextPrivate::columnValueForSave(const SaveRun& run, DLPObje
     const DLStoreColumn& c = object->m_entity->columns[i];
     if (auto it = object->m_toOneObjects.constFind(i); it != object->m_toOneObjects.constEnd()) {
         DLPObject* target = it->data();
-        const QVariant key = keyForSave(run, target);
+        QVariant key = keyForSave(run, target);
         if (target && !key.isValid() && target->m_pendingInsert && deferred)
             *deferred = true;
         return key;

@@ -15,6 +15,7 @@
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
+#include <DLDemoDatabase.h>
 #include <DLLocalization.h>
 #include <DLDocument.h>
 #include <DLException.h>
@@ -710,8 +711,8 @@ int main(int argc, char** argv)
     std::unique_ptr<DLPObjectContext> context;
     try {
         KRTSchemaSteps::registerWithStore();
-        context = options.database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(options.user)
-                                             : DLPObjectContext::openExisting(options.database, options.user);
+        context = options.database.isEmpty() ? DLDemoDatabase::open(options.user)
+                                             : DLDemoDatabase::openExisting(options.database, options.user);
     } catch (const DLException& exception) {
         err() << "wrenlo-send: " << exception.reason() << "\n";
         return kUsage;

@@ -29,6 +29,7 @@
 
 #include "DLContactNotesTabView.h"
 #include "DLDatabaseDocument.h"
+#include "DLDemoDatabase.h"
 #include "DLHostApplication.h"
 #include "DLLoginController.h"
 #include "DLMWDualListContactContentView.h"
@@ -149,7 +150,7 @@ TEST(DLHostSessionTest, AUserAloneSignsInToTheDemoDatabase)
 {
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
-    DLPObjectContext::openDefaultDemoDatabase().reset(); // made with its demo data
+    DLDemoDatabase::open().reset(); // made with its demo data
     DLHostApplication host;
     host.start(QString(), "admin");
     ASSERT_EQ(host.databaseDocuments().size(), 1);

@@ -52,13 +52,16 @@ public:
     static const DLStoreSchema& shared();
 
     // The version this host writes; databases of a higher version are refused.
-    static constexpr int currentVersion = 13;
+    static constexpr int currentVersion = 14;
 
     const DLStoreEntity* entity(const QString& name) const; // nullptr when unknown
     QStringList entityNames() const;
 
     // The migration steps that bring a database of `version - 1` to `version`.
     QStringList migrationStatements(int version, bool postgres) const;
+    // Whether the step to `version` also fills the phones' E.164 readings (DLPhoneForms),
+    // which takes libphonenumber rather than SQL.
+    static bool stepFillsPhoneForms(int version) { return version == 14; }
 
     static QString columnNameForKey(const QString& key);
 

@@ -796,6 +796,10 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP TABLE dl_carddav_card");
         q.exec("DROP TABLE dl_carddav_book");
         q.exec("DROP TABLE dl_import_key");
+        q.exec("DROP TRIGGER dl_phone_e164");
+        q.exec("DROP FUNCTION dl_phone_e164_reset CASCADE");
+        q.exec("ALTER TABLE dl_phone DROP COLUMN e164");
+        q.exec("ALTER TABLE dl_phone DROP COLUMN e164_region");
         for (const char* table : {"dl_inbound_message", "dl_inbound_fetch", "dl_conversation_read"})
             q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
         q.exec("INSERT INTO dl_contact (first_name, last_name) VALUES ('Old', 'Zeta')");

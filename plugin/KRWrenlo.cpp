@@ -12,6 +12,7 @@
 
 #include <DLBundle.h>
 #include <DLDocument.h>
+#include <DLObjectSelection.h>
 #include <DLPObjectContext.h>
 #include <DLPOptionsCache.h>
 #include <DLSelector.h>
@@ -46,6 +47,12 @@ const QString kUpdatePath = QStringLiteral("/Host/Plugins/Wrenlo_Version.json");
 KRWrenlo::SendSMSWindowOpener& sendSMSWindowOpener()
 {
     static KRWrenlo::SendSMSWindowOpener opener;
+    return opener;
+}
+
+KRWrenlo::SendSMSWindowKeysOpener& sendSMSWindowKeysOpener()
+{
+    static KRWrenlo::SendSMSWindowKeysOpener opener;
     return opener;
 }
 
@@ -129,10 +136,12 @@ void KRWrenlo::addSubmenusForPluginsMenu(QMenu* pluginsMenu)
     // No target: the host delivers it with the selected contacts, like the contact action.
     auto* sendItem = new QAction(text(QStringLiteral("Menu.SendSMS")), submenu);
     sendItem->setProperty("actionString", QStringLiteral("__Wrenlo_SendSMSAction:"));
+    // The command reads what it needs of the selection in one query, not an object per contact.
+    sendItem->setProperty("takesObjectSelection", true);
 
     MCMenuManager::defaultManager()->registerMenuItemActionWithDisplayString(
         text(QStringLiteral("Menu.SendSMS")), QStringLiteral("__Wrenlo_SendSMSAction:"), {QStringLiteral("GWContact")},
-        this, false, true);
+        this, false, true, true);
 
     auto targeted
         = [this, submenu](const QString& title, const QString& actionString, void (KRWrenlo::*action)(QObject*)) {
@@ -194,47 +203,38 @@ KRWrenlo::Recipients KRWrenlo::recipientsForContacts(const QList<GWContact*>& co
     return result;
 }
 
-std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContact*>& selected)
+bool KRWrenlo::hasSettingsToSend()
 {
     KRTDefaults* defaults = KRTDefaults::sharedDefaults();
     // Settings written by another connection count from this command on.
     defaults->flushCachedKeys();
     const QString close = text(QStringLiteral("Sheet.Close"));
-
-    const QStringList labels = defaults->labelTokens();
-    if (labels.isEmpty()) {
+    if (defaults->labelTokens().isEmpty()) {
         runAlert(text(QStringLiteral("NoDefaultLabels.DialogMessage")), {close});
-        return std::nullopt;
+        return false;
     }
     if (defaults->selectedService().isNull()) {
         runAlert(text(QStringLiteral("NoDefaultService.DialogMessage")), {close});
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
 
-    // Those without a mobile number and those opted out are left out and named.
-    const Recipients chosen = recipientsForContacts(selected);
-    const QList<GWContact*>& withNumber = chosen.recipients;
-    QStringList namesWithoutNumber;
-    QStringList namesOptedOut;
-    for (GWContact* contact : chosen.withoutMobile)
-        namesWithoutNumber << contact->name();
-    for (GWContact* contact : chosen.optedOut)
-        namesOptedOut << contact->name();
-    if (namesWithoutNumber.isEmpty() && namesOptedOut.isEmpty())
-        return selected;
+bool KRWrenlo::confirmLeftOut(const QStringList& labels, qsizetype withoutCount, const QStringList& withoutNames,
+                              qsizetype optedOutCount, const QStringList& optedOutNames, bool othersLeft)
+{
     // The counts in the text, the names in a scrolling list: a long list keeps the buttons on screen,
     // and only the first names are laid out however many were selected.
     QStringList paragraphs;
-    if (!namesWithoutNumber.isEmpty())
+    if (withoutCount > 0)
         paragraphs << text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
-                          .arg(QLocale().toString(namesWithoutNumber.size()), labels.join(QStringLiteral(", ")));
-    if (!namesOptedOut.isEmpty())
-        paragraphs
-            << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(QLocale().toString(namesOptedOut.size()));
-    QStringList listed = namesWithoutNumber.mid(0, kListedNames);
-    for (const QString& name : namesOptedOut.mid(0, std::max<qsizetype>(0, kListedNames - listed.size())))
+                          .arg(QLocale().toString(withoutCount), labels.join(QStringLiteral(", ")));
+    if (optedOutCount > 0)
+        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(QLocale().toString(optedOutCount));
+    QStringList listed = withoutNames.mid(0, kListedNames);
+    for (const QString& name : optedOutNames.mid(0, std::max<qsizetype>(0, kListedNames - listed.size())))
         listed << text(QStringLiteral("ContactsOptedOut.ListEntry")).arg(name);
-    const qsizetype unlisted = namesWithoutNumber.size() + namesOptedOut.size() - listed.size();
+    const qsizetype unlisted = withoutCount + optedOutCount - listed.size();
     if (unlisted > 0)
         listed << text(QStringLiteral("ContactsList.More")).arg(QLocale().toString(unlisted));
     const QString message = paragraphs.join(QStringLiteral("\n\n"));
@@ -242,22 +242,90 @@ std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContac
     request.style = 1;
     request.messageText = kProductTag;
     request.listItems = listed;
-    if (withNumber.isEmpty()) {
+    if (!othersLeft) {
         request.informativeText = message;
-        request.buttons = {close};
+        request.buttons = {text(QStringLiteral("Sheet.Close"))};
         TKAlert::run(request);
-        return std::nullopt;
+        return false;
     }
     request.informativeText = message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition"));
     request.buttons
         = {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))};
-    if (TKAlert::run(request) != TKAlert::FirstButtonReturn)
+    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
+}
+
+std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContact*>& selected)
+{
+    if (!hasSettingsToSend())
         return std::nullopt;
-    return withNumber;
+    // Those without a mobile number and those opted out are left out and named.
+    const Recipients chosen = recipientsForContacts(selected);
+    if (chosen.withoutMobile.isEmpty() && chosen.optedOut.isEmpty())
+        return selected;
+    QStringList namesWithoutNumber;
+    QStringList namesOptedOut;
+    for (GWContact* contact : chosen.withoutMobile.mid(0, kListedNames))
+        namesWithoutNumber << contact->name();
+    for (GWContact* contact : chosen.optedOut.mid(0, kListedNames))
+        namesOptedOut << contact->name();
+    if (!confirmLeftOut(KRTDefaults::sharedDefaults()->labelTokens(), chosen.withoutMobile.size(), namesWithoutNumber,
+                        chosen.optedOut.size(), namesOptedOut, !chosen.recipients.isEmpty()))
+        return std::nullopt;
+    return chosen.recipients;
+}
+
+KRWrenlo::SelectionRecipients KRWrenlo::recipientsForSelection(const DLObjectSelection& selection)
+{
+    SelectionRecipients result;
+    DLPObjectContext* context = selection.context ? selection.context.data() : objectContext();
+    if (!context || selection.isEmpty() || selection.entityName != QLatin1String("Contact"))
+        return result;
+    // Numbers whose owner replied STOP are left out.
+    const KRTOptOutList optOuts(context);
+    const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
+    result.recipients.reserve(selection.count);
+    context->enumerateFirstPhonesOfContacts(selection.ids, KRTDefaults::sharedDefaults()->labelTokens(), 10000,
+                                            [&](const QList<DLPObjectContext::ContactPhone>& rows) {
+                                                for (const DLPObjectContext::ContactPhone& row : rows) {
+                                                    if (row.phoneNumber.isEmpty()) {
+                                                        if (result.withoutMobileCount++ < kListedNames)
+                                                            result.withoutMobileNames << row.name;
+                                                    } else if (optOuts.containsStoredNumber(row.phoneNumber, region)) {
+                                                        if (result.optedOutCount++ < kListedNames)
+                                                            result.optedOutNames << row.name;
+                                                    } else {
+                                                        result.recipients << row.contactId;
+                                                    }
+                                                }
+                                                return true;
+                                            });
+    return result;
+}
+
+std::optional<QList<qint64>> KRWrenlo::chooseRecipients(const DLObjectSelection& selection)
+{
+    if (!hasSettingsToSend())
+        return std::nullopt;
+    const SelectionRecipients chosen = recipientsForSelection(selection);
+    if (chosen.withoutMobileCount == 0 && chosen.optedOutCount == 0)
+        return chosen.recipients;
+    if (!confirmLeftOut(KRTDefaults::sharedDefaults()->labelTokens(), chosen.withoutMobileCount,
+                        chosen.withoutMobileNames, chosen.optedOutCount, chosen.optedOutNames,
+                        !chosen.recipients.isEmpty()))
+        return std::nullopt;
+    return chosen.recipients;
 }
 
 void KRWrenlo::Wrenlo_SendSMSAction(const QVariantMap& argument)
 {
+    const QVariant keys = argument.value(QString::fromLatin1(kMCMenuManagerSelectionKey));
+    if (keys.canConvert<DLObjectSelection>()) {
+        const DLObjectSelection selection = keys.value<DLObjectSelection>();
+        if (const std::optional<QList<qint64>> recipients = chooseRecipients(selection))
+            openSendSMSWindowWithContactIds(selection.context ? selection.context.data() : objectContext(),
+                                            *recipients);
+        return;
+    }
     if (const std::optional<QList<GWContact*>> recipients = chooseRecipients(contactsOfArgument(argument)))
         openSendSMSWindowWithContacts(*recipients);
 }
@@ -362,6 +430,25 @@ QList<GWPhone*> KRWrenlo::mobilePhonesForContacts(const QList<GWContact*>& conta
 void KRWrenlo::setSendSMSWindowOpener(SendSMSWindowOpener opener)
 {
     sendSMSWindowOpener() = std::move(opener);
+}
+
+void KRWrenlo::setSendSMSWindowKeysOpener(SendSMSWindowKeysOpener opener)
+{
+    sendSMSWindowKeysOpener() = std::move(opener);
+}
+
+void KRWrenlo::openSendSMSWindowWithContactIds(DLPObjectContext* context, const QList<qint64>& contactIds)
+{
+    if (sendSMSWindowKeysOpener()) {
+        sendSMSWindowKeysOpener()(context, contactIds);
+        return;
+    }
+    QList<GWContact*> contacts;
+    if (context)
+        for (DLPObject* object : context->objectsWithPrimaryKeys(QStringLiteral("Contact"), contactIds))
+            if (auto* contact = qobject_cast<GWContact*>(object))
+                contacts << contact;
+    openSendSMSWindowWithContacts(contacts);
 }
 
 void KRWrenlo::setAboutDialogOpener(DialogOpener opener)

@@ -12,8 +12,10 @@
 #include <optional>
 #include <memory>
 
+class DLPObjectContext;
 class GWContact;
 class GWPhone;
+struct DLObjectSelection;
 class QAction;
 class QMenu;
 
@@ -49,7 +51,22 @@ public:
     // contacts to text, or none when the command ends here.
     std::optional<QList<GWContact*>> chooseRecipients(const QList<GWContact*>& selected);
 
-    // "__Wrenlo_SendSMSAction:": the selected contacts under kMCMenuManagerObjectsKey.
+    // The same for a selection of keys, read with one joined query and no object per contact:
+    // the keys of those to text in the list's order, the others counted and the first of
+    // them named.
+    struct SelectionRecipients
+    {
+        QList<qint64> recipients;
+        qsizetype withoutMobileCount = 0;
+        qsizetype optedOutCount = 0;
+        QStringList withoutMobileNames; // the first ones, as many as the alert lists
+        QStringList optedOutNames;
+    };
+    static SelectionRecipients recipientsForSelection(const DLObjectSelection& selection);
+    std::optional<QList<qint64>> chooseRecipients(const DLObjectSelection& selection);
+
+    // "__Wrenlo_SendSMSAction:": the selection as keys under kMCMenuManagerSelectionKey, or the
+    // selected contacts under kMCMenuManagerObjectsKey.
     Q_INVOKABLE void Wrenlo_SendSMSAction(const QVariantMap& argument);
     Q_INVOKABLE void Wrenlo_ShowPreferencesAction(QObject* sender);
     // Opens the help page in the browser; says where the page is when no browser starts.
@@ -89,12 +106,22 @@ public:
     static void setSendSMSWindowOpener(SendSMSWindowOpener opener);
     static void setAboutDialogOpener(DialogOpener opener);
     static void openSendSMSWindowWithContacts(const QList<GWContact*>& contacts);
+    // The window for contacts given by their keys, which it reads when it needs them. Without
+    // an opener of its own, the contacts are read and given to the contacts' opener.
+    using SendSMSWindowKeysOpener = std::function<void(DLPObjectContext*, const QList<qint64>&)>;
+    static void setSendSMSWindowKeysOpener(SendSMSWindowKeysOpener opener);
+    static void openSendSMSWindowWithContactIds(DLPObjectContext* context, const QList<qint64>& contactIds);
 
     // Makes the plug-in's bundle ("com.wrenlo.Wrenlo", classes "KR*") known to the host.
     static void registerPluginBundle();
 
 private:
     int runAlert(const QString& informativeText, const QStringList& buttons) const;
+    // The labels and service the command needs; false after saying which is missing.
+    bool hasSettingsToSend();
+    // Names those left out; true when the others are to be texted.
+    bool confirmLeftOut(const QStringList& labels, qsizetype withoutCount, const QStringList& withoutNames,
+                        qsizetype optedOutCount, const QStringList& optedOutNames, bool othersLeft);
     QString text(const QString& key) const;
 
     KRTToxTokenPool::TokenMap m_tokenPoolDictionaries;

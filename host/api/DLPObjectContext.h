@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DLIdRanges.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -81,6 +83,20 @@ public:
     bool enumerateValuesForEntityNamed(const QString& entityName, const QString& qualifierLocum,
                                        const QVariantMap& bindings, const QStringList& keys, int batchSize,
                                        const std::function<bool(const QList<QVariantList>&)>& batch);
+    // A contact as enumerateFirstPhonesOfContacts() reads it.
+    struct ContactPhone
+    {
+        qint64 contactId = 0;
+        QString name;        // as GWContact::name() answers it
+        QString phoneNumber; // empty when the contact has no phone of the labels
+    };
+    // Every contact out of the trash whose key lies in `ids`, in the contact list's order (sort
+    // name, then key): its key, its name and the number of its first phone, in the contact's own
+    // order of phones, whose label is named one of `labels` (exact names). One joined statement
+    // per `batchSize` contacts, without an object per contact; `batch` answers false to stop.
+    // Reads what is saved only.
+    void enumerateFirstPhonesOfContacts(const DLIdRanges& ids, const QStringList& labels, int batchSize,
+                                        const std::function<bool(const QList<ContactPhone>&)>& batch);
     // Lets go of every object read so far except the signed-in user, so a long walk through
     // the database keeps only what it looks at. Every other object this context handed out
     // is deleted. Only without pending changes; false (and nothing happens) otherwise.

@@ -216,6 +216,13 @@ QModelIndex DLContactListView::moveCursor(CursorAction cursorAction, Qt::Keyboar
     return model()->index(std::clamp(to, 0, rows - 1), 0, rootIndex());
 }
 
+void DLContactListView::selectAll()
+{
+    if (auto* contacts = qobject_cast<DLContactListModel*>(model()))
+        contacts->ensureCounted();
+    QAbstractItemView::selectAll();
+}
+
 int DLContactListView::horizontalOffset() const
 {
     return 0;

@@ -28,6 +28,8 @@ public:
     // Typing in the list goes to the first contact whose last name starts with what was typed
     // (Qt's own search would read every row it passes).
     void keyboardSearch(const QString& search) override;
+    // Every row, counted first: before the count is in, the list has only its first page.
+    void selectAll() override;
 
     int rowHeight() const;
     // The rows [first, last] in the viewport now, (0, -1) when none.

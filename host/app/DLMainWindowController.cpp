@@ -237,6 +237,31 @@ int DLMainWindowController::selectedContactCount() const
     return m_contactList->rowSelectionModel()->selectedRowCount();
 }
 
+DLObjectSelection DLMainWindowController::selectedContactSelection() const
+{
+    DLObjectSelection selection;
+    selection.entityName = QStringLiteral("Contact");
+    selection.context = objectContext();
+    DLRowSelectionModel* rows = m_contactList->rowSelectionModel();
+    selection.count = rows->selectedRowCount();
+    if (selection.count == 0)
+        return selection;
+    // Select all on the whole list is every contact out of the trash, which the list shows.
+    if (m_contactModel->isCounted() && m_contactModel->searchText().isEmpty()
+        && selection.count == m_contactModel->rowCount())
+        selection.ids = DLIdRanges::all();
+    else
+        selection.ids = DLIdRanges::fromIds(selectedContactIds());
+    return selection;
+}
+
+QVariantMap DLMainWindowController::actionArgument(bool takesObjectSelection) const
+{
+    if (takesObjectSelection)
+        return {{QString::fromLatin1(kMCMenuManagerSelectionKey), QVariant::fromValue(selectedContactSelection())}};
+    return {{QString::fromLatin1(kMCMenuManagerObjectsKey), selectionArgument()}};
+}
+
 QList<GWContact*> DLMainWindowController::selectedContacts() const
 {
     return fetchContacts(objectContext(), selectedContactIds());
@@ -392,7 +417,7 @@ QVariantList DLMainWindowController::selectionArgument() const
 void DLMainWindowController::deliverPluginItem(DLPluginInterface* owner, QAction* item)
 {
     const QString actionString = item->property("actionString").toString();
-    const QVariantMap argument{{QString::fromLatin1(kMCMenuManagerObjectsKey), selectionArgument()}};
+    const QVariantMap argument = actionArgument(item->property("takesObjectSelection").toBool());
     bool delivered = false;
     // The responder chain ends at the plug-in principals, the item's own first.
     QList<QObject*> principals;
@@ -429,8 +454,10 @@ QMenu* DLMainWindowController::buildContactsContextMenu()
         action->setProperty("actionString", entry.actionString);
         action->setEnabled(hasSelection || entry.alwaysValidates);
         connect(action, &QAction::triggered, this, [this, entry] {
-            runGuarded(m_window, entry.actionString,
-                       [&] { MCMenuManager::defaultManager()->performAction(entry, selectionArgument()); });
+            runGuarded(m_window, entry.actionString, [&] {
+                MCMenuManager::defaultManager()->performActionWithArgument(entry,
+                                                                           actionArgument(entry.takesObjectSelection));
+            });
             refreshDetails();
         });
     }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "DLDocument.h"
+#include "DLObjectSelection.h"
 
 class DLContactQuickSearch;
 class DLMWDualListContactContentView;
@@ -47,6 +48,11 @@ public:
     QList<GWContact*> selectedContacts() const;
     QList<qint64> selectedContactIds() const;
     int selectedContactCount() const;
+    // The selection as keys: every contact when the whole unfiltered list is selected (one run),
+    // else the selected rows' keys. No contact is read.
+    DLObjectSelection selectedContactSelection() const;
+    // What an action gets: the selection as keys when it takes them, else the selected contacts.
+    QVariantMap actionArgument(bool takesObjectSelection) const;
     // Selects exactly these contacts (those in the list) and scrolls to the first of them.
     void selectContacts(const QList<GWContact*>& contacts);
     void selectContactsWithIds(const QList<qint64>& ids);

@@ -49,7 +49,7 @@ MCMenuManager* MCMenuManager::defaultManager()
 void MCMenuManager::registerMenuItemActionWithDisplayString(const QString& displayString, const QString& actionString,
                                                             const QStringList& applicableClassnames,
                                                             QObject* commandClass, bool multipleObjectTypesPerAction,
-                                                            bool alwaysValidates)
+                                                            bool alwaysValidates, bool takesObjectSelection)
 {
     MCMenuItemAction action;
     action.displayString = displayString;
@@ -58,6 +58,7 @@ void MCMenuManager::registerMenuItemActionWithDisplayString(const QString& displ
     action.commandObject = commandClass;
     action.multipleObjectTypesPerAction = multipleObjectTypesPerAction;
     action.alwaysValidates = alwaysValidates;
+    action.takesObjectSelection = takesObjectSelection;
     addAction(std::move(action));
     emit actionsChanged();
 }
@@ -75,6 +76,7 @@ void MCMenuManager::registerMenuItemActions(const QVariantList& actions)
         action.applicableClassnames = classes.toStringList();
         action.multipleObjectTypesPerAction = map.value(QStringLiteral("MultipleObjectTypesPerAction")).toBool();
         action.alwaysValidates = map.value(QStringLiteral("AlwaysValidates"), true).toBool();
+        action.takesObjectSelection = map.value(QStringLiteral("TakesObjectSelection")).toBool();
         const QString type = map.value(QStringLiteral("MenuItemType")).toString();
         if (!type.isEmpty())
             action.menuItemType = type;
@@ -100,8 +102,12 @@ QList<MCMenuItemAction> MCMenuManager::actionsForClassName(const QString& classN
 
 void MCMenuManager::performAction(const MCMenuItemAction& action, const QVariantList& objects) const
 {
+    performActionWithArgument(action, QVariantMap{{QString::fromLatin1(kMCMenuManagerObjectsKey), objects}});
+}
+
+void MCMenuManager::performActionWithArgument(const MCMenuItemAction& action, const QVariantMap& argument) const
+{
     QObject* target = action.commandObject;
-    const QVariantMap argument{{QString::fromLatin1(kMCMenuManagerObjectsKey), objects}};
     if (!target || !DLSelector::performAction(target, action.actionString, argument))
         qCWarning(lcMenuManager) << "Menu action" << action.actionString << "has no receiver. Nothing was done.";
 }

@@ -210,3 +210,88 @@ bool DLPObjectContext::enumerateValuesForEntityNamed(const QString& entityName, 
             return true;
     }
 }
+
+void DLPObjectContext::enumerateFirstPhonesOfContacts(const DLIdRanges& ids, const QStringList& labels, int batchSize,
+                                                      const std::function<bool(const QList<ContactPhone>&)>& batch)
+{
+    if (ids.isEmpty())
+        return;
+    batchSize = qMax(1, batchSize);
+    QVariantList keyValues;
+    QString keys;
+    // A few runs are compared as they are; many come from a scattered selection and go in as
+    // its keys, one bound value.
+    constexpr qsizetype kRangesCompared = 32;
+    if (ids.isAll()) {
+        keys = QStringLiteral("1 = 1");
+    } else if (ids.ranges().size() <= kRangesCompared) {
+        QStringList runs;
+        for (const DLIdRanges::Range& range : ids.ranges()) {
+            runs << QStringLiteral("c.id BETWEEN ? AND ?");
+            keyValues << range.first << range.second;
+        }
+        keys = runs.join(QStringLiteral(" OR "));
+    } else {
+        QStringList list;
+        for (const DLIdRanges::Range& range : ids.ranges())
+            for (qint64 id = range.first;; ++id) {
+                list << QString::number(id);
+                if (id == range.second)
+                    break;
+            }
+        if (d->postgres) {
+            keys = QStringLiteral("c.id = ANY(CAST(? AS BIGINT[]))");
+            keyValues << QStringLiteral("{%1}").arg(list.join(QLatin1Char(',')));
+        } else {
+            keys = QStringLiteral("c.id IN (SELECT value FROM json_each(?))");
+            keyValues << QStringLiteral("[%1]").arg(list.join(QLatin1Char(',')));
+        }
+    }
+    QString labelList = labels.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("?");
+    for (qsizetype i = 1; i < labels.size(); ++i)
+        labelList += QStringLiteral(",?");
+    QVariantList labelValues;
+    for (const QString& label : labels)
+        labelValues << label;
+    // The first phone of a mobile label, as GWContact::phones() orders them; the contacts in
+    // the list's order, a batch at a time from where the last one ended.
+    const QString select
+        = QStringLiteral(
+              "SELECT c.id, c.sort_name, c.first_name, c.middle_name, c.last_name, o.name, "
+              "(SELECT p.phone_number FROM dl_phone p JOIN dl_label l ON l.id = p.label_id AND l.trashed = 0 "
+              "WHERE p.contact_id = c.id AND p.trashed = 0 AND l.name IN (%1) ORDER BY p.position, p.id LIMIT 1) "
+              "FROM dl_contact c LEFT JOIN dl_organization o ON o.id = c.organization_id AND o.trashed = 0 "
+              "WHERE c.trashed = 0 AND (%2)")
+              .arg(labelList, keys);
+    const QString order = QStringLiteral(" ORDER BY c.sort_name, c.id LIMIT %1").arg(batchSize);
+    const QString first = select + order;
+    const QString next = select + QStringLiteral(" AND (c.sort_name, c.id) > (?, ?)") + order;
+    d->settleConnection();
+
+    QList<ContactPhone> rows;
+    rows.reserve(batchSize);
+    QString lastSortName;
+    qint64 lastId = 0;
+    for (bool firstBatch = true;; firstBatch = false) {
+        rows.clear();
+        QVariantList values = labelValues + keyValues;
+        if (!firstBatch)
+            values << lastSortName << lastId;
+        {
+            DLStoreRows read(*d, firstBatch ? first : next, values, DLStoreRows::Read);
+            while (read.next()) {
+                ContactPhone row;
+                row.contactId = read.integer(0);
+                lastId = row.contactId;
+                lastSortName = read.value(1, DLStoreColumn::Text).toString();
+                row.name = GWContact::nameFromParts(
+                    read.value(2, DLStoreColumn::Text).toString(), read.value(3, DLStoreColumn::Text).toString(),
+                    read.value(4, DLStoreColumn::Text).toString(), read.value(5, DLStoreColumn::Text).toString());
+                row.phoneNumber = read.value(6, DLStoreColumn::Text).toString();
+                rows << row;
+            }
+        }
+        if (rows.isEmpty() || !batch(rows) || rows.size() < batchSize)
+            return;
+    }
+}

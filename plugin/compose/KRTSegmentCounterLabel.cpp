@@ -42,11 +42,18 @@ void KRTSegmentCounterLabel::setRecipients(Recipients recipients)
     refresh();
 }
 
+void KRTSegmentCounterLabel::setRecipientCount(std::function<qsizetype()> count)
+{
+    m_recipientCount = std::move(count);
+}
+
 void KRTSegmentCounterLabel::refresh()
 {
     m_pause.stop();
     const QString content = m_editor ? m_editor->string() : QString();
-    const QList<GWContact*> recipients = m_recipients ? m_recipients() : QList<GWContact*>();
+    const bool sameForAll = m_recipientCount && !content.contains(QLatin1String("<$"));
+    const QList<GWContact*> recipients = m_recipients && !sameForAll ? m_recipients() : QList<GWContact*>();
+    const qsizetype recipientCount = sameForAll ? m_recipientCount() : recipients.size();
     KRTSMSSegmentCount count;
     try {
         count = KRTSendPreview(QString(), QString()).longest(content, recipients);
@@ -59,9 +66,9 @@ void KRTSegmentCounterLabel::refresh()
         = DLLocalizeString(this, QStringLiteral("Counter.Line"))
               .arg(DLLocalizePlural(this, QStringLiteral("Counter.Characters"), count.units), count.encodingName(),
                    DLLocalizePlural(this, QStringLiteral("Preview.Segments"), count.segments));
-    if (recipients.size() > 1)
+    if (recipientCount > 1)
         line = DLLocalizeString(this, QStringLiteral("Counter.Longest")).arg(line);
-    else if (recipients.isEmpty() && content.contains(QLatin1String("<$")))
+    else if (recipientCount == 0 && content.contains(QLatin1String("<$")))
         line = DLLocalizeString(this, QStringLiteral("Counter.WithoutFields")).arg(line);
     // What makes it UCS-2, of the characters typed (merged fields may add more).
     const QString special = KRTSMSSegmentCounter::nonGsmCharacters(content);

@@ -23,6 +23,9 @@ public:
 
     void setEditor(KRTToxTextView* editor);
     void setRecipients(Recipients recipients);
+    // How many recipients there are, for a message without merge fields, which reads the same
+    // for all of them: the recipients themselves are then not asked for.
+    void setRecipientCount(std::function<qsizetype()> count);
     // Counts now instead of after the pause.
     void refresh();
     // The longest merged text is past what Twilio takes.
@@ -35,6 +38,7 @@ signals:
 private:
     QPointer<KRTToxTextView> m_editor;
     Recipients m_recipients;
+    std::function<qsizetype()> m_recipientCount;
     QTimer m_pause;
     bool m_overLimit = false;
 };

@@ -51,18 +51,14 @@ KRTSendOptionsController::KRTSendOptionsController(KRTSendSMSWindowController* w
     auto* status = shown->findChild<QHBoxLayout*>(QStringLiteral("statusRow"));
     if (!main || !status)
         return;
-    m_shared = KRTSharedNumbers::fold(window->contacts(), KRTDefaults::sharedDefaults()->phoneRegion());
 
     auto* row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("sendOptionsRow"));
     row->setSpacing(18);
     m_eachNumberOnce = new QCheckBox(shown);
     m_eachNumberOnce->setObjectName(QStringLiteral("eachNumberOnceCheckBox"));
-    m_eachNumberOnce->setText(
-        text("Send.EachNumberOnce").arg(QLocale().toString(m_shared.foldedCount() + int(m_shared.groups.size()))));
-    m_eachNumberOnce->setToolTip(sharedNumbersText());
     m_eachNumberOnce->setChecked(true);
-    m_eachNumberOnce->setVisible(!m_shared.groups.isEmpty());
+    m_eachNumberOnce->setVisible(false);
     connect(m_eachNumberOnce, &QCheckBox::toggled, this, &KRTSendOptionsController::recipientsChanged);
     row->addWidget(m_eachNumberOnce);
 
@@ -90,6 +86,28 @@ KRTSendOptionsController::KRTSendOptionsController(KRTSendSMSWindowController* w
     connect(m_testButton, &QPushButton::clicked, this, &KRTSendOptionsController::sendTestToMe);
     row->addWidget(m_testButton);
     main->insertLayout(main->indexOf(status) + 1, row);
+    if (window->contactsRead())
+        fold();
+}
+
+void KRTSendOptionsController::fold() const
+{
+    if (m_folded || !m_window)
+        return;
+    m_folded = true;
+    m_shared = KRTSharedNumbers::fold(m_window->contacts(), KRTDefaults::sharedDefaults()->phoneRegion());
+    if (!m_eachNumberOnce)
+        return;
+    m_eachNumberOnce->setText(
+        text("Send.EachNumberOnce").arg(QLocale().toString(m_shared.foldedCount() + int(m_shared.groups.size()))));
+    m_eachNumberOnce->setToolTip(sharedNumbersText());
+    m_eachNumberOnce->setVisible(!m_shared.groups.isEmpty());
+}
+
+const KRTSharedNumbers::Result& KRTSendOptionsController::sharedNumbers() const
+{
+    fold();
+    return m_shared;
 }
 
 QString KRTSendOptionsController::text(const char* key) const
@@ -106,11 +124,13 @@ QList<GWContact*> KRTSendOptionsController::recipients() const
 {
     if (!m_window)
         return {};
+    fold();
     return eachNumberOnce() && !m_shared.groups.isEmpty() ? m_shared.recipients : m_window->contacts();
 }
 
 QString KRTSendOptionsController::sharedNumbersText() const
 {
+    fold();
     QStringList lines;
     for (const KRTSharedNumbers::Group& group : m_shared.groups) {
         QStringList names;

@@ -27,7 +27,7 @@ public:
 
     // The contacts the send goes to: the window's, folded by shared number unless each contact is chosen.
     QList<GWContact*> recipients() const;
-    const KRTSharedNumbers::Result& sharedNumbers() const { return m_shared; }
+    const KRTSharedNumbers::Result& sharedNumbers() const;
     bool eachNumberOnce() const;
     // "Robin Reed shares +15550100 with Alex Admin, who is texted", one line per number, or empty.
     QString sharedNumbersText() const;
@@ -54,9 +54,13 @@ signals:
 
 private:
     QString text(const char* key) const;
+    // Finds the shared numbers once: at once for contacts in memory, else when the recipients
+    // are first asked for, which reads the contacts and checks their numbers.
+    void fold() const;
 
     QPointer<KRTSendSMSWindowController> m_window;
-    KRTSharedNumbers::Result m_shared;
+    mutable KRTSharedNumbers::Result m_shared;
+    mutable bool m_folded = false;
     QCheckBox* m_eachNumberOnce = nullptr;
     QCheckBox* m_sendLater = nullptr;
     QCheckBox* m_stopAtFirstRefusal = nullptr;

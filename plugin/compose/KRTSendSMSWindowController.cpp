@@ -51,6 +51,8 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 KRTSendSMSWindowController::ServiceFactory& serviceFactory()
@@ -104,6 +106,13 @@ KRTSendSMSWindowController::KRTSendSMSWindowController(const QList<GWContact*>& 
         m_contacts << contact;
 }
 
+KRTSendSMSWindowController::KRTSendSMSWindowController(DLPObjectContext* context, const QList<qint64>& contactIds)
+    : m_contactIds(contactIds)
+    , m_context(context)
+{
+    m_selfReference = this;
+}
+
 KRTSendSMSWindowController::~KRTSendSMSWindowController()
 {
     KRTPluginSession::sharedPluginSession()->unregisterSessionObject(this);
@@ -112,6 +121,8 @@ KRTSendSMSWindowController::~KRTSendSMSWindowController()
 void KRTSendSMSWindowController::installAsSendSMSWindowOpener()
 {
     KRWrenlo::setSendSMSWindowOpener([](const QList<GWContact*>& contacts) { openWithContacts(contacts); });
+    KRWrenlo::setSendSMSWindowKeysOpener(
+        [](DLPObjectContext* context, const QList<qint64>& contactIds) { openWithContactIds(context, contactIds); });
 }
 
 KRTSendSMSWindowController* KRTSendSMSWindowController::openWithContacts(const QList<GWContact*>& contacts)
@@ -122,8 +133,29 @@ KRTSendSMSWindowController* KRTSendSMSWindowController::openWithContacts(const Q
     return controller;
 }
 
+KRTSendSMSWindowController* KRTSendSMSWindowController::openWithContactIds(DLPObjectContext* context,
+                                                                           const QList<qint64>& contactIds)
+{
+    auto* controller = new KRTSendSMSWindowController(context, contactIds);
+    controller->showWindow();
+    return controller;
+}
+
+qsizetype KRTSendSMSWindowController::contactCount() const
+{
+    return m_contactIds.isEmpty() ? contacts().size() : m_contactIds.size();
+}
+
 QList<GWContact*> KRTSendSMSWindowController::contacts() const
 {
+    if (!m_contactIds.isEmpty()) {
+        // Read once, in batches; a contact trashed since it was chosen is left out.
+        const QList<qint64> ids = std::exchange(m_contactIds, {});
+        if (m_context)
+            for (DLPObject* object : m_context->objectsWithPrimaryKeys(QStringLiteral("Contact"), ids))
+                if (auto* contact = qobject_cast<GWContact*>(object))
+                    m_contacts << contact;
+    }
     QList<GWContact*> list;
     for (const QPointer<GWContact>& contact : m_contacts) {
         if (contact)
@@ -265,7 +297,9 @@ void KRTSendSMSWindowController::awakeFromNib()
     const QString service = KRTDefaults::sharedDefaults()->selectedService();
     m_ui->currentService->setText(text(QStringLiteral("CurrentService")).arg(text(service)));
 
-    const QList<GWContact*> recipients = contacts();
+    // One recipient is named with the number; for more, the count is enough.
+    const qsizetype count = contactCount();
+    const QList<GWContact*> recipients = count == 1 ? contacts() : QList<GWContact*>();
     if (recipients.size() == 1) {
         GWPhone* phone = findPhoneForContact(recipients.first());
         m_ui->currentLinkedObjectLabel->setText(
@@ -273,7 +307,7 @@ void KRTSendSMSWindowController::awakeFromNib()
                 .arg(recipients.first()->name(), phone ? phone->phoneNumber() : QString()));
     } else {
         m_ui->currentLinkedObjectLabel->setText(
-            DLLocalizePlural(this, QStringLiteral("CurrentObjectRecipients"), int(recipients.size())));
+            DLLocalizePlural(this, QStringLiteral("CurrentObjectRecipients"), int(count)));
     }
 
     refreshTemplatePopupMenu();
@@ -413,7 +447,9 @@ KRTSendJournal* KRTSendSMSWindowController::journal()
 {
     if (!m_journal) {
         DLPObjectContext* context = KRTPlugin::objectContext();
-        const QList<GWContact*> recipients = contacts();
+        if (!context)
+            context = m_context;
+        const QList<GWContact*> recipients = context ? QList<GWContact*>() : contacts();
         if (!context && !recipients.isEmpty())
             context = recipients.first()->objectContext();
         if (!context)
@@ -486,7 +522,8 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     KRTSendJobRunner::Settings settings = KRTSendJobRunner::settingsForService(identifier);
     if (m_optionsController && m_optionsController->stopAtFirstRefusalChosen())
         settings.stopAtFirstRefusal = m_optionsController->stopAtFirstRefusal();
-    const KRTSendJob job = KRTSendJobSteps::createJob(journal(), service.get(), identifier, message, recipients, settings);
+    const KRTSendJob job
+        = KRTSendJobSteps::createJob(journal(), service.get(), identifier, message, recipients, settings);
     m_jobId = job.id;
     const QDateTime later = m_optionsController ? m_optionsController->sendLaterAt() : QDateTime();
     if (later.isValid()) {
@@ -774,6 +811,11 @@ QPushButton* KRTSendSMSWindowController::sendButton() const
 QList<GWContact*> KRTSendSMSWindowController::recipients() const
 {
     return m_optionsController ? m_optionsController->recipients() : contacts();
+}
+
+qsizetype KRTSendSMSWindowController::recipientCount() const
+{
+    return contactsRead() ? recipients().size() : contactCount();
 }
 
 KRTSendPreviewController* KRTSendSMSWindowController::previewController() const

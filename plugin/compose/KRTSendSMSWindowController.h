@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class DLPObjectContext;
 class GWContact;
 class GWPhone;
 class KRTAbstractSMSService;
@@ -43,12 +44,16 @@ class KRTSendSMSWindowController : public QObject, public KRTPluginSessionObject
 public:
     // initWithSelectedContacts: the recipients, in the host's order.
     explicit KRTSendSMSWindowController(const QList<GWContact*>& selectedContacts);
+    // The recipients by their keys, in order: read from `context` when first needed (the
+    // preview, the send), so a window for a million opens without reading them.
+    KRTSendSMSWindowController(DLPObjectContext* context, const QList<qint64>& contactIds);
     ~KRTSendSMSWindowController() override;
 
     // Makes this window what the Send SMS command opens.
     static void installAsSendSMSWindowOpener();
     // The principal's hand-over: a new window for the contacts, shown at once.
     static KRTSendSMSWindowController* openWithContacts(const QList<GWContact*>& contacts);
+    static KRTSendSMSWindowController* openWithContactIds(DLPObjectContext* context, const QList<qint64>& contactIds);
 
     // The window, loaded from its layout on first use.
     QWidget* window();
@@ -60,9 +65,16 @@ public:
     // it as little as it takes to stay whole on that screen.
     static void resizeOnScreen(QWidget* window, const QSize& size);
 
+    // The contacts, read first when the window was given their keys.
     QList<GWContact*> contacts() const;
+    // How many contacts the window is for, without reading them.
+    qsizetype contactCount() const;
+    // Whether the contacts are in memory (given as objects, or read since).
+    bool contactsRead() const { return m_contactIds.isEmpty(); }
     // Those the send goes to: the contacts, each shared number once unless the window says otherwise.
     QList<GWContact*> recipients() const;
+    // Their number; while the contacts are not read yet, every contact counts.
+    qsizetype recipientCount() const;
     // Null once the window has ended.
     KRTSendSMSWindowController* selfReference() const { return m_selfReference; }
     // Clearing ends the window: it closes and the controller is deleted later.
@@ -134,7 +146,10 @@ private:
     bool mayDiscardMessage();
     KRTSendJournal* journal();
 
-    QList<QPointer<GWContact>> m_contacts;
+    mutable QList<QPointer<GWContact>> m_contacts;
+    // Keys still to be read from m_context, in order; empty once read.
+    mutable QList<qint64> m_contactIds;
+    QPointer<DLPObjectContext> m_context;
     KRTSendSMSWindowController* m_selfReference = nullptr;
     std::unique_ptr<Ui::KRTSendSMSWindowController> m_ui;
     std::unique_ptr<QWidget> m_window;

@@ -31,6 +31,7 @@ KRTSendPreviewController::KRTSendPreviewController(KRTSendSMSWindowController* w
         return;
 
     m_counter = new KRTSegmentCounterLabel(shown);
+    m_counter->setRecipientCount([this] { return m_window ? m_window->recipientCount() : 0; });
     m_counter->setRecipients([this] { return m_window ? m_window->recipients() : QList<GWContact*>(); });
     m_counter->setEditor(window->messageContentTextView());
     // Beside the counter: typographic quotes and dashes made plain, so the text stays GSM-7.
@@ -60,10 +61,13 @@ KRTSendPreviewController::KRTSendPreviewController(KRTSendSMSWindowController* w
     buttons->insertWidget(0, m_button);
     connect(m_button, &QPushButton::toggled, this, &KRTSendPreviewController::setPreviewShown);
 
-    try {
-        KRTSendPreview::fromSettings(KRTPlugin::objectContext()).checkNumbersAhead(window->contacts());
-    } catch (const DLException&) {
-        // The preview reports it when it is opened.
+    // Contacts given by their keys have their numbers checked when the preview or the send needs them.
+    if (window->contactsRead()) {
+        try {
+            KRTSendPreview::fromSettings(KRTPlugin::objectContext()).checkNumbersAhead(window->contacts());
+        } catch (const DLException&) {
+            // The preview reports it when it is opened.
+        }
     }
 
     m_pause.setSingleShot(true);

@@ -5,6 +5,7 @@
 
 #include <DLDemoData.h>
 #include <DLLocalization.h>
+#include <DLObjectSelection.h>
 #include <DLSelector.h>
 #include <MCMenuManager.h>
 
@@ -127,28 +128,45 @@ TEST_F(KRWrenloTest, SendSMSCommandCases)
          std::nullopt,
          QStringList{"Dee", "Ann"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        KRTDefaults::sharedDefaults()->setLabelTokens(c.labels);
-        KRTDefaults::sharedDefaults()->setSelectedService(c.service);
-        alerts.clear();
-        opened.reset();
-        answerIndex = c.answer;
+    // The contacts themselves, as other callers give them, and the host's selection as keys,
+    // which comes in the list's order.
+    for (const bool byKeys : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(byKeys ? "by keys" : "as objects");
+            KRTDefaults::sharedDefaults()->setLabelTokens(c.labels);
+            KRTDefaults::sharedDefaults()->setSelectedService(c.service);
+            alerts.clear();
+            opened.reset();
+            answerIndex = c.answer;
 
-        plugin->Wrenlo_SendSMSAction(argumentFor(c.selection));
+            std::optional<QStringList> expected = c.opened;
+            if (byKeys) {
+                QList<qint64> ids;
+                for (const QString& name : c.selection)
+                    ids << contacts.value(name)->primaryKeyValue().toLongLong();
+                DLObjectSelection selection{QStringLiteral("Contact"), context.get(), DLIdRanges::fromIds(ids),
+                                            ids.size()};
+                plugin->Wrenlo_SendSMSAction(
+                    {{QString::fromLatin1(kMCMenuManagerSelectionKey), QVariant::fromValue(selection)}});
+                if (expected)
+                    expected->sort();
+            } else {
+                plugin->Wrenlo_SendSMSAction(argumentFor(c.selection));
+            }
 
-        if (c.alert) {
-            ASSERT_EQ(alerts.size(), 1);
-            EXPECT_EQ(alerts.first().style, 1);
-            EXPECT_EQ(alerts.first().messageText, QStringLiteral("Wrenlo"));
-            EXPECT_EQ(alerts.first().informativeText, c.alert->text);
-            EXPECT_EQ(alerts.first().buttons, c.alert->buttons);
-            EXPECT_EQ(alerts.first().listItems, c.alert->names);
-        } else {
-            EXPECT_TRUE(alerts.isEmpty());
+            if (c.alert) {
+                ASSERT_EQ(alerts.size(), 1);
+                EXPECT_EQ(alerts.first().style, 1);
+                EXPECT_EQ(alerts.first().messageText, QStringLiteral("Wrenlo"));
+                EXPECT_EQ(alerts.first().informativeText, c.alert->text);
+                EXPECT_EQ(alerts.first().buttons, c.alert->buttons);
+                EXPECT_EQ(alerts.first().listItems, c.alert->names);
+            } else {
+                EXPECT_TRUE(alerts.isEmpty());
+            }
+            EXPECT_EQ(opened, expected);
         }
-        EXPECT_EQ(opened, c.opened);
-    }
 }
 
 TEST_F(KRWrenloTest, MobileNumberIsTheFirstPhoneInTheContactsOrder)

@@ -24,6 +24,9 @@
 #include "DLHostApplication.h"
 #include "DLLoginController.h"
 #include "DLMainWindowController.h"
+#include "DLContactListModel.h"
+#include "DLContactListView.h"
+#include "DLObjectSelection.h"
 #include "DLNotificationCenter.h"
 #include "GWContact.h"
 #include "GWEntities.h"
@@ -74,6 +77,14 @@ public:
             contact->objectContext()->saveChanges();
         }
     }
+};
+
+class SelectionTakingAction : public QObject
+{
+    Q_OBJECT
+public:
+    QVariantMap received;
+    Q_INVOKABLE void Host_CountAction(const QVariantMap& argument) { received = argument; }
 };
 
 class DLHostSessionBackendTest : public ::testing::TestWithParam<const char*>
@@ -461,6 +472,59 @@ TEST(DLHostSessionTest, ContextMenuPassesTheWholeSelectionInListOrder)
     ASSERT_EQ(action.received.size(), 2);
     EXPECT_EQ(action.received.at(0).value<DLPObject*>(), static_cast<DLPObject*>(window->contacts().at(0)));
     EXPECT_EQ(action.received.at(1).value<DLPObject*>(), static_cast<DLPObject*>(window->contacts().at(2)));
+}
+
+// An action that takes the selection as keys gets them and no contacts: Select all on the whole
+// list is every contact in one run, a few rows are their keys, Select all on a filtered list
+// the keys of the contacts found.
+TEST(DLHostSessionTest, ActionsTakingTheSelectionGetItsKeys)
+{
+    QTemporaryDir dir;
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
+    DLHostApplication host;
+    host.start(database, "admin");
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    DLDatabaseDocument* document = host.databaseDocuments().first();
+    DLMainWindowController* window = document->mainWindowController();
+    const QList<GWContact*> contacts = window->contacts();
+    ASSERT_GE(contacts.size(), 3);
+
+    SelectionTakingAction action;
+    MCMenuManager::defaultManager()->registerMenuItemActionWithDisplayString(
+        "Count", "Host_CountAction:", {"GWContact"}, &action, false, true, true);
+    auto selection = [&] {
+        action.received.clear();
+        std::unique_ptr<QMenu> menu(window->buildContactsContextMenu());
+        for (QAction* candidate : menu->actions())
+            if (candidate->text() == "Count")
+                candidate->trigger();
+        EXPECT_FALSE(action.received.contains(kMCMenuManagerObjectsKey));
+        return action.received.value(kMCMenuManagerSelectionKey).value<DLObjectSelection>();
+    };
+    auto idOf = [](GWContact* contact) { return contact->primaryKeyValue().toLongLong(); };
+
+    window->contactListView()->selectAll();
+    DLObjectSelection all = selection();
+    EXPECT_EQ(all.entityName, QStringLiteral("Contact"));
+    EXPECT_EQ(all.context, document->objectContext());
+    EXPECT_TRUE(all.ids.isAll());
+    EXPECT_EQ(all.count, contacts.size());
+
+    window->selectContacts({contacts.at(2), contacts.at(0)});
+    const DLObjectSelection two = selection();
+    EXPECT_EQ(two.ids, DLIdRanges::fromIds({idOf(contacts.at(0)), idOf(contacts.at(2))}));
+    EXPECT_EQ(two.count, 2);
+
+    DLContactListModel* model = window->contactListModel();
+    model->setSearchText(contacts.at(1)->lastName().left(3));
+    model->ensureCounted();
+    ASSERT_GT(model->rowCount(), 0);
+    ASSERT_LT(model->rowCount(), contacts.size());
+    window->contactListView()->selectAll();
+    const DLObjectSelection found = selection();
+    EXPECT_FALSE(found.ids.isAll());
+    EXPECT_EQ(found.ids, DLIdRanges::fromIds(model->contactIdsInRows({{0, model->rowCount() - 1}})));
+    EXPECT_EQ(found.count, model->rowCount());
 }
 
 #include "HostSessionTest.moc"

@@ -8,6 +8,7 @@
 #include "StoreFixture.h"
 
 #include <future>
+#include <limits>
 #include <thread>
 
 using ContextTest = StoreTest;
@@ -641,6 +642,123 @@ TEST_P(ContextTest, ValuesOfKeysReadFromTheRowsAreWhatTheObjectsAnswer)
     EXPECT_THROW(c->enumerateValuesForEntityNamed("Contact", "nope = 1", {}, {"name"}, 10,
                                                   [](const QList<QVariantList>&) { return true; }),
                  DLQualifierError);
+}
+
+// The first phone of a chosen label per selected contact, read in one joined statement, is what
+// the objects answer: the contact's own order of phones, exact label names, nothing in the trash,
+// the contacts in the list's order, over every kind of run and across batches.
+TEST_P(ContextTest, FirstPhonesOfSelectedContactsAreTheObjectsOwn)
+{
+    seed();
+    {
+        auto c = open();
+        DLPObject* mobile = c->objectsForEntityNamed("Label", "name = 'Mobile'").first();
+        DLPObject* home = make(*c, "Label", {{"name", "Home"}, {"typeCode", 0}});
+        // Enough contacts that every other one makes more runs than are compared one by one.
+        for (int i = 0; i < 80; ++i) {
+            DLPObject* contact = make(*c, "Contact",
+                                      {{"firstName", QStringLiteral("F%1").arg(i % 7)},
+                                       {"lastName", QStringLiteral("L%1").arg((i * 37) % 11)}});
+            if (i % 3 != 0)
+                make(*c, "Phone",
+                     {{"phoneNumber", QStringLiteral("+1 555 1%1").arg(i)},
+                      {"label", ref(i % 2 ? mobile : home)},
+                      {"contact", ref(contact)},
+                      {"position", i % 5}});
+            if (i % 4 == 0)
+                make(*c, "Phone",
+                     {{"phoneNumber", QStringLiteral("+1 555 2%1").arg(i)},
+                      {"label", ref(mobile)},
+                      {"contact", ref(contact)},
+                      {"position", 2}});
+        }
+        c->saveChanges();
+        // A trashed phone, a trashed contact: neither counts.
+        DLPObject* dan = c->objectsForEntityNamed("Contact", "firstName = 'Dan'").first();
+        c->deleteObject(dan->objectsForKey("phones").first(), false);
+        c->deleteObject(c->objectsForEntityNamed("Contact", "firstName = 'Cara'").first(), false);
+        c->saveChanges();
+    }
+    auto c = open();
+    QList<qint64> listOrder;
+    for (const QVariantList& row :
+         c->executeRawSQLValues("SELECT id FROM dl_contact WHERE trashed = 0 ORDER BY sort_name, id"))
+        listOrder << row.first().toLongLong();
+    QList<qint64> everyOther, few;
+    for (qint64 id : listOrder) {
+        if (id % 2 == 0)
+            everyOther << id;
+        if (id <= 3 || (id >= 20 && id <= 30))
+            few << id;
+    }
+    const QList<qint64> trashed{3};
+    struct Case
+    {
+        const char* what;
+        DLIdRanges ids;
+        QStringList labels;
+        int batchSize;
+    };
+    const Case cases[] = {
+        {"all, one batch", DLIdRanges::all(), {"Mobile", "Mobile 2"}, 1000},
+        {"all, batches of two", DLIdRanges::all(), {"Mobile 2", "Mobile"}, 2},
+        {"a few runs", DLIdRanges::fromIds(few), {"Mobile"}, 3},
+        {"many runs", DLIdRanges::fromIds(everyOther), {"Mobile", "Home"}, 7},
+        {"a trashed contact alone", DLIdRanges::fromIds(trashed), {"Mobile"}, 10},
+        {"a label named in another case", DLIdRanges::all(), {"mobile"}, 50},
+    };
+    for (const Case& t : cases) {
+        QList<DLPObjectContext::ContactPhone> want;
+        for (qint64 id : listOrder) {
+            if (!t.ids.contains(id))
+                continue;
+            DLPObject* contact = c->objectForEntityNamed("Contact", id);
+            DLPObjectContext::ContactPhone row{id, contact->name(), {}};
+            for (DLPObject* phone : contact->objectsForKey("phones")) {
+                DLPObject* label = phone->objectForKey("label");
+                if (label && t.labels.contains(label->name())) {
+                    row.phoneNumber = phone->valueForKey("phoneNumber").toString();
+                    break;
+                }
+            }
+            want << row;
+        }
+        QList<DLPObjectContext::ContactPhone> got;
+        auto fresh = open();
+        fresh->enumerateFirstPhonesOfContacts(t.ids, t.labels, t.batchSize,
+                                              [&](const QList<DLPObjectContext::ContactPhone>& rows) {
+                                                  EXPECT_LE(rows.size(), t.batchSize);
+                                                  got += rows;
+                                                  return true;
+                                              });
+        ASSERT_EQ(got.size(), want.size()) << t.what;
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].contactId, want[i].contactId) << t.what << " row " << i;
+            EXPECT_EQ(got[i].name, want[i].name) << t.what << " row " << i;
+            EXPECT_EQ(got[i].phoneNumber, want[i].phoneNumber) << t.what << " row " << i;
+        }
+    }
+
+    // Stopping after the first batch reads no more.
+    int batches = 0;
+    c->enumerateFirstPhonesOfContacts(DLIdRanges::all(), {"Mobile"}, 5,
+                                      [&](const QList<DLPObjectContext::ContactPhone>&) { return ++batches < 1; });
+    EXPECT_EQ(batches, 1);
+}
+
+TEST(DLIdRangesTest, KeysBecomeSortedRunsWithoutDuplicates)
+{
+    const DLIdRanges ranges = DLIdRanges::fromIds({9, 3, 4, 5, 4, 12, 11, 1});
+    EXPECT_EQ(ranges.ranges(), (QList<DLIdRanges::Range>{{1, 1}, {3, 5}, {9, 9}, {11, 12}}));
+    EXPECT_EQ(ranges.keyCount(), 7);
+    for (qint64 id : {1, 3, 4, 5, 9, 11, 12})
+        EXPECT_TRUE(ranges.contains(id)) << id;
+    for (qint64 id : {0, 2, 6, 10, 13})
+        EXPECT_FALSE(ranges.contains(id)) << id;
+    EXPECT_TRUE(DLIdRanges::all().contains(std::numeric_limits<qint64>::min()));
+    EXPECT_TRUE(DLIdRanges::all().isAll());
+    EXPECT_FALSE(ranges.isAll());
+    EXPECT_TRUE(DLIdRanges::fromIds({}).isEmpty());
 }
 
 TEST_P(ContextTest, ConnectorMapsOnTheirOwners)

@@ -6,6 +6,8 @@
 #include <KRTAbstractSMSService.h>
 #include <KRTDefaults.h>
 #include <KRTPluginSession.h>
+#include <KRTSegmentCounterLabel.h>
+#include <KRTSendPreviewController.h>
 #include <KRTSendSMSWindowController.h>
 #include <KRTToxTextView.h>
 #include <KRTToxToken.h>
@@ -635,6 +637,53 @@ TEST_F(SendSMSWindowTest, ASharedNumberIsTextedOnceUnlessEachContactIsChosen)
     // Numbers of their own: nothing to choose.
     QPointer<KRTSendSMSWindowController> plain = open({ann, cy});
     EXPECT_TRUE(plain->window()->findChild<QCheckBox*>(QStringLiteral("eachNumberOnceCheckBox"))->isHidden());
+}
+
+// Opened with the recipients' keys, the window reads no contact to show itself or to count a
+// message without merge fields; the preview reads them, finds the shared numbers, and the
+// send texts each number once, leaving out a contact trashed since it was chosen.
+TEST_F(SendSMSWindowTest, AWindowForKeysReadsTheContactsWhenThePreviewOrTheSendNeedsThem)
+{
+    defaults()->setPhoneRegion(QStringLiteral("DE"));
+    GWContact* ann = makeContact(QStringLiteral("Ann"), {QStringLiteral("mobile")});
+    GWContact* bob = makeContact(QStringLiteral("Bob"), {QStringLiteral("mobile")});
+    GWContact* cy = makeContact(QStringLiteral("Cy"), {QStringLiteral("mobile")});
+    GWContact* dee = makeContact(QStringLiteral("Dee"), {QStringLiteral("mobile")});
+    bob->phones().first()->setValueForKey(QStringLiteral("030 ") + ann->phones().first()->phoneNumber().mid(5),
+                                          QStringLiteral("phoneNumber"));
+    context->saveChanges();
+    QList<qint64> ids;
+    for (GWContact* contact : {ann, bob, cy, dee})
+        ids << contact->primaryKeyValue().toLongLong();
+    QPointer<KRTSendSMSWindowController> window = KRTSendSMSWindowController::openWithContactIds(context.get(), ids);
+    windows << window;
+    EXPECT_TRUE(window->window()->isVisible());
+    EXPECT_EQ(window->contactCount(), 4);
+    EXPECT_TRUE(window->currentLinkedObjectLabel()->text().contains(QLatin1Char('4')))
+        << qPrintable(window->currentLinkedObjectLabel()->text());
+    auto* once = window->window()->findChild<QCheckBox*>(QStringLiteral("eachNumberOnceCheckBox"));
+    ASSERT_NE(once, nullptr);
+    EXPECT_TRUE(once->isHidden());
+    window->messageContentTextView()->setString(QStringLiteral("Hello"));
+    auto* counter = window->window()->findChild<KRTSegmentCounterLabel*>(QStringLiteral("segmentCounter"));
+    ASSERT_NE(counter, nullptr);
+    counter->refresh();
+    EXPECT_TRUE(counter->text().startsWith(QStringLiteral("Longest"))) << qPrintable(counter->text());
+    EXPECT_FALSE(window->contactsRead());
+
+    context->deleteObject(dee, false);
+    context->saveChanges();
+    window->messageContentTextView()->setString(QStringLiteral("Hi <$contact.firstName$>"));
+    window->window()->findChild<QPushButton*>(QStringLiteral("previewButton"))->click();
+    EXPECT_TRUE(window->contactsRead());
+    EXPECT_FALSE(once->isHidden());
+    EXPECT_TRUE(once->isChecked());
+    window->sendButton()->click();
+    waitForSend(window);
+    QStringList texts;
+    for (const SendRecord& record : sends)
+        texts << record.text;
+    EXPECT_EQ(texts, (QStringList{"Hi Ann", "Hi Cy"}));
 }
 
 // Before anyone is texted the window says to how many people, in how many segments at what cost;

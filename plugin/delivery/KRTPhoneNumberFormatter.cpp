@@ -76,6 +76,20 @@ KRTPhoneNumber KRTPhoneNumberFormatter::e164(const QString& number, const QStrin
     return result;
 }
 
+KRTPhoneNumber KRTPhoneNumberFormatter::kept(const QString& e164, const QString& region)
+{
+    KRTPhoneNumber result;
+    result.number = e164;
+    const QString key = region + QLatin1Char('|') + e164;
+    const QMutexLocker lock(&cacheMutex());
+    if (!cache().contains(key)) {
+        if (cache().size() >= kCacheLimit)
+            cache().clear();
+        cache().insert(key, result);
+    }
+    return result;
+}
+
 void KRTPhoneNumberFormatter::clearCache()
 {
     const QMutexLocker lock(&cacheMutex());

@@ -45,9 +45,10 @@ constexpr int kMaxWorkers = 8;
 class NumberChecks
 {
 public:
-    NumberChecks(const KRTRecipientChecks& checks, std::vector<QString> stored)
+    NumberChecks(const KRTRecipientChecks& checks, std::vector<QString> stored, std::vector<QString> kept)
         : m_checks(checks)
         , m_stored(std::move(stored))
+        , m_kept(std::move(kept))
         , m_numbers(m_stored.size())
         , m_done(std::make_unique<std::atomic<bool>[]>(m_stored.size()))
     {
@@ -79,13 +80,14 @@ private:
         const size_t i = m_next++;
         if (i >= m_stored.size())
             return false;
-        m_numbers[i] = m_checks.check(m_stored[i]);
+        m_numbers[i] = m_checks.check(m_stored[i], m_kept[i]);
         m_done[i].store(true, std::memory_order_release);
         return true;
     }
 
     const KRTRecipientChecks& m_checks;
     const std::vector<QString> m_stored;
+    const std::vector<QString> m_kept; // the store's readings for the checks' region, or empty
     std::vector<KRTPhoneNumber> m_numbers;
     std::unique_ptr<std::atomic<bool>[]> m_done;
     std::atomic<size_t> m_next{0};
@@ -95,32 +97,34 @@ private:
 } // namespace
 
 KRTSendJob KRTSendJobSteps::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
-                                  const QString& serviceIdentifier, const QString& content,
-                                  const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings,
-                                  bool dryRun)
+                                      const QString& serviceIdentifier, const QString& content,
+                                      const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings,
+                                      bool dryRun)
 {
     return createJob(journal, service, serviceIdentifier, content, contacts,
                      KRWrenlo::mobilePhonesForContacts(contacts), settings, dryRun);
 }
 
 KRTSendJob KRTSendJobSteps::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
-                                  const QString& serviceIdentifier, const QString& content,
-                                  const QList<GWContact*>& contacts, const QList<GWPhone*>& phones,
-                                  const KRTSendJobRunner::Settings& settings, bool dryRun)
+                                      const QString& serviceIdentifier, const QString& content,
+                                      const QList<GWContact*>& contacts, const QList<GWPhone*>& phones,
+                                      const KRTSendJobRunner::Settings& settings, bool dryRun)
 {
     const KRTRecipientChecks checks = KRTRecipientChecks::forDatabase(journal->context(), serviceIdentifier);
     QList<GWContact*> texted;
-    std::vector<QString> stored;
+    std::vector<QString> stored, kept;
     for (qsizetype i = 0; i < contacts.size(); ++i) {
         if (!phones[i])
             continue;
         texted << contacts[i];
         stored.push_back(phones[i]->phoneNumber());
+        // A number the store keeps read for the region is not read again.
+        kept.push_back(phones[i]->e164ForRegion(checks.region()));
     }
     // Understanding a number takes libphonenumber longer than a merge: the numbers are
     // checked on other threads while this one merges. Each recipient is written as it is
     // merged, so no list of every merged text is held.
-    NumberChecks numberChecks(checks, stored);
+    NumberChecks numberChecks(checks, stored, std::move(kept));
     auto recipientAt = [&](qint64 i) {
         GWContact* contact = texted[i];
         KRTSendRecipient r;
@@ -182,7 +186,7 @@ bool KRTSendJobSteps::isResumable(KRTSendJournal* journal, const KRTSendJob& job
 }
 
 std::unique_ptr<KRTSendJobRunner> KRTSendJobSteps::resume(KRTSendJournal* journal, qint64 jobId,
-                                                      const ResumeOptions& options, QString* refusal, int* lookedUp)
+                                                          const ResumeOptions& options, QString* refusal, int* lookedUp)
 {
     if (lookedUp)
         *lookedUp = 0;

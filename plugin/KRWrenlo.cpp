@@ -238,20 +238,15 @@ bool KRWrenlo::confirmLeftOut(const QStringList& labels, qsizetype withoutCount,
     if (unlisted > 0)
         listed << text(QStringLiteral("ContactsList.More")).arg(QLocale().toString(unlisted));
     const QString message = paragraphs.join(QStringLiteral("\n\n"));
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = kProductTag;
-    request.listItems = listed;
     if (!othersLeft) {
-        request.informativeText = message;
-        request.buttons = {text(QStringLiteral("Sheet.Close"))};
-        TKAlert::run(request);
+        TKAlert::inform(kProductTag, message, nullptr, text(QStringLiteral("Sheet.Close")), listed);
         return false;
     }
-    request.informativeText = message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition"));
-    request.buttons
-        = {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))};
-    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
+    return TKAlert::ask(
+               kProductTag, message + text(QStringLiteral("ContactsWithoutNumber.DialogMessageAddition")),
+               {text(QStringLiteral("ContactsWithoutNumber.Yes")), text(QStringLiteral("ContactsWithoutNumber.No"))},
+               nullptr, TKAlertStyleInformational, listed)
+        == 0;
 }
 
 std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContact*>& selected)
@@ -337,7 +332,7 @@ void KRWrenlo::Wrenlo_ShowPreferencesAction(QObject*)
 
 QString KRWrenlo::helpPageURL(QString* problem) const
 {
-    const QString value = text(QStringLiteral("Help.url"));
+    QString value = text(QStringLiteral("Help.url"));
     const QUrl url(value);
     if (!url.isRelative())
         return value;

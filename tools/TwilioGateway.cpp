@@ -125,7 +125,7 @@ QString TwilioGateway::addInbound(const QString& from, const QString& to, const 
     object[QStringLiteral("date_sent")] = twilioDate(sent);
     object[QStringLiteral("date_updated")] = twilioDate(sent);
     std::lock_guard<std::mutex> lock(m_messagesMutex);
-    const QString sid = nextSid(numMedia > 0 ? "MM" : "SM");
+    QString sid = nextSid(numMedia > 0 ? "MM" : "SM");
     object[QStringLiteral("sid")] = sid;
     m_messages.append(object);
     m_statusSteps.append(0);
@@ -146,7 +146,7 @@ bool TwilioGateway::readInboundFile(const QString& path, QString* error)
     QJsonParseError parseError;
     const QJsonDocument whole = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error == QJsonParseError::NoError && whole.isArray()) {
-        for (const QJsonValue& value : whole.array())
+        for (const QJsonValue value : whole.array())
             objects << value.toObject();
     } else {
         for (const QByteArray& line : data.split('\n')) {

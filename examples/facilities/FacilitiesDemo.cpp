@@ -7,6 +7,7 @@
 #include <KRTWindowStayOnTopButtonCell.h>
 #include <QWidgetTitleBarButtons.h>
 
+#include <DLDemoDatabase.h>
 #include <DLPObject.h>
 #include <DLPObjectContext.h>
 #include <DLQuickSearchView.h>
@@ -41,9 +42,8 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("FacilitiesDemo"));
     const QStringList args = app.arguments();
     const int at = int(args.indexOf(QStringLiteral("--database")));
-    std::unique_ptr<DLPObjectContext> context = at > 0 && at + 1 < args.size()
-        ? DLPObjectContext::open(args[at + 1])
-        : DLPObjectContext::openDefaultDemoDatabase();
+    std::unique_ptr<DLPObjectContext> context
+        = at > 0 && at + 1 < args.size() ? DLPObjectContext::open(args[at + 1]) : DLDemoDatabase::open();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Framework facilities"));

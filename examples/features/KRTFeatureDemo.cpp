@@ -76,10 +76,8 @@ void KRTFeatureDemo::useFeature(const QString& identifier)
     if (!KRTFeature::currentUserHasFeatureWithID(identifier))
         return;
     const KRTFeature* feature = KRTFeature::featureForID(identifier);
-    TKAlertRequest request;
-    request.messageText = text(QStringLiteral("Feature.") + identifier);
-    request.informativeText = text(QStringLiteral("Alert.FeatureUsed"))
-                                  .arg(text(QStringLiteral("Feature.") + identifier), feature->featureDescription());
-    request.parent = KRTHelper::activeMainWindow();
-    TKAlert::run(request);
+    TKAlert::inform(text(QStringLiteral("Feature.") + identifier),
+                    text(QStringLiteral("Alert.FeatureUsed"))
+                        .arg(text(QStringLiteral("Feature.") + identifier), feature->featureDescription()),
+                    KRTHelper::activeMainWindow());
 }

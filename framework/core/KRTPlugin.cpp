@@ -11,7 +11,9 @@
 #include <DLNotificationCenter.h>
 #include <TKAlert.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,21 +111,48 @@ QString bulletLines(const QJsonValue& list)
 {
     QString lines;
     const QJsonArray entries = list.toArray();
-    for (const QJsonValue& entry : entries) {
+    for (const QJsonValue entry : entries) {
         if (entry.isString())
             lines += QStringLiteral("\u2022 %1\n").arg(entry.toString());
     }
     return lines;
 }
 
+void tellAboutDownload(const char* key, const QString& where)
+{
+    // The address or path on a line of its own, as it may be long.
+    showAlert(KRTPlugin::sharedPlugin(), productName(),
+              KRTHelper::KRFlocalizeString(QString::fromLatin1(key)) + QStringLiteral("\n\n") + where);
+}
+
+// A web address opens in the browser. A file on this machine is shown in its folder rather
+// than opened: the document comes from the network, and its file is not run from here.
+// Whatever cannot be opened is said in an alert that names it.
 void openDownloadLink(const QJsonObject& document)
 {
     const QString link = document.value(QStringLiteral("download-url")).toString();
-    if (!KRTPlugin::isWebURL(link)) {
-        KRT_LOG(QStringLiteral("The version document's download link is not a web address; it is not opened."));
+    if (link.trimmed().isEmpty()) {
+        KRT_LOG(QStringLiteral("The version document names no download link."));
         return;
     }
-    DLWorkspace::openURL(link);
+    if (KRTPlugin::isWebURL(link)) {
+        if (!DLWorkspace::openURL(link))
+            tellAboutDownload("Download.NotOpened", link);
+        return;
+    }
+    const QString path = KRTPlugin::localFileOfURL(link);
+    if (path.isEmpty()) {
+        tellAboutDownload("Download.NotWebOrFile", link);
+        return;
+    }
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        tellAboutDownload("Download.NoFile", path);
+        return;
+    }
+    const QString folder = file.isDir() ? file.absoluteFilePath() : file.absolutePath();
+    if (!DLWorkspace::openURL(QUrl::fromLocalFile(folder).toString()))
+        tellAboutDownload("Download.FolderNotShown", path);
 }
 
 QString osReleaseVersionId()
@@ -382,6 +411,18 @@ bool KRTPlugin::isWebURL(const QString& text)
         && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
+QString KRTPlugin::localFileOfURL(const QString& text)
+{
+    // Tolerant: paths are often written with their spaces as they are.
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("file") || !QDir::isAbsolutePath(url.path()))
+        return {};
+    // A file on another machine (file://server/...) is not one this machine can show.
+    if (!url.host().isEmpty() && url.host() != QLatin1String("localhost"))
+        return {};
+    return QDir::cleanPath(url.path());
+}
+
 void KRTPlugin::setTimerScheduler(TimerScheduler scheduler)
 {
     timerScheduler() = std::move(scheduler);
@@ -456,7 +497,7 @@ QString KRTPlugin::getCurrentOSXVersion() const
     const QStringList candidates
         = {QSysInfo::prettyProductName(), osReleaseVersionId(), QSysInfo::productVersion(), QSysInfo::kernelVersion()};
     for (const QString& text : candidates) {
-        const QString version = versionFromSystemText(text);
+        QString version = versionFromSystemText(text);
         if (!version.isEmpty())
             return version;
     }

@@ -74,6 +74,8 @@ public:
 
     // An absolute http or https address: the only links a downloaded document may open.
     static bool isWebURL(const QString& text);
+    // The path of a file: address on this machine; empty for anything else.
+    static QString localFileOfURL(const QString& text);
 
     // Seams for the one-shot re-check timer (tests drive a manual clock) and for the
     // upgrade reminder sheet, which lives with the dialogs (the reminder installs itself).

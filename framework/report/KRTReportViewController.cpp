@@ -211,12 +211,12 @@ QString KRTReportViewController::localized(const QString& key, const QString& en
 {
     // The framework's table in a plug-in's bundle, else the host's own texts.
     if (DLBundle* bundle = DLBundle::bundleForObject(this)) {
-        const QString text = bundle->localizedString(key, QString(), QStringLiteral("KRFFramework"));
+        QString text = bundle->localizedString(key, QString(), QStringLiteral("KRFFramework"));
         if (text != key)
             return text;
     }
     if (DLBundle* host = DLBundle::mainBundle()) {
-        const QString text = host->localizedString(key);
+        QString text = host->localizedString(key);
         if (text != key)
             return text;
     }
@@ -398,7 +398,7 @@ QString KRTReportViewController::containedFilePath(const QString& folder, const 
     if (relative.isEmpty() || relative.contains(QChar(0)) || QDir::isAbsolutePath(relative))
         return refuse(QStringLiteral("The page \"%1\" is not in the report's folder.").arg(relative));
     const QFileInfo candidate(root + QLatin1Char('/') + relative);
-    const QString resolved = candidate.canonicalFilePath(); // links and ".." followed
+    QString resolved = candidate.canonicalFilePath(); // links and ".." followed
     if (resolved.isEmpty()) {
         // Name the escape when the lexical path already leaves the folder.
         const QString lexical = QDir::cleanPath(candidate.absoluteFilePath());
@@ -973,7 +973,8 @@ void KRTReportViewController::mergeForScript(const QString& urlText, const QVari
         query.insert(it.key(), it.value());
     merge.insert(QStringLiteral("query"), query);
     auto operation = std::make_shared<KRTMergeOperation>(
-        merge, templateString, [finished](const QString& merged) { finished(QString(), merged); });
+        merge, templateString,
+        [finished = std::move(finished)](const QString& merged) { finished(QString(), merged); });
     operation->setDeliveryContext(this);
     m_operationQueue->addOperation(operation);
 }

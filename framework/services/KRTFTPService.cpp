@@ -258,7 +258,7 @@ size_t KRTFTPService::readCallback(char* destination, size_t size, size_t count,
     auto* service = static_cast<KRTFTPService*>(self);
     if (service->m_deferredStop)
         return CURL_READFUNC_ABORT;
-    const qint64 written = service->fillNetworkBuffer(destination, qint64(size * count));
+    const qint64 written = service->fillNetworkBuffer(destination, qint64(size) * qint64(count));
     return written < 0 ? CURL_READFUNC_ABORT : size_t(written);
 }
 

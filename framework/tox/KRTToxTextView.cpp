@@ -232,7 +232,7 @@ std::shared_ptr<KRTToxTokenCell> KRTToxTextView::cellAt(const QPoint& viewportPo
         QTextCursor cursor(content);
         cursor.setPosition(at);
         cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
-        const std::shared_ptr<KRTToxTokenCell> cell = KRTToxTokenObjectHandler::cellOfFormat(cursor.charFormat());
+        std::shared_ptr<KRTToxTokenCell> cell = KRTToxTokenObjectHandler::cellOfFormat(cursor.charFormat());
         const QTextBlock block = content->findBlock(at);
         if (!cell || !block.layout())
             continue;

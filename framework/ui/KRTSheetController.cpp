@@ -51,7 +51,7 @@ protected:
             }
         }
         // Not QDialog's own handling: without a key equivalent Escape does nothing.
-        QWidget::keyPressEvent(event);
+        QWidget::keyPressEvent(event); // NOLINT(bugprone-parent-virtual-call)
     }
 
     void closeEvent(QCloseEvent* event) override

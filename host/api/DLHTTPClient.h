@@ -86,6 +86,10 @@ public:
     // given and is gone by then.
     using Completion = std::function<void(const DLHTTPResponse&)>;
     static void getAsync(const QString& url, int timeoutSeconds, QObject* receiver, Completion completion);
+    // getAsync() requests whose completion has neither run nor been dropped yet; a completion
+    // that starts another request counts on until that one is started. Tests wait for zero
+    // instead of waiting a while for nothing to happen.
+    static int asyncRequestsInProgress();
 
 private:
     struct Private;

@@ -18,9 +18,15 @@ struct DLObjectTabRegistration
                                // as a pointer meta type (qRegisterMetaType<Class*>())
 };
 
+class DLPObjectContext;
+class QTimer;
+
 // The host's object tab view: the tabs registered for its identifier, in the order of
 // registration, each a view created by class name once and handed the shown object
 // through its Q_INVOKABLE setModel(DLPObject*).
+// It follows the object's database: after a change there (see
+// DLPObjectContext::databaseDidChange) it reads the object again and calls the
+// Q_INVOKABLE refreshModel() of each view that has one, then says modelDidRefresh().
 class DLObjectTabView : public QTabWidget
 {
     Q_OBJECT
@@ -42,9 +48,24 @@ public:
     // The view of a tab, or nullptr when it is not shown.
     QWidget* viewForTab(const QString& tabIdentifier) const;
     void reloadTabs();
+    // Reads the object again and hands it to the views that follow changes.
+    void refreshModel();
+
+signals:
+    void modelDidRefresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void followDatabaseOf(DLPObject* object);
+    void databaseDidChange();
+
     QString m_identifier;
     QPointer<DLPObject> m_model;
     QHash<QString, QPointer<QWidget>> m_views;
+    QPointer<DLPObjectContext> m_followed;
+    QMetaObject::Connection m_following;
+    QTimer* m_refreshSoon = nullptr;
+    bool m_stale = false; // changed while hidden
 };

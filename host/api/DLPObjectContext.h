@@ -32,20 +32,18 @@ public:
     static std::unique_ptr<DLPObjectContext> open(const QString& database, const QString& userLogin = {});
     // open() for a database that must already be there: a SQLite path that does not exist
     // or an empty file is refused naming it (a typo must not make a new database). The
-    // demo database is still made on first use.
+    // demo database is made on first use by DLDemoDatabase.
     static std::unique_ptr<DLPObjectContext> openExisting(const QString& database, const QString& userLogin = {});
     // postgresql:// or postgres:// in any case.
     static bool isPostgresURL(const QString& database);
     // The database as it may be shown: a URL without its password, even one that does not parse.
     static QString displayName(const QString& database);
-    // Where the demo SQLite database lives (the user's data location).
+    // Where the demo SQLite database lives (the user's data location); DLDemoDatabase opens it.
     static QString defaultDemoDatabasePath();
     // Points libpq at a password file (PGPASSFILE) for the PostgreSQL connections that follow;
     // false with the reason when it cannot be read or others may read it. An empty path does
     // nothing. A URL without a password takes it from PGPASSWORD, this file or ~/.pgpass.
     static bool usePasswordFile(const QString& path, QString* error);
-    // The demo database, created and filled with the demo data on first use.
-    static std::unique_ptr<DLPObjectContext> openDefaultDemoDatabase(const QString& userLogin = {});
 
     ~DLPObjectContext() override;
 
@@ -125,6 +123,16 @@ public:
     // when it fails. Also runs with no pending changes.
     void saveChanges(const std::function<void()>& inSameTransaction);
     bool hasChanges() const;
+
+    // Asks the database, cheaply, whether another connection (another process among them)
+    // has written to it since the last ask: SQLite's data version, or on PostgreSQL the
+    // server's snapshot, which moves when any writing transaction ends. True, after
+    // databaseDidChange(), when it has; the first ask only notes where the database stands.
+    // Writes of this context do not count on SQLite and may count on PostgreSQL.
+    bool checkForOutsideChanges();
+    // The object's row is read again, and its to-many relationships at their next use,
+    // keeping what is changed in memory: it then shows what others have saved meanwhile.
+    void refreshObject(DLPObject* object);
     // Throws DLStoreError when the database takes no write now (read-only, or still locked
     // by another writer after the wait for a busy database); writes nothing.
     void checkTakesChanges();
@@ -151,6 +159,13 @@ public:
     GWUser* user() const; // the signed-in user, or nullptr
     MCUserDefaults* userDefaults() const;
     DLPOptionsCache* optionsCache() const;
+
+signals:
+    // The database may hold changes this context has not read: a save of this context or of
+    // another one of this process on the same database has committed (delivered through this
+    // context's event loop, saves close together as one), or checkForOutsideChanges() found
+    // another connection's write.
+    void databaseDidChange();
 
 private:
     DLPObjectContext();

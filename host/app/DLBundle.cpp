@@ -175,7 +175,7 @@ QString lookUp(BundleData& d, const QString& table, const QString& key, int n)
         if (!tables)
             continue;
         for (const auto& translator : *tables) {
-            const QString text = translator->translate(contextBytes.constData(), keyBytes.constData(), nullptr, n);
+            QString text = translator->translate(contextBytes.constData(), keyBytes.constData(), nullptr, n);
             if (!text.isEmpty())
                 return text;
         }
@@ -312,7 +312,7 @@ QString DLBundle::pathForResource(const QString& name, const QString& type) cons
     for (const QString& root : {d.installedRoot, d.root}) {
         if (root.isEmpty())
             continue;
-        const QString path = root + QStringLiteral("/Resources/") + file;
+        QString path = root + QStringLiteral("/Resources/") + file;
         if (QFileInfo(path).isFile())
             return path;
     }
@@ -324,7 +324,7 @@ QString DLBundle::localizedString(const QString& key, const QString& value, cons
     const QString context = table.isEmpty() ? QStringLiteral("Localizable") : table;
     auto& registry = DLBundleRegistry::instance();
     QMutexLocker lock(&registry.mutex);
-    const QString text = lookUp(dataOf(this), context, key, -1);
+    QString text = lookUp(dataOf(this), context, key, -1);
     if (!text.isEmpty())
         return text;
     return value.isEmpty() ? key : value;

@@ -15,7 +15,7 @@ QMap<int, DLContactDetailProviders::Provider>& registry()
 int DLContactDetailProviders::add(Provider provider)
 {
     static int next = 0;
-    registry().insert(++next, std::move(provider));
+    registry()[++next] = std::move(provider);
     return next;
 }
 

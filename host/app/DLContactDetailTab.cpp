@@ -1,8 +1,10 @@
 #include "DLContactDetailTab.h"
 
 #include "DLBundle.h"
+#include "GWContact.h"
 
 #include <QLoggingCategory>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +24,21 @@ DLContactDetailTab::DLContactDetailTab(const QString& title, const QStringList& 
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels(headers);
     layout->addWidget(m_list);
+}
+
+void DLContactDetailTab::setModel(DLPObject* model)
+{
+    m_model = model;
+    m_list->clear();
+    if (auto* contact = qobject_cast<GWContact*>(model))
+        fillList(contact);
+}
+
+void DLContactDetailTab::refreshModel()
+{
+    const int scrolled = m_list->verticalScrollBar()->value();
+    setModel(m_model);
+    m_list->verticalScrollBar()->setValue(scrolled);
 }
 
 QStringList DLContactDetailTab::shownLines(const QString& separator) const

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+class DLPObject;
+class GWContact;
 class QTreeWidget;
 
 // A tab of the contact detail: one list of rows under column headers.
@@ -12,10 +15,17 @@ class DLContactDetailTab : public QWidget
 public:
     DLContactDetailTab(const QString& title, const QStringList& headers, const QString& listName, QWidget* parent);
 
+    // The rows of the contact (none for another object).
+    Q_INVOKABLE void setModel(DLPObject* model);
+    // The rows again, as the contact now has them, the list scrolled where it was.
+    Q_INVOKABLE void refreshModel();
+
     // The first two columns of each row, joined by the separator.
     QStringList shownLines(const QString& separator) const;
 
 protected:
+    // Adds the contact's rows to the empty list.
+    virtual void fillList(GWContact* contact) = 0;
     QTreeWidget* list() const { return m_list; }
     // A text of the database window's table.
     static QString windowText(const char* key);
@@ -24,4 +34,5 @@ protected:
 
 private:
     QTreeWidget* const m_list;
+    QPointer<DLPObject> m_model;
 };

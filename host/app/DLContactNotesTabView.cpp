@@ -20,12 +20,8 @@ DLContactNotesTabView::DLContactNotesTabView(QWidget* parent)
     list()->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 }
 
-void DLContactNotesTabView::setModel(DLPObject* model)
+void DLContactNotesTabView::fillList(GWContact* contact)
 {
-    list()->clear();
-    auto* contact = qobject_cast<GWContact*>(model);
-    if (!contact)
-        return;
     try {
         QList<GWNote*> notes = contact->notes();
         // Newest first, so the last logged message is on top.

@@ -2,8 +2,6 @@
 
 #include "DLContactDetailTab.h"
 
-class DLPObject;
-
 // The contact detail's Notes tab: date, title and text of each note, newest first.
 class DLContactNotesTabView : public DLContactDetailTab
 {
@@ -11,7 +9,9 @@ class DLContactNotesTabView : public DLContactDetailTab
 public:
     Q_INVOKABLE explicit DLContactNotesTabView(QWidget* parent = nullptr);
 
-    Q_INVOKABLE void setModel(DLPObject* model);
     // One "date - title" line per row.
     QStringList shownLines() const { return DLContactDetailTab::shownLines(QStringLiteral(" - ")); }
+
+protected:
+    void fillList(GWContact* contact) override;
 };

@@ -12,12 +12,8 @@ DLContactPhonesTabView::DLContactPhonesTabView(QWidget* parent)
                          QStringLiteral("phoneList"), parent)
 { }
 
-void DLContactPhonesTabView::setModel(DLPObject* model)
+void DLContactPhonesTabView::fillList(GWContact* contact)
 {
-    list()->clear();
-    auto* contact = qobject_cast<GWContact*>(model);
-    if (!contact)
-        return;
     try {
         for (GWPhone* phone : contact->phones()) {
             const GWLabel* label = phone->label();

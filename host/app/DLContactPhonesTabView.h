@@ -2,8 +2,6 @@
 
 #include "DLContactDetailTab.h"
 
-class DLPObject;
-
 // The contact detail's Phones tab: label and number of each phone, in the contact's order.
 class DLContactPhonesTabView : public DLContactDetailTab
 {
@@ -11,7 +9,9 @@ class DLContactPhonesTabView : public DLContactDetailTab
 public:
     Q_INVOKABLE explicit DLContactPhonesTabView(QWidget* parent = nullptr);
 
-    Q_INVOKABLE void setModel(DLPObject* model);
     // One "label: number" line per row.
     QStringList shownLines() const { return DLContactDetailTab::shownLines(QStringLiteral(": ")); }
+
+protected:
+    void fillList(GWContact* contact) override;
 };

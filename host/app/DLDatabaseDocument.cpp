@@ -2,13 +2,14 @@
 
 #include <QWidget>
 
+#include "DLDemoDatabase.h"
 #include "DLMainWindowController.h"
 #include "DLPObjectContext.h"
 #include "GWContact.h"
 
 DLDatabaseDocument::DLDatabaseDocument(const QString& database, const QString& userLogin,
                                        const QList<DLPluginInterface*>& plugins)
-    : m_context(DLPObjectContext::openExisting(database, userLogin))
+    : m_context(DLDemoDatabase::openExisting(database, userLogin))
 {
     m_mainWindowController = std::make_unique<DLMainWindowController>(this, plugins);
 }

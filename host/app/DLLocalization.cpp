@@ -113,7 +113,7 @@ QString DLLocalization::languageFor(const QStringList& uiLanguages)
 {
     const QStringList available = availableLanguages();
     for (const QString& name : uiLanguages) {
-        const QString code = baseLanguage(name);
+        QString code = baseLanguage(name);
         if (available.contains(code))
             return code;
     }
@@ -128,7 +128,7 @@ QString DLLocalization::systemLanguage()
 QString DLLocalization::applyPreferredLanguage()
 {
     const QString chosen = languageSetting();
-    const QString code = chosen.isEmpty() ? systemLanguage() : chosen;
+    QString code = chosen.isEmpty() ? systemLanguage() : chosen;
     setLanguage(code);
     return code;
 }

@@ -19,6 +19,7 @@
 #include "DLBundle.h"
 #include <QTimer>
 
+#include "DLDemoDatabase.h"
 #include "DLException.h"
 #include "DLPObject.h"
 #include "DLPObjectContext.h"
@@ -181,7 +182,7 @@ QString DLLoginController::database() const
     case SQLiteFile:
         return m_sqlitePath->text().trimmed();
     case PostgreSQLServer: {
-        const QString text = m_postgresURL->text().trimmed();
+        QString text = m_postgresURL->text().trimmed();
         if (m_postgresPassword->text().isEmpty() || text.isEmpty())
             return text;
         QUrl url(text);
@@ -215,7 +216,7 @@ void DLLoginController::reloadUsers()
         return;
     }
     try {
-        const std::unique_ptr<DLPObjectContext> context = DLPObjectContext::openExisting(chosen);
+        const std::unique_ptr<DLPObjectContext> context = DLDemoDatabase::openExisting(chosen);
         QStringList logins;
         for (DLPObject* user : context->objectsForEntityNamed(QStringLiteral("User"))) {
             if (user->valueForKey(QStringLiteral("active")).toBool())

@@ -67,6 +67,11 @@ QWidget* DLMWDualListContactContentView::pushSlideover(DLPObject* object, bool e
         layout->addLayout(header);
         m_panelTabs = new DLObjectTabView(QString::fromLatin1(DLObjectTabView::ContactTabViewIdentifier), panel);
         layout->addWidget(m_panelTabs, 1);
+        // The tabs follow the database; the name above them too.
+        connect(m_panelTabs, &DLObjectTabView::modelDidRefresh, this, [this] {
+            if (auto* contact = qobject_cast<GWContact*>(m_panelTabs->model()))
+                m_panelTitle->setText(contact->name());
+        });
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
         escape->setContext(Qt::WidgetWithChildrenShortcut);
         connect(escape, &QShortcut::activated, this, &DLMWDualListContactContentView::closeSlideover);

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -139,6 +140,10 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     // Phones, notes and the tabs plug-ins register for contacts.
     m_detailTabs = new DLObjectTabView(QString::fromLatin1(DLObjectTabView::ContactTabViewIdentifier), details);
     layout->addWidget(m_detailTabs, 1);
+    connect(m_detailTabs, &DLObjectTabView::modelDidRefresh, this, [this] {
+        if (auto* contact = qobject_cast<GWContact*>(m_detailTabs->model()))
+            m_detailTitle->setText(contact->name());
+    });
 
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
@@ -154,7 +159,35 @@ DLMainWindowController::DLMainWindowController(DLDatabaseDocument* document, con
     buildMenus();
     // The model has read its first page already.
     showContacts();
+    // Other processes (wrenlo-send, workers) write to the database too: one cheap question every
+    // few seconds, asked only while the window is shown, finds their saves; this process's own
+    // saves are told at once.
+    m_changeCheck = new QTimer(this);
+    m_changeCheck->setInterval(2000);
+    connect(m_changeCheck, &QTimer::timeout, this, [this] {
+        if (m_window->isVisible() && !m_window->isMinimized())
+            checkForOutsideChanges();
+    });
+    m_changeCheck->start();
+    checkForOutsideChanges();
     announceWhenMain(m_window);
+}
+
+void DLMainWindowController::checkForOutsideChanges()
+{
+    DLPObjectContext* context = objectContext();
+    if (!context)
+        return;
+    try {
+        context->checkForOutsideChanges();
+        m_changeCheckFailure.clear();
+    } catch (const DLException& e) {
+        // Said once, not every few seconds while the server is away.
+        if (e.reason() != m_changeCheckFailure)
+            qCWarning(lcMainWindow).noquote()
+                << "Could not ask the database for changes:" << e.reason() << "- asked again later.";
+        m_changeCheckFailure = e.reason();
+    }
 }
 
 bool DLMainWindowController::eventFilter(QObject* watched, QEvent* event)
@@ -165,9 +198,11 @@ bool DLMainWindowController::eventFilter(QObject* watched, QEvent* event)
         emit signOffRequested();
         return true;
     }
-    // Back from a plug-in window, which may have logged notes on the contact.
-    if (watched == m_window && event->type() == QEvent::WindowActivate)
+    // Back from a plug-in window or another program, which may have logged notes on the contact.
+    if (watched == m_window && event->type() == QEvent::WindowActivate) {
+        checkForOutsideChanges();
         refreshDetails();
+    }
     return DLWindowController::eventFilter(watched, event);
 }
 

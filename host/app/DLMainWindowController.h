@@ -19,6 +19,7 @@ class QLabel;
 class QMainWindow;
 class QMenu;
 class QPoint;
+class QTimer;
 class QTreeWidget;
 
 // The database window: the contacts, and for the selected one its phones and its notes.
@@ -98,6 +99,7 @@ private:
     void showContactCount();
     void showContacts();
     QVariantList selectionArgument() const;
+    void checkForOutsideChanges();
 
     QPointer<DLDatabaseDocument> m_document;
     QList<DLPluginInterface*> m_plugins;
@@ -112,4 +114,6 @@ private:
     QLabel* m_contactCount = nullptr;
     QMenu* m_pluginsMenu = nullptr;
     QMenu* m_reportsMenu = nullptr;
+    QTimer* m_changeCheck = nullptr;
+    QString m_changeCheckFailure;
 };

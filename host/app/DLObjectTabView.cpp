@@ -1,9 +1,12 @@
 #include "DLObjectTabView.h"
 
+#include "DLException.h"
 #include "DLPObject.h"
+#include "DLPObjectContext.h"
 
 #include <QLoggingCategory>
 #include <QMetaType>
+#include <QTimer>
 
 namespace {
 
@@ -64,6 +67,11 @@ DLObjectTabView::DLObjectTabView(const QString& tabViewIdentifier, QWidget* pare
 {
     setObjectName(QStringLiteral("objectTabView"));
     setDocumentMode(true);
+    // Saves come close together during a send: the object is read once for a burst of them.
+    m_refreshSoon = new QTimer(this);
+    m_refreshSoon->setSingleShot(true);
+    m_refreshSoon->setInterval(150);
+    connect(m_refreshSoon, &QTimer::timeout, this, &DLObjectTabView::refreshModel);
     reloadTabs();
 }
 
@@ -89,6 +97,7 @@ void DLObjectTabView::setModel(DLPObject* object)
 {
     reloadTabs();
     m_model = object;
+    followDatabaseOf(object);
     for (const QPointer<QWidget>& view : m_views)
         if (view)
             QMetaObject::invokeMethod(view, "setModel", Q_ARG(DLPObject*, object));
@@ -97,4 +106,55 @@ void DLObjectTabView::setModel(DLPObject* object)
 QWidget* DLObjectTabView::viewForTab(const QString& tabIdentifier) const
 {
     return m_views.value(tabIdentifier);
+}
+
+void DLObjectTabView::followDatabaseOf(DLPObject* object)
+{
+    DLPObjectContext* context = object ? object->objectContext() : nullptr;
+    if (context == m_followed.data())
+        return;
+    disconnect(m_following);
+    m_following = {};
+    m_followed = context;
+    if (context)
+        m_following = connect(context, &DLPObjectContext::databaseDidChange, this, &DLObjectTabView::databaseDidChange);
+}
+
+void DLObjectTabView::databaseDidChange()
+{
+    if (!m_model)
+        return;
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    if (!m_refreshSoon->isActive())
+        m_refreshSoon->start();
+}
+
+void DLObjectTabView::showEvent(QShowEvent* event)
+{
+    QTabWidget::showEvent(event);
+    if (m_stale)
+        refreshModel();
+}
+
+void DLObjectTabView::refreshModel()
+{
+    m_stale = false;
+    m_refreshSoon->stop();
+    DLPObject* object = m_model.data();
+    if (!object || !object->objectContext())
+        return;
+    try {
+        object->objectContext()->refreshObject(object);
+    } catch (const DLException& e) {
+        qCWarning(lcTabs).noquote() << "The shown object could not be read again:" << e.reason();
+        return;
+    }
+    for (const QPointer<QWidget>& view : std::as_const(m_views)) {
+        if (view && view->metaObject()->indexOfMethod("refreshModel()") >= 0)
+            QMetaObject::invokeMethod(view, "refreshModel");
+    }
+    emit modelDidRefresh();
 }

@@ -15,7 +15,7 @@ QMap<int, DLQuitGuards::Guard>& registry()
 int DLQuitGuards::add(Guard guard)
 {
     static int next = 0;
-    registry().insert(++next, std::move(guard));
+    registry()[++next] = std::move(guard);
     return next;
 }
 

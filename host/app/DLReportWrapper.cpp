@@ -69,7 +69,7 @@ QString DLReportWrapper::localizedDisplayName() const
 {
     const QVariantMap names = m_info.value(QStringLiteral("KRLocalizedDisplayName")).toMap();
     for (const QString& key : DLLocalization::documentKeys()) {
-        const QString name = names.value(key).toString();
+        QString name = names.value(key).toString();
         if (!name.isEmpty())
             return name;
     }
@@ -88,8 +88,7 @@ QString DLReportWrapper::webViewFilenameForAction(const QString& action) const
     for (const QString& key : DLLocalization::documentKeys()) {
         if (key == QLatin1String("default"))
             break;
-        const QString variant
-            = folder + page.completeBaseName() + QLatin1Char('.') + key + QLatin1Char('.') + page.suffix();
+        QString variant = folder + page.completeBaseName() + QLatin1Char('.') + key + QLatin1Char('.') + page.suffix();
         if (QFileInfo(QDir(m_folder).filePath(variant)).isFile())
             return variant;
     }

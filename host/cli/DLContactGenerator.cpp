@@ -64,8 +64,8 @@ QString lastName(quint64 h)
 class BulkInsert
 {
 public:
-    BulkInsert(QSqlDatabase db, const QString& table, const QStringList& columns, int rowsPerStatement)
-        : m_db(std::move(db))
+    BulkInsert(const QSqlDatabase& db, const QString& table, const QStringList& columns, int rowsPerStatement)
+        : m_db(db)
         , m_table(table)
         , m_columns(columns)
         , m_rowsPerStatement(rowsPerStatement)

@@ -16,7 +16,7 @@
 #include <TKTerminalStream.h>
 
 #include "DLContactGenerator.h"
-#include "DLDemoData.h"
+#include "DLDemoDatabase.h"
 #include "DLException.h"
 #include "DLPObject.h"
 #include "DLPObjectContext.h"
@@ -248,8 +248,7 @@ std::unique_ptr<DLPObjectContext> openContext(const Invocation& inv)
 {
     const QString database = inv.options.value(QStringLiteral("--database"));
     const QString user = inv.options.value(QStringLiteral("--user"));
-    return database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(user)
-                              : DLPObjectContext::openExisting(database, user);
+    return database.isEmpty() ? DLDemoDatabase::open(user) : DLDemoDatabase::openExisting(database, user);
 }
 
 // A PostgreSQL server answers for a database that is not there yet: it is made through the
@@ -326,7 +325,7 @@ int initDatabase(const Invocation& inv, QTextStream& out, QTextStream& err)
     QString database = inv.options.value(QStringLiteral("--database"));
     if (database.isEmpty())
         database = DLPObjectContext::defaultDemoDatabasePath();
-    // Opening a new demo database fills it already; any other database with contacts stays as it is.
+    // A database with contacts stays as it is.
     const bool existed = database.contains(QLatin1String("://")) || QFileInfo::exists(database);
     std::unique_ptr<DLPObjectContext> context;
     try {
@@ -342,9 +341,8 @@ int initDatabase(const Invocation& inv, QTextStream& out, QTextStream& err)
             << " already holds contacts; nothing was added.\n";
         return 1;
     }
-    // A new demo database was filled as it was opened; it gets the generated contacts all the same.
     if (empty)
-        DLInsertDemoData(*context);
+        DLDemoDatabase::insertDemoData(*context);
     if (generated > 0) {
         qint64 shown = 0;
         DLContactGenerator::insertContacts(*context, generated, [&](qint64 done, qint64 total) {

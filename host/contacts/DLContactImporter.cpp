@@ -796,7 +796,7 @@ DLImportSummary DLContactImporter::undo(DLPObjectContext& context, qint64 import
                         QStringLiteral("UPDATE dl_contact SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))),
                         bound);
                 }
-                for (const QJsonValue& phone : previous.value(QStringLiteral("addedPhones")).toArray())
+                for (const QJsonValue phone : previous.value(QStringLiteral("addedPhones")).toArray())
                     context.executeRawSQL(QStringLiteral("DELETE FROM dl_phone WHERE id = ? AND contact_id = ?"),
                                           {phone.toInteger(), row.value(0)});
                 ++summary.updated;

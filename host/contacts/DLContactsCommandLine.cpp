@@ -6,6 +6,7 @@
 #include "DLCardDAVSync.h"
 #include "DLContactExporter.h"
 #include "DLContactImporter.h"
+#include "DLDemoDatabase.h"
 #include "DLPObjectContext.h"
 
 namespace {
@@ -60,8 +61,7 @@ std::unique_ptr<DLPObjectContext> openContext(const Invocation& inv,
 {
     const QString database = inv.options.value(QStringLiteral("--database"));
     const QString user = inv.options.value(userOption);
-    return database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(user)
-                              : DLPObjectContext::openExisting(database, user);
+    return database.isEmpty() ? DLDemoDatabase::open(user) : DLDemoDatabase::openExisting(database, user);
 }
 
 void printProblems(QTextStream& err, const QString& what, const QList<DLRecordProblem>& problems, qint64 total)

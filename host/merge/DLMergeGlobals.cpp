@@ -36,7 +36,7 @@ QString DLMergeGlobals::userName() const
     if (m_context) {
         if (GWUser* user = m_context->user()) {
             if (GWContact* own = user->contact()) {
-                const QString name = own->name();
+                QString name = own->name();
                 if (!name.isEmpty())
                     return name;
             }

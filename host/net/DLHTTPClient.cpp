@@ -12,9 +12,22 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+
 Q_LOGGING_CATEGORY(lcDLHTTP, "wrenlo.host.net")
 
 namespace {
+
+std::atomic<int> g_asyncInProgress{0};
+
+// Counts one asynchronous request from its start until its completion has run or been dropped.
+struct AsyncCount
+{
+    AsyncCount() { ++g_asyncInProgress; }
+    ~AsyncCount() { --g_asyncInProgress; }
+    AsyncCount(const AsyncCount&) = delete;
+    AsyncCount& operator=(const AsyncCount&) = delete;
+};
 
 struct ReplySink
 {
@@ -303,7 +316,7 @@ QString DLHTTPClient::redactedURL(const QString& url)
 
 QString DLHTTPClient::defaultCAFile()
 {
-    const QString fromEnvironment = qEnvironmentVariable("WRENLO_CA_FILE");
+    QString fromEnvironment = qEnvironmentVariable("WRENLO_CA_FILE");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     if (!QCoreApplication::instance())
@@ -316,7 +329,9 @@ void DLHTTPClient::getAsync(const QString& url, int timeoutSeconds, QObject* rec
     const bool hasReceiver = receiver != nullptr;
     QPointer<QObject> guard(receiver);
     const QString caFile = defaultCAFile();
-    QThreadPool::globalInstance()->start([=]() {
+    // Held by both closures: the count ends when the last of them is gone.
+    auto counted = std::make_shared<AsyncCount>();
+    QThreadPool::globalInstance()->start([=, count = std::move(counted), completion = std::move(completion)]() {
         DLHTTPClient client;
         client.setCAFile(caFile);
         client.setTimeout(timeoutSeconds * 1000);
@@ -328,7 +343,7 @@ void DLHTTPClient::getAsync(const QString& url, int timeoutSeconds, QObject* rec
         // Posted to the application object so a receiver deleted meanwhile is seen on the main thread.
         QMetaObject::invokeMethod(
             app,
-            [=]() {
+            [=, count = count]() {
                 if (hasReceiver && !guard)
                     return;
                 if (completion)
@@ -336,4 +351,9 @@ void DLHTTPClient::getAsync(const QString& url, int timeoutSeconds, QObject* rec
             },
             Qt::QueuedConnection);
     });
+}
+
+int DLHTTPClient::asyncRequestsInProgress()
+{
+    return g_asyncInProgress.load();
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -21,11 +22,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include "DLDemoData.h"
 #include "DLException.h"
 #include "DLPObjectContextPrivate.h"
 #include "DLPOptionsCache.h"
-#include "DLPhoneForms.h"
 #include "DLPhoneNumberReader.h"
 #include "DLQualifier.h"
 #include "DLStoreRows.h"
@@ -53,10 +52,68 @@ QString placeholders(int count)
     return out;
 }
 
+// The contexts of this process that hear of each other's saves, by the database they are on.
+struct SaveListeners
+{
+    QMutex mutex;
+    QHash<DLPObjectContextPrivate*, QString> keys;
+};
+
+SaveListeners& saveListeners()
+{
+    // Never destroyed: contexts of other threads may outlive the statics.
+    static auto* listeners = new SaveListeners;
+    return *listeners;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
 // Private
+
+void DLPObjectContextPrivate::listenForSaves()
+{
+    if (postgres) {
+        const QUrl url(openedWith);
+        const QString name = url.path().mid(1);
+        changeKey = QStringLiteral("postgresql://%1:%2/%3")
+                        .arg(url.host().toLower())
+                        .arg(url.port(5432))
+                        .arg(name.isEmpty() ? url.userName() : name);
+    } else {
+        const QFileInfo info(databaseName);
+        changeKey = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    }
+    SaveListeners& listeners = saveListeners();
+    QMutexLocker lock(&listeners.mutex);
+    listeners.keys.insert(this, changeKey);
+}
+
+void DLPObjectContextPrivate::stopListeningForSaves()
+{
+    SaveListeners& listeners = saveListeners();
+    QMutexLocker lock(&listeners.mutex);
+    listeners.keys.remove(this);
+}
+
+// Each context on the database hears of it on its own thread; one notice waits at a time.
+void DLPObjectContextPrivate::announceSave()
+{
+    SaveListeners& listeners = saveListeners();
+    QMutexLocker lock(&listeners.mutex);
+    for (auto it = listeners.keys.constBegin(); it != listeners.keys.constEnd(); ++it) {
+        DLPObjectContextPrivate* other = it.key();
+        if (it.value() != changeKey || other->changeNoticePending.exchange(true))
+            continue;
+        QMetaObject::invokeMethod(
+            other->q,
+            [other] {
+                other->changeNoticePending = false;
+                emit other->q->databaseDidChange();
+            },
+            Qt::QueuedConnection);
+    }
+}
 
 // A list of keys as one bound value: a JSON array for SQLite, an array literal for
 // PostgreSQL. Thousands of single parameters cost more to bind than the query itself.
@@ -390,63 +447,6 @@ void DLPObjectContextPrivate::markUpdated(DLPObject* object)
     updated << object;
 }
 
-void DLPObjectContextPrivate::openSchema()
-{
-    if (!postgres) {
-        runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
-        runPlain(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
-        // LIKE is case-sensitive; caseInsensitiveLike and LIKE[c] compare in lower case.
-        runPlain(QStringLiteral("PRAGMA case_sensitive_like = ON"));
-    }
-    const bool hasVersionTable = db.tables().contains(QStringLiteral("dl_schema"));
-    int version = 0;
-    if (hasVersionTable) {
-        QSqlQuery query(db);
-        ++queryCount;
-        if (query.exec(QStringLiteral("SELECT version FROM dl_schema")) && query.next())
-            version = query.value(0).toInt();
-    }
-    if (version > DLStoreSchema::currentVersion) {
-        throw DLStoreError(
-            QStringLiteral("The database %1 was written by a newer version of the host (schema %2; this host "
-                           "knows schema %3). It is left unchanged.")
-                .arg(databaseName)
-                .arg(version)
-                .arg(DLStoreSchema::currentVersion));
-    }
-    if (!postgres) {
-        // Only now: the journal mode is kept in the file, and a refused database stays untouched.
-        runPlain(QStringLiteral("PRAGMA journal_mode = WAL"));
-        runPlain(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    }
-    if (version == DLStoreSchema::currentVersion)
-        return;
-    if (!db.transaction())
-        throw DLStoreError(QStringLiteral("The database %1 could not start a transaction: %2")
-                               .arg(databaseName, db.lastError().text()));
-    try {
-        if (!hasVersionTable) {
-            runPlain(QStringLiteral("CREATE TABLE dl_schema (version INTEGER NOT NULL)"));
-            runPlain(QStringLiteral("INSERT INTO dl_schema (version) VALUES (0)"));
-        }
-        for (int step = version + 1; step <= DLStoreSchema::currentVersion; ++step) {
-            for (const QString& sql : DLStoreSchema::shared().migrationStatements(step, postgres))
-                runPlain(sql);
-            if (DLStoreSchema::stepFillsPhoneForms(step))
-                DLPhoneForms::fillMissing(*this);
-        }
-        runPlain(QStringLiteral("UPDATE dl_schema SET version = %1").arg(DLStoreSchema::currentVersion));
-        if (!db.commit())
-            throw DLStoreError(db.lastError().text());
-    } catch (const DLStoreError& error) {
-        db.rollback();
-        throw DLStoreError(QStringLiteral("The database %1 could not be brought to schema %2: %3")
-                               .arg(databaseName)
-                               .arg(DLStoreSchema::currentVersion)
-                               .arg(error.reason()));
-    }
-}
-
 void DLPObjectContextPrivate::resolveUser(const QString& login)
 {
     QList<DLPObject*> users;
@@ -472,6 +472,7 @@ DLPObjectContext::DLPObjectContext()
 
 DLPObjectContext::~DLPObjectContext()
 {
+    d->stopListeningForSaves();
     d->settleConnection();
     d->readAhead = {};
     d->userDefaults.reset();
@@ -516,8 +517,7 @@ QString DLPObjectContext::displayName(const QString& database)
 
 std::unique_ptr<DLPObjectContext> DLPObjectContext::openExisting(const QString& database, const QString& userLogin)
 {
-    if (!isPostgresURL(database)
-        && QFileInfo(database).absoluteFilePath() != QFileInfo(defaultDemoDatabasePath()).absoluteFilePath()) {
+    if (!isPostgresURL(database)) {
         const QFileInfo info(database);
         if (!info.exists())
             throw DLStoreError(QStringLiteral("The database %1 does not exist.").arg(database));
@@ -536,7 +536,6 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     d->connectionName = QStringLiteral("dlstore-%1").arg(connectionCounter.fetchAndAddRelaxed(1) + 1);
     const bool postgres = isPostgresURL(database);
     d->postgres = postgres;
-    bool fillWithDemoData = false; // the demo database is made on first use
     bool created = false;
     if (postgres) {
         const QUrl url(database);
@@ -557,8 +556,6 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     } else {
         d->databaseName = database;
         const QFileInfo info(database);
-        fillWithDemoData
-            = !info.exists() && info.absoluteFilePath() == QFileInfo(defaultDemoDatabasePath()).absoluteFilePath();
         if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
             throw DLStoreError(QStringLiteral("The folder of the database %1 cannot be created.").arg(database));
         if (!info.exists()) {
@@ -598,21 +595,10 @@ std::unique_ptr<DLPObjectContext> DLPObjectContext::open(const QString& database
     }
     d->userDefaults.reset(new MCUserDefaults(context.get()));
     d->optionsCache.reset(new DLPOptionsCache(context.get()));
-    if (fillWithDemoData) {
-        try {
-            DLInsertDemoData(*context);
-        } catch (const DLException&) {
-            // A half-made demo database would never be filled again; it goes, and the next open retries.
-            const QString path = context->d->databaseName;
-            context.reset();
-            for (const char* suffix : {"", "-wal", "-shm"})
-                QFile::remove(path + QString::fromLatin1(suffix));
-            throw;
-        }
-    }
     d->resolveUser(userLogin);
     d->openedWith = database;
     d->userLogin = d->user ? d->user->login() : userLogin;
+    d->listenForSaves();
     return context;
 }
 
@@ -642,11 +628,6 @@ QString DLPObjectContext::defaultDemoDatabasePath()
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return base + QStringLiteral("/Wrenlo/demo.sqlite");
-}
-
-std::unique_ptr<DLPObjectContext> DLPObjectContext::openDefaultDemoDatabase(const QString& userLogin)
-{
-    return open(defaultDemoDatabasePath(), userLogin);
 }
 
 QString DLPObjectContext::databaseName() const
@@ -886,7 +867,7 @@ QVariant DLPObjectContextPrivate::columnValueForSave(const SaveRun& run, DLPObje
     const DLStoreColumn& c = object->m_entity->columns[i];
     if (auto it = object->m_toOneObjects.constFind(i); it != object->m_toOneObjects.constEnd()) {
         DLPObject* target = it->data();
-        const QVariant key = keyForSave(run, target);
+        QVariant key = keyForSave(run, target);
         if (target && !key.isValid() && target->m_pendingInsert && deferred)
             *deferred = true;
         return key;
@@ -1065,6 +1046,31 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
         throw;
     }
     d->settleSavedObjects(run);
+    d->announceSave();
+}
+
+bool DLPObjectContext::checkForOutsideChanges()
+{
+    // Neither reads a table: SQLite's counter moves with every other connection's commit, the
+    // server's snapshot with the end of every transaction that wrote (of any database there).
+    const QList<QVariantList> rows
+        = executeRawSQLValues(d->postgres ? QStringLiteral("SELECT CAST(pg_current_snapshot() AS TEXT)")
+                                          : QStringLiteral("PRAGMA data_version"));
+    const QString mark = rows.isEmpty() || rows.first().isEmpty() ? QString() : rows.first().first().toString();
+    const bool changed = !d->outsideMark.isEmpty() && mark != d->outsideMark;
+    d->outsideMark = mark;
+    if (changed)
+        emit databaseDidChange();
+    return changed;
+}
+
+void DLPObjectContext::refreshObject(DLPObject* object)
+{
+    if (!object || object->m_context != this || object->m_deleted)
+        return;
+    object->m_toManyCache.clear();
+    if (object->m_primaryKey.isValid())
+        d->fetch(*object->m_entity, {}, QStringLiteral("t0.id = ?"), {object->m_primaryKey});
 }
 
 void DLPObjectContext::prefetchKeyPath(const QList<DLPObject*>& objects, const QString& keyPath)

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,7 +125,20 @@ struct DLPObjectContextPrivate
     void deleteRows();
     void settleSavedObjects(const SaveRun& run);
 
+    // The database as every context of the process names it (a SQLite file's own path, a
+    // server and database), for telling the others of a save.
+    QString changeKey;
+    std::atomic<bool> changeNoticePending{false};
+    QString outsideMark; // what checkForOutsideChanges() saw last; empty before the first ask
+    void listenForSaves();
+    void stopListeningForSaves();
+    void announceSave();
+
     void markUpdated(DLPObject* object);
+    // The host's schema steps and those of every registered owner (DLStoreMigration.cpp).
     void openSchema();
+    int recordedSchemaVersion(const QString& owner, bool ownerTableKnown);
+    void refuseNewerSchema(const QString& owner, int version, int known) const;
+    void migrateOwner(const QString& owner, int target, const std::function<QStringList(int)>& statements);
     void resolveUser(const QString& login);
 };

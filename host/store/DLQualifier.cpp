@@ -249,7 +249,7 @@ private:
             if (++m_depth > kMaximumDepth)
                 fail(t.position, QStringLiteral("more than %1 nested parentheses").arg(kMaximumDepth));
             take();
-            const QString inner = parseOr();
+            QString inner = parseOr();
             if (peek().kind != Tok::RParen)
                 fail(peek().position, QStringLiteral("')' expected"));
             take();

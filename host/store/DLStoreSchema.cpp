@@ -246,25 +246,9 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         out << QStringLiteral("DROP INDEX dl_phone_contact") << QStringLiteral("DROP INDEX dl_note_contact")
             << QStringLiteral("CREATE INDEX dl_phone_contact ON dl_phone (contact_id, position, id)")
             << QStringLiteral("CREATE INDEX dl_note_contact ON dl_note (contact_id, creation_date, id)");
-    } else if (version == 4) {
-        // The send journal: a job and one row per recipient, so a send that stops halfway
-        // (crash, cancel, rejection) knows who was texted. Times are milliseconds since 1970 UTC.
-        const QString bigint = postgres ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
-        out << QStringLiteral("CREATE TABLE dl_send_job (id %1, created_by TEXT, created_at %2 NOT NULL, "
-                              "start_at %2, service TEXT NOT NULL, content TEXT NOT NULL, "
-                              "state TEXT NOT NULL, stop_reason TEXT, runner TEXT NOT NULL DEFAULT 'local', "
-                              "total %2 NOT NULL DEFAULT 0, finished_at %2, settings TEXT)")
-                   .arg(idType, bigint)
-            << QStringLiteral("CREATE TABLE dl_send_recipient (id %1, job_id %2 NOT NULL REFERENCES dl_send_job(id) "
-                              "ON DELETE CASCADE, position %2 NOT NULL, contact_id %2, contact_name TEXT, "
-                              "number TEXT, number_sent TEXT, merged_text TEXT NOT NULL, state TEXT NOT NULL, "
-                              "provider_message_id TEXT, error_code TEXT, error_message TEXT, skip_reason TEXT, "
-                              "attempts %2 NOT NULL DEFAULT 0, in_flight_at %2, finished_at %2, "
-                              "delivery_status TEXT, delivery_updated_at %2, lease_owner TEXT, lease_until %2, "
-                              "note_id %2)")
-                   .arg(idType, bigint)
-            << QStringLiteral("CREATE INDEX dl_send_recipient_job ON dl_send_recipient (job_id, state, position)")
-            << QStringLiteral("CREATE INDEX dl_send_job_state ON dl_send_job (state, runner)");
+    } else if (version == 4 || version == 7 || version == 11) {
+        // The text-message plug-in's tables (send journal, opt-outs, received messages), which
+        // its own schema steps make now. The numbers stay, so no later step moves.
     } else if (version == 5) {
         // Administrators; in a database that had none, its first user becomes one.
         out << QStringLiteral("ALTER TABLE dl_user ADD COLUMN administrator %1 NOT NULL DEFAULT 0").arg(intType)
@@ -306,12 +290,6 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
                        "UPDATE dl_contact SET organization_id = organization_id WHERE organization_id = NEW.id; END");
         }
         out << QStringLiteral("CREATE INDEX dl_contact_sort ON dl_contact (trashed, sort_name, id)");
-    } else if (version == 7) {
-        // Numbers whose owner asked for no more text messages (a STOP reply), in E.164,
-        // shared by every user of the database.
-        out << QStringLiteral("CREATE TABLE dl_opt_out (number TEXT PRIMARY KEY, service TEXT, code %1, "
-                              "message TEXT, recorded_at TEXT NOT NULL, recorded_by TEXT)")
-                   .arg(intType);
     } else if (version == 8) {
         // Without the trash flag in front: led by it, the planners read the whole list through
         // this index to find a few contacts by key.
@@ -338,25 +316,6 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
                               "CASCADE, contact_id %1 NOT NULL, action TEXT NOT NULL, previous TEXT)")
                    .arg(intType)
             << QStringLiteral("CREATE INDEX dl_import_item_import ON dl_import_item (import_id)");
-    } else if (version == 11) {
-        // Messages customers sent to the account's numbers, each once (unique by the provider's
-        // id), the read state per user and number, and where the last fetch per number began.
-        // Times are milliseconds since 1970 UTC, as in the send journal.
-        const QString bigint = postgres ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
-        out << QStringLiteral("CREATE TABLE dl_inbound_message (id %1, sid TEXT NOT NULL UNIQUE, "
-                              "from_number TEXT NOT NULL, to_number TEXT NOT NULL, body TEXT NOT NULL, "
-                              "num_media %2 NOT NULL DEFAULT 0, date_sent %2 NOT NULL, received_at %2 NOT NULL, "
-                              "contact_id %2, shared_with TEXT, keyword TEXT, keyword_word TEXT, note_id %2)")
-                   .arg(idType, bigint)
-            << QStringLiteral("CREATE INDEX dl_inbound_message_from ON dl_inbound_message (from_number, id)")
-            << QStringLiteral("CREATE INDEX dl_inbound_message_contact ON dl_inbound_message (contact_id, date_sent)")
-            << QStringLiteral("CREATE TABLE dl_inbound_fetch (to_number TEXT PRIMARY KEY, fetched_from %1 NOT NULL)")
-                   .arg(bigint)
-            << QStringLiteral("CREATE TABLE dl_conversation_read (login TEXT NOT NULL, number TEXT NOT NULL, "
-                              "read_through %1 NOT NULL, PRIMARY KEY (login, number))")
-                   .arg(bigint)
-            // Who was texted last at a number decides between contacts that share it.
-            << QStringLiteral("CREATE INDEX dl_send_recipient_number_sent ON dl_send_recipient (number_sent, state)");
     } else if (version == 12) {
         // CardDAV address books read into the database, and which contact each card became.
         out << QStringLiteral(

@@ -57,7 +57,8 @@ public:
     const DLStoreEntity* entity(const QString& name) const; // nullptr when unknown
     QStringList entityNames() const;
 
-    // The migration steps that bring a database of `version - 1` to `version`.
+    // The migration steps that bring a database of `version - 1` to `version`; none for a step
+    // whose tables another owner's steps make now (DLSchemaSteps).
     QStringList migrationStatements(int version, bool postgres) const;
     // Whether the step to `version` also fills the phones' E.164 readings (DLPhoneForms),
     // which takes libphonenumber rather than SQL.

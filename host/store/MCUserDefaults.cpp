@@ -93,7 +93,7 @@ QVariant defaultFromConfig(const QVariant& given, const QString& type)
             return json.object().toVariantMap();
         if (type == QLatin1String("Array") && json.isArray())
             return json.array().toVariantList();
-        const QVariant plist = TKPropertyList::readData(text.toUtf8());
+        QVariant plist = TKPropertyList::readData(text.toUtf8());
         if (typeNameOf(plist) == type)
             return plist;
         return type == QLatin1String("Dictionary") ? QVariant(QVariantMap()) : QVariant(QVariantList());

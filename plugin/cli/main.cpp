@@ -11,9 +11,11 @@
 #include "KRTSendJournal.h"
 #include "KRTSharedNumbers.h"
 #include "KRTRepliesCommand.h"
+#include "KRTSchemaSteps.h"
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
+#include <DLDemoDatabase.h>
 #include <DLLocalization.h>
 #include <DLDocument.h>
 #include <DLException.h>
@@ -205,7 +207,7 @@ bool parse(QStringList args, Options* options, QString* problem)
                 bool ok = false;
                 options->job = args.isEmpty() ? 0 : args.takeFirst().toLongLong(&ok);
                 if (!ok || options->job <= 0)
-                    return fail(QStringLiteral("%1 needs the number of a send job").arg(option));
+                    return fail(say("CLI.NeedsJob").arg(option));
             } else if (option == QLatin1String("status")) {
                 // The job is optional: all jobs without it.
                 bool ok = false;
@@ -216,21 +218,21 @@ bool parse(QStringList args, Options* options, QString* problem)
                 }
             } else if (option == QLatin1String("reply")) {
                 if (args.isEmpty())
-                    return fail(QStringLiteral("reply needs a contact's id or a number"));
+                    return fail(say("CLI.ReplyNeedsContact"));
                 options->replyTo = args.takeFirst();
             } else if (option != QLatin1String("jobs") && option != QLatin1String("worker")
                        && option != QLatin1String("inbox")) {
-                return fail(QStringLiteral("unknown command %1").arg(option));
+                return fail(say("CLI.UnknownCommand").arg(option));
             }
             continue;
         }
         static const QStringList withValue{"--database", "--password-file", "--user", "--to", "--contact",
                                            "--text",     "--template",      "--rate", "--at", "--concurrency"};
         if (!withValue.contains(option))
-            return fail(option.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1").arg(option)
-                                                               : QStringLiteral("unexpected argument %1").arg(option));
+            return fail(option.startsWith(QLatin1String("--")) ? say("CLI.UnknownOption").arg(option)
+                                                               : say("CLI.UnexpectedArgument").arg(option));
         if (args.isEmpty())
-            return fail(QStringLiteral("%1 needs a value").arg(option));
+            return fail(say("CLI.NeedsValue").arg(option));
         const QString value = args.takeFirst();
         if (option == QLatin1String("--database"))
             options->database = value;
@@ -254,41 +256,39 @@ bool parse(QStringList args, Options* options, QString* problem)
             bool ok = false;
             options->rate = value.toDouble(&ok);
             if (!ok || *options->rate < 0)
-                return fail(QStringLiteral("--rate needs a number of messages per second, not %1").arg(value));
+                return fail(say("CLI.BadRate").arg(value));
         } else if (option == QLatin1String("--at")) {
             options->startAt = QDateTime::fromString(value, Qt::ISODate);
             if (!options->startAt.isValid())
-                return fail(QStringLiteral("--at needs a date and time such as 2026-12-19T09:00, not %1").arg(value));
+                return fail(say("CLI.BadTime").arg(value));
             // A minute's grace for "now" typed by hand; earlier than that is a mistake.
             if (options->startAt < QDateTime::currentDateTime().addSecs(-60))
-                return fail(QStringLiteral("--at %1 is in the past").arg(value));
+                return fail(say("CLI.TimeInThePast").arg(value));
         } else if (option == QLatin1String("--concurrency")) {
             bool ok = false;
             options->concurrency = value.toInt(&ok);
             if (!ok || *options->concurrency < 1)
-                return fail(QStringLiteral("--concurrency needs a whole number of 1 or more, not %1").arg(value));
+                return fail(say("CLI.BadConcurrency").arg(value));
         }
     }
     if (options->unread && options->command != QLatin1String("inbox"))
-        return fail(QStringLiteral("--unread goes with inbox"));
+        return fail(say("CLI.UnreadWithInbox"));
     if (options->json && !options->dryRun && options->command != QLatin1String("inbox"))
-        return fail(QStringLiteral("--json goes with --dry-run or inbox"));
+        return fail(say("CLI.JsonWith"));
     if (options->command == QLatin1String("reply")) {
         if (hasTo || !options->contactIds.isEmpty() || !options->text || options->templateName)
-            return fail(QStringLiteral("reply takes a contact and --text, nothing else"));
+            return fail(say("CLI.ReplyTakes"));
         return true;
     }
     if (!options->command.isEmpty()) {
         if (hasTo || !options->contactIds.isEmpty() || options->text || options->templateName)
-            return fail(QStringLiteral("%1 takes no recipients or message").arg(options->command));
+            return fail(say("CLI.TakesNoRecipients").arg(options->command));
         return true;
     }
     if (hasTo == !options->contactIds.isEmpty())
-        return fail(hasTo ? QStringLiteral("--to and --contact cannot go together")
-                          : QStringLiteral("the recipients are missing (--to or --contact)"));
+        return fail(hasTo ? say("CLI.ToAndContact") : say("CLI.RecipientsMissing"));
     if (options->text.has_value() == options->templateName.has_value())
-        return fail(options->text ? QStringLiteral("--text and --template cannot go together")
-                                  : QStringLiteral("the message is missing (--text or --template)"));
+        return fail(options->text ? say("CLI.TextAndTemplate") : say("CLI.MessageMissing"));
     return true;
 }
 
@@ -375,12 +375,7 @@ QList<GWContact*> resolveContacts(DLPObjectContext* context, const Options& opti
 
 void alert(const QString& message, const QString& informative)
 {
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = message;
-    request.informativeText = informative;
-    request.buttons = {QStringLiteral("OK")};
-    TKAlert::run(request);
+    TKAlert::inform(message, informative);
 }
 
 KRTSendJobRunner::Settings runSettings(const QString& service, const Options& options)
@@ -715,8 +710,9 @@ int main(int argc, char** argv)
 
     std::unique_ptr<DLPObjectContext> context;
     try {
-        context = options.database.isEmpty() ? DLPObjectContext::openDefaultDemoDatabase(options.user)
-                                             : DLPObjectContext::openExisting(options.database, options.user);
+        KRTSchemaSteps::registerWithStore();
+        context = options.database.isEmpty() ? DLDemoDatabase::open(options.user)
+                                             : DLDemoDatabase::openExisting(options.database, options.user);
     } catch (const DLException& exception) {
         err() << "wrenlo-send: " << exception.reason() << "\n";
         return kUsage;
@@ -822,7 +818,7 @@ int main(int argc, char** argv)
         }
         // Every recipient and its merged text is in the journal before the first request.
         KRTSendJob job = KRTSendJobSteps::createJob(&journal, service.get(), serviceIdentifier, content, *recipients,
-                                                runSettings(serviceIdentifier, options), options.dryRun);
+                                                    runSettings(serviceIdentifier, options), options.dryRun);
         if (options.dryRun) {
             journal.setJobState(job.id, KRTSendJob::Stopped, QStringLiteral("dry run"));
             printPreview(context.get(), content, *recipients, options.json);

@@ -165,26 +165,23 @@ bool KRTSendOptionsController::confirmSend(const QList<GWContact*>& people)
     }
     const QString count = people.size() == 1 ? text("Send.ConfirmOnePerson")
                                              : text("Send.ConfirmPeople").arg(QLocale().toString(people.size()));
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = text("__PRODUCT_NAME__");
     const QDateTime later = sendLaterAt();
     if (later.isValid()) {
         if (later < QDateTime::currentDateTime()) {
-            request.informativeText = text("Send.LaterInThePast");
-            request.buttons = {QStringLiteral("OK")};
-            TKAlert::run(request);
+            TKAlert::inform(text("__PRODUCT_NAME__"), text("Send.LaterInThePast"));
             return false;
         }
-        request.informativeText
-            = text("Send.ConfirmLater").arg(count, totals, QLocale().toString(later, QLocale::ShortFormat));
-        request.buttons = {text("Send.Schedule"), text("Wrenlo.mainCancelButton")};
-    } else {
-        request.informativeText = text("Send.Confirm").arg(count, totals);
-        request.buttons = {text("Wrenlo.sendButton"), text("Wrenlo.mainCancelButton")};
+        return TKAlert::ask(
+                   text("__PRODUCT_NAME__"),
+                   text("Send.ConfirmLater").arg(count, totals, QLocale().toString(later, QLocale::ShortFormat)),
+                   {text("Send.Schedule"), text("Wrenlo.mainCancelButton")}, m_window->window(),
+                   TKAlertStyleInformational)
+            == 0;
     }
-    request.parent = m_window->window();
-    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
+    return TKAlert::ask(text("__PRODUCT_NAME__"), text("Send.Confirm").arg(count, totals),
+                        {text("Wrenlo.sendButton"), text("Wrenlo.mainCancelButton")}, m_window->window(),
+                        TKAlertStyleInformational)
+        == 0;
 }
 
 void KRTSendOptionsController::sendTestToMe()
@@ -195,16 +192,11 @@ void KRTSendOptionsController::sendTestToMe()
     const QList<GWContact*> people = recipients();
     if (!context || people.isEmpty())
         return;
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = text("__PRODUCT_NAME__");
-    request.parent = m_window->window();
-    request.buttons = {QStringLiteral("OK")};
+    QWidget* const parent = m_window->window();
     const QString content = m_window->messageContentTextView()->string();
     const QString refusal = KRTSendJobSteps::refusalForMessage(content);
     if (!refusal.isEmpty()) {
-        request.informativeText = refusal;
-        TKAlert::run(request);
+        TKAlert::inform(text("__PRODUCT_NAME__"), refusal, parent);
         return;
     }
     // The user's own number: asked the first time, kept for this user in the database.
@@ -248,26 +240,21 @@ void KRTSendOptionsController::sendTestToMe()
         connect(runner, &KRTSendJobRunner::finished, this, [this, runner, number, id = made.id] {
             runner->deleteLater();
             m_testButton->setEnabled(true);
-            TKAlertRequest done;
-            done.style = 1;
-            done.messageText = text("__PRODUCT_NAME__");
-            done.parent = m_window ? m_window->window() : nullptr;
-            done.buttons = {QStringLiteral("OK")};
-            done.informativeText = KRTSendJobSteps::everyoneAccepted(m_testJournal.get(), id)
-                ? text("Send.TestSent").arg(number)
-                : KRTSendJobSteps::summary(m_testJournal.get(), id, 3);
-            TKAlert::run(done);
+            TKAlert::inform(text("__PRODUCT_NAME__"),
+                            KRTSendJobSteps::everyoneAccepted(m_testJournal.get(), id)
+                                ? text("Send.TestSent").arg(number)
+                                : KRTSendJobSteps::summary(m_testJournal.get(), id, 3),
+                            m_window ? m_window->window() : nullptr);
         });
         if (!runner->start()) {
             m_testJournal->settleJob(made.id, runner->stopReason());
-            request.informativeText = runner->stopReason();
+            const QString reason = runner->stopReason();
             delete runner;
             m_testButton->setEnabled(true);
-            TKAlert::run(request);
+            TKAlert::inform(text("__PRODUCT_NAME__"), reason, parent);
         }
     } catch (const DLException& exception) {
         m_testButton->setEnabled(true);
-        request.informativeText = exception.reason();
-        TKAlert::run(request);
+        TKAlert::inform(text("__PRODUCT_NAME__"), exception.reason(), parent);
     }
 }

@@ -418,12 +418,8 @@ void KRTSendSMSWindowController::sendPressed(QObject*)
     }
     m_ui->sendProgressLabel->clear();
     KRT_LOG(QStringLiteral("Wrenlo caught exception: %1").arg(description));
-    TKAlertRequest request;
-    request.style = 2;
-    request.messageText = text(QStringLiteral("Alert.CaughtException"));
-    request.informativeText = description;
-    request.buttons = {text(QStringLiteral("Sheet.Close"))};
-    TKAlert::run(request);
+    TKAlert::warn(text(QStringLiteral("Alert.CaughtException")), description, nullptr, {},
+                  text(QStringLiteral("Sheet.Close")));
 }
 
 std::unique_ptr<KRTAbstractSMSService> KRTSendSMSWindowController::serviceForIdentifier(const QString& identifier)
@@ -470,25 +466,17 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
     const QString message = m_ui->MessageContentTextView->string();
     const QString emptyRefusal = KRTSendJobSteps::refusalForMessage(message);
     if (!emptyRefusal.isEmpty()) {
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-        request.informativeText = emptyRefusal;
-        request.buttons = {text(QStringLiteral("OK"))};
-        TKAlert::run(request);
+        TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")), emptyRefusal, nullptr, text(QStringLiteral("OK")));
         return;
     }
     const QString identifier = KRTDefaults::sharedDefaults()->selectedService();
     std::unique_ptr<KRTAbstractSMSService> service = serviceForIdentifier(identifier);
     if (!service) {
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__")));
-        request.informativeText = KRTSendJobSteps::refusalForService(identifier);
-        if (request.informativeText.isEmpty())
-            request.informativeText = text(QStringLiteral("Send.UnknownService")).arg(identifier);
-        request.buttons = {text(QStringLiteral("OK"))};
-        TKAlert::run(request);
+        QString refusal = KRTSendJobSteps::refusalForService(identifier);
+        if (refusal.isEmpty())
+            refusal = text(QStringLiteral("Send.UnknownService")).arg(identifier);
+        TKAlert::inform(text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__"))), refusal,
+                        nullptr, text(QStringLiteral("OK")));
         return;
     }
     // Twilio refuses a body past its limit: said here, before anyone is texted.
@@ -500,14 +488,10 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
             // The merge itself reports it below.
         }
         if (longest.characters > KRTSMSSegmentCount::kTwilioLimit) {
-            TKAlertRequest request;
-            request.style = 1;
-            request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-            request.informativeText = text(QStringLiteral("Send.TooLong"))
-                                          .arg(QLocale().toString(longest.characters),
-                                               QLocale().toString(KRTSMSSegmentCount::kTwilioLimit));
-            request.buttons = {QStringLiteral("OK")};
-            TKAlert::run(request);
+            TKAlert::inform(
+                text(QStringLiteral("__PRODUCT_NAME__")),
+                text(QStringLiteral("Send.TooLong"))
+                    .arg(QLocale().toString(longest.characters), QLocale().toString(KRTSMSSegmentCount::kTwilioLimit)));
             return;
         }
     }
@@ -530,15 +514,10 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         // Left to the running host or the workers, which start it at its time.
         journal()->setJobStartAt(m_jobId, later.toUTC());
         journal()->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-        request.informativeText
-            = text(QStringLiteral("Send.Scheduled"))
-                  .arg(QLocale().toString(job.total), QLocale().toString(later, QLocale::ShortFormat))
-                  .arg(job.id);
-        request.buttons = {QStringLiteral("OK")};
-        TKAlert::run(request);
+        TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
+                        text(QStringLiteral("Send.Scheduled"))
+                            .arg(QLocale().toString(job.total), QLocale().toString(later, QLocale::ShortFormat))
+                            .arg(job.id));
         clearSelfReference();
         return;
     }
@@ -548,13 +527,9 @@ void KRTSendSMSWindowController::startJob(const QList<GWPhone*>& numbers)
         = journal()->context()->userDefaults()->integerForKey(QStringLiteral("KRTSendWorkersFrom"));
     if (workersFrom > 0 && job.total >= workersFrom) {
         journal()->setJobRunner(m_jobId, QString::fromLatin1(KRTSendJob::Workers));
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-        request.informativeText
-            = DLLocalizePlural(this, QStringLiteral("Send.HandedToWorkers"), int(job.total)).arg(job.id);
-        request.buttons = {text(QStringLiteral("OK"))};
-        TKAlert::run(request);
+        TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
+                        DLLocalizePlural(this, QStringLiteral("Send.HandedToWorkers"), int(job.total)).arg(job.id),
+                        nullptr, text(QStringLiteral("OK")));
         clearSelfReference();
         return;
     }
@@ -579,12 +554,8 @@ void KRTSendSMSWindowController::runJob()
     QString refusal;
     std::unique_ptr<KRTSendJobRunner> started = KRTSendJobSteps::resume(journal(), m_jobId, options, &refusal);
     if (!started) {
-        TKAlertRequest request;
-        request.style = 2;
-        request.messageText = text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__")));
-        request.informativeText = refusal;
-        request.buttons = {text(QStringLiteral("OK"))};
-        TKAlert::run(request);
+        TKAlert::warn(text(QStringLiteral("Alert.ErrorTitle")).arg(text(QStringLiteral("__PRODUCT_NAME__"))), refusal,
+                      nullptr, {}, text(QStringLiteral("OK")));
         m_ui->sendProgressLabel->setText(KRTSendJobSteps::summary(journal(), m_jobId));
         m_ui->sendButton->setText(text(QStringLiteral("Wrenlo.resumeButton")));
         return;
@@ -623,29 +594,22 @@ void KRTSendSMSWindowController::jobFinished()
     const std::optional<KRTSendJob> held = journal()->job(m_jobId);
     if (held && held->state == KRTSendJob::Running && held->startAt.isValid()
         && held->startAt > QDateTime::currentDateTimeUtc()) {
-        TKAlertRequest request;
-        request.style = 1;
-        request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-        request.informativeText
-            = text(QStringLiteral("Send.QuietHoursHeld"))
-                  .arg(QLocale().toString(held->count(KRTSendRecipient::Accepted)), QLocale().toString(held->total),
-                       QLocale().toString(held->startAt.toLocalTime(), QLocale::ShortFormat));
-        request.buttons = {QStringLiteral("OK")};
-        request.parent = m_window.get();
-        TKAlert::run(request);
+        TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
+                        text(QStringLiteral("Send.QuietHoursHeld"))
+                            .arg(QLocale().toString(held->count(KRTSendRecipient::Accepted)),
+                                 QLocale().toString(held->total),
+                                 QLocale().toString(held->startAt.toLocalTime(), QLocale::ShortFormat)),
+                        m_window.get());
         clearSelfReference();
         return;
     }
     if (!(finished && finished->journalFailed()) && KRTSendJobSteps::everyoneAccepted(journal(), m_jobId)) {
         m_ui->sendProgressLabel->clear();
         if (m_reportsSuccess) {
-            TKAlertRequest request;
-            request.style = 1;
-            request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-            request.informativeText = DLLocalizeString(QStringLiteral("KRTAbstractSMSService"),
-                                                       QStringLiteral("FeedbackAlert.SuccessMessage"));
-            request.buttons = {text(QStringLiteral("OK"))};
-            TKAlert::run(request);
+            TKAlert::inform(text(QStringLiteral("__PRODUCT_NAME__")),
+                            DLLocalizeString(QStringLiteral("KRTAbstractSMSService"),
+                                             QStringLiteral("FeedbackAlert.SuccessMessage")),
+                            nullptr, text(QStringLiteral("OK")));
         }
         clearSelfReference();
         return;
@@ -684,12 +648,9 @@ void KRTSendSMSWindowController::showSendProgress(int handled, int total)
 
 bool KRTSendSMSWindowController::askToStopBeforeClosing()
 {
-    TKAlertRequest request;
-    request.style = 0;
-    request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-    request.informativeText = text(QStringLiteral("Send.CloseWhileSending"));
-    request.buttons = {text(QStringLiteral("Send.StopAndClose")), text(QStringLiteral("Send.KeepSending"))};
-    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
+    return TKAlert::ask(text(QStringLiteral("__PRODUCT_NAME__")), text(QStringLiteral("Send.CloseWhileSending")),
+                        {text(QStringLiteral("Send.StopAndClose")), text(QStringLiteral("Send.KeepSending"))})
+        == 0;
 }
 
 void KRTSendSMSWindowController::cancelPressed(QObject*)
@@ -710,13 +671,10 @@ bool KRTSendSMSWindowController::mayDiscardMessage()
     // A message written and not sent yet is not thrown away without a word.
     if (m_jobId || !m_ui || m_ui->MessageContentTextView->string().trimmed().isEmpty())
         return true;
-    TKAlertRequest request;
-    request.style = 0;
-    request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-    request.informativeText = text(QStringLiteral("Send.DiscardQuestion"));
-    request.buttons = {text(QStringLiteral("Send.Discard")), text(QStringLiteral("Send.KeepEditing"))};
-    request.parent = m_window.get();
-    return TKAlert::run(request) == TKAlert::FirstButtonReturn;
+    return TKAlert::ask(text(QStringLiteral("__PRODUCT_NAME__")), text(QStringLiteral("Send.DiscardQuestion")),
+                        {text(QStringLiteral("Send.Discard")), text(QStringLiteral("Send.KeepEditing"))},
+                        m_window.get())
+        == 0;
 }
 
 void KRTSendSMSWindowController::clearSelfReference()

@@ -64,7 +64,7 @@ KRTPhoneNumber KRTPhoneNumberFormatter::e164(const QString& number, const QStrin
         if (found != cache().constEnd())
             return found.value();
     }
-    const KRTPhoneNumber result = parse(number, region);
+    KRTPhoneNumber result = parse(number, region);
     const QMutexLocker lock(&cacheMutex());
     if (cache().size() >= kCacheLimit)
         cache().clear();

@@ -252,7 +252,7 @@ KRTSMSVerdict KRTTwilioSMSService::verdictForLookUp(const DLHTTPMultiResponse& r
     const QDateTime from = since.isValid() ? since.toUTC() : QDateTime::currentDateTimeUtc().addDays(-1);
     // Twilio keeps the time to the second; a message made in that second counts.
     const QDateTime earliest = from.addSecs(-1);
-    for (const QJsonValue& value : page.object().value(QStringLiteral("messages")).toArray()) {
+    for (const QJsonValue value : page.object().value(QStringLiteral("messages")).toArray()) {
         const QJsonObject message = value.toObject();
         const QString sid = message.value(QStringLiteral("sid")).toString();
         const QDateTime created

@@ -40,13 +40,13 @@ QTimeZone zoneOfRegion(const QString& region)
 
 } // namespace
 
-KRTQuietHours::KRTQuietHours(QTime start, QTime end, QTimeZone userZone)
+KRTQuietHours::KRTQuietHours(QTime start, QTime end, const QTimeZone& userZone)
     : m_start(start)
     , m_end(end)
     , m_userZone(userZone.isValid() ? userZone : QTimeZone::systemTimeZone())
 { }
 
-KRTQuietHours KRTQuietHours::fromSetting(const QVariantMap& setting, QTimeZone userZone)
+KRTQuietHours KRTQuietHours::fromSetting(const QVariantMap& setting, const QTimeZone& userZone)
 {
     const QTime start = QTime::fromString(setting.value(QStringLiteral("start")).toString(), QStringLiteral("H:mm"));
     const QTime end = QTime::fromString(setting.value(QStringLiteral("end")).toString(), QStringLiteral("H:mm"));

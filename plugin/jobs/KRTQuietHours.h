@@ -13,10 +13,11 @@ class KRTQuietHours
 {
 public:
     KRTQuietHours() = default; // none: every hour is open
-    KRTQuietHours(QTime start, QTime end, QTimeZone userZone = QTimeZone::systemTimeZone());
+    KRTQuietHours(QTime start, QTime end, const QTimeZone& userZone = QTimeZone::systemTimeZone());
 
     // {"start": "21:00", "end": "08:00"}; an empty or unreadable map is none.
-    static KRTQuietHours fromSetting(const QVariantMap& setting, QTimeZone userZone = QTimeZone::systemTimeZone());
+    static KRTQuietHours fromSetting(const QVariantMap& setting,
+                                     const QTimeZone& userZone = QTimeZone::systemTimeZone());
     QVariantMap toSetting() const;
 
     bool isSet() const { return m_start.isValid() && m_end.isValid() && m_start != m_end; }

@@ -64,12 +64,10 @@ bool KRTQuitWhileSending::mayQuit()
         handled += runner->handled();
         total += runner->total();
     }
-    TKAlertRequest request;
-    request.style = 0;
-    request.messageText = text("__PRODUCT_NAME__");
-    request.informativeText = text("Send.QuitWhileSending").arg(QLocale().toString(handled), QLocale().toString(total));
-    request.buttons = {text("Send.StopAndQuit"), text("Send.KeepSending")};
-    if (TKAlert::run(request) != TKAlert::FirstButtonReturn)
+    if (TKAlert::ask(text("__PRODUCT_NAME__"),
+                     text("Send.QuitWhileSending").arg(QLocale().toString(handled), QLocale().toString(total)),
+                     {text("Send.StopAndQuit"), text("Send.KeepSending")})
+        != 0)
         return false;
 
     // Stopped as Cancel stops a send: nothing new goes out, what is on its way is recorded.

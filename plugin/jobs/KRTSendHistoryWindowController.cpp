@@ -391,14 +391,11 @@ void KRTSendHistoryWindowController::sendAgainToTheFailed()
     }
     if (contacts.isEmpty())
         return;
-    TKAlertRequest request;
-    request.style = 1;
-    request.messageText = text(QStringLiteral("__PRODUCT_NAME__"));
-    request.informativeText = text(QStringLiteral("History.SendAgainQuestion")).arg(contacts.size());
-    request.buttons
-        = {text(QStringLiteral("History.SendAgainButton")), text(QStringLiteral("Wrenlo.mainCancelButton"))};
-    request.parent = m_window.get();
-    if (TKAlert::run(request) != TKAlert::FirstButtonReturn)
+    if (TKAlert::ask(text(QStringLiteral("__PRODUCT_NAME__")),
+                     text(QStringLiteral("History.SendAgainQuestion")).arg(contacts.size()),
+                     {text(QStringLiteral("History.SendAgainButton")), text(QStringLiteral("Wrenlo.mainCancelButton"))},
+                     m_window.get(), TKAlertStyleInformational)
+        != 0)
         return;
     try {
         std::unique_ptr<KRTAbstractSMSService> service = KRTAbstractSMSService::serviceForIdentifier(job->service);

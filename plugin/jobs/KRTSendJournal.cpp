@@ -111,7 +111,7 @@ void KRTSendJournal::setNoteMaker(NoteMaker maker)
 
 KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipient>& recipients)
 {
-    return createJob(job, recipients.size(), [&recipients](qint64 i) { return recipients.at(i); });
+    return createJob(std::move(job), recipients.size(), [&recipients](qint64 i) { return recipients.at(i); });
 }
 
 KRTSendJob KRTSendJournal::createJob(KRTSendJob job, qint64 count, const RecipientMaker& recipientAt)
@@ -581,7 +581,7 @@ QSet<QString>& liveOwners()
 QString KRTSendJournal::beginOwner()
 {
     static std::atomic<int> next{0};
-    const QString owner = processOwner() + QStringLiteral("-%1").arg(++next);
+    QString owner = processOwner() + QStringLiteral("-%1").arg(++next);
     const QMutexLocker lock(&ownersMutex());
     liveOwners().insert(owner);
     return owner;

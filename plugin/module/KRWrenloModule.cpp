@@ -7,6 +7,7 @@
 #include <KRTOptOutSection.h>
 #include <KRTQuitWhileSending.h>
 #include <KRTScheduledSendJob.h>
+#include <KRTSchemaSteps.h>
 #include <KRTSendHistoryWindowController.h>
 #include <KRTSendSMSWindowController.h>
 #include <KRTUpgradeReminderDialogController.h>
@@ -18,6 +19,8 @@ KRWrenloModule::KRWrenloModule()
 {
     // The host scanned its embedded bundles before this module was loaded.
     KRWrenlo::registerPluginBundle();
+    // Before the first sign-in: every database the host opens gets the plug-in's tables.
+    KRTSchemaSteps::registerWithStore();
     m_principal = std::make_unique<KRWrenlo>();
     KRTSendSMSWindowController::installAsSendSMSWindowOpener();
     KRTOptOutSection::install();

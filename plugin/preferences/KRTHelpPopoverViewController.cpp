@@ -80,10 +80,16 @@ void KRTHelpPopoverViewController::viewDidLoad()
 
 void KRTHelpPopoverViewController::showRelativeToView(QWidget* view, int preferredEdge)
 {
+    showRelativeToView(view, preferredEdge, nullptr);
+}
+
+void KRTHelpPopoverViewController::showRelativeToView(QWidget* view, int preferredEdge, QWidget* explained)
+{
     QWidget* content = this->view();
     m_popover->setBehavior(TKPopover::Semitransient);
     m_popover->setContentWidget(content);
-    m_popover->show(view, preferredEdge);
+    const QRect keepClear = explained ? QRect(explained->mapToGlobal(QPoint(0, 0)), explained->size()) : QRect();
+    m_popover->show(view, preferredEdge, keepClear);
     if (!m_popover->isShown())
         deleteLater();
 }

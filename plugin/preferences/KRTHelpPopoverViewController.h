@@ -27,6 +27,8 @@ public:
 
     // Semi-transient, at the given edge of the view's bounds.
     void showRelativeToView(QWidget* view, int preferredEdge);
+    // Beside `view`, leaving the fields it explains (`explained`) in sight where the screen allows.
+    void showRelativeToView(QWidget* view, int preferredEdge, QWidget* explained);
 
 protected:
     QWidget* loadView() override;

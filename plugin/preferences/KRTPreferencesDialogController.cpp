@@ -17,6 +17,7 @@
 #include <DLBundle.h>
 #include <DLPObject.h>
 #include <DLPObjectContext.h>
+#include <TKPopover.h>
 #include <TKSegmentedControl.h>
 #include <TKTokenField.h>
 
@@ -92,6 +93,8 @@ void KRTPreferencesDialogController::awakeFromNib()
             [this](int segment) { setSelectedTabIndex(quint64(segment)); });
 
     m_ui->containerView->setUseAutoLayout(true);
+    // The layout's size is the least every panel gets; a panel that needs more widens it for all.
+    m_panelSize = m_ui->containerView->minimumSize();
     const qint64 stored = KRTDefaults::sharedDefaults()->prefsViewSelectedTabIndex();
     setSelectedTabIndex(stored < 0 ? 0 : quint64(stored));
     m_ui->closeButton->setText(DLLocalizeString(this, QStringLiteral("Sheet.Close")));
@@ -124,6 +127,7 @@ void KRTPreferencesDialogController::showPanel(quint64 index)
     m_ui->areaSelectorSegmentedControl->setSelectedSegment(int(index));
 
     TKViewController*& slot = m_preferencesPanelControllers[qsizetype(index)];
+    const bool created = !slot;
     if (!slot) {
         slot = classes.at(qsizetype(index)).createPreferencesPanelController();
         if (slot)
@@ -133,9 +137,15 @@ void KRTPreferencesDialogController::showPanel(quint64 index)
 
     if (slot) {
         QWidget* view = slot->view();
-        // The transition ends at the view's own size, where the layout puts it afterwards.
-        view->resize(view->sizeHint().expandedTo(view->minimumSizeHint()));
+        // A new panel may ask for its preferred size; later only for what it cannot do without,
+        // so what was typed into it meanwhile never grows the window.
+        m_panelSize = m_panelSize.expandedTo(view->minimumSizeHint());
+        if (created)
+            m_panelSize = m_panelSize.expandedTo(view->sizeHint());
         KRTContainerView* container = m_ui->containerView;
+        container->setFixedSize(m_panelSize);
+        // The transition fades between panels of the one size.
+        view->resize(m_panelSize);
         if (container->contentView() != view)
             container->setContentView(view, container->contentView() != nullptr, {});
     }
@@ -183,7 +193,9 @@ void KRTPreferencesDialogController::openHelpPopover(QObject* sender)
         const QString className = shown ? QString::fromLatin1(shown->metaObject()->className()) : QString();
         auto* popover = new KRTHelpPopoverViewController(className);
         m_helpPopover = popover;
-        popover->showRelativeToView(qobject_cast<QWidget*>(sender), 3);
+        // Beside the window, so the fields it explains stay in sight while it is read.
+        Q_UNUSED(sender)
+        popover->showRelativeToView(window(), TKPopover::RightEdge, shown ? shown->view() : nullptr);
     }
 }
 

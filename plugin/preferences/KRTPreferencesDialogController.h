@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSize>
 
 #include <memory>
 
@@ -74,5 +75,7 @@ private:
     // Panel controllers are children of the dialog controller.
     QList<TKViewController*> m_preferencesPanelControllers;
     quint64 m_selectedTabIndex = 0;
+    // One size for every panel, so the window keeps its size as panels change and text is typed.
+    QSize m_panelSize;
     QPointer<KRTHelpPopoverViewController> m_helpPopover;
 };

@@ -140,6 +140,8 @@ void KRTTemplatesPreferencesViewController::viewDidLoad()
         if (box->indexOf(m_ui->textView) >= 0) {
             auto* counter = new KRTSegmentCounterLabel(m_ui->textView->parentWidget());
             counter->setEditor(m_ui->textView);
+            // The characters that force UCS-2 may make a long line; it wraps in the panel.
+            counter->setWordWrap(true);
             box->insertWidget(box->indexOf(m_ui->textView) + 1, counter);
             break;
         }

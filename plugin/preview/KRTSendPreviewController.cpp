@@ -34,6 +34,8 @@ KRTSendPreviewController::KRTSendPreviewController(KRTSendSMSWindowController* w
     m_counter->setRecipientCount([this] { return m_window ? m_window->recipientCount() : 0; });
     m_counter->setRecipients([this] { return m_window ? m_window->recipients() : QList<GWContact*>(); });
     m_counter->setEditor(window->messageContentTextView());
+    // The characters that force UCS-2 may make a long line: it wraps rather than widen the window.
+    m_counter->setWordWrap(true);
     // Beside the counter: typographic quotes and dashes made plain, so the text stays GSM-7.
     auto* counterRow = new QHBoxLayout;
     counterRow->addWidget(m_counter, 1);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTableView>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,17 +67,31 @@ KRTSendPreviewPane::KRTSendPreviewPane(QWidget* parent)
     warn.setColor(QPalette::WindowText, QColor(0xb0, 0x50, 0x00));
     m_warnings->setPalette(warn);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_table, 1);
-    layout->addWidget(m_totals);
-    layout->addWidget(m_warnings);
-    m_shared = new QLabel(this);
+    // The table and its notes scroll together once the screen has no more room for them, so
+    // neither the notes nor a small screen make the window taller than the screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("previewScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumHeight(6 * m_table->verticalHeader()->defaultSectionSize());
+    auto* content = new QWidget(scroll);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(m_table, 1);
+    contentLayout->addWidget(m_totals);
+    contentLayout->addWidget(m_warnings);
+    m_shared = new QLabel(content);
     m_shared->setObjectName(QStringLiteral("previewSharedNumbers"));
     m_shared->setWordWrap(true);
     m_shared->setTextFormat(Qt::PlainText);
     m_shared->hide();
-    layout->addWidget(m_shared);
+    contentLayout->addWidget(m_shared);
+    scroll->setWidget(content);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
 }
 
 void KRTSendPreviewPane::setSharedNumbersText(const QString& lines)
@@ -121,7 +136,7 @@ QString KRTSendPreviewPane::warningsText(const KRTPreviewTotals& totals)
 {
     if (totals.withWarnings == 0)
         return {};
-    const QString line = counted("Preview.WarningCount", totals.withWarnings);
+    QString line = counted("Preview.WarningCount", totals.withWarnings);
     const int notSent = totals.recipients - totals.messages;
     if (notSent > 0)
         return text("Preview.WarningsLine").arg(line, counted("Preview.NotSentCount", notSent));

@@ -484,12 +484,7 @@ void KRTConversationsWindowController::sendReply()
         const KRTReplySender::Prepared prepared
             = KRTReplySender::prepare(m_journal.get(), contactOf(m_contactId), number, m_editor->encodedString());
         if (!prepared.jobId) {
-            TKAlertRequest request;
-            request.style = 1;
-            request.messageText = QStringLiteral("Wrenlo");
-            request.informativeText = prepared.refusal;
-            request.buttons = {QStringLiteral("OK")};
-            TKAlert::run(request);
+            TKAlert::inform(QStringLiteral("Wrenlo"), prepared.refusal);
             m_status->setText(prepared.refusal);
             return;
         }

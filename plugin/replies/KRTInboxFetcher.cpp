@@ -150,7 +150,7 @@ bool KRTInboxFetcher::fetchNumber(const QString& number, Result* result, const s
         }
         ++result->pages;
         QList<KRTInboundMessage> messages;
-        for (const QJsonValue& value : page.value(QStringLiteral("messages")).toArray()) {
+        for (const QJsonValue value : page.value(QStringLiteral("messages")).toArray()) {
             const QJsonObject object = value.toObject();
             if (object.value(QStringLiteral("direction")).toString() != QLatin1String("inbound"))
                 continue;

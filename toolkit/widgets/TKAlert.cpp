@@ -203,7 +203,8 @@ TKAlert::Answerer TKAlert::standardErrorAnswerer()
     };
 }
 
-void TKAlert::inform(const QString& messageText, const QString& informativeText, QWidget* parent, const QString& button)
+void TKAlert::inform(const QString& messageText, const QString& informativeText, QWidget* parent, const QString& button,
+                     const QStringList& listItems)
 {
     TKAlertRequest request;
     request.style = TKAlertStyleInformational;
@@ -211,6 +212,7 @@ void TKAlert::inform(const QString& messageText, const QString& informativeText,
     request.informativeText = informativeText;
     request.buttons = {button.isEmpty() ? QStringLiteral("OK") : button};
     request.parent = parent;
+    request.listItems = listItems;
     run(request);
 }
 
@@ -228,7 +230,7 @@ void TKAlert::warn(const QString& messageText, const QString& informativeText, Q
 }
 
 int TKAlert::ask(const QString& messageText, const QString& informativeText, const QStringList& buttons,
-                 QWidget* parent, TKAlertStyle style)
+                 QWidget* parent, TKAlertStyle style, const QStringList& listItems)
 {
     TKAlertRequest request;
     request.style = style;
@@ -236,5 +238,6 @@ int TKAlert::ask(const QString& messageText, const QString& informativeText, con
     request.informativeText = informativeText;
     request.buttons = buttons;
     request.parent = parent;
+    request.listItems = listItems;
     return run(request) - FirstButtonReturn;
 }

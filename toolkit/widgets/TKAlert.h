@@ -32,16 +32,18 @@ public:
     static constexpr int FirstButtonReturn = 1000; // 1000 + index of the pressed button
     static int run(const TKAlertRequest& request); // blocks until answered
 
-    // The common alerts, blocking until answered. An empty button title is "OK".
+    // The common alerts, blocking until answered. An empty button title is "OK"; listItems go
+    // in a scrolling list under the informative text.
     // Something to know, with one button.
     static void inform(const QString& messageText, const QString& informativeText, QWidget* parent = nullptr,
-                       const QString& button = {});
+                       const QString& button = {}, const QStringList& listItems = {});
     // Something went wrong (critical), with one button and, when given, the technical detail.
     static void warn(const QString& messageText, const QString& informativeText, QWidget* parent = nullptr,
                      const QString& detailText = {}, const QString& button = {});
     // A question; answers the index of the button pressed (0: the first, the default).
     static int ask(const QString& messageText, const QString& informativeText, const QStringList& buttons,
-                   QWidget* parent = nullptr, TKAlertStyle style = TKAlertStyleWarning);
+                   QWidget* parent = nullptr, TKAlertStyle style = TKAlertStyleWarning,
+                   const QStringList& listItems = {});
     using Answerer = std::function<int(const TKAlertRequest&)>;
     static void setAnswerer(Answerer answerer); // tests and the command line; empty: QMessageBox
 

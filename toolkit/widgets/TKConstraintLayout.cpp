@@ -339,7 +339,7 @@ QList<TKLayoutConstraintPtr> TKConstraintLayout::addConstraintsWithVisualFormat(
                                                                                 const QVariantMap& metrics,
                                                                                 const QHash<QString, QWidget*>& views)
 {
-    const QList<TKLayoutConstraintPtr> list = TKVisualFormat::constraints(format, metrics, views, parentWidget());
+    QList<TKLayoutConstraintPtr> list = TKVisualFormat::constraints(format, metrics, views, parentWidget());
     addConstraints(list);
     return list;
 }

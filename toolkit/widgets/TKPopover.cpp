@@ -100,6 +100,11 @@ void TKPopover::setBehavior(int behavior)
 
 void TKPopover::show(QWidget* relativeTo, int preferredEdge)
 {
+    show(relativeTo, preferredEdge, QRect());
+}
+
+void TKPopover::show(QWidget* relativeTo, int preferredEdge, const QRect& keepClear)
+{
     if (!relativeTo)
         return;
     const Qt::WindowFlags flags = !m_takesKeyboard ? (Qt::ToolTip | Qt::FramelessWindowHint)
@@ -118,24 +123,53 @@ void TKPopover::show(QWidget* relativeTo, int preferredEdge)
     const QRect available = screen ? screen->availableGeometry() : QRect();
 
     int edge = (preferredEdge >= LeftEdge && preferredEdge <= TopEdge) ? preferredEdge : BottomEdge;
-    QRect frame = placement(anchor, size, edge);
-    if (available.isValid() && !available.contains(frame)) {
-        const QRect other = placement(anchor, size, oppositeEdge(edge));
-        if (available.contains(other)) {
-            edge = oppositeEdge(edge);
-            frame = other;
-        }
-    }
     // Keep the popover on the screen along the edge it stands at.
-    if (available.isValid()) {
-        if (frame.right() > available.right())
-            frame.moveRight(available.right());
-        if (frame.left() < available.left())
-            frame.moveLeft(available.left());
-        if (frame.bottom() > available.bottom())
-            frame.moveBottom(available.bottom());
-        if (frame.top() < available.top())
-            frame.moveTop(available.top());
+    const auto onScreen = [&available](QRect frame) {
+        if (available.isValid()) {
+            if (frame.right() > available.right())
+                frame.moveRight(available.right());
+            if (frame.left() < available.left())
+                frame.moveLeft(available.left());
+            if (frame.bottom() > available.bottom())
+                frame.moveBottom(available.bottom());
+            if (frame.top() < available.top())
+                frame.moveTop(available.top());
+        }
+        return frame;
+    };
+    QRect frame = placement(anchor, size, edge);
+    if (keepClear.isValid()) {
+        const int across = (edge == LeftEdge || edge == RightEdge) ? TopEdge : RightEdge;
+        const int edges[] = {edge, oppositeEdge(edge), across, oppositeEdge(across)};
+        bool placed = false;
+        // Whole on the screen first; moved onto it only when no edge has the room.
+        for (const bool moved : {false, true}) {
+            for (const int candidate : edges) {
+                const QRect wanted = placement(anchor, size, candidate);
+                if (!moved && available.isValid() && !available.contains(wanted))
+                    continue;
+                const QRect shown = onScreen(wanted);
+                if (shown.intersects(keepClear))
+                    continue;
+                edge = candidate;
+                frame = shown;
+                placed = true;
+                break;
+            }
+            if (placed)
+                break;
+        }
+        if (!placed)
+            frame = onScreen(frame);
+    } else {
+        if (available.isValid() && !available.contains(frame)) {
+            const QRect other = placement(anchor, size, oppositeEdge(edge));
+            if (available.contains(other)) {
+                edge = oppositeEdge(edge);
+                frame = other;
+            }
+        }
+        frame = onScreen(frame);
     }
     m_shownEdge = edge;
     m_frame->move(frame.topLeft());

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class QFrame;
 class QWidget;
@@ -28,6 +29,9 @@ public:
     // Shows beside `relativeTo`, on the preferred edge when the screen has room there,
     // else on the opposite edge. 1 shows below the widget, 3 above, 0 left, 2 right.
     void show(QWidget* relativeTo, int preferredEdge);
+    // The same, never covering `keepClear` (global coordinates) where any edge allows it: the
+    // preferred edge, its opposite, then the other two, each first where it fits the screen.
+    void show(QWidget* relativeTo, int preferredEdge, const QRect& keepClear);
     void close();
     bool isShown() const;
 

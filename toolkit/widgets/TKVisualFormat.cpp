@@ -257,7 +257,7 @@ private:
         ++m_pos; // '['
         skipSpaces();
         const int nameStart = m_pos;
-        const QString name = identifier();
+        QString name = identifier();
         if (!m_views.value(name)) {
             m_pos = nameStart;
             fail(QStringLiteral("a view name among the views (\"%1\" is not)").arg(name));

@@ -27,7 +27,7 @@ void DLSyncAddressBooksInBackground(DLPObjectContext* context, QObject* receiver
 {
     auto opener = context->opener();
     QPointer<QObject> guard(receiver);
-    QThread* thread = QThread::create([opener, guard, done] {
+    QThread* thread = QThread::create([opener, guard, done = std::move(done)] {
         QList<DLCardDAVSync::Result> results;
         QString error;
         try {

@@ -51,5 +51,21 @@
         <source>Window.StayOnTop</source>
         <translation>Keep this window in front of the others</translation>
     </message>
+    <message>
+        <source>Download.NotOpened</source>
+        <translation>The download page could not be opened. Open it in your web browser:</translation>
+    </message>
+    <message>
+        <source>Download.NotWebOrFile</source>
+        <translation>The download link is neither a web address nor a file on this computer, so it is not opened:</translation>
+    </message>
+    <message>
+        <source>Download.NoFile</source>
+        <translation>The download is not there: the file does not exist or cannot be reached.</translation>
+    </message>
+    <message>
+        <source>Download.FolderNotShown</source>
+        <translation>The folder of the download could not be shown. Open it in your file manager:</translation>
+    </message>
 </context>
 </TS>

@@ -22,5 +22,23 @@
     <message numerus="yes"><source>CLI.ToWorkers</source><translation><numerusform>job %1 with %n recipient is left to the workers</numerusform><numerusform>job %1 with %n recipients is left to the workers</numerusform></translation></message>
     <message numerus="yes"><source>CLI.Fetched</source><translation><numerusform>fetched %n new message</numerusform><numerusform>fetched %n new messages</numerusform></translation></message>
     <message><source>CLI.RepliesNotStored</source><translation>the replies could not be stored: %1</translation></message>
+    <message><source>CLI.NeedsJob</source><translation>%1 needs the number of a send job</translation></message>
+    <message><source>CLI.ReplyNeedsContact</source><translation>reply needs a contact's id or a number</translation></message>
+    <message><source>CLI.UnknownCommand</source><translation>unknown command %1</translation></message>
+    <message><source>CLI.UnknownOption</source><translation>unknown option %1</translation></message>
+    <message><source>CLI.UnexpectedArgument</source><translation>unexpected argument %1</translation></message>
+    <message><source>CLI.NeedsValue</source><translation>%1 needs a value</translation></message>
+    <message><source>CLI.BadRate</source><translation>--rate needs a number of messages per second, not %1</translation></message>
+    <message><source>CLI.BadTime</source><translation>--at needs a date and time such as 2026-12-19T09:00, not %1</translation></message>
+    <message><source>CLI.TimeInThePast</source><translation>--at %1 is in the past</translation></message>
+    <message><source>CLI.BadConcurrency</source><translation>--concurrency needs a whole number of 1 or more, not %1</translation></message>
+    <message><source>CLI.UnreadWithInbox</source><translation>--unread goes with inbox</translation></message>
+    <message><source>CLI.JsonWith</source><translation>--json goes with --dry-run or inbox</translation></message>
+    <message><source>CLI.ReplyTakes</source><translation>reply takes a contact and --text, nothing else</translation></message>
+    <message><source>CLI.TakesNoRecipients</source><translation>%1 takes no recipients or message</translation></message>
+    <message><source>CLI.ToAndContact</source><translation>--to and --contact cannot go together</translation></message>
+    <message><source>CLI.RecipientsMissing</source><translation>the recipients are missing (--to or --contact)</translation></message>
+    <message><source>CLI.TextAndTemplate</source><translation>--text and --template cannot go together</translation></message>
+    <message><source>CLI.MessageMissing</source><translation>the message is missing (--text or --template)</translation></message>
 </context>
 </TS>

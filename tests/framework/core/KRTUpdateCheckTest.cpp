@@ -2,11 +2,15 @@
 
 #include <DLBundle.h>
 #include <DLDocument.h>
+#include <DLHTTPClient.h>
 #include <DocumentGateway.h>
 #include <TKAlert.h>
 #include <TestSupport.h>
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
 #include <QFile>
 #include <DLLocalization.h>
 
@@ -85,8 +89,8 @@ protected:
         server.setDocument(path, json, "application/json", status);
     }
 
-    // Runs one cycle and waits until the server has seen `requests` requests in all, then
-    // lets the last completion run.
+    // Runs one cycle to its end (every request answered and its completion run); the server
+    // has then seen `requests` requests in all.
     void runCycle(int requests)
     {
         if (pending) {
@@ -96,8 +100,8 @@ protected:
         } else {
             plugin->checkForUpdates();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), requests, 5000);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(DLHTTPClient::asyncRequestsInProgress(), 0, 10000);
+        EXPECT_EQ(server.requestCount(), requests);
     }
 
     QStringList requestedPaths() const
@@ -183,22 +187,72 @@ TEST_F(UpdateCheckTest, WithoutAChangeListTheAlertHasTheAvailabilityTextAlone)
     EXPECT_EQ(alerts[0].informativeText, QStringLiteral("Update.AvailablityInfo"));
 }
 
-TEST_F(UpdateCheckTest, OnlyWebAddressesAreOpened)
+// Download pressed: a web address opens in the browser, a file on this machine shows its
+// folder; whatever cannot be opened says so and names it. Nothing else is opened.
+TEST_F(UpdateCheckTest, DownloadLinksOpenOrSayWhyNot)
 {
-    const QStringList links
-        = {"javascript:alert(1)", "file:///etc/passwd", "/relative/path", "wrenlo-custom://x", "http//broken", "",
-           "ftp://example.com/x"};
+    const QString folder = dir.filePath(QStringLiteral("downloads"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString package = folder + QStringLiteral("/Wrenlo 2.5.deb");
+    QFile file(package);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString packageLink = QUrl::fromLocalFile(package).toString();
+    const QString folderLink = QUrl::fromLocalFile(folder).toString();
+    const QString missing = folder + QStringLiteral("/gone.deb");
+
+    const struct
+    {
+        QString link;
+        bool openerWorks;
+        QString opened;   // what the desktop is asked to open
+        QString alertKey; // the alert after the update alert, if any
+        QString named;    // the address or path that alert names
+    } cases[] = {
+        {"https://example.com/get", true, "https://example.com/get", "", ""},
+        {"https://example.com/get", false, "https://example.com/get", "Download.NotOpened", "https://example.com/get"},
+        {packageLink, true, folderLink, "", ""},
+        {folderLink, true, folderLink, "", ""},
+        {packageLink, false, folderLink, "Download.FolderNotShown", package},
+        {QUrl::fromLocalFile(missing).toString(), true, "", "Download.NoFile", missing},
+        {"file://fileserver/share/Wrenlo.deb", true, "", "Download.NotWebOrFile", "file://fileserver/share/Wrenlo.deb"},
+        {"file:relative/Wrenlo.deb", true, "", "Download.NotWebOrFile", "file:relative/Wrenlo.deb"},
+        {"javascript:alert(1)", true, "", "Download.NotWebOrFile", "javascript:alert(1)"},
+        {"/relative/path", true, "", "Download.NotWebOrFile", "/relative/path"},
+        {"http//broken", true, "", "Download.NotWebOrFile", "http//broken"},
+        {"ftp://example.com/x", true, "", "Download.NotWebOrFile", "ftp://example.com/x"},
+        {"", true, "", "", ""},
+    };
+    bool openerWorks = true;
+    DLWorkspace::setURLOpener([&](const QString& url) {
+        opened << url;
+        return openerWorks;
+    });
     int requests = 0;
-    for (const QString& link : links) {
-        serve(kUpdatePath, QStringLiteral(R"({"latest-version":"2.5","download-url":"%1"})").arg(link).toUtf8());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link.toStdString() + (c.openerWorks ? "" : " (opener fails)"));
+        openerWorks = c.openerWorks;
+        opened.clear();
+        alerts.clear();
+        QJsonObject document{{"latest-version", "2.5"}, {"download-url", c.link}};
+        serve(kUpdatePath, QJsonDocument(document).toJson());
         serve(kUpgradePath, "{}");
         requests += 2;
         runCycle(requests);
+        EXPECT_EQ(opened, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
+        ASSERT_EQ(alerts.size(), c.alertKey.isEmpty() ? 1 : 2);
+        if (!c.alertKey.isEmpty()) {
+            EXPECT_EQ(alerts[1].messageText, "Wrenlo");
+            EXPECT_EQ(alerts[1].informativeText, c.alertKey + "\n\n" + c.named);
+        }
     }
+    // A link that is no text at all opens nothing and asks nothing more.
+    opened.clear();
+    alerts.clear();
     serve(kUpdatePath, R"({"latest-version":"2.5","download-url":7})");
     runCycle(requests + 2);
-    EXPECT_EQ(alerts.size(), links.size() + 1);
-    EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(UpdateCheckTest, ATransportFailureEndsTheCycleWithoutTheUpgradeRequest)
@@ -207,8 +261,6 @@ TEST_F(UpdateCheckTest, ATransportFailureEndsTheCycleWithoutTheUpgradeRequest)
     serve(kUpdatePath, kNewer);
     serve(kUpgradePath, R"({"latest-version":"9.0"})");
     runCycle(1);
-    QTest::qWait(300);
-    EXPECT_EQ(server.requestCount(), 1);
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_TRUE(reminders.isEmpty());
     EXPECT_EQ(scheduled.size(), 1); // the next cycle is armed all the same

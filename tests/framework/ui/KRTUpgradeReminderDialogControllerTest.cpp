@@ -1,5 +1,6 @@
 #include "KRTUpgradeReminderDialogController.h"
 
+#include <DLHTTPClient.h>
 #include <DocumentGateway.h>
 
 #include <QBuffer>
@@ -133,10 +134,10 @@ TEST_F(UpgradeReminderTest, TheIconComesFromTheDocumentElseTheHostsOwn)
          {server.url() + QStringLiteral("/not-an-image.png"), QStringLiteral("file:///etc/hostname"), QString()}) {
         const int before = server.requestCount();
         Reminder fallback(document(kTexts, url));
-        QTest::qWait(200);
+        // Answered and its completion run: the host's icon is still there.
+        QTRY_COMPARE_WITH_TIMEOUT(DLHTTPClient::asyncRequestsInProgress(), 0, 10000);
         EXPECT_NE(fallback.controller->imageView()->pixmap().size(), QSize(16, 16)) << url.toStdString();
-        if (!url.startsWith(QLatin1String("http"))) {
-            EXPECT_EQ(server.requestCount(), before); // only web addresses are fetched
-        }
+        // Only web addresses are fetched.
+        EXPECT_EQ(server.requestCount(), before + (url.startsWith(QLatin1String("http")) ? 1 : 0)) << url.toStdString();
     }
 }

@@ -17,12 +17,19 @@
 #include <QTreeWidgetItemIterator>
 #include <QMenu>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <thread>
+
+#include "DLContactNotesTabView.h"
 #include "DLDatabaseDocument.h"
+#include "DLDemoDatabase.h"
 #include "DLHostApplication.h"
 #include "DLLoginController.h"
+#include "DLMWDualListContactContentView.h"
+#include "DLObjectTabView.h"
 #include "DLMainWindowController.h"
 #include "DLContactListModel.h"
 #include "DLContactListView.h"
@@ -139,7 +146,7 @@ TEST(DLHostSessionTest, AUserAloneSignsInToTheDemoDatabase)
 {
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
-    DLPObjectContext::openDefaultDemoDatabase().reset(); // made with its demo data
+    DLDemoDatabase::open().reset(); // made with its demo data
     DLHostApplication host;
     host.start(QString(), "admin");
     ASSERT_EQ(host.databaseDocuments().size(), 1);
@@ -193,6 +200,97 @@ TEST(DLHostSessionTest, QuitClosesTheDatabaseAndEndsTheProgram)
     EXPECT_TRUE(host.documents().isEmpty());
     EXPECT_TRUE(context.isNull());
     EXPECT_FALSE(host.loginController()->window()->isVisible());
+}
+
+namespace {
+
+// The notes a tab shows, one "title: text" per row, newest first.
+QStringList shownNoteTexts(QWidget* within)
+{
+    QStringList lines;
+    auto* tab = within ? within->findChild<DLContactNotesTabView*>() : nullptr;
+    auto* list = tab ? tab->findChild<QTreeWidget*>(QStringLiteral("noteList")) : nullptr;
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+        lines << list->topLevelItem(i)->text(1) + ": " + list->topLevelItem(i)->text(2);
+    return lines;
+}
+
+// One statement run by another program on the database, as wrenlo-send or a worker writes.
+bool runInAnotherProcess(const QString& database, const QString& sql)
+{
+    QProcess process;
+    if (DLPObjectContext::isPostgresURL(database))
+        process.start("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", database, "-c", sql});
+    else
+        process.start("sqlite3", {"-cmd", ".timeout 5000", database, sql});
+    const bool ran
+        = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!ran)
+        ADD_FAILURE() << process.readAllStandardError().toStdString();
+    return ran;
+}
+
+} // namespace
+
+// The detail and the slide-over show a note saved anywhere while they stay open: by the
+// window's own context (the plug-in's send), by another context of the process (on another
+// thread, too) and by another program, without a click or a new sign-in.
+TEST_P(DLHostSessionBackendTest, TheContactsNotesFollowSavesFromAnywhere)
+{
+    QTemporaryDir dir;
+    const QString database = wrenlo::test::makeDemoDatabase(dir, QString::fromLatin1(GetParam()));
+    if (database.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    wrenlo::test::AlertAnswerer alerts;
+    DLHostApplication host;
+    host.start(database, "admin");
+    ASSERT_EQ(host.databaseDocuments().size(), 1);
+    DLMainWindowController* window = host.databaseDocuments().first()->mainWindowController();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+    GWContact* contact = window->contacts().value(0);
+    ASSERT_NE(contact, nullptr);
+    const qint64 contactId = contact->primaryKeyValue().toLongLong();
+    window->selectContacts({contact});
+    QWidget* slideover = window->contentView()->pushSlideover(contact, false);
+    auto bothShowFirst = [&](const QString& line) {
+        return QTest::qWaitFor(
+            [&] {
+                return shownNoteTexts(window->detailTabs()).value(0) == line
+                    && shownNoteTexts(slideover).value(0) == line;
+            },
+            20000);
+    };
+    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(60);
+
+    // Through the window's own context, as the plug-in's send logs its note.
+    GWNote* sent = contact->createAndAddToNotes();
+    sent->setTitle("SMS");
+    sent->setPlainTextRepresentation("Hello");
+    sent->setValueForKey(later, "creationDate");
+    contact->objectContext()->saveChanges();
+    EXPECT_TRUE(bothShowFirst("SMS: Hello")) << shownNoteTexts(slideover).join(" | ").toStdString();
+
+    // Another context of the process on another thread adds the delivery line, as the status job does.
+    const qint64 noteId = sent->primaryKeyValue().toLongLong();
+    std::thread status([open = contact->objectContext()->opener(), noteId] {
+        const std::unique_ptr<DLPObjectContext> own = open();
+        auto* note = qobject_cast<GWNote*>(own->objectForEntityNamed("Note", noteId));
+        note->setPlainTextRepresentation("Hello\nDelivered");
+        own->saveChanges();
+    });
+    status.join();
+    EXPECT_TRUE(bothShowFirst("SMS: Hello\nDelivered")) << shownNoteTexts(slideover).join(" | ").toStdString();
+
+    // Another program writes a newer note.
+    ASSERT_TRUE(runInAnotherProcess(
+        database,
+        QStringLiteral("INSERT INTO dl_note (title, plain_text_representation, creation_date, contact_id, "
+                       "trashed) VALUES ('SMS', 'Sent by wrenlo-send', '%1', %2, 0)")
+            .arg(later.addSecs(60).toString("yyyy-MM-ddTHH:mm:ss.zzzZ"))
+            .arg(contactId)));
+    EXPECT_TRUE(bothShowFirst("SMS: Sent by wrenlo-send")) << shownNoteTexts(slideover).join(" | ").toStdString();
+    EXPECT_EQ(shownNoteTexts(window->detailTabs()).value(1), "SMS: Hello\nDelivered");
+    EXPECT_TRUE(alerts.texts().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DLHostSessionBackendTest, ::testing::Values("sqlite", "postgres"));

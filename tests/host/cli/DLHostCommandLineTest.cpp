@@ -5,8 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "DLDemoDatabase.h"
 #include "DLException.h"
 #include "DLHostCommandLine.h"
+#include "DLSchemaSteps.h"
 #include "StoreFixture.h"
 
 #include <QDir>
@@ -377,7 +379,7 @@ TEST(DatabaseFiles, OnlyInitDbMakesADatabaseAtAPathThatIsNotThere)
 
 TEST(DatabaseFiles, InitDbGeneratesContactsIntoANewDemoDatabase)
 {
-    // The demo database fills itself with the demo data as it is made; --contacts adds to that.
+    // init-db fills a new demo database with the demo data; --contacts adds to that.
     QTemporaryDir dir;
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
@@ -386,6 +388,41 @@ TEST(DatabaseFiles, InitDbGeneratesContactsIntoANewDemoDatabase)
     EXPECT_TRUE(init.out.contains("holds 84 contacts")) << init.out.toStdString();
     EXPECT_EQ(run({"query", "Contact", "--keys", "name"}).out.count('\n'), 84);
     EXPECT_EQ(run({"init-db", "--contacts", "30"}).status, 1); // filled already
+    if (previous.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previous);
+}
+
+TEST(DatabaseFiles, TheDemoDatabaseIsMadeAndFilledOnFirstUseAndAFailedFillLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    const QString path = DLPObjectContext::defaultDemoDatabasePath();
+    // The store opens databases as they are: the demo database is no exception.
+    EXPECT_THROW(DLPObjectContext::openExisting(path), DLStoreError);
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // A database that takes no contacts: the fill fails, and no half-made file stays behind.
+    DLSchemaSteps::registerOwner("no_contacts", {[](const DLSchemaSteps::Dialect&) {
+                                     return QStringList{"CREATE TRIGGER no_contacts BEFORE INSERT ON dl_contact "
+                                                        "BEGIN SELECT RAISE(ABORT, 'no contacts here'); END"};
+                                 }});
+    EXPECT_THROW(DLDemoDatabase::open("sam"), DLException);
+    DLSchemaSteps::unregisterOwner("no_contacts");
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // Made and filled, signed in as one of its own users; filled once.
+    qint64 contacts = 0;
+    {
+        auto context = DLDemoDatabase::openExisting(path, "sam");
+        ASSERT_NE(context->user(), nullptr);
+        EXPECT_EQ(context->user()->login(), "sam");
+        contacts = context->resultCountForEntityNamed("Contact");
+        EXPECT_GT(contacts, 0);
+    }
+    EXPECT_EQ(DLDemoDatabase::open()->resultCountForEntityNamed("Contact"), contacts);
     if (previous.isNull())
         qunsetenv("XDG_DATA_HOME");
     else

@@ -397,8 +397,8 @@ TEST(DLHTTPClient, AsyncGetCompletesOnTheMainThread)
     EXPECT_TRUE(ok.response.body.startsWith("id="));
     EXPECT_TRUE(failed.onMain);
     EXPECT_TRUE(failed.response.failed());
-    // Let any queued completion for the deleted receiver arrive; it must not run.
-    QTest::qWait(200);
+    // Once every completion has run or been dropped, the deleted receiver's has not run.
+    QTRY_COMPARE_WITH_TIMEOUT(DLHTTPClient::asyncRequestsInProgress(), 0, 10000);
     EXPECT_FALSE(dropped.done);
 }
 

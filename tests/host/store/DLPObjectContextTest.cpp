@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -175,6 +177,73 @@ TEST_P(ContextTest, NewObjectsReferencingEachOtherAndNotes)
     contact->createAndAddToNotes()->setTitle("Second");
     c->saveChanges();
     EXPECT_EQ(contact->notes().size(), 2);
+}
+
+TEST_P(ContextTest, SavesAreToldToTheContextsOfTheDatabaseAndOutsideWritesAreFound)
+{
+    seed();
+    auto writer = open();
+    auto reader = open();
+    QTemporaryDir elsewhereDir;
+    auto elsewhere = DLPObjectContext::open(wrenlo::test::freshDatabaseUrl(GetParam(), elsewhereDir));
+    QMap<DLPObjectContext*, int> told;
+    for (DLPObjectContext* c : {writer.get(), reader.get(), elsewhere.get()})
+        QObject::connect(c, &DLPObjectContext::databaseDidChange, c, [&told, c] { ++told[c]; });
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    auto* ann = qobject_cast<GWContact*>(reader->objectsForEntityNamed("Contact", "lastName = 'Miller'").first());
+    ASSERT_TRUE(ann->notes().isEmpty());
+    ann->setValueForKey("Annie", "firstName"); // changed in memory, not saved
+    auto* same = qobject_cast<GWContact*>(writer->objectForEntityNamed("Contact", ann->primaryKeyValue()));
+    GWNote* note = same->createAndAddToNotes();
+    note->setTitle("SMS");
+    note->setPlainTextRepresentation("Hello Ann");
+    // Saves close together come as one notice, to the writer too; nothing to another database.
+    writer->saveChanges();
+    note->setPlainTextRepresentation("Hello Ann\nDelivered");
+    writer->saveChanges();
+    settle();
+    EXPECT_EQ(told.value(writer.get()), 1);
+    EXPECT_EQ(told.value(reader.get()), 1);
+    EXPECT_EQ(told.value(elsewhere.get()), 0);
+
+    // Read again, the contact has the note as saved and keeps what is changed in memory.
+    EXPECT_TRUE(ann->notes().isEmpty()) << "read once, kept until refreshed";
+    reader->refreshObject(ann);
+    ASSERT_EQ(ann->notes().size(), 1);
+    EXPECT_EQ(ann->notes().first()->plainTextRepresentation(), "Hello Ann\nDelivered");
+    EXPECT_EQ(ann->firstName(), "Annie");
+    EXPECT_TRUE(reader->hasChanges());
+
+    // A save that fails is no change.
+    make(*writer, "User", {{"login", "admin"}});
+    EXPECT_THROW(writer->saveChanges(), DLStoreError);
+    settle();
+    EXPECT_EQ(told.value(reader.get()), 1);
+
+    // Another connection's writes are found by asking; the first ask only notes where it stands.
+    // On PostgreSQL a write to any database of the server counts, so only SQLite promises quiet.
+    const bool sqlite = GetParam() == QLatin1String("sqlite");
+    EXPECT_FALSE(reader->checkForOutsideChanges());
+    if (sqlite) {
+        EXPECT_FALSE(reader->checkForOutsideChanges());
+    }
+    {
+        QSqlDatabase db = rawConnection();
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("UPDATE dl_note SET plain_text_representation = 'Hello Ann, undelivered'"));
+    }
+    const int before = told.value(reader.get());
+    EXPECT_TRUE(reader->checkForOutsideChanges());
+    EXPECT_EQ(told.value(reader.get()), before + 1);
+    if (sqlite) {
+        EXPECT_FALSE(reader->checkForOutsideChanges());
+    }
+    reader->refreshObject(ann);
+    EXPECT_EQ(ann->notes().first()->plainTextRepresentation(), "Hello Ann, undelivered");
 }
 
 TEST_P(ContextTest, TrashHidesAndSkipTrashRemoves)
@@ -895,9 +964,6 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP INDEX dl_phone_contact");
         q.exec("DROP INDEX dl_note_contact");
         q.exec("DROP INDEX dl_connector_map_owner");
-        q.exec("DROP TABLE dl_send_recipient");
-        q.exec("DROP TABLE dl_send_job");
-        q.exec("DROP TABLE dl_opt_out");
         q.exec("ALTER TABLE dl_user DROP COLUMN administrator");
         q.exec("DELETE FROM dl_user");
         q.exec("INSERT INTO dl_user (login, active) VALUES ('first', 1)");
@@ -918,8 +984,6 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP FUNCTION dl_phone_e164_reset CASCADE");
         q.exec("ALTER TABLE dl_phone DROP COLUMN e164");
         q.exec("ALTER TABLE dl_phone DROP COLUMN e164_region");
-        for (const char* table : {"dl_inbound_message", "dl_inbound_fetch", "dl_conversation_read"})
-            q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
         q.exec("INSERT INTO dl_contact (first_name, last_name) VALUES ('Old', 'Zeta')");
     }
     open().reset();

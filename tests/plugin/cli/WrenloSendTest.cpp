@@ -1196,6 +1196,34 @@ TEST(WrenloSend, AWrongCommandLineSaysWhatIsWrongFirst)
     }
 }
 
+// The same one-line messages in the user's language; options and values stay as typed.
+TEST(WrenloSend, AWrongCommandLineIsToldInTheUsersLanguage)
+{
+    const struct
+    {
+        const char* language;
+        QStringList arguments;
+        QString firstLine;
+    } cases[] = {
+        {"de", {"--to", "TRUEPREDICATE", "--text", "Hi", "--bogus"}, "wrenlo-send: unbekannte Option --bogus"},
+        {"de",
+         {"--to", "TRUEPREDICATE", "--text", "Hi", "--at", "2020-01-01T09:00"},
+         "wrenlo-send: --at 2020-01-01T09:00 liegt in der Vergangenheit"},
+        {"fr", {"--text", "Hi"}, "wrenlo-send: les destinataires manquent (--to ou --contact)"},
+        {"es", {"frobnicate"}, "wrenlo-send: orden desconocida frobnicate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language + (" " + c.arguments.join(' ').toStdString()));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANGUAGE", c.language);
+        const ProgramRun wrong = run("wrenlo-send", c.arguments, env);
+        EXPECT_EQ(wrong.exitCode, 2);
+        QStringList lines = wrong.err.split('\n');
+        lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths:"); });
+        EXPECT_EQ(lines.value(0), c.firstLine);
+    }
+}
+
 // systemctl stop sends SIGTERM: the worker starts nothing new, records what is on its way and
 // gives its claimed recipients back, so nothing is left in flight or uncertain, and the next
 // worker texts the rest, everyone once. The worker reads its database from WRENLO_DATABASE, as

@@ -76,13 +76,15 @@ protected:
         return journal.createJob(job, recipients).id;
     }
 
-    // Resumes the job from the window and waits for its end.
+    // Resumes the job from the window and waits for its end, and for the window to take it.
     void resume(KRTSendHistoryWindowController* history, qint64 id)
     {
         history->selectJob(id);
         ASSERT_TRUE(history->resumeButton()->isEnabled());
         history->resumeButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!history->isSending(), 30000);
+        // The runner's end reaches the window as a posted call.
+        QCoreApplication::sendPostedEvents();
     }
 
     // The cron launcher on a clock that moves only when the test says so.
@@ -131,11 +133,7 @@ TEST_F(SendHistoryTest, ListsJobsAndResumesOrCancelsTheRest)
 
     history->selectJob(first);
     EXPECT_EQ(column(history->recipientsTable(), 2), (QStringList{"not sent yet", "not sent yet"}));
-    ASSERT_TRUE(history->resumeButton()->isEnabled());
-    history->resumeButton()->click();
-    for (int i = 0; i < 5000 && history->isSending(); ++i)
-        QTest::qWait(2);
-    QTest::qWait(10);
+    resume(history, first);
     EXPECT_EQ(gateway.requestCount(), 2);
     EXPECT_EQ(krtStateText(journal.job(first)->state), "finished");
     history->selectJob(first);

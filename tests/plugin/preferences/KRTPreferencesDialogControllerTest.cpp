@@ -15,11 +15,25 @@
 #include <QTimeEdit>
 #include <QDialog>
 #include <QLabel>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
 #include <QLineEdit>
 
 namespace {
 
 using PreferencesDialogTest = PreferencesFixture;
+
+// Types any text, also what QTest::keyClicks has no key for (typographic quotes and dashes).
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
 
 const QVariantMap kWhatever{{"user", "wm-user"}, {"password", "wm-pass"}, {"fromNumber", "+4179000"}};
 
@@ -66,6 +80,49 @@ TEST_F(PreferencesDialogTest, SwitchingAnimatesHidesHelpAndIsRemembered)
     ASSERT_NE(panel<KRTLabelPreferencesViewController>(again), nullptr);
     EXPECT_EQ(again->containerView()->contentView(), panel<KRTLabelPreferencesViewController>(again)->view());
     EXPECT_FALSE(again->containerView()->isTransitionRunning());
+}
+
+// One size for every panel and every service, and none of what is typed widens the window.
+TEST_F(PreferencesDialogTest, TheWindowKeepsItsSizeAcrossPanelsAndWhileTyping)
+{
+    defaults->setSelectedService("twilio");
+    defaults->setTemplates({QVariantMap{{"name", "A"}, {"text", "Hi"}}});
+    defaults->setPrefsViewSelectedTabIndex(0);
+    KRTPreferencesDialogController* dialog = openDialog();
+    QWidget* window = dialog->window();
+    const auto settled = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->containerView()->isTransitionRunning(); }));
+        window->layout()->activate();
+        QCoreApplication::processEvents();
+        return window->size();
+    };
+    const QSize size = settled();
+    const QString longLine
+        = QString::fromUtf8("“Quoted” — ‘this’ line has no break at all and goes on and on and on and on");
+
+    KRTSMSPreferencesViewController* service = panel<KRTSMSPreferencesViewController>(dialog);
+    typeText(service->twilioController()->sidTextField(), longLine);
+    EXPECT_EQ(settled(), size) << "typed into a field";
+    QComboBox* popup = service->servicePopup();
+    popup->setCurrentIndex(popup->findData("whateverMobile"));
+    service->serviceSelected(popup);
+    EXPECT_EQ(settled(), size) << "Whatever Mobile";
+
+    chooseSegment(dialog, 1);
+    EXPECT_EQ(settled(), size) << "Mobile Labels";
+    typeText(panel<KRTLabelPreferencesViewController>(dialog)->labelTokenField()->editor(), longLine);
+    EXPECT_EQ(settled(), size) << "typed into the label field";
+
+    chooseSegment(dialog, 2);
+    EXPECT_EQ(settled(), size) << "Templates";
+    KRTToxTextView* text = panel<KRTTemplatesPreferencesViewController>(dialog)->textView();
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    typeText(text, longLine);
+    QTest::qWait(400); // the counter counts after a pause
+    EXPECT_EQ(settled(), size) << "typed into the template";
+
+    chooseSegment(dialog, 0);
+    EXPECT_EQ(settled(), size) << "back to Service";
 }
 
 TEST_F(PreferencesDialogTest, StoredIndexPastTheLastPanelShowsTheLastAndIsStoredBack)
@@ -169,7 +226,12 @@ TEST_F(PreferencesDialogTest, HelpPopoverExplainsTheSubPanelOnDisplay)
     EXPECT_EQ(help->className(), "KRTTwilioPreferencesViewController");
     EXPECT_TRUE(help->popover()->isShown());
     EXPECT_EQ(help->popover()->behavior(), TKPopover::Semitransient);
-    EXPECT_EQ(help->popover()->shownEdge(), TKPopover::TopEdge);
+    // Beside the window on the screen, not over the fields it explains.
+    QWidget* fields = panel<KRTSMSPreferencesViewController>(dialog)->twilioController()->view();
+    const QRect explained(fields->mapToGlobal(QPoint(0, 0)), fields->size());
+    const QRect shown = help->popover()->window()->frameGeometry();
+    EXPECT_FALSE(shown.intersects(explained));
+    EXPECT_TRUE(dialog->window()->screen()->availableGeometry().contains(shown));
     EXPECT_TRUE(help->helpTextLabel()->text().startsWith("Enter the Account SID"));
     const QString links = help->linkTextLabel()->text();
     EXPECT_TRUE(links.contains("href=\"https://console.twilio.com/\"")) << qPrintable(links);

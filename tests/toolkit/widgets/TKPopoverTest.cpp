@@ -1,6 +1,8 @@
 #include "TKPopover.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -39,6 +41,43 @@ TEST(TKPopover, StandsAtThePreferredEdge)
         EXPECT_TRUE(c.placed(popover.window()->frameGeometry())) << c.edge;
         popover.close();
         EXPECT_FALSE(popover.isShown());
+    }
+}
+
+// With a region to keep clear it takes the first edge with room that leaves the region in
+// sight, and only then one where it has to be moved onto the screen.
+TEST(TKPopover, LeavesTheRegionToKeepClearInSight)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int w = screen.width();
+    const int h = screen.height();
+    struct Case
+    {
+        const char* what;
+        QRect window;
+        QRect keepClear; // relative to the window
+        int edge;
+    };
+    const Case cases[] = {
+        {"no room on the right", QRect(w - 410, 300, 400, 300), QRect(0, 0, 400, 300), TKPopover::LeftEdge},
+        {"no room on either side", QRect(0, 120, w, 300), QRect(0, 0, w, 300), TKPopover::TopEdge},
+        {"no room anywhere", QRect(0, 0, w, h), QRect(0, 0, w, h / 2), TKPopover::BottomEdge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.setGeometry(c.window);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QRect keepClear = c.keepClear.translated(window.mapToGlobal(QPoint(0, 0)));
+        TKPopover popover;
+        popover.setContentWidget(new QLabel("A short help text"));
+        popover.show(&window, TKPopover::RightEdge, keepClear);
+        ASSERT_TRUE(popover.isShown());
+        EXPECT_EQ(popover.shownEdge(), c.edge);
+        const QRect shown = popover.window()->frameGeometry();
+        EXPECT_FALSE(shown.intersects(keepClear));
+        EXPECT_TRUE(screen.contains(shown));
     }
 }
 

@@ -15,5 +15,9 @@
     <message><source>Upgrade.Button.Skip</source><translation>Diese Version überspringen</translation></message>
     <message><source>Upgrade.Button.Accept</source><translation>Herunterladen</translation></message>
     <message><source>Window.StayOnTop</source><translation>Dieses Fenster vor allen anderen halten</translation></message>
+    <message><source>Download.NotOpened</source><translation>Die Download-Seite konnte nicht geöffnet werden. Öffnen Sie sie in Ihrem Webbrowser:</translation></message>
+    <message><source>Download.NotWebOrFile</source><translation>Der Download-Link ist weder eine Webadresse noch eine Datei auf diesem Computer und wird daher nicht geöffnet:</translation></message>
+    <message><source>Download.NoFile</source><translation>Den Download gibt es nicht: Die Datei existiert nicht oder ist nicht erreichbar.</translation></message>
+    <message><source>Download.FolderNotShown</source><translation>Der Ordner des Downloads konnte nicht angezeigt werden. Öffnen Sie ihn in Ihrer Dateiverwaltung:</translation></message>
 </context>
 </TS>

@@ -22,5 +22,23 @@
     <message numerus="yes"><source>CLI.ToWorkers</source><translation><numerusform>Auftrag %1 an %n Empfänger ist den Sendeprozessen überlassen</numerusform><numerusform>Auftrag %1 an %n Empfänger ist den Sendeprozessen überlassen</numerusform></translation></message>
     <message numerus="yes"><source>CLI.Fetched</source><translation><numerusform>%n neue Nachricht abgerufen</numerusform><numerusform>%n neue Nachrichten abgerufen</numerusform></translation></message>
     <message><source>CLI.RepliesNotStored</source><translation>die Antworten konnten nicht gespeichert werden: %1</translation></message>
+    <message><source>CLI.NeedsJob</source><translation>%1 braucht die Nummer eines Sendeauftrags</translation></message>
+    <message><source>CLI.ReplyNeedsContact</source><translation>reply braucht die ID eines Kontakts oder eine Nummer</translation></message>
+    <message><source>CLI.UnknownCommand</source><translation>unbekannter Befehl %1</translation></message>
+    <message><source>CLI.UnknownOption</source><translation>unbekannte Option %1</translation></message>
+    <message><source>CLI.UnexpectedArgument</source><translation>unerwartetes Argument %1</translation></message>
+    <message><source>CLI.NeedsValue</source><translation>%1 braucht einen Wert</translation></message>
+    <message><source>CLI.BadRate</source><translation>--rate braucht eine Zahl von Nachrichten pro Sekunde, nicht %1</translation></message>
+    <message><source>CLI.BadTime</source><translation>--at braucht ein Datum mit Uhrzeit wie 2026-12-19T09:00, nicht %1</translation></message>
+    <message><source>CLI.TimeInThePast</source><translation>--at %1 liegt in der Vergangenheit</translation></message>
+    <message><source>CLI.BadConcurrency</source><translation>--concurrency braucht eine ganze Zahl ab 1, nicht %1</translation></message>
+    <message><source>CLI.UnreadWithInbox</source><translation>--unread gehört zu inbox</translation></message>
+    <message><source>CLI.JsonWith</source><translation>--json gehört zu --dry-run oder inbox</translation></message>
+    <message><source>CLI.ReplyTakes</source><translation>reply nimmt einen Kontakt und --text, sonst nichts</translation></message>
+    <message><source>CLI.TakesNoRecipients</source><translation>%1 nimmt weder Empfänger noch Nachricht</translation></message>
+    <message><source>CLI.ToAndContact</source><translation>--to und --contact gehen nicht zusammen</translation></message>
+    <message><source>CLI.RecipientsMissing</source><translation>die Empfänger fehlen (--to oder --contact)</translation></message>
+    <message><source>CLI.TextAndTemplate</source><translation>--text und --template gehen nicht zusammen</translation></message>
+    <message><source>CLI.MessageMissing</source><translation>die Nachricht fehlt (--text oder --template)</translation></message>
 </context>
 </TS>

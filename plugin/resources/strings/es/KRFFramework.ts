@@ -15,5 +15,9 @@
     <message><source>Upgrade.Button.Skip</source><translation>Omitir esta versión</translation></message>
     <message><source>Upgrade.Button.Accept</source><translation>Descargar</translation></message>
     <message><source>Window.StayOnTop</source><translation>Mantener esta ventana delante de las demás</translation></message>
+    <message><source>Download.NotOpened</source><translation>No se ha podido abrir la página de descarga. Ábrala en su navegador web:</translation></message>
+    <message><source>Download.NotWebOrFile</source><translation>El enlace de descarga no es una dirección web ni un archivo de este ordenador, así que no se abre:</translation></message>
+    <message><source>Download.NoFile</source><translation>La descarga no está: el archivo no existe o no se puede acceder a él.</translation></message>
+    <message><source>Download.FolderNotShown</source><translation>No se ha podido mostrar la carpeta de la descarga. Ábrala en su gestor de archivos:</translation></message>
 </context>
 </TS>

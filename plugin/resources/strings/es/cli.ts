@@ -22,5 +22,23 @@
     <message numerus="yes"><source>CLI.ToWorkers</source><translation><numerusform>el trabajo %1 para %n destinatario queda para los procesos de envío</numerusform><numerusform>el trabajo %1 para %n destinatarios queda para los procesos de envío</numerusform></translation></message>
     <message numerus="yes"><source>CLI.Fetched</source><translation><numerusform>%n mensaje nuevo obtenido</numerusform><numerusform>%n mensajes nuevos obtenidos</numerusform></translation></message>
     <message><source>CLI.RepliesNotStored</source><translation>no se han podido guardar las respuestas: %1</translation></message>
+    <message><source>CLI.NeedsJob</source><translation>%1 necesita el número de un envío</translation></message>
+    <message><source>CLI.ReplyNeedsContact</source><translation>reply necesita el id de un contacto o un número</translation></message>
+    <message><source>CLI.UnknownCommand</source><translation>orden desconocida %1</translation></message>
+    <message><source>CLI.UnknownOption</source><translation>opción desconocida %1</translation></message>
+    <message><source>CLI.UnexpectedArgument</source><translation>argumento inesperado %1</translation></message>
+    <message><source>CLI.NeedsValue</source><translation>%1 necesita un valor</translation></message>
+    <message><source>CLI.BadRate</source><translation>--rate necesita un número de mensajes por segundo, no %1</translation></message>
+    <message><source>CLI.BadTime</source><translation>--at necesita una fecha y una hora como 2026-12-19T09:00, no %1</translation></message>
+    <message><source>CLI.TimeInThePast</source><translation>--at %1 está en el pasado</translation></message>
+    <message><source>CLI.BadConcurrency</source><translation>--concurrency necesita un número entero de 1 o más, no %1</translation></message>
+    <message><source>CLI.UnreadWithInbox</source><translation>--unread va con inbox</translation></message>
+    <message><source>CLI.JsonWith</source><translation>--json va con --dry-run o inbox</translation></message>
+    <message><source>CLI.ReplyTakes</source><translation>reply toma un contacto y --text, nada más</translation></message>
+    <message><source>CLI.TakesNoRecipients</source><translation>%1 no toma destinatarios ni mensaje</translation></message>
+    <message><source>CLI.ToAndContact</source><translation>--to y --contact no pueden ir juntos</translation></message>
+    <message><source>CLI.RecipientsMissing</source><translation>faltan los destinatarios (--to o --contact)</translation></message>
+    <message><source>CLI.TextAndTemplate</source><translation>--text y --template no pueden ir juntos</translation></message>
+    <message><source>CLI.MessageMissing</source><translation>falta el mensaje (--text o --template)</translation></message>
 </context>
 </TS>

@@ -22,5 +22,23 @@
     <message numerus="yes"><source>CLI.ToWorkers</source><translation><numerusform>la tâche %1 pour %n destinataire est confiée aux processus d’envoi</numerusform><numerusform>la tâche %1 pour %n destinataires est confiée aux processus d’envoi</numerusform></translation></message>
     <message numerus="yes"><source>CLI.Fetched</source><translation><numerusform>%n nouveau message récupéré</numerusform><numerusform>%n nouveaux messages récupérés</numerusform></translation></message>
     <message><source>CLI.RepliesNotStored</source><translation>les réponses n’ont pas pu être enregistrées : %1</translation></message>
+    <message><source>CLI.NeedsJob</source><translation>%1 attend le numéro d’une tâche d’envoi</translation></message>
+    <message><source>CLI.ReplyNeedsContact</source><translation>reply attend l’identifiant d’un contact ou un numéro</translation></message>
+    <message><source>CLI.UnknownCommand</source><translation>commande inconnue %1</translation></message>
+    <message><source>CLI.UnknownOption</source><translation>option inconnue %1</translation></message>
+    <message><source>CLI.UnexpectedArgument</source><translation>argument inattendu %1</translation></message>
+    <message><source>CLI.NeedsValue</source><translation>%1 attend une valeur</translation></message>
+    <message><source>CLI.BadRate</source><translation>--rate attend un nombre de messages par seconde, pas %1</translation></message>
+    <message><source>CLI.BadTime</source><translation>--at attend une date et une heure comme 2026-12-19T09:00, pas %1</translation></message>
+    <message><source>CLI.TimeInThePast</source><translation>--at %1 est dans le passé</translation></message>
+    <message><source>CLI.BadConcurrency</source><translation>--concurrency attend un nombre entier d’au moins 1, pas %1</translation></message>
+    <message><source>CLI.UnreadWithInbox</source><translation>--unread va avec inbox</translation></message>
+    <message><source>CLI.JsonWith</source><translation>--json va avec --dry-run ou inbox</translation></message>
+    <message><source>CLI.ReplyTakes</source><translation>reply prend un contact et --text, rien d’autre</translation></message>
+    <message><source>CLI.TakesNoRecipients</source><translation>%1 ne prend ni destinataires ni message</translation></message>
+    <message><source>CLI.ToAndContact</source><translation>--to et --contact ne vont pas ensemble</translation></message>
+    <message><source>CLI.RecipientsMissing</source><translation>les destinataires manquent (--to ou --contact)</translation></message>
+    <message><source>CLI.TextAndTemplate</source><translation>--text et --template ne vont pas ensemble</translation></message>
+    <message><source>CLI.MessageMissing</source><translation>le message manque (--text ou --template)</translation></message>
 </context>
 </TS>

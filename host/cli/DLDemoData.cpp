@@ -72,8 +72,8 @@ void DLInsertDemoData(DLPObjectContext& context)
 
     QList<GWContact*> contacts;
     for (int i = 0; i < 48; ++i) {
-        const QString first = firstNames[i % firstNames.size()];
-        const QString last = lastNames[(i / firstNames.size()) % lastNames.size()];
+        const QString& first = firstNames[i % firstNames.size()];
+        const QString& last = lastNames[(i / firstNames.size()) % lastNames.size()];
         QVariantMap values{{QStringLiteral("firstName"), first}, {QStringLiteral("lastName"), last}};
         if (i % 3 != 2)
             values.insert(QStringLiteral("prefix"), prefixes[i % prefixes.size()]);

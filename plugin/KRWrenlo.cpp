@@ -25,7 +25,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QBitArray>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
@@ -269,6 +271,47 @@ std::optional<QList<GWContact*>> KRWrenlo::chooseRecipients(const QList<GWContac
     return chosen.recipients;
 }
 
+namespace {
+
+// Keys in ascending order, asked for one by one: a bit per key between the first and the last
+// when they lie close together (as after Select all), else the sorted keys themselves.
+class KeySet
+{
+public:
+    explicit KeySet(const QList<qint64>& ascending)
+        : m_count(ascending.size())
+    {
+        if (ascending.isEmpty())
+            return;
+        m_first = ascending.first();
+        const quint64 span = quint64(ascending.last()) - quint64(m_first) + 1;
+        if (span <= quint64(ascending.size()) * 64) {
+            m_bits.resize(qsizetype(span));
+            for (qint64 id : ascending)
+                m_bits.setBit(qsizetype(quint64(id) - quint64(m_first)));
+        } else {
+            m_sorted = ascending;
+        }
+    }
+    bool contains(qint64 id) const
+    {
+        if (!m_bits.isEmpty()) {
+            const quint64 offset = quint64(id) - quint64(m_first);
+            return id >= m_first && offset < quint64(m_bits.size()) && m_bits.testBit(qsizetype(offset));
+        }
+        return std::binary_search(m_sorted.cbegin(), m_sorted.cend(), id);
+    }
+    qsizetype count() const { return m_count; }
+
+private:
+    qsizetype m_count = 0;
+    qint64 m_first = 0;
+    QBitArray m_bits;
+    QList<qint64> m_sorted;
+};
+
+} // namespace
+
 KRWrenlo::SelectionRecipients KRWrenlo::recipientsForSelection(const DLObjectSelection& selection)
 {
     SelectionRecipients result;
@@ -278,22 +321,55 @@ KRWrenlo::SelectionRecipients KRWrenlo::recipientsForSelection(const DLObjectSel
     // Numbers whose owner replied STOP are left out.
     const KRTOptOutList optOuts(context);
     const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
-    result.recipients.reserve(selection.count);
-    context->enumerateFirstPhonesOfContacts(selection.ids, KRTDefaults::sharedDefaults()->labelTokens(), 10000,
+    const QStringList labels = KRTDefaults::sharedDefaults()->labelTokens();
+    // The numbers come in key order, which reads the tables front to back; the list's order
+    // comes from its index. Only keys are kept, and the names the alert lists.
+    QList<qint64> withNumber, without, optedOut;
+    withNumber.reserve(selection.count);
+    context->enumerateFirstPhonesOfContacts(
+        selection.ids, labels, 10000,
+        [&](const QList<DLPObjectContext::ContactPhone>& rows) {
+            for (const DLPObjectContext::ContactPhone& row : rows) {
+                if (row.phoneNumber.isEmpty())
+                    without << row.contactId;
+                else if (optOuts.containsStoredNumber(row.phoneNumber, region))
+                    optedOut << row.contactId;
+                else
+                    withNumber << row.contactId;
+            }
+            return true;
+        },
+        false);
+    result.withoutMobileCount = without.size();
+    result.optedOutCount = optedOut.size();
+    const KeySet withNumberSet(withNumber), withoutSet(without), optedOutSet(optedOut);
+    withNumber = {};
+    QList<qint64> listedWithout, listedOptedOut;
+    result.recipients.reserve(withNumberSet.count());
+    context->enumerateContactIdsInListOrder(selection.ids, 10000, [&](const QList<qint64>& ids) {
+        for (qint64 id : ids) {
+            if (withNumberSet.contains(id))
+                result.recipients << id;
+            else if (listedWithout.size() < kListedNames && withoutSet.contains(id))
+                listedWithout << id;
+            else if (listedOptedOut.size() < kListedNames && optedOutSet.contains(id))
+                listedOptedOut << id;
+        }
+        return true;
+    });
+    if (listedWithout.isEmpty() && listedOptedOut.isEmpty())
+        return result;
+    QHash<qint64, QString> names;
+    context->enumerateFirstPhonesOfContacts(DLIdRanges::fromIds(listedWithout + listedOptedOut), labels, 1000,
                                             [&](const QList<DLPObjectContext::ContactPhone>& rows) {
-                                                for (const DLPObjectContext::ContactPhone& row : rows) {
-                                                    if (row.phoneNumber.isEmpty()) {
-                                                        if (result.withoutMobileCount++ < kListedNames)
-                                                            result.withoutMobileNames << row.name;
-                                                    } else if (optOuts.containsStoredNumber(row.phoneNumber, region)) {
-                                                        if (result.optedOutCount++ < kListedNames)
-                                                            result.optedOutNames << row.name;
-                                                    } else {
-                                                        result.recipients << row.contactId;
-                                                    }
-                                                }
+                                                for (const DLPObjectContext::ContactPhone& row : rows)
+                                                    names.insert(row.contactId, row.name);
                                                 return true;
                                             });
+    for (qint64 id : std::as_const(listedWithout))
+        result.withoutMobileNames << names.value(id);
+    for (qint64 id : std::as_const(listedOptedOut))
+        result.optedOutNames << names.value(id);
     return result;
 }
 

@@ -24,7 +24,8 @@ class DLPObjectContext : public QObject
     Q_OBJECT
 public:
     // `database`: a SQLite file path, or postgresql://user@host:port/db. Creates and
-    // migrates the schema when needed; a database of a newer schema is refused unchanged.
+    // migrates the schema when needed, the host's and that of every owner registered with
+    // DLSchemaSteps; a database of a newer schema is refused unchanged.
     // `userLogin`: the signed-in user (entity "User", key "login"); empty: the first active user.
     // A new SQLite file and its -wal and -shm files are readable by their owner only: the
     // database holds the service credentials. The scheme is matched in any case; a URL that
@@ -85,16 +86,21 @@ public:
     struct ContactPhone
     {
         qint64 contactId = 0;
-        QString name;        // as GWContact::name() answers it
+        QString name;        // as GWContact::name() answers it; empty unless asked for
         QString phoneNumber; // empty when the contact has no phone of the labels
     };
-    // Every contact out of the trash whose key lies in `ids`, in the contact list's order (sort
-    // name, then key): its key, its name and the number of its first phone, in the contact's own
-    // order of phones, whose label is named one of `labels` (exact names). One joined statement
-    // per `batchSize` contacts, without an object per contact; `batch` answers false to stop.
-    // Reads what is saved only.
+    // Every contact out of the trash whose key lies in `ids`, in key order: its key, its name (with
+    // `names`) and the number of its first phone, in the contact's own order of phones, whose label
+    // is named one of `labels` (exact names). One joined statement per `batchSize` contacts, which
+    // reads the tables front to back, without an object per contact; `batch` answers false to
+    // stop. Reads what is saved only.
     void enumerateFirstPhonesOfContacts(const DLIdRanges& ids, const QStringList& labels, int batchSize,
-                                        const std::function<bool(const QList<ContactPhone>&)>& batch);
+                                        const std::function<bool(const QList<ContactPhone>&)>& batch,
+                                        bool names = true);
+    // The keys of the contacts out of the trash in `ids`, in the contact list's order (sort name,
+    // then key), read from the list's index a batch at a time; `batch` answers false to stop.
+    void enumerateContactIdsInListOrder(const DLIdRanges& ids, int batchSize,
+                                        const std::function<bool(const QList<qint64>&)>& batch);
     // Lets go of every object read so far except the signed-in user, so a long walk through
     // the database keeps only what it looks at. Every other object this context handed out
     // is deleted. Only without pending changes; false (and nothing happens) otherwise.

@@ -212,86 +212,133 @@ bool DLPObjectContext::enumerateValuesForEntityNamed(const QString& entityName, 
 }
 
 void DLPObjectContext::enumerateFirstPhonesOfContacts(const DLIdRanges& ids, const QStringList& labels, int batchSize,
-                                                      const std::function<bool(const QList<ContactPhone>&)>& batch)
+                                                      const std::function<bool(const QList<ContactPhone>&)>& batch,
+                                                      bool names)
 {
     if (ids.isEmpty())
         return;
     batchSize = qMax(1, batchSize);
-    QVariantList keyValues;
-    QString keys;
-    // A few runs are compared as they are; many come from a scattered selection and go in as
-    // its keys, one bound value.
-    constexpr qsizetype kRangesCompared = 32;
-    if (ids.isAll()) {
-        keys = QStringLiteral("1 = 1");
-    } else if (ids.ranges().size() <= kRangesCompared) {
-        QStringList runs;
-        for (const DLIdRanges::Range& range : ids.ranges()) {
-            runs << QStringLiteral("c.id BETWEEN ? AND ?");
-            keyValues << range.first << range.second;
-        }
-        keys = runs.join(QStringLiteral(" OR "));
-    } else {
-        QStringList list;
-        for (const DLIdRanges::Range& range : ids.ranges())
-            for (qint64 id = range.first;; ++id) {
-                list << QString::number(id);
-                if (id == range.second)
-                    break;
-            }
-        if (d->postgres) {
-            keys = QStringLiteral("c.id = ANY(CAST(? AS BIGINT[]))");
-            keyValues << QStringLiteral("{%1}").arg(list.join(QLatin1Char(',')));
-        } else {
-            keys = QStringLiteral("c.id IN (SELECT value FROM json_each(?))");
-            keyValues << QStringLiteral("[%1]").arg(list.join(QLatin1Char(',')));
-        }
-    }
+    // The runs go in a few at a time, in order, so one statement with the same number of them
+    // serves every group (the last group repeats its last run); every key is every contact.
+    constexpr qsizetype kRunsPerStatement = 32;
+    const qsizetype runsPerStatement = ids.isAll() ? 0 : std::min(kRunsPerStatement, ids.ranges().size());
+    QStringList runs;
+    for (qsizetype i = 0; i < runsPerStatement; ++i)
+        runs << QStringLiteral("c.id BETWEEN ? AND ?");
+    const QString keys = ids.isAll() ? QStringLiteral("1 = 1") : runs.join(QStringLiteral(" OR "));
     QString labelList = labels.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("?");
     for (qsizetype i = 1; i < labels.size(); ++i)
         labelList += QStringLiteral(",?");
     QVariantList labelValues;
     for (const QString& label : labels)
         labelValues << label;
-    // The first phone of a mobile label, as GWContact::phones() orders them; the contacts in
-    // the list's order, a batch at a time from where the last one ended.
+    // The first phone of a mobile label, as GWContact::phones() orders them; the contacts in key
+    // order, which reads the tables front to back, a batch at a time from where the last one ended.
     const QString select
-        = QStringLiteral(
-              "SELECT c.id, c.sort_name, c.first_name, c.middle_name, c.last_name, o.name, "
-              "(SELECT p.phone_number FROM dl_phone p JOIN dl_label l ON l.id = p.label_id AND l.trashed = 0 "
-              "WHERE p.contact_id = c.id AND p.trashed = 0 AND l.name IN (%1) ORDER BY p.position, p.id LIMIT 1) "
-              "FROM dl_contact c LEFT JOIN dl_organization o ON o.id = c.organization_id AND o.trashed = 0 "
-              "WHERE c.trashed = 0 AND (%2)")
-              .arg(labelList, keys);
-    const QString order = QStringLiteral(" ORDER BY c.sort_name, c.id LIMIT %1").arg(batchSize);
-    const QString first = select + order;
-    const QString next = select + QStringLiteral(" AND (c.sort_name, c.id) > (?, ?)") + order;
+        = QStringLiteral("SELECT c.id, (SELECT p.phone_number FROM dl_phone p JOIN dl_label l ON l.id = p.label_id "
+                         "AND l.trashed = 0 WHERE p.contact_id = c.id AND p.trashed = 0 AND l.name IN (%1) "
+                         "ORDER BY p.position, p.id LIMIT 1)%2 FROM dl_contact c %3"
+                         "WHERE c.trashed = 0 AND (%4) AND c.id > ? AND c.id <= ? ORDER BY c.id LIMIT %5")
+              .arg(labelList, names ? QStringLiteral(", c.first_name, c.middle_name, c.last_name, o.name") : QString(),
+                   names ? QStringLiteral("LEFT JOIN dl_organization o ON o.id = c.organization_id AND "
+                                          "o.trashed = 0 ")
+                         : QString(),
+                   keys)
+              .arg(batchSize);
     d->settleConnection();
 
     QList<ContactPhone> rows;
     rows.reserve(batchSize);
+    for (qsizetype group = 0; group == 0 || group < ids.ranges().size();
+         group += qMax<qsizetype>(1, runsPerStatement)) {
+        QVariantList keyValues;
+        for (qsizetype i = 0; i < runsPerStatement; ++i) {
+            const DLIdRanges::Range& range = ids.ranges().at(qMin(group + i, ids.ranges().size() - 1));
+            keyValues << range.first << range.second;
+        }
+        // The group's span bounds the scan; the runs pick the keys within it.
+        qint64 after = std::numeric_limits<qint64>::min();
+        qint64 last = std::numeric_limits<qint64>::max();
+        if (!ids.isAll()) {
+            const qint64 start = ids.ranges().at(group).first;
+            after = start == std::numeric_limits<qint64>::min() ? start : start - 1;
+            last = ids.ranges().at(qMin(group + runsPerStatement, ids.ranges().size()) - 1).second;
+        }
+        for (;;) {
+            rows.clear();
+            {
+                DLStoreRows read(*d, select, labelValues + keyValues + QVariantList{after, last}, DLStoreRows::Read);
+                while (read.next()) {
+                    ContactPhone row;
+                    row.contactId = read.integer(0);
+                    row.phoneNumber = read.value(1, DLStoreColumn::Text).toString();
+                    if (names)
+                        row.name = GWContact::nameFromParts(read.value(2, DLStoreColumn::Text).toString(),
+                                                            read.value(3, DLStoreColumn::Text).toString(),
+                                                            read.value(4, DLStoreColumn::Text).toString(),
+                                                            read.value(5, DLStoreColumn::Text).toString());
+                    rows << row;
+                }
+            }
+            if (rows.isEmpty())
+                break;
+            after = rows.last().contactId;
+            if (!batch(rows))
+                return;
+            if (rows.size() < batchSize)
+                break;
+        }
+        if (ids.isAll())
+            return;
+    }
+}
+
+void DLPObjectContext::enumerateContactIdsInListOrder(const DLIdRanges& ids, int batchSize,
+                                                      const std::function<bool(const QList<qint64>&)>& batch)
+{
+    if (ids.isEmpty())
+        return;
+    batchSize = qMax(1, batchSize);
+    // Read from the index the list pages through, without the rows themselves. Many runs are
+    // looked up here instead: the whole index costs less than a statement comparing each of them.
+    constexpr qsizetype kRangesCompared = 32;
+    const bool filtered = !ids.isAll() && ids.ranges().size() > kRangesCompared;
+    QString keys = QStringLiteral("1 = 1");
+    QVariantList keyValues;
+    if (!ids.isAll() && !filtered) {
+        QStringList runs;
+        for (const DLIdRanges::Range& range : ids.ranges()) {
+            runs << QStringLiteral("id BETWEEN ? AND ?");
+            keyValues << range.first << range.second;
+        }
+        keys = runs.join(QStringLiteral(" OR "));
+    }
+    const QString select = QStringLiteral("SELECT id, sort_name FROM dl_contact WHERE trashed = 0 AND (%1)").arg(keys);
+    const QString order = QStringLiteral(" ORDER BY sort_name, id LIMIT %1").arg(batchSize);
+    const QString first = select + order;
+    const QString next = select + QStringLiteral(" AND (sort_name, id) > (?, ?)") + order;
+    d->settleConnection();
+    QList<qint64> found;
+    found.reserve(batchSize);
     QString lastSortName;
     qint64 lastId = 0;
     for (bool firstBatch = true;; firstBatch = false) {
-        rows.clear();
-        QVariantList values = labelValues + keyValues;
-        if (!firstBatch)
-            values << lastSortName << lastId;
+        found.clear();
+        int read = 0;
         {
-            DLStoreRows read(*d, firstBatch ? first : next, values, DLStoreRows::Read);
-            while (read.next()) {
-                ContactPhone row;
-                row.contactId = read.integer(0);
-                lastId = row.contactId;
-                lastSortName = read.value(1, DLStoreColumn::Text).toString();
-                row.name = GWContact::nameFromParts(
-                    read.value(2, DLStoreColumn::Text).toString(), read.value(3, DLStoreColumn::Text).toString(),
-                    read.value(4, DLStoreColumn::Text).toString(), read.value(5, DLStoreColumn::Text).toString());
-                row.phoneNumber = read.value(6, DLStoreColumn::Text).toString();
-                rows << row;
+            QVariantList values = keyValues;
+            if (!firstBatch)
+                values << lastSortName << lastId;
+            DLStoreRows rows(*d, firstBatch ? first : next, values, DLStoreRows::Read);
+            while (rows.next()) {
+                ++read;
+                lastId = rows.integer(0);
+                lastSortName = rows.value(1, DLStoreColumn::Text).toString();
+                if (!filtered || ids.contains(lastId))
+                    found << lastId;
             }
         }
-        if (rows.isEmpty() || !batch(rows) || rows.size() < batchSize)
+        if ((!found.isEmpty() && !batch(found)) || read < batchSize)
             return;
     }
 }

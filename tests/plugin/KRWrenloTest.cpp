@@ -199,6 +199,26 @@ TEST_F(KRWrenloTest, ManyContactsWithoutANumberAreCountedAndTheFirstNamesListed)
     EXPECT_EQ(list.first(), QStringLiteral("N0"));
     EXPECT_EQ(list.last(), QStringLiteral("… and 67 more"));
     EXPECT_EQ(opened, QStringList{"Ann"});
+
+    // As keys, the names listed are the first in the list's order, read for those alone.
+    QList<qint64> ids;
+    QStringList names;
+    for (const QVariant& object : objects) {
+        auto* contact = qobject_cast<GWContact*>(object.value<DLPObject*>());
+        ids << contact->primaryKeyValue().toLongLong();
+        if (contact != contacts.value("Ann"))
+            names << contact->firstName();
+    }
+    names.sort();
+    alerts.clear();
+    opened.reset();
+    const DLObjectSelection selection{QStringLiteral("Contact"), context.get(), DLIdRanges::fromIds(ids), ids.size()};
+    plugin->Wrenlo_SendSMSAction({{QString::fromLatin1(kMCMenuManagerSelectionKey), QVariant::fromValue(selection)}});
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().informativeText, withoutNumber(267, "mobile") + kAddition);
+    EXPECT_EQ(alerts.first().listItems.mid(0, 200), names.mid(0, 200));
+    EXPECT_EQ(alerts.first().listItems.last(), QStringLiteral("… and 67 more"));
+    EXPECT_EQ(opened, QStringList{"Ann"});
 }
 
 TEST_F(KRWrenloTest, BatchedMobileNumbersFollowTheRuleOfOneContact)

@@ -9,6 +9,7 @@
 #include "DLStoreSchema.h"
 #include "StoreFixture.h"
 
+#include <algorithm>
 #include <future>
 #include <limits>
 #include <thread>
@@ -715,7 +716,8 @@ TEST_P(ContextTest, ValuesOfKeysReadFromTheRowsAreWhatTheObjectsAnswer)
 
 // The first phone of a chosen label per selected contact, read in one joined statement, is what
 // the objects answer: the contact's own order of phones, exact label names, nothing in the trash,
-// the contacts in the list's order, over every kind of run and across batches.
+// the contacts in key order, over every kind of run and across batches. The keys of the same
+// selection in the list's order are those of the list.
 TEST_P(ContextTest, FirstPhonesOfSelectedContactsAreTheObjectsOwn)
 {
     seed();
@@ -767,6 +769,7 @@ TEST_P(ContextTest, FirstPhonesOfSelectedContactsAreTheObjectsOwn)
         DLIdRanges ids;
         QStringList labels;
         int batchSize;
+        bool names = true;
     };
     const Case cases[] = {
         {"all, one batch", DLIdRanges::all(), {"Mobile", "Mobile 2"}, 1000},
@@ -775,14 +778,29 @@ TEST_P(ContextTest, FirstPhonesOfSelectedContactsAreTheObjectsOwn)
         {"many runs", DLIdRanges::fromIds(everyOther), {"Mobile", "Home"}, 7},
         {"a trashed contact alone", DLIdRanges::fromIds(trashed), {"Mobile"}, 10},
         {"a label named in another case", DLIdRanges::all(), {"mobile"}, 50},
+        {"numbers without names", DLIdRanges::fromIds(everyOther), {"Mobile"}, 4, false},
     };
+    QList<qint64> keyOrder = listOrder;
+    std::sort(keyOrder.begin(), keyOrder.end());
     for (const Case& t : cases) {
+        QList<qint64> wantListed;
+        for (qint64 id : listOrder)
+            if (t.ids.contains(id))
+                wantListed << id;
+        QList<qint64> listed;
+        c->enumerateContactIdsInListOrder(t.ids, t.batchSize, [&](const QList<qint64>& ids) {
+            EXPECT_LE(ids.size(), t.batchSize);
+            listed += ids;
+            return true;
+        });
+        EXPECT_EQ(listed, wantListed) << t.what;
+
         QList<DLPObjectContext::ContactPhone> want;
-        for (qint64 id : listOrder) {
+        for (qint64 id : keyOrder) {
             if (!t.ids.contains(id))
                 continue;
             DLPObject* contact = c->objectForEntityNamed("Contact", id);
-            DLPObjectContext::ContactPhone row{id, contact->name(), {}};
+            DLPObjectContext::ContactPhone row{id, t.names ? contact->name() : QString(), {}};
             for (DLPObject* phone : contact->objectsForKey("phones")) {
                 DLPObject* label = phone->objectForKey("label");
                 if (label && t.labels.contains(label->name())) {
@@ -794,12 +812,14 @@ TEST_P(ContextTest, FirstPhonesOfSelectedContactsAreTheObjectsOwn)
         }
         QList<DLPObjectContext::ContactPhone> got;
         auto fresh = open();
-        fresh->enumerateFirstPhonesOfContacts(t.ids, t.labels, t.batchSize,
-                                              [&](const QList<DLPObjectContext::ContactPhone>& rows) {
-                                                  EXPECT_LE(rows.size(), t.batchSize);
-                                                  got += rows;
-                                                  return true;
-                                              });
+        fresh->enumerateFirstPhonesOfContacts(
+            t.ids, t.labels, t.batchSize,
+            [&](const QList<DLPObjectContext::ContactPhone>& rows) {
+                EXPECT_LE(rows.size(), t.batchSize);
+                got += rows;
+                return true;
+            },
+            t.names);
         ASSERT_EQ(got.size(), want.size()) << t.what;
         for (qsizetype i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].contactId, want[i].contactId) << t.what << " row " << i;

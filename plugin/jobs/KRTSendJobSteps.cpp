@@ -247,11 +247,14 @@ KRTSendJobSteps::StreamedJob KRTSendJobSteps::createJobForQualifier(KRTSendJourn
                             contacts << contact;
                     result.matched += contacts.size();
                     const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
-                    std::vector<QString> stored;
+                    std::vector<QString> stored, kept;
                     for (GWPhone* phone : phones)
-                        if (phone)
+                        if (phone) {
                             stored.push_back(phone->phoneNumber());
-                    NumberChecks numberChecks(checks, stored);
+                            // A number the store keeps read for the region is not read again.
+                            kept.push_back(phone->e164ForRegion(checks.region()));
+                        }
+                    NumberChecks numberChecks(checks, stored, kept);
                     size_t n = 0;
                     for (qsizetype i = 0; i < contacts.size(); ++i) {
                         GWContact* contact = contacts[i];
@@ -272,6 +275,8 @@ KRTSendJobSteps::StreamedJob KRTSendJobSteps::createJobForQualifier(KRTSendJourn
                             QString key;
                             if (twilio && to.isValid()) {
                                 key = to.number;
+                            } else if (!kept[index].isEmpty()) {
+                                key = kept[index];
                             } else {
                                 const KRTPhoneNumber parsed = KRTPhoneNumberFormatter::e164(stored[index], region);
                                 key = parsed.isValid() ? parsed.number : stored[index].trimmed();

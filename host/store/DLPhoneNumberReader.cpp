@@ -120,7 +120,7 @@ QString DLPhoneNumberReader::regionTag(const QString& number, const QString& reg
 
 QString DLPhoneNumberReader::keptFor(const QVariant& e164, const QVariant& regionTag, const QString& region)
 {
-    const QString kept = e164.toString();
+    QString kept = e164.toString();
     if (kept.isEmpty())
         return {};
     const QString tag = regionTag.toString();

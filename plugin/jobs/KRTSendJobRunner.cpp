@@ -148,13 +148,26 @@ bool KRTSendJobRunner::start()
             m_ahead = m_settings.concurrency;
         }
         QPointer<KRTSendJobRunner> self(this);
-        m_client->setCompletion([self](quint64 id, const DLHTTPMultiResponse& response) {
-            // Back to the journal's thread.
+        std::shared_ptr<Completions> completions = m_completions;
+        m_client->setCompletion([self, completions](quint64 id, const DLHTTPMultiResponse& response) {
+            // Back to the journal's thread, those that ended meanwhile in one go.
+            {
+                const std::lock_guard<std::mutex> lock(completions->mutex);
+                completions->ended.emplace_back(id, response);
+                if (completions->ended.size() > 1)
+                    return;
+            }
             QMetaObject::invokeMethod(
                 self.data(),
-                [self, id, response] {
-                    if (self)
-                        self->completed(id, response);
+                [self, completions] {
+                    std::vector<std::pair<quint64, DLHTTPMultiResponse>> ended;
+                    {
+                        const std::lock_guard<std::mutex> lock(completions->mutex);
+                        ended.swap(completions->ended);
+                    }
+                    for (const auto& [id, response] : ended)
+                        if (self)
+                            self->completed(id, response);
                 },
                 Qt::QueuedConnection);
         });

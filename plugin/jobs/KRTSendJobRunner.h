@@ -3,6 +3,8 @@
 #include "KRTQuietHours.h"
 #include "KRTSendJournal.h"
 
+#include <DLHTTPMultiClient.h>
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -10,9 +12,11 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 class DLHTTPMultiClient;
-struct DLHTTPMultiResponse;
 struct DLHTTPRequest;
 struct KRTSMSVerdict;
 class KRTAbstractSMSService;
@@ -145,6 +149,13 @@ private:
     qint64 m_jobId;
     Settings m_settings;
     QString m_owner;
+    // Replies the network thread hands over, taken a batch at a time.
+    struct Completions
+    {
+        std::mutex mutex;
+        std::vector<std::pair<quint64, DLHTTPMultiResponse>> ended;
+    };
+    std::shared_ptr<Completions> m_completions = std::make_shared<Completions>();
     std::unique_ptr<DLHTTPMultiClient> m_client;
     QList<KRTSendRecipient> m_queue;       // claimed, not yet sent
     QList<Active> m_ready;                 // retries whose wait is over

@@ -48,9 +48,10 @@ constexpr int kMaxWorkers = 8;
 class NumberChecks
 {
 public:
-    NumberChecks(const KRTRecipientChecks& checks, std::vector<QString> stored)
+    NumberChecks(const KRTRecipientChecks& checks, std::vector<QString> stored, std::vector<QString> kept)
         : m_checks(checks)
         , m_stored(std::move(stored))
+        , m_kept(std::move(kept))
         , m_numbers(m_stored.size())
         , m_done(std::make_unique<std::atomic<bool>[]>(m_stored.size()))
     {
@@ -82,13 +83,14 @@ private:
         const size_t i = m_next++;
         if (i >= m_stored.size())
             return false;
-        m_numbers[i] = m_checks.check(m_stored[i]);
+        m_numbers[i] = m_checks.check(m_stored[i], m_kept[i]);
         m_done[i].store(true, std::memory_order_release);
         return true;
     }
 
     const KRTRecipientChecks& m_checks;
     const std::vector<QString> m_stored;
+    const std::vector<QString> m_kept; // the store's readings for the checks' region, or empty
     std::vector<KRTPhoneNumber> m_numbers;
     std::unique_ptr<std::atomic<bool>[]> m_done;
     std::atomic<size_t> m_next{0};
@@ -113,17 +115,19 @@ KRTSendJob KRTSendJobSteps::createJob(KRTSendJournal* journal, KRTAbstractSMSSer
 {
     const KRTRecipientChecks checks = KRTRecipientChecks::forDatabase(journal->context(), serviceIdentifier);
     QList<GWContact*> texted;
-    std::vector<QString> stored;
+    std::vector<QString> stored, kept;
     for (qsizetype i = 0; i < contacts.size(); ++i) {
         if (!phones[i])
             continue;
         texted << contacts[i];
         stored.push_back(phones[i]->phoneNumber());
+        // A number the store keeps read for the region is not read again.
+        kept.push_back(phones[i]->e164ForRegion(checks.region()));
     }
     // Understanding a number takes libphonenumber longer than a merge: the numbers are
     // checked on other threads while this one merges. Each recipient is written as it is
     // merged, so no list of every merged text is held.
-    NumberChecks numberChecks(checks, stored);
+    NumberChecks numberChecks(checks, stored, std::move(kept));
     auto recipientAt = [&](qint64 i) {
         GWContact* contact = texted[i];
         KRTSendRecipient r;
@@ -243,11 +247,14 @@ KRTSendJobSteps::StreamedJob KRTSendJobSteps::createJobForQualifier(KRTSendJourn
                             contacts << contact;
                     result.matched += contacts.size();
                     const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
-                    std::vector<QString> stored;
+                    std::vector<QString> stored, kept;
                     for (GWPhone* phone : phones)
-                        if (phone)
+                        if (phone) {
                             stored.push_back(phone->phoneNumber());
-                    NumberChecks numberChecks(checks, stored);
+                            // A number the store keeps read for the region is not read again.
+                            kept.push_back(phone->e164ForRegion(checks.region()));
+                        }
+                    NumberChecks numberChecks(checks, stored, kept);
                     size_t n = 0;
                     for (qsizetype i = 0; i < contacts.size(); ++i) {
                         GWContact* contact = contacts[i];
@@ -268,6 +275,8 @@ KRTSendJobSteps::StreamedJob KRTSendJobSteps::createJobForQualifier(KRTSendJourn
                             QString key;
                             if (twilio && to.isValid()) {
                                 key = to.number;
+                            } else if (!kept[index].isEmpty()) {
+                                key = kept[index];
                             } else {
                                 const KRTPhoneNumber parsed = KRTPhoneNumberFormatter::e164(stored[index], region);
                                 key = parsed.isValid() ? parsed.number : stored[index].trimmed();

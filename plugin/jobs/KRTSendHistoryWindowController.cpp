@@ -100,8 +100,14 @@ namespace {
 QString outcomeOf(const KRTSendRecipient& r)
 {
     const KRTRecipientState state = r.state;
+    // Skipped when the job was made (skipReason) or when it ran (errorMessage), in English or
+    // in the language of this run.
+    const QString reason = r.skipReason.isEmpty() ? r.errorMessage : r.skipReason;
     const bool optedOut = r.errorCode == QLatin1String("21610")
-        || (state == KRTSendRecipient::Skipped && r.skipReason.contains(QLatin1String("opted out")));
+        || (state == KRTSendRecipient::Skipped
+            && (reason.contains(QLatin1String("opted out"))
+                || reason
+                    == DLLocalizeString(QStringLiteral("KRTPhoneNumberFormatter"), QStringLiteral("Number.OptedOut"))));
     if (optedOut)
         return QStringLiteral("optedOut");
     if (state == KRTSendRecipient::Rejected || state == KRTSendRecipient::Skipped)

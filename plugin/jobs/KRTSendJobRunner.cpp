@@ -34,6 +34,8 @@ constexpr qint64 kWriteEveryMs = 5;
 // rate it answers, within these bounds.
 constexpr qint64 kAheadMs = 20;
 constexpr int kMaxAhead = 256;
+// How often a running send reads the opt-out list again.
+constexpr qint64 kOptOutReadEveryMs = 5000;
 
 int intSetting(const QVariantMap& values, const char* key, int fallback)
 {
@@ -140,6 +142,12 @@ bool KRTSendJobRunner::start()
     m_total = int(job->total);
     m_handled = job->count(KRTSendRecipient::Accepted) + job->count(KRTSendRecipient::Rejected)
         + job->count(KRTSendRecipient::Skipped) + job->count(KRTSendRecipient::Uncertain);
+    try {
+        readOptOuts();
+    } catch (const DLException& error) {
+        m_stopReason = error.reason();
+        return false;
+    }
     fileNotesThrough(m_journal, m_service.get());
     if (m_service->sendsOverNetwork()) {
         m_client = std::make_unique<DLHTTPMultiClient>(m_settings.concurrency);
@@ -323,6 +331,8 @@ void KRTSendJobRunner::pump()
             if (!jobStillRunning())
                 stop(QStringLiteral("stopped"));
         }
+        if (now - m_lastOptOutReadMs > kOptOutReadEveryMs)
+            readOptOuts();
         QList<Active> starting;
         int delay = -1;
         const bool grouped = writesInGroups();
@@ -392,6 +402,15 @@ void KRTSendJobRunner::pump()
             // A row another process took over is never sent from here.
             if (notOurs.contains(a.recipient.id))
                 continue;
+            // A STOP that came after the job was made (a resume, a long send) is honoured too.
+            if (m_optedOut.contains(a.recipient.numberSent)) {
+                KRTSMSVerdict optedOut;
+                optedOut.kind = KRTSMSVerdict::Skipped;
+                optedOut.message
+                    = DLLocalizeString(QStringLiteral("KRTPhoneNumberFormatter"), QStringLiteral("Number.OptedOut"));
+                conclude(a, optedOut);
+                continue;
+            }
             if (m_service->sendsOverNetwork()) {
                 send(a);
             } else {
@@ -767,12 +786,19 @@ void KRTSendJobRunner::conclude(const Active& active, const KRTSMSVerdict& verdi
     schedulePump(0);
 }
 
+void KRTSendJobRunner::readOptOuts()
+{
+    m_lastOptOutReadMs = m_clock.isValid() ? m_clock.elapsed() : 0;
+    m_optedOut = KRTOptOutList(m_journal->context()).numbers();
+}
+
 void KRTSendJobRunner::recordOptOut(const QString& numberSent, const KRTSMSVerdict& verdict)
 {
     try {
         const std::optional<KRTSendJob> job = m_journal->job(m_jobId);
         KRTOptOutList(m_journal->context())
             .record(numberSent, job ? job->service : QString(), verdict.code.toInt(), verdict.message);
+        m_optedOut.insert(numberSent);
     } catch (const DLException& error) {
         KRT_LOG_WARNING(QStringLiteral("The opt-out of a recipient could not be recorded: %1").arg(error.reason()));
     }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -143,6 +144,7 @@ private:
     bool jobStillRunning();
     // The recipient replied STOP: the number goes on the database's opt-out list.
     void recordOptOut(const QString& numberSent, const KRTSMSVerdict& verdict);
+    void readOptOuts();
 
     KRTSendJournal* m_journal;
     std::unique_ptr<KRTAbstractSMSService> m_service;
@@ -183,6 +185,9 @@ private:
     qint64 m_nextSlotMs = 0;
     qint64 m_lastLeaseRenewMs = 0;
     qint64 m_lastJobCheckMs = 0;
+    // Numbers that replied STOP, also after the job was made; read again while it runs.
+    QSet<QString> m_optedOut;
+    qint64 m_lastOptOutReadMs = 0;
     QTimer* m_pumpTimer = nullptr;
     QDateTime m_quietUntil; // the earliest end of the quiet hours of a recipient held back
 };

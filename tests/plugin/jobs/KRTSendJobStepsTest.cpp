@@ -1,6 +1,7 @@
 #include "DeliveryFixture.h"
 
 #include <KRTDefaults.h>
+#include <KRTOptOutList.h>
 #include <KRTSendJobRunner.h>
 #include <KRTSendJobSteps.h>
 #include <KRTSendJournal.h>
@@ -91,6 +92,49 @@ TEST_P(SendJobNumbersTest, EveryNumberGoesOutAsItReadsNowNotAsItWasKept)
     ASSERT_FALSE(german.isEmpty());
     ASSERT_NE(german, "+41790000001");
     EXPECT_EQ(send(contactsNamed({"Ann", "Bob"}), &job, gateway), (QStringList{german, "+41790000002"}));
+}
+
+// A STOP that arrives after the job was made (a stopped job resumed later, a long send) keeps
+// that number from being texted: it is skipped as opted out, the others go out.
+TEST_P(SendJobNumbersTest, ANumberThatOptsOutAfterTheJobWasMadeIsNotTexted)
+{
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_NO_FATAL_FAILURE(sendThroughTwilioGateway(gateway));
+    KRTDefaults::sharedDefaults()->setLabelTokens({"mobile"});
+    const QList<GWPhone*> phones = recipients({"Ann", "Bob", "Cid"});
+    KRTSendJournal journal(context.get());
+    KRTTwilioSMSService service;
+    const KRTSendJob made = KRTSendJobSteps::createJob(
+        &journal, &service, "twilio", "Hi", {phones[0]->contact(), phones[1]->contact(), phones[2]->contact()},
+        KRTSendJobRunner::settingsForService("twilio"));
+    ASSERT_EQ(journal.job(made.id).value_or(KRTSendJob{}).count(KRTSendRecipient::Pending), 3);
+    KRTOptOutList(context.get()).record("+41795550002", "twilio", 0, "Opted out by replying STOP");
+
+    KRTSendJobRunner runner(&journal, KRTAbstractSMSService::serviceForIdentifier("twilio"), made.id,
+                            KRTSendJobRunner::settingsForService("twilio"));
+    bool finished = false;
+    QObject::connect(&runner, &KRTSendJobRunner::finished, [&] { finished = true; });
+    ASSERT_TRUE(runner.start());
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+
+    QStringList to;
+    for (const GatewayRequest& request : gateway.requests())
+        to << request.formValue("To");
+    EXPECT_EQ(to, (QStringList{"+41795550001", "+41795550003"}));
+    EXPECT_EQ(notedNames(phones), (QStringList{"Ann", "Cid"}));
+    const std::optional<KRTSendJob> job = journal.job(made.id);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->state, KRTSendJob::Finished);
+    EXPECT_EQ(job->count(KRTSendRecipient::Accepted), 2);
+    EXPECT_EQ(job->count(KRTSendRecipient::Skipped), 1);
+    EXPECT_EQ(context
+                  ->executeRawSQLValues("SELECT error_message FROM dl_send_recipient WHERE job_id = ? AND state = "
+                                        "'skipped'",
+                                        {made.id})
+                  .value(0)
+                  .value(0)
+                  .toString(),
+              "opted out (replied STOP)");
 }
 
 } // namespace

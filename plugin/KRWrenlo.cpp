@@ -229,10 +229,10 @@ bool KRWrenlo::confirmLeftOut(const QStringList& labels, qsizetype withoutCount,
     // and only the first names are laid out however many were selected.
     QStringList paragraphs;
     if (withoutCount > 0)
-        paragraphs << text(QStringLiteral("ContactsWithoutNumber.DialogMessage"))
-                          .arg(QLocale().toString(withoutCount), labels.join(QStringLiteral(", ")));
+        paragraphs << DLLocalizePlural(this, QStringLiteral("ContactsWithoutNumber.DialogMessage"), int(withoutCount))
+                          .arg(labels.join(QStringLiteral(", ")));
     if (optedOutCount > 0)
-        paragraphs << text(QStringLiteral("ContactsOptedOut.DialogMessage")).arg(QLocale().toString(optedOutCount));
+        paragraphs << DLLocalizePlural(this, QStringLiteral("ContactsOptedOut.DialogMessage"), int(optedOutCount));
     QStringList listed = withoutNames.mid(0, kListedNames);
     for (const QString& name : optedOutNames.mid(0, std::max<qsizetype>(0, kListedNames - listed.size())))
         listed << text(QStringLiteral("ContactsOptedOut.ListEntry")).arg(name);

@@ -144,7 +144,9 @@ void KRTConversationsWindowController::refreshUnreadCount()
         label->setObjectName(QStringLiteral("KRTUnreadRepliesLabel"));
         window->statusBar()->addPermanentWidget(label);
     }
-    label->setText(unread ? localized(QStringLiteral("Status.Unread")).arg(unread) : QString());
+    label->setText(unread ? DLLocalizePlural(QStringLiteral("KRTConversationsWindowController"),
+                                             QStringLiteral("Status.Unread"), int(unread))
+                          : QString());
     label->setVisible(unread > 0);
 }
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QFile>
 #include <QUrl>
+#include <QLocale>
 #include <QMenu>
 
 #include <optional>
@@ -24,9 +25,8 @@ const QString kNoService = QStringLiteral("No delivery service is chosen yet. Ch
 
 QString withoutNumber(int count, const QString& labels)
 {
-    return QStringLiteral("%1 of the selected contacts have no phone number with a mobile label (%2).")
-        .arg(count)
-        .arg(labels);
+    return QStringLiteral("%1 of the selected contacts %2 no phone number with a mobile label (%3).")
+        .arg(QLocale().toString(count), count == 1 ? QStringLiteral("has") : QStringLiteral("have"), labels);
 }
 const QString kAddition = QStringLiteral("\n\nContinue with the other contacts?");
 

@@ -39,9 +39,9 @@
         <source>Number.OptedOut</source>
         <translation>opted out (replied STOP)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>ContactsOptedOut.DialogMessage</source>
-        <translation>%1 of the selected contacts replied STOP to an earlier message and are opted out.</translation>
+        <translation><numerusform>%n of the selected contacts replied STOP to an earlier message and is opted out.</numerusform><numerusform>%n of the selected contacts replied STOP to an earlier message and are opted out.</numerusform></translation>
     </message>
     <message>
         <source>Numbers.Skipped</source>

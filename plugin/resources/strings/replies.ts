@@ -71,9 +71,9 @@
         <source>Menu.ConversationsUnread</source>
         <translation>Conversations… (%1 unread)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Status.Unread</source>
-        <translation>%1 unread text message replies</translation>
+        <translation><numerusform>%n unread text message reply</numerusform><numerusform>%n unread text message replies</numerusform></translation>
     </message>
     <message>
         <source>Window.Title</source>

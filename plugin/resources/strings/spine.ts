@@ -43,9 +43,9 @@
         <source>NoDefaultService.DialogMessage</source>
         <translation>No delivery service is chosen yet. Choose one in the Wrenlo preferences.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>ContactsWithoutNumber.DialogMessage</source>
-        <translation>%1 of the selected contacts have no phone number with a mobile label (%2).</translation>
+        <translation><numerusform>%n of the selected contacts has no phone number with a mobile label (%2).</numerusform><numerusform>%n of the selected contacts have no phone number with a mobile label (%2).</numerusform></translation>
     </message>
     <message>
         <source>ContactsWithoutNumber.DialogMessageAddition</source>

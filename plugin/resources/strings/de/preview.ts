@@ -12,7 +12,7 @@
     <message><source>Number.InvalidLength</source><translation>die Nummer hat eine Länge, die keine Nummer ihres Landes hat</translation></message>
     <message><source>Number.HasExtension</source><translation>die Nummer hat eine Durchwahl, die eine SMS nicht erreicht</translation></message>
     <message><source>Number.OptedOut</source><translation>abgemeldet (hat mit STOP geantwortet)</translation></message>
-    <message><source>ContactsOptedOut.DialogMessage</source><translation>%1 der gewählten Kontakte haben auf eine frühere Nachricht mit STOP geantwortet und sind abgemeldet.</translation></message>
+    <message numerus="yes"><source>ContactsOptedOut.DialogMessage</source><translation><numerusform>%n der gewählten Kontakte hat auf eine frühere Nachricht mit STOP geantwortet und ist abgemeldet.</numerusform><numerusform>%n der gewählten Kontakte haben auf eine frühere Nachricht mit STOP geantwortet und sind abgemeldet.</numerusform></translation></message>
     <message><source>Numbers.Skipped</source><translation>Nicht an diese Empfänger gesendet:
 %1</translation></message>
     <message><source>Numbers.SkippedLine</source><translation>%1 (%2): %3</translation></message>

@@ -20,7 +20,7 @@
     <message><source>Contact.Unknown</source><translation>(unbekannte Nummer)</translation></message>
     <message><source>Menu.Conversations</source><translation>Unterhaltungen…</translation></message>
     <message><source>Menu.ConversationsUnread</source><translation>Unterhaltungen… (%1 ungelesen)</translation></message>
-    <message><source>Status.Unread</source><translation>%1 ungelesene SMS-Antworten</translation></message>
+    <message numerus="yes"><source>Status.Unread</source><translation><numerusform>%n ungelesene SMS-Antwort</numerusform><numerusform>%n ungelesene SMS-Antworten</numerusform></translation></message>
     <message><source>Window.Title</source><translation>Wrenlo – Unterhaltungen</translation></message>
     <message><source>Tab.Messages</source><translation>Nachrichten</translation></message>
     <message><source>Search.Placeholder</source><translation>Namen, Nummern und Nachrichten suchen</translation></message>

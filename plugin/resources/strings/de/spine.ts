@@ -13,7 +13,7 @@
     <message><source>Sheet.Close</source><translation>Schließen</translation></message>
     <message><source>NoDefaultLabels.DialogMessage</source><translation>Es sind noch keine Telefon-Etiketten als Mobil-Etiketten gewählt. Wählen Sie sie im Bereich „Mobil-Etiketten“ der Wrenlo-Einstellungen.</translation></message>
     <message><source>NoDefaultService.DialogMessage</source><translation>Es ist noch kein Versanddienst gewählt. Wählen Sie einen in den Wrenlo-Einstellungen.</translation></message>
-    <message><source>ContactsWithoutNumber.DialogMessage</source><translation>%1 der gewählten Kontakte haben keine Telefonnummer mit einem Mobil-Etikett (%2).</translation></message>
+    <message numerus="yes"><source>ContactsWithoutNumber.DialogMessage</source><translation><numerusform>%n der gewählten Kontakte hat keine Telefonnummer mit einem Mobil-Etikett (%2).</numerusform><numerusform>%n der gewählten Kontakte haben keine Telefonnummer mit einem Mobil-Etikett (%2).</numerusform></translation></message>
     <message><source>ContactsWithoutNumber.DialogMessageAddition</source><translation>
 
 Mit den übrigen Kontakten fortfahren?</translation></message>

@@ -12,7 +12,7 @@
     <message><source>Number.InvalidLength</source><translation>el número tiene una longitud que no tiene ningún número de su país</translation></message>
     <message><source>Number.HasExtension</source><translation>el número tiene una extensión, a la que no llega un SMS</translation></message>
     <message><source>Number.OptedOut</source><translation>dado de baja (respondió STOP)</translation></message>
-    <message><source>ContactsOptedOut.DialogMessage</source><translation>%1 de los contactos elegidos respondieron STOP a un mensaje anterior y están dados de baja.</translation></message>
+    <message numerus="yes"><source>ContactsOptedOut.DialogMessage</source><translation><numerusform>%n de los contactos elegidos respondió STOP a un mensaje anterior y está dado de baja.</numerusform><numerusform>%n de los contactos elegidos respondieron STOP a un mensaje anterior y están dados de baja.</numerusform></translation></message>
     <message><source>Numbers.Skipped</source><translation>No se ha enviado a estos destinatarios:
 %1</translation></message>
     <message><source>Numbers.SkippedLine</source><translation>%1 (%2): %3</translation></message>

@@ -20,7 +20,7 @@
     <message><source>Contact.Unknown</source><translation>(número desconocido)</translation></message>
     <message><source>Menu.Conversations</source><translation>Conversaciones…</translation></message>
     <message><source>Menu.ConversationsUnread</source><translation>Conversaciones… (%1 sin leer)</translation></message>
-    <message><source>Status.Unread</source><translation>%1 respuestas SMS sin leer</translation></message>
+    <message numerus="yes"><source>Status.Unread</source><translation><numerusform>%n respuesta SMS sin leer</numerusform><numerusform>%n respuestas SMS sin leer</numerusform></translation></message>
     <message><source>Window.Title</source><translation>Wrenlo – Conversaciones</translation></message>
     <message><source>Tab.Messages</source><translation>Mensajes</translation></message>
     <message><source>Search.Placeholder</source><translation>Buscar nombres, números y mensajes</translation></message>

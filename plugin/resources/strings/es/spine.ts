@@ -13,7 +13,7 @@
     <message><source>Sheet.Close</source><translation>Cerrar</translation></message>
     <message><source>NoDefaultLabels.DialogMessage</source><translation>Todavía no se ha elegido ninguna etiqueta de teléfono como etiqueta de móvil. Elíjalas en el panel Etiquetas de móvil de las preferencias de Wrenlo.</translation></message>
     <message><source>NoDefaultService.DialogMessage</source><translation>Todavía no se ha elegido ningún servicio de envío. Elija uno en las preferencias de Wrenlo.</translation></message>
-    <message><source>ContactsWithoutNumber.DialogMessage</source><translation>%1 de los contactos elegidos no tienen ningún teléfono con una etiqueta de móvil (%2).</translation></message>
+    <message numerus="yes"><source>ContactsWithoutNumber.DialogMessage</source><translation><numerusform>%n de los contactos elegidos no tiene ningún teléfono con una etiqueta de móvil (%2).</numerusform><numerusform>%n de los contactos elegidos no tienen ningún teléfono con una etiqueta de móvil (%2).</numerusform></translation></message>
     <message><source>ContactsWithoutNumber.DialogMessageAddition</source><translation>
 
 ¿Continuar con los demás contactos?</translation></message>

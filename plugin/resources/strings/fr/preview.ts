@@ -12,7 +12,7 @@
     <message><source>Number.InvalidLength</source><translation>le numéro a une longueur qu’aucun numéro de son pays n’a</translation></message>
     <message><source>Number.HasExtension</source><translation>le numéro comporte un poste, qu’un SMS ne peut pas atteindre</translation></message>
     <message><source>Number.OptedOut</source><translation>désinscrit (a répondu STOP)</translation></message>
-    <message><source>ContactsOptedOut.DialogMessage</source><translation>%1 des contacts choisis ont répondu STOP à un message précédent et sont désinscrits.</translation></message>
+    <message numerus="yes"><source>ContactsOptedOut.DialogMessage</source><translation><numerusform>%n des contacts choisis a répondu STOP à un message précédent et est désinscrit.</numerusform><numerusform>%n des contacts choisis ont répondu STOP à un message précédent et sont désinscrits.</numerusform></translation></message>
     <message><source>Numbers.Skipped</source><translation>Non envoyé à ces destinataires :
 %1</translation></message>
     <message><source>Numbers.SkippedLine</source><translation>%1 (%2) : %3</translation></message>

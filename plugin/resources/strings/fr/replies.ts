@@ -20,7 +20,7 @@
     <message><source>Contact.Unknown</source><translation>(numéro inconnu)</translation></message>
     <message><source>Menu.Conversations</source><translation>Discussions…</translation></message>
     <message><source>Menu.ConversationsUnread</source><translation>Discussions… (%1 non lues)</translation></message>
-    <message><source>Status.Unread</source><translation>%1 réponses SMS non lues</translation></message>
+    <message numerus="yes"><source>Status.Unread</source><translation><numerusform>%n réponse SMS non lue</numerusform><numerusform>%n réponses SMS non lues</numerusform></translation></message>
     <message><source>Window.Title</source><translation>Wrenlo – Discussions</translation></message>
     <message><source>Tab.Messages</source><translation>Messages</translation></message>
     <message><source>Search.Placeholder</source><translation>Rechercher noms, numéros et messages</translation></message>

@@ -13,7 +13,7 @@
     <message><source>Sheet.Close</source><translation>Fermer</translation></message>
     <message><source>NoDefaultLabels.DialogMessage</source><translation>Aucun libellé de téléphone n’est encore choisi comme libellé mobile. Choisissez-les dans le panneau Libellés mobiles des préférences de Wrenlo.</translation></message>
     <message><source>NoDefaultService.DialogMessage</source><translation>Aucun service d’envoi n’est encore choisi. Choisissez-en un dans les préférences de Wrenlo.</translation></message>
-    <message><source>ContactsWithoutNumber.DialogMessage</source><translation>%1 des contacts choisis n’ont aucun numéro de téléphone avec un libellé mobile (%2).</translation></message>
+    <message numerus="yes"><source>ContactsWithoutNumber.DialogMessage</source><translation><numerusform>%n des contacts choisis n’a aucun numéro de téléphone avec un libellé mobile (%2).</numerusform><numerusform>%n des contacts choisis n’ont aucun numéro de téléphone avec un libellé mobile (%2).</numerusform></translation></message>
     <message><source>ContactsWithoutNumber.DialogMessageAddition</source><translation>
 
 Continuer avec les autres contacts ?</translation></message>

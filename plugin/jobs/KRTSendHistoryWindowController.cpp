@@ -507,5 +507,8 @@ void KRTSendHistoryWindowController::dispose()
         m_runner->abandon();
     if (m_window)
         m_window->hide();
+    // The next sign-in makes a window of its own, also before this one is deleted.
+    if (sharedWindow() == this)
+        sharedWindow() = nullptr;
     deleteLater();
 }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QThread>
 #include <QLoggingCategory>
 #include <QWidget>
 
@@ -184,7 +185,10 @@ void DLHostApplication::quit()
     }
     m_loginController->window()->hide();
     emit signedOff();
-    QCoreApplication::exit(0);
+    // Only a running loop is ended: an exit asked for with none running would end the next
+    // loop at once instead (a modal question, a test's loop).
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void DLHostApplication::bringToFront(DLDocument* document)

@@ -92,6 +92,9 @@ QString databaseWith(qint64 contacts, const QString& scratch)
 int runRound(const QString& database)
 {
     QTemporaryDir data;
+    // The signed-in plug-in's version check goes to a closed loopback port, never outside.
+    if (qEnvironmentVariableIsEmpty("WRENLO_UPDATE_URL"))
+        qputenv("WRENLO_UPDATE_URL", "http://127.0.0.1:9");
     qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", data.filePath(QStringLiteral("config")).toLocal8Bit());
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Fails when an include crosses a layer the wrong way.
+"""Fails when an include or a link crosses a layer the wrong way.
 
 Layers, lowest first: toolkit (core, then widgets), host, framework, plug-in, examples. A file may
 include headers of its own layer and of the layers below it. Of the host, only host/api is
 open to the layers above; its other folders are its own. toolkit/core includes no Qt Widgets.
+A target may link only targets defined in its own layer or below (the host executable links no
+framework library).
 """
 import os
 import re
@@ -31,6 +33,53 @@ def walk(folder):
         for f in files:
             if f.endswith(SOURCE_SUFFIXES):
                 yield os.path.relpath(os.path.join(base, f), ROOT)
+
+
+CMAKE_CALL = re.compile(r"\b(add_library|add_executable|wrenlo_framework_library|target_link_libraries)\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\)", re.S)
+CMAKE_WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_.+-]*")
+
+
+def cmake_files(folder):
+    for base, dirs, files in os.walk(os.path.join(ROOT, folder)):
+        dirs[:] = [d for d in dirs if not d.startswith(".")]
+        for f in files:
+            if f == "CMakeLists.txt" or f.endswith(".cmake"):
+                yield os.path.relpath(os.path.join(base, f), ROOT)
+
+
+def cmake_calls(rel):
+    with open(os.path.join(ROOT, rel), encoding="utf-8", errors="replace") as f:
+        text = re.sub(r"#[^\n]*", "", f.read())
+    for m in CMAKE_CALL.finditer(text):
+        # Variables name no target here (${name} in a helper function).
+        yield m.group(1), re.sub(r"\$\{[^}]*\}", " ", m.group(2)), text.count("\n", 0, m.start()) + 1
+
+
+def link_faults():
+    """Targets linking targets of a layer above the one that defines them."""
+    defined = {}
+    for layer in LAYERS:
+        for rel in cmake_files(layer):
+            for command, arguments, _ in cmake_calls(rel):
+                if command != "target_link_libraries":
+                    words = CMAKE_WORD.findall(arguments)
+                    if words:
+                        defined.setdefault(words[0], layer)
+    faults = []
+    for layer in LAYERS:
+        for rel in cmake_files(layer):
+            for command, arguments, number in cmake_calls(rel):
+                if command == "target_link_libraries":
+                    words = CMAKE_WORD.findall(arguments)[1:]
+                elif command == "wrenlo_framework_library":
+                    words = CMAKE_WORD.findall(arguments)[2:]
+                else:
+                    continue
+                for word in words:
+                    there = defined.get(word)
+                    if there and LAYERS.index(there) > LAYERS.index(layer):
+                        faults.append(f"{rel}:{number}: {layer} links {word}, a target of {there}, a layer above it")
+    return faults
 
 
 def main():
@@ -66,12 +115,13 @@ def main():
                     faults.append(f"{rel}:{number}: includes {target}, which the host keeps to itself (only host/api is open)")
                 elif rel.startswith("toolkit/core/") and target.startswith("toolkit/widgets/"):
                     faults.append(f"{rel}:{number}: toolkit/core includes {target} of toolkit/widgets")
+    faults += link_faults()
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) cross a layer the wrong way", file=sys.stderr)
+        print(f"{len(faults)} include(s) or link(s) cross a layer the wrong way", file=sys.stderr)
         return 1
-    print("no include crosses a layer the wrong way")
+    print("no include or link crosses a layer the wrong way")
     return 0
 
 

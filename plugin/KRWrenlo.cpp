@@ -197,7 +197,7 @@ KRWrenlo::Recipients KRWrenlo::recipientsForContacts(const QList<GWContact*>& co
     for (int i = 0; i < contacts.size(); ++i) {
         if (!phones[i])
             result.withoutMobile << contacts[i];
-        else if (optOuts.containsStoredNumber(phones[i]->phoneNumber(), region))
+        else if (optOuts.containsStoredNumber(phones[i]->phoneNumber(), region, phones[i]->e164ForRegion(region)))
             result.optedOut << contacts[i];
         else
             result.recipients << contacts[i];

@@ -115,13 +115,15 @@ public:
     // Makes the plug-in's bundle ("com.wrenlo.Wrenlo", classes "KR*") known to the host.
     static void registerPluginBundle();
 
-private:
-    int runAlert(const QString& informativeText, const QStringList& buttons) const;
+protected:
     // The labels and service the command needs; false after saying which is missing.
     bool hasSettingsToSend();
     // Names those left out; true when the others are to be texted.
     bool confirmLeftOut(const QStringList& labels, qsizetype withoutCount, const QStringList& withoutNames,
                         qsizetype optedOutCount, const QStringList& optedOutNames, bool othersLeft);
+
+private:
+    int runAlert(const QString& informativeText, const QStringList& buttons) const;
     QString text(const QString& key) const;
 
     KRTToxTokenPool::TokenMap m_tokenPoolDictionaries;

@@ -3,7 +3,7 @@
 // rounds, median with min and max.
 //  1. 10,000 and 100,000 messages over HTTPS with 4 in flight, journal on SQLite, against a
 //     plain C program posting the same forms on libcurl's multi interface with 4 in flight
-//     (goal: at least 0.8x its rate), beside a plain libcurl loop on one kept-alive connection;
+//     (goal: at least 0.8x its rate), beside the same program with one request at a time;
 //     and wrenlo-send's peak memory, which must not grow from 10,000 to 100,000 (x1.25 at most).
 //  2. A gateway answering each request after 100 ms, rate set to 50 per second (goal: at
 //     least 0.9x the set rate), beside a send one request at a time.
@@ -16,7 +16,6 @@
 #include <GatewayServer.h>
 #include <TwilioGateway.h>
 
-#include <DLHTTPClient.h>
 #include <DLPObject.h>
 #include <DLPObjectContext.h>
 
@@ -129,8 +128,9 @@ double timed(const std::function<bool()>& work, int messages)
 }
 
 // 1. Whole wrenlo-send with 4 in flight against its limit, a plain C program on libcurl's multi
-// interface with 4 in flight (plain_multi_send), and beside it a plain libcurl loop on one
-// kept-alive connection. Answers wrenlo-send's peak memory (max RSS, MiB).
+// interface with 4 in flight (plain_multi_send), and beside it the same program with one in
+// flight (a plain libcurl loop on one kept-alive connection). Answers wrenlo-send's peak memory
+// (max RSS, MiB).
 double throughputAgainstPlainPrograms(int messages, int rounds)
 {
     QTemporaryDir dir;
@@ -170,22 +170,16 @@ double throughputAgainstPlainPrograms(int messages, int rounds)
         failed = failed || run.status != 0;
         return run.status == 0;
     };
+    // The same C program with one request at a time: a plain libcurl loop on one kept-alive connection.
     auto plainLoop = [&] {
         gateway.clearRecords();
-        DLHTTPClient client;
-        client.setCAFile(GatewayServer::caCertificateFile());
-        client.setBasicAuthentication(QStringLiteral("AC0123"), QStringLiteral("bench-secret"));
-        const QString url = gateway.url() + QStringLiteral("/2010-04-01/Accounts/AC0123/Messages.json");
-        for (int i = 0; i < messages; ++i) {
-            const DLHTTPResponse r = client.postForm(
-                url,
-                {{QStringLiteral("To"), QStringLiteral("+4179%1").arg(i, 7, 10, QLatin1Char('0'))},
-                 {QStringLiteral("From"), QStringLiteral("+15005550006")},
-                 {QStringLiteral("Body"), QStringLiteral("Hello C%1, your order is ready for pick-up today.").arg(i)}});
-            if (r.failed())
-                return false;
-        }
-        return true;
+        const wrenlo::bench::ProcessRun run = wrenlo::bench::runProcess(
+            {WRENLO_PLAIN_MULTI_SEND,
+             (gateway.url() + QStringLiteral("/2010-04-01/Accounts/AC0123/Messages.json")).toStdString(),
+             GatewayServer::caCertificateFile().toStdString(), "AC0123", "bench-secret", std::to_string(messages), "1"},
+            "/dev/null", err);
+        failed = failed || run.status != 0;
+        return run.status == 0;
     };
     for (int round = 0; round < rounds; ++round) {
         // The order turns each round, so a busy machine slows every side alike.
@@ -204,7 +198,7 @@ double throughputAgainstPlainPrograms(int messages, int rounds)
     std::printf("%d messages over loopback HTTPS, journal on SQLite:\n", messages);
     print("wrenlo-send (whole process, 4 in flight)", ours);
     print("plain C on libcurl multi, 4 in flight (limit)", multi);
-    print("plain libcurl loop, one kept-alive connection", loop);
+    print("plain C on libcurl, one request at a time", loop);
     const double ratio = ours.median() / qMax(0.001, multi.median());
     std::printf("  wrenlo-send / the C program: %.2fx (goal >= 0.80x); / the one-connection loop: %.2fx\n", ratio,
                 ours.median() / qMax(0.001, loop.median()));

@@ -6,6 +6,10 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -21,11 +25,25 @@ struct ProcessRun
 };
 
 // Runs the program with its standard output in `outFile` and its errors in `errFile`.
+//
+// A child's peak memory as wait4() reports it starts from its parent's: exec() keeps the
+// high-water mark of the memory it leaves, and a child of a large benchmark leaves a copy of
+// it. GNU time, itself small, measures the program as its own child instead.
 inline ProcessRun runProcess(const std::vector<std::string>& argv, const std::string& outFile,
                              const std::string& errFile)
 {
+    static const char* const measurer = "/usr/bin/time";
+    const bool measured = access(measurer, X_OK) == 0;
+    char rssFile[] = "/tmp/wrenlo-bench-rss.XXXXXX";
+    const int rssFd = measured ? mkstemp(rssFile) : -1;
+    std::vector<std::string> command;
+    if (rssFd >= 0) {
+        close(rssFd);
+        command = {measurer, "-f", "%M", "-o", rssFile};
+    }
+    command.insert(command.end(), argv.begin(), argv.end());
     std::vector<char*> args;
-    for (const std::string& arg : argv)
+    for (const std::string& arg : command)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -43,6 +61,21 @@ inline ProcessRun runProcess(const std::vector<std::string>& argv, const std::st
         }
     }
     posix_spawn_file_actions_destroy(&actions);
+    if (rssFd >= 0) {
+        // GNU time passes the program's exit code on (128 + the signal when one ended it).
+        if (run.status > 128)
+            run.status = 128;
+        if (FILE* file = std::fopen(rssFile, "r")) {
+            long kib = 0;
+            char line[128];
+            // The last line holds the figure; a line before it may say how the program ended.
+            while (std::fgets(line, sizeof line, file))
+                if (std::sscanf(line, "%ld", &kib) == 1)
+                    run.maxRssKiB = kib;
+            std::fclose(file);
+        }
+        unlink(rssFile);
+    }
     return run;
 }
 

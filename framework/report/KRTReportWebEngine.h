@@ -7,9 +7,9 @@ class QObject;
 class KRTReportWebEngine
 {
 public:
-    // Before the QApplication is made: registers the report, object and mail schemes,
-    // shares OpenGL contexts, and turns Chromium's sandbox off only when running as root
-    // (where it cannot start).
+    // Before the first web engine profile: registers the report, object and mail schemes and
+    // turns Chromium's sandbox off only when running as root (where it cannot start). Called
+    // before the QApplication is made, it also shares OpenGL contexts.
     static void prepareProcess();
 
     // A profile of its own for one report view: off the record, no file or network

@@ -7,6 +7,7 @@
 #include <DLReportPresenter.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QEvent>
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include "KRTReportViewController.h"
+#include "KRTReportWebEngine.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ QHash<DLWindowController*, QPointer<KRTReportWindowController>>& openWindows()
 
 void KRTReportWindowController::installAsHostReportViewer()
 {
+    KRTReportWebEngine::prepareProcess();
     DLReportPresenter::install([](DLWindowController* mainWindow, const QStringList& folders, const QString& name) {
         showReports(mainWindow, folders, name);
     });
@@ -85,6 +88,10 @@ KRTReportWindowController::KRTReportWindowController(DLWindowController* mainWin
     });
     if (mainWindow)
         connect(mainWindow, &QObject::destroyed, m_window, &QWidget::close);
+    // Gone before the application, with its page before the page's profile: left to the end,
+    // the web engine would release the profile from under a page that still exists.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
 
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);

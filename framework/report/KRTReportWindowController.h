@@ -22,7 +22,8 @@ public:
     // The window of `mainWindow`, made on first use, showing the report named.
     static KRTReportWindowController* showReports(DLWindowController* mainWindow, const QStringList& reportFolders,
                                                   const QString& uniqueURLName);
-    // Makes the host's Reports menu open its reports here.
+    // Makes the host's Reports menu open its reports here, and prepares the web engine (before
+    // the first report view; the host has shared OpenGL contexts before its application object).
     static void installAsHostReportViewer();
 
     KRTReportWindowController(DLWindowController* mainWindow, const QStringList& reportFolders);

@@ -26,6 +26,9 @@ struct DLHTTPRequest
     // itself on a reused connection that died, so this one goes on a connection of its own.
     // A POST is never resent by libcurl in any case.
     bool makesSomething = false;
+    // With a limit of requests at once (setMaxRunning), one still waiting this long after its
+    // submit is not started: it completes with `notStarted` (0: it waits as long as it takes).
+    int startWithinMs = 0;
 };
 
 // What the multi client answers beside the plain response.
@@ -37,6 +40,8 @@ struct DLHTTPMultiResponse : DLHTTPResponse
     bool connectFailed = false;
     bool timedOut = false;
     QByteArray retryAfter; // the reply's Retry-After header, as sent
+    // It waited too long to be started (DLHTTPRequest::startWithinMs): nothing of it went out.
+    bool notStarted = false;
 };
 
 // Many requests at once on libcurl's multi interface, on a thread of its own: HTTP/2
@@ -58,6 +63,13 @@ public:
 
     void setCompletion(Completion completion); // before the first submit
     void setCAFile(const QString& path);       // default: DLHTTPClient::defaultCAFile()
+    // At most `count` requests run at once; the others wait in the order they were submitted
+    // and start as soon as one ends, on the client's thread (0: every request starts at once).
+    void setMaxRunning(int count);
+
+    // The requests still waiting to start, taken back: none of them goes out, and no
+    // completion runs for them. Answers their ids in the order they were submitted.
+    QList<quint64> takeBackWaiting();
 
     // Starts the request at once; answers its id (never 0).
     quint64 submit(const DLHTTPRequest& request);

@@ -24,7 +24,8 @@ class DLPObjectContext : public QObject
     Q_OBJECT
 public:
     // `database`: a SQLite file path, or postgresql://user@host:port/db. Creates and
-    // migrates the schema when needed; a database of a newer schema is refused unchanged.
+    // migrates the schema when needed, the host's and that of every owner registered with
+    // DLSchemaSteps; a database of a newer schema is refused unchanged.
     // `userLogin`: the signed-in user (entity "User", key "login"); empty: the first active user.
     // A new SQLite file and its -wal and -shm files are readable by their owner only: the
     // database holds the service credentials. The scheme is matched in any case; a URL that

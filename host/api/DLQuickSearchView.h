@@ -15,8 +15,9 @@ class QListView;
 // The host's quick-search results: the contacts whose first name, last name or
 // organization begins with each typed word (case-insensitive), or one of whose phone
 // numbers begins with its digits, answered by indexed prefix queries with the words
-// bound as values. At most ResultLimit rows (last-name matches first, as the index gives
-// them), shown by last and first name; the first row is selected after each search.
+// bound as values. At most ResultLimit rows: first the contacts whose first or last name
+// begins with each word, then those found through their organization or a phone, each
+// group by last and first name; the first row is selected after each search.
 class DLQuickSearchView : public QWidget
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
 
     // The qualifier and its bindings for a search text; empty for a blank text.
     static QString qualifierForSearchString(const QString& text, QVariantMap* bindings);
+    // The same for the contacts whose own names match every word.
+    static QString nameQualifierForSearchString(const QString& text, QVariantMap* bindings);
 
     DLQuickSearchQueryResults* queryResults() const { return m_results; }
     bool hasMoreResults() const { return m_hasMore; }

@@ -6,12 +6,20 @@ class GWContact;
 class GWLabel;
 
 // Entity "Phone": phoneNumber (as the user typed it), label (to-one "Label"),
-// contact (to-one "Contact"), position (order within the contact).
+// contact (to-one "Contact"), position (order within the contact), and the number's reading
+// that the store keeps whenever the number is saved: e164 ("+4917112345678"; empty when it is
+// not understood, null when not read yet) and e164Region (the region it was read for, "*"
+// when the number carries its country code). See DLPhoneNumberReader.
 class GWPhone : public DLPObject
 {
     Q_OBJECT
 public:
     QString phoneNumber() const;
+    QString e164() const;
+    QString e164Region() const;
+    // The kept E.164 when it holds for numbers read for `region`; empty when the number has
+    // to be read again (DLPhoneNumberReader::keptFor).
+    QString e164ForRegion(const QString& region) const;
     GWLabel* label() const;
     GWContact* contact() const;
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QLoggingCategory>
 #include <QWidget>
@@ -107,6 +109,18 @@ void DLHostApplication::start(const QString& database, const QString& userLogin)
 void DLHostApplication::showLoginWindow()
 {
     QWidget* window = m_loginController->window();
+    // The first time in the middle of the screen, not in its corner, so its alerts open there
+    // too; after that where the user left it.
+    if (!window->testAttribute(Qt::WA_Moved)) {
+        QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (!window->testAttribute(Qt::WA_Resized))
+            window->adjustSize();
+        if (screen) {
+            QRect frame(QPoint(), window->size());
+            frame.moveCenter(screen->availableGeometry().center());
+            window->move(frame.topLeft());
+        }
+    }
     window->show();
     window->raise();
     window->activateWindow();

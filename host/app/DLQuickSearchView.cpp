@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -137,7 +138,10 @@ void DLQuickSearchView::setSearchString(const QString& textToFind)
     search();
 }
 
-QString DLQuickSearchView::qualifierForSearchString(const QString& textToFind, QVariantMap* bindings)
+namespace {
+
+// Every word must match one of the keys; the words are bound values, never qualifier text.
+QString wordsQualifier(const QString& textToFind, QVariantMap* bindings, bool namesOnly)
 {
     static const QRegularExpression space(QStringLiteral("\\s+"));
     static const QRegularExpression digit(QStringLiteral("\\d"));
@@ -148,13 +152,37 @@ QString DLQuickSearchView::qualifierForSearchString(const QString& textToFind, Q
         const QString variable = QStringLiteral("w%1").arg(i);
         bindings->insert(variable, words[i]);
         // Last names first: a limited search shows those matches before the others.
-        QStringList keys{QStringLiteral("lastName BEGINSWITH[c] $%1"), QStringLiteral("firstName BEGINSWITH[c] $%1"),
-                         QStringLiteral("organization.name BEGINSWITH[c] $%1")};
-        if (words[i].contains(digit) && !DLStoreSchema::digitsOf(words[i]).isEmpty())
-            keys << QStringLiteral("ANY phones.phoneNumber BEGINSWITH[d] $%1");
+        QStringList keys{QStringLiteral("lastName BEGINSWITH[c] $%1"), QStringLiteral("firstName BEGINSWITH[c] $%1")};
+        if (!namesOnly) {
+            keys << QStringLiteral("organization.name BEGINSWITH[c] $%1");
+            if (words[i].contains(digit) && !DLStoreSchema::digitsOf(words[i]).isEmpty())
+                keys << QStringLiteral("ANY phones.phoneNumber BEGINSWITH[d] $%1");
+        }
         groups << QLatin1Char('(') + keys.join(QStringLiteral(" OR ")).arg(variable) + QLatin1Char(')');
     }
     return groups.join(QStringLiteral(" AND "));
+}
+
+void sortByName(QList<DLPObject*>& contacts)
+{
+    std::stable_sort(contacts.begin(), contacts.end(), [](DLPObject* a, DLPObject* b) {
+        auto* x = static_cast<GWContact*>(a);
+        auto* y = static_cast<GWContact*>(b);
+        const int byLast = x->lastName().compare(y->lastName(), Qt::CaseInsensitive);
+        return byLast != 0 ? byLast < 0 : x->firstName().compare(y->firstName(), Qt::CaseInsensitive) < 0;
+    });
+}
+
+} // namespace
+
+QString DLQuickSearchView::qualifierForSearchString(const QString& textToFind, QVariantMap* bindings)
+{
+    return wordsQualifier(textToFind, bindings, false);
+}
+
+QString DLQuickSearchView::nameQualifierForSearchString(const QString& textToFind, QVariantMap* bindings)
+{
+    return wordsQualifier(textToFind, bindings, true);
 }
 
 void DLQuickSearchView::search()
@@ -166,19 +194,28 @@ void DLQuickSearchView::search()
     const QString qualifier = qualifierForSearchString(m_searchString, &bindings);
     if (m_objectContext && !qualifier.isEmpty()) {
         try {
-            // The first matches the indexes give (last names in their order first), not
-            // every match sorted: a short prefix matches thousands of contacts.
-            QList<DLPObject*> found = m_objectContext->objectsForEntityNamed(QStringLiteral("Contact"), qualifier,
-                                                                             bindings, {}, ResultLimit + 1);
+            // Contacts whose own names match every word come first; those found through their
+            // organization or a phone after them. Each is a limited query the indexes answer
+            // (a short prefix matches thousands), so the name matches are never crowded out.
+            QVariantMap nameBindings;
+            const QString nameQualifier = nameQualifierForSearchString(m_searchString, &nameBindings);
+            QList<DLPObject*> found = m_objectContext->objectsForEntityNamed(QStringLiteral("Contact"), nameQualifier,
+                                                                             nameBindings, {}, ResultLimit + 1);
+            sortByName(found);
+            if (found.size() <= ResultLimit) {
+                const QSet<DLPObject*> named(found.cbegin(), found.cend());
+                QList<DLPObject*> others;
+                for (DLPObject* object : m_objectContext->objectsForEntityNamed(
+                         QStringLiteral("Contact"), qualifier, bindings, {}, int(ResultLimit + 1 + found.size()))) {
+                    if (!named.contains(object))
+                        others << object;
+                }
+                sortByName(others);
+                found += others;
+            }
             m_hasMore = found.size() > ResultLimit;
             if (m_hasMore)
-                found.removeLast();
-            std::stable_sort(found.begin(), found.end(), [](DLPObject* a, DLPObject* b) {
-                auto* x = static_cast<GWContact*>(a);
-                auto* y = static_cast<GWContact*>(b);
-                const int byLast = x->lastName().compare(y->lastName(), Qt::CaseInsensitive);
-                return byLast != 0 ? byLast < 0 : x->firstName().compare(y->firstName(), Qt::CaseInsensitive) < 0;
-            });
+                found = found.mid(0, ResultLimit);
             // What the rows show, in two queries instead of two per row.
             m_objectContext->prefetchKeyPath(found, QStringLiteral("organization"));
             m_objectContext->prefetchKeyPath(found, QStringLiteral("phones"));

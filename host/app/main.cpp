@@ -59,7 +59,9 @@ int main(int argc, char** argv)
         }
     }
 
-    // The report viewer linked in (see host/app/CMakeLists.txt) installed itself before main.
+    // Plug-ins may show web pages (Qt WebEngine), which share OpenGL contexts: that is set
+    // before the application object exists, as the web engine is loaded only with them.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("wrenlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Wrenlo"));

@@ -11,6 +11,7 @@
 #include "DLException.h"
 #include "DLPObjectContext.h"
 #include "DLPObjectContextPrivate.h"
+#include "DLPhoneNumberReader.h"
 #include "DLQualifier.h"
 #include "GWEntities.h"
 
@@ -210,7 +211,8 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
                                  rows);
         BulkInsert phoneInsert(db, QStringLiteral("dl_phone"),
                                {QStringLiteral("id"), QStringLiteral("phone_number"), QStringLiteral("position"),
-                                QStringLiteral("label_id"), QStringLiteral("contact_id")},
+                                QStringLiteral("label_id"), QStringLiteral("contact_id"), QStringLiteral("e164"),
+                                QStringLiteral("e164_region")},
                                rows);
         BulkInsert noteInsert(db, QStringLiteral("dl_note"),
                               {QStringLiteral("id"), QStringLiteral("title"),
@@ -220,6 +222,7 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
         const QStringList prefixes{QStringLiteral("Ms"), QStringLiteral("Mr"), QStringLiteral("Dr"), QString()};
         const QDateTime noteBase(QDate(2026, 1, 5), QTime(9, 30), Qt::UTC);
         const QVariant none;
+        const QString anyRegion = QString::fromLatin1(DLPhoneNumberReader::kAnyRegion);
         for (qint64 i = 0; i < count; ++i) {
             const quint64 h = mix(quint64(i));
             const qint64 id = firstContact + i;
@@ -245,7 +248,11 @@ void DLContactGenerator::insertContacts(DLPObjectContext& context, qint64 count,
                                            .arg(p, 2, 10, QLatin1Char('0'))
                                            .arg(i / 10000 % 1000, 3, 10, QLatin1Char('0'))
                                            .arg(i % 10000, 4, 10, QLatin1Char('0'));
-                phoneInsert.add({phoneId++, number, p, label, id});
+                // The store's reading of a number made here is known without libphonenumber: its
+                // digits after "+", the same for every region.
+                QString e164 = number;
+                e164.remove(QLatin1Char(' '));
+                phoneInsert.add({phoneId++, number, p, label, id, e164, anyRegion});
             }
             if (i % 5 == 0) {
                 noteInsert.add({noteId++, QStringLiteral("Call notes"), QStringLiteral("Asked for the new price list."),

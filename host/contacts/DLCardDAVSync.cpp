@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "DLPObjectContext.h"
+#include "DLPhoneNumberReader.h"
 #include "DLPhoneNumbers.h"
 #include "DLVCardReader.h"
 #include "MCUserDefaults.h"
@@ -46,6 +47,7 @@ public:
     CardWriter(DLPObjectContext& context, qint64 bookId)
         : m_context(context)
         , m_bookId(bookId)
+        , m_region(DLPhoneNumberReader::regionOfDatabase(context))
     {
         for (const QVariantList& row : m_context.executeRawSQLValues(
                  QStringLiteral("SELECT id, name FROM dl_label WHERE type_code = 0 AND trashed = 0 ORDER BY id")))
@@ -103,11 +105,14 @@ public:
             m_context.executeRawSQL(QStringLiteral("DELETE FROM dl_phone WHERE contact_id = ?"), {contactId});
         }
         int position = 0;
-        for (const DLContactPhone& phone : r.phones)
+        for (const DLContactPhone& phone : r.phones) {
             m_context.executeRawSQL(
-                QStringLiteral(
-                    "INSERT INTO dl_phone (phone_number, position, label_id, contact_id) VALUES (?, ?, ?, ?)"),
-                {phone.number, position++, labelId(phone.label), contactId});
+                QStringLiteral("INSERT INTO dl_phone (phone_number, position, label_id, contact_id, "
+                               "e164, e164_region) VALUES (?, ?, ?, ?, ?, ?)"),
+                {phone.number, position++, labelId(phone.label), contactId,
+                 DLPhoneNumberReader::keptE164(phone.number, m_region),
+                 DLPhoneNumberReader::regionTag(phone.number, m_region)});
+        }
         return added;
     }
 
@@ -162,6 +167,7 @@ private:
 
     DLPObjectContext& m_context;
     qint64 m_bookId;
+    QString m_region; // the numbers' kept readings are read for it
     QHash<QString, qint64> m_labels;
     QHash<QString, qint64> m_known;
 };

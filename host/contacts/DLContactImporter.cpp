@@ -15,6 +15,7 @@
 
 #include "DLCSVReader.h"
 #include "DLPObjectContext.h"
+#include "DLPhoneNumberReader.h"
 #include "DLPhoneNumbers.h"
 #include "DLVCardReader.h"
 #include "GWContact.h"
@@ -158,6 +159,7 @@ public:
                              .toString();
         stored.remove(QLatin1Char('"'));
         m_region = options.region.isEmpty() ? DLPhoneNumbers::defaultRegion(stored) : options.region.toUpper();
+        m_formRegion = DLPhoneNumberReader::regionOfDatabase(context);
     }
 
     void begin(const QString& source, const QString& format)
@@ -233,6 +235,8 @@ public:
 
     qint64 importId() const { return m_importId; }
     const QString& region() const { return m_region; }
+    // The region the numbers' kept readings are read for, as the store reads them.
+    const QString& formRegion() const { return m_formRegion; }
 
     // The contact a record duplicates, 0 for none, and by which key.
     qint64 duplicateOf(const DLContactRecord& record, const QStringList& phoneKeys, QString* matchedBy) const
@@ -269,7 +273,7 @@ public:
         return parts.join(QLatin1Char(' '));
     }
 
-    void add(const DLContactRecord& record, const QStringList& phoneKeys)
+    void add(const DLContactRecord& record, const QStringList& phoneKeys, const QStringList& forms)
     {
         const qint64 id = takeId();
         const QVariant organization = organizationId(record.organization);
@@ -282,7 +286,8 @@ public:
         int position = 0;
         for (qsizetype i = 0; i < record.phones.size(); ++i) {
             const DLContactPhone& phone = record.phones.at(i);
-            m_phoneValues << phone.number << position++ << labelId(phone.label) << id;
+            m_phoneValues << phone.number << position++ << labelId(phone.label) << id << forms.at(i)
+                          << DLPhoneNumberReader::regionTag(phone.number, m_formRegion);
             ++m_pendingPhones;
             rememberKey(phoneKeys.at(i), id);
         }
@@ -294,7 +299,7 @@ public:
     }
 
     // Fills the contact's fields from the record where it has a value, and adds the numbers it lacks.
-    void update(qint64 contactId, const DLContactRecord& record, const QStringList& phoneKeys)
+    void update(qint64 contactId, const DLContactRecord& record, const QStringList& phoneKeys, const QStringList& forms)
     {
         flush();
         const QString columns
@@ -348,9 +353,11 @@ public:
             present.insert(key);
             const qint64 phoneId
                 = m_context
-                      .executeRawSQLValues(QStringLiteral("INSERT INTO dl_phone (phone_number, position, "
-                                                          "label_id, contact_id) VALUES (?, ?, ?, ?) RETURNING id"),
-                                           {phone.number, position++, labelId(phone.label), contactId})
+                      .executeRawSQLValues(
+                          QStringLiteral("INSERT INTO dl_phone (phone_number, position, label_id, contact_id, e164, "
+                                         "e164_region) VALUES (?, ?, ?, ?, ?, ?) RETURNING id"),
+                          {phone.number, position++, labelId(phone.label), contactId, forms.at(i),
+                           DLPhoneNumberReader::regionTag(phone.number, m_formRegion)})
                       .value(0)
                       .value(0)
                       .toLongLong();
@@ -372,8 +379,9 @@ public:
             QStringLiteral("id, prefix, first_name, middle_name, last_name, suffix, nickname, job_title, birthday, "
                            "email, organization_id, sort_name"),
             12, m_contactValues, m_pendingContacts);
-        insertRows(QStringLiteral("dl_phone"), QStringLiteral("phone_number, position, label_id, contact_id"), 4,
-                   m_phoneValues, m_pendingPhones);
+        insertRows(QStringLiteral("dl_phone"),
+                   QStringLiteral("phone_number, position, label_id, contact_id, e164, e164_region"), 6, m_phoneValues,
+                   m_pendingPhones);
         insertRows(QStringLiteral("dl_import_item"), QStringLiteral("import_id, contact_id, action, previous"), 4,
                    m_itemValues, m_pendingItems);
     }
@@ -503,6 +511,7 @@ private:
     const bool m_postgres;
     const int m_rows;
     QString m_region;
+    QString m_formRegion;
     qint64 m_importId = 0;
     qint64 m_nextId = 1;
     QList<qint64> m_reserved;
@@ -616,8 +625,10 @@ DLImportSummary DLContactImporter::importDevice(DLPObjectContext& context, QIODe
                 DLContactRecord record;
                 DLRecordProblem problem;
                 QStringList e164, keys;
+                QStringList forms; // the readings kept with the numbers, "" when not understood
             };
             const QString region = writer.region();
+            const QString formRegion = writer.formRegion();
             // Two batches: while one is stored, the numbers of the next are read.
             std::vector<Item> batches[2];
             QFuture<void> reading[2];
@@ -634,9 +645,15 @@ DLImportSummary DLContactImporter::importDevice(DLPObjectContext& context, QIODe
                     }
                     batch.push_back(std::move(item));
                 }
-                reading[which] = QtConcurrent::map(batch, [region](Item& item) {
+                reading[which] = QtConcurrent::map(batch, [region, formRegion](Item& item) {
                     for (const DLContactPhone& phone : std::as_const(item.record.phones)) {
-                        item.e164 << DLPhoneNumbers::e164(phone.number, region);
+                        const QString form = DLPhoneNumberReader::keptE164(phone.number, formRegion);
+                        item.forms << form;
+                        // A number the kept reading understands reads the same for its duplicates:
+                        // parsed once.
+                        const bool same
+                            = region == formRegion && !form.isEmpty() && phone.number.trimmed().size() <= 64;
+                        item.e164 << (same ? form : DLPhoneNumbers::e164(phone.number, region));
                         item.keys << DLPhoneNumbers::duplicateKeyOf(item.e164.last(), phone.number);
                     }
                 });
@@ -700,12 +717,12 @@ DLImportSummary DLContactImporter::importDevice(DLPObjectContext& context, QIODe
                             continue;
                         }
                         if (action == DLImportOptions::Update) {
-                            writer.update(duplicate, record, item.keys);
+                            writer.update(duplicate, record, item.keys, item.forms);
                             ++summary.updated;
                             continue;
                         }
                     }
-                    writer.add(record, item.keys);
+                    writer.add(record, item.keys, item.forms);
                     ++summary.added;
                 }
             }

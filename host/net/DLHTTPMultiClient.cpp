@@ -7,11 +7,13 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDLHTTP)
 
@@ -20,6 +22,7 @@ namespace {
 struct Transfer
 {
     quint64 id = 0;
+    std::chrono::steady_clock::time_point submitted;
     DLHTTPRequest request;
     CURL* handle = nullptr;
     curl_slist* headers = nullptr;
@@ -62,12 +65,15 @@ struct DLHTTPMultiClient::Private
     std::map<CURL*, std::unique_ptr<Transfer>> running;
     std::atomic<bool> stopping{false};
     std::atomic<quint64> nextId{1};
+    int maxRunning = 0;
     Completion completion;
     QString caFile = DLHTTPClient::defaultCAFile();
 
     void start(Transfer* t);
     void finish(CURL* handle, CURLcode code);
     void loop();
+    // Starts what is queued as far as the limit allows; answers those that waited too long.
+    std::vector<std::unique_ptr<Transfer>> startQueued();
 };
 
 void DLHTTPMultiClient::Private::start(Transfer* t)
@@ -153,27 +159,46 @@ void DLHTTPMultiClient::Private::finish(CURL* handle, CURLcode code)
         completion(t->id, r);
 }
 
+std::vector<std::unique_ptr<Transfer>> DLHTTPMultiClient::Private::startQueued()
+{
+    std::vector<std::unique_ptr<Transfer>> late;
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto now = std::chrono::steady_clock::now();
+    while (!queued.empty() && (maxRunning <= 0 || int(running.size()) < maxRunning)) {
+        std::unique_ptr<Transfer> t = std::move(queued.front());
+        queued.pop_front();
+        if (t->request.startWithinMs > 0 && maxRunning > 0
+            && now - t->submitted > std::chrono::milliseconds(t->request.startWithinMs)) {
+            t->response.notStarted = true;
+            late.push_back(std::move(t));
+            continue;
+        }
+        start(t.get());
+        CURL* handle = t->handle;
+        running.emplace(handle, std::move(t));
+    }
+    return late;
+}
+
 void DLHTTPMultiClient::Private::loop()
 {
     while (!stopping) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            while (!queued.empty()) {
-                std::unique_ptr<Transfer> t = std::move(queued.front());
-                queued.pop_front();
-                start(t.get());
-                CURL* handle = t->handle;
-                running.emplace(handle, std::move(t));
-            }
-        }
+        for (const std::unique_ptr<Transfer>& t : startQueued())
+            if (completion && !stopping)
+                completion(t->id, t->response);
         int active = 0;
         curl_multi_perform(multi, &active);
         int left = 0;
+        bool ended = false;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg == CURLMSG_DONE)
+            if (message->msg == CURLMSG_DONE) {
                 finish(message->easy_handle, message->data.result);
+                ended = true;
+            }
         }
-        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+        // A request that ended makes room for the next one at once, without a wait.
+        if (!ended)
+            curl_multi_poll(multi, nullptr, 0, 200, nullptr);
     }
     for (auto& [handle, t] : running) {
         curl_multi_remove_handle(multi, handle);
@@ -209,6 +234,25 @@ void DLHTTPMultiClient::setCompletion(Completion completion)
     d->completion = std::move(completion);
 }
 
+void DLHTTPMultiClient::setMaxRunning(int count)
+{
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->maxRunning = qMax(0, count);
+    }
+    curl_multi_wakeup(d->multi);
+}
+
+QList<quint64> DLHTTPMultiClient::takeBackWaiting()
+{
+    QList<quint64> ids;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    for (const std::unique_ptr<Transfer>& t : d->queued)
+        ids << t->id;
+    d->queued.clear();
+    return ids;
+}
+
 void DLHTTPMultiClient::setCAFile(const QString& path)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
@@ -219,6 +263,7 @@ quint64 DLHTTPMultiClient::submit(const DLHTTPRequest& request)
 {
     auto t = std::make_unique<Transfer>();
     t->id = d->nextId++;
+    t->submitted = std::chrono::steady_clock::now();
     t->request = request;
     const quint64 id = t->id;
     {

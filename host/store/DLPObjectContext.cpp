@@ -25,6 +25,7 @@
 #include "DLException.h"
 #include "DLPObjectContextPrivate.h"
 #include "DLPOptionsCache.h"
+#include "DLPhoneNumberReader.h"
 #include "DLQualifier.h"
 #include "DLStoreRows.h"
 #include "GWContact.h"
@@ -874,6 +875,39 @@ QVariant DLPObjectContextPrivate::columnValueForSave(const SaveRun& run, DLPObje
     return DLQualifier::toStorage(object->m_values[i], c.type);
 }
 
+// A phone saved with a new number is saved with the number's reading; the reading is the
+// store's own, whatever was set for it.
+void DLPObjectContextPrivate::readSavedPhoneNumbers()
+{
+    static const DLStoreEntity* const phone = DLStoreSchema::shared().entity(QStringLiteral("Phone"));
+    static const int number = phone->indexOfKey(QStringLiteral("phoneNumber"));
+    static const int form = phone->indexOfKey(QStringLiteral("e164"));
+    static const int tag = phone->indexOfKey(QStringLiteral("e164Region"));
+    QString region;
+    bool regionRead = false;
+    auto read = [&](DLPObject* object, bool isNew) {
+        if (!regionRead) {
+            region = DLPhoneNumberReader::regionOfDatabase(*q);
+            regionRead = true;
+        }
+        const QString typed = object->m_values[number].toString();
+        for (const auto& [column, value] : {qMakePair(form, QVariant(DLPhoneNumberReader::keptE164(typed, region))),
+                                            qMakePair(tag, QVariant(DLPhoneNumberReader::regionTag(typed, region)))}) {
+            if (!isNew && !object->m_originalValues.contains(column))
+                object->m_originalValues.insert(column, object->m_values[column]);
+            object->m_values[column] = value;
+        }
+    };
+    for (DLPObject* object : std::as_const(inserted))
+        if (object->m_entity == phone)
+            read(object, true);
+    for (DLPObject* object : std::as_const(updated))
+        if (object->m_entity == phone && !object->m_deleted
+            && (object->m_originalValues.contains(number) || object->m_originalValues.contains(form)
+                || object->m_originalValues.contains(tag)))
+            read(object, false);
+}
+
 // Inserts the new rows in creation order; references to rows inserted later wait in run.fixups.
 void DLPObjectContextPrivate::insertNewRows(SaveRun& run)
 {
@@ -994,6 +1028,7 @@ void DLPObjectContext::saveChanges(const std::function<void()>& inSameTransactio
         throw DLStoreError(QStringLiteral("The changes could not be saved: %1").arg(failure));
     DLPObjectContextPrivate::SaveRun run; // keys of this save; kept only when it commits
     try {
+        d->readSavedPhoneNumbers();
         d->insertNewRows(run);
         d->fillForwardReferences(run);
         d->updateChangedRows(run);

@@ -118,6 +118,7 @@ struct DLPObjectContextPrivate
     };
     static QVariant keyForSave(const SaveRun& run, DLPObject* target);
     static QVariant columnValueForSave(const SaveRun& run, DLPObject* object, int column, bool* deferred);
+    void readSavedPhoneNumbers();
     void insertNewRows(SaveRun& run);
     void fillForwardReferences(const SaveRun& run);
     void updateChangedRows(const SaveRun& run);

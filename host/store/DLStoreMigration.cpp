@@ -6,6 +6,7 @@
 
 #include "DLException.h"
 #include "DLPObjectContextPrivate.h"
+#include "DLPhoneForms.h"
 #include "DLSchemaSteps.h"
 #include "DLStoreSchema.h"
 
@@ -149,9 +150,12 @@ void DLPObjectContextPrivate::migrateOwner(const QString& owner, int target,
             version = recordedSchemaVersion(owner, true);
         }
         if (version <= target) {
-            for (step = version + 1; step <= target; ++step)
+            for (step = version + 1; step <= target; ++step) {
                 for (const QString& sql : statements(step))
                     runPlain(sql);
+                if (isHost && DLStoreSchema::stepFillsPhoneForms(step))
+                    DLPhoneForms::fillMissing(*this);
+            }
             step = 0;
             if (isHost)
                 run(QStringLiteral("UPDATE dl_schema SET version = ?"), {target}).finish();

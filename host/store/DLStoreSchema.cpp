@@ -104,6 +104,13 @@ DLStoreSchema::DLStoreSchema()
     phone.columns = {attr(QStringLiteral("phoneNumber")), attr(QStringLiteral("position"), T::Integer),
                      toOne(QStringLiteral("label"), QStringLiteral("Label")),
                      toOne(QStringLiteral("contact"), QStringLiteral("Contact"), true)};
+    // The number in E.164 as the store read it when it was saved, and the region it was read
+    // for (DLPhoneForms); the store sets both whenever the number is saved.
+    DLStoreColumn e164 = attr(QStringLiteral("e164"));
+    DLStoreColumn e164Region = attr(QStringLiteral("e164Region"));
+    e164Region.column = QStringLiteral("e164_region");
+    e164.sinceVersion = e164Region.sinceVersion = 14;
+    phone.columns << e164 << e164Region;
     add(phone);
 
     DLStoreEntity category{
@@ -328,6 +335,26 @@ QStringList DLStoreSchema::migrationStatements(int version, bool postgres) const
         out << QStringLiteral("CREATE TABLE dl_import_key (import_id %1 NOT NULL, key TEXT NOT NULL, contact_id %1 NOT "
                               "NULL, PRIMARY KEY (import_id, key))")
                    .arg(intType);
+    } else if (version == 14) {
+        // Each phone's number read in E.164 (filled for the rows already there by the step's
+        // code, DLPhoneForms). A number changed by a statement that leaves the reading as it was
+        // loses the reading, so nobody is sent to the number it had before.
+        out << QStringLiteral("ALTER TABLE dl_phone ADD COLUMN e164 TEXT")
+            << QStringLiteral("ALTER TABLE dl_phone ADD COLUMN e164_region TEXT");
+        if (postgres) {
+            out << QStringLiteral(
+                "CREATE FUNCTION dl_phone_e164_reset() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                "IF NEW.phone_number IS DISTINCT FROM OLD.phone_number AND NEW.e164 IS NOT DISTINCT FROM OLD.e164 "
+                "AND NEW.e164_region IS NOT DISTINCT FROM OLD.e164_region THEN NEW.e164 := NULL; "
+                "NEW.e164_region := NULL; END IF; RETURN NEW; END $$")
+                << QStringLiteral("CREATE TRIGGER dl_phone_e164 BEFORE UPDATE OF phone_number ON dl_phone "
+                                  "FOR EACH ROW EXECUTE PROCEDURE dl_phone_e164_reset()");
+        } else {
+            out << QStringLiteral(
+                "CREATE TRIGGER dl_phone_e164 AFTER UPDATE OF phone_number ON dl_phone WHEN NEW.phone_number IS NOT "
+                "OLD.phone_number AND NEW.e164 IS OLD.e164 AND NEW.e164_region IS OLD.e164_region BEGIN "
+                "UPDATE dl_phone SET e164 = NULL, e164_region = NULL WHERE id = NEW.id; END");
+        }
     }
     return out;
 }

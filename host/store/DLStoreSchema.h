@@ -52,7 +52,7 @@ public:
     static const DLStoreSchema& shared();
 
     // The version this host writes; databases of a higher version are refused.
-    static constexpr int currentVersion = 13;
+    static constexpr int currentVersion = 14;
 
     const DLStoreEntity* entity(const QString& name) const; // nullptr when unknown
     QStringList entityNames() const;
@@ -60,6 +60,9 @@ public:
     // The migration steps that bring a database of `version - 1` to `version`; none for a step
     // whose tables another owner's steps make now (DLSchemaSteps).
     QStringList migrationStatements(int version, bool postgres) const;
+    // Whether the step to `version` also fills the phones' E.164 readings (DLPhoneForms),
+    // which takes libphonenumber rather than SQL.
+    static bool stepFillsPhoneForms(int version) { return version == 14; }
 
     static QString columnNameForKey(const QString& key);
 

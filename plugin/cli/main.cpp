@@ -344,6 +344,9 @@ class SendPrincipal : public KRWrenlo
 {
 public:
     void hostHasFinishedLaunching() override { }
+    // The command's rules for contacts read a batch at a time.
+    using KRWrenlo::confirmLeftOut;
+    using KRWrenlo::hasSettingsToSend;
 };
 
 QList<GWContact*> resolveContacts(DLPObjectContext* context, const Options& options, bool* ok)
@@ -453,6 +456,26 @@ int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool w
           KRTSendJobSteps::summary(&journal, jobId, 1000, runner.get()));
     err() << "wrenlo-send: " << say("CLI.JobToLookAt").arg(jobId) << "\n";
     return kNotAllSent;
+}
+
+// A job just written: sent later, left to the workers, or sent now.
+int handOver(KRTSendJournal& journal, const KRTSendJob& job, const Options& options)
+{
+    if (options.startAt.isValid()) {
+        journal.setJobStartAt(job.id, options.startAt);
+        journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
+        err() << "wrenlo-send: "
+              << sayCounted("CLI.StartsAt", int(job.total))
+                     .arg(QString::number(job.id), options.startAt.toString(Qt::ISODate))
+              << "\n";
+        return kAllSent;
+    }
+    if (options.workers) {
+        journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
+        err() << "wrenlo-send: " << sayCounted("CLI.ToWorkers", int(job.total)).arg(job.id) << "\n";
+        return kAllSent;
+    }
+    return runJob(journal, job.id, options);
 }
 
 QString timeText(const QDateTime& time)
@@ -781,6 +804,46 @@ int main(int argc, char** argv)
             return kUsage;
         }
 
+        if (!options.qualifier.isEmpty() && !options.dryRun) {
+            // However many contacts match, they are read a batch at a time.
+            if (!plugin.hasSettingsToSend())
+                return kNotAllSent;
+            const QString serviceIdentifier = KRTDefaults::sharedDefaults()->selectedService();
+            std::unique_ptr<KRTAbstractSMSService> service
+                = KRTAbstractSMSService::serviceForIdentifier(serviceIdentifier);
+            if (!service) {
+                err() << "wrenlo-send: " << say("CLI.UnknownService").arg(serviceIdentifier) << "\n";
+                return kNotAllSent;
+            }
+            // A qualifier that does not compile is refused before anything is written.
+            try {
+                if (context->resultCountForEntityNamed(QStringLiteral("Contact"), options.qualifier) == 0) {
+                    err() << "wrenlo-send: " << say("CLI.NoMatch") << "\n";
+                    return kNotAllSent;
+                }
+            } catch (const DLQualifierError& exception) {
+                err() << "wrenlo-send: " << exception.reason() << "\n";
+                return kUsage;
+            }
+            const KRTSendJobSteps::StreamedJob streamed = KRTSendJobSteps::createJobForQualifier(
+                &journal, service.get(), serviceIdentifier, content, options.qualifier,
+                runSettings(serviceIdentifier, options), options.eachContact,
+                [&plugin](const KRTSendJobSteps::LeftOut& leftOut, bool othersLeft) {
+                    return plugin.confirmLeftOut(KRTDefaults::sharedDefaults()->labelTokens(), leftOut.withoutMobile,
+                                                 leftOut.namesWithoutMobile, leftOut.optedOut, leftOut.namesOptedOut,
+                                                 othersLeft);
+                });
+            if (!streamed.job) {
+                if (streamed.matched == 0)
+                    err() << "wrenlo-send: " << say("CLI.NoMatch") << "\n";
+                else if (declined)
+                    err() << "wrenlo-send: " << say("CLI.NothingSent") << "\n";
+                return kNotAllSent;
+            }
+            context->releaseObjects();
+            return handOver(journal, *streamed.job, options);
+        }
+
         bool contactsOk = true;
         QList<GWContact*> contacts;
         try {
@@ -830,21 +893,7 @@ int main(int argc, char** argv)
         contacts.clear();
         recipients.reset();
         context->releaseObjects();
-        if (options.startAt.isValid()) {
-            journal.setJobStartAt(job.id, options.startAt);
-            journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
-            err() << "wrenlo-send: "
-                  << sayCounted("CLI.StartsAt", int(job.total))
-                         .arg(QString::number(job.id), options.startAt.toString(Qt::ISODate))
-                  << "\n";
-            return kAllSent;
-        }
-        if (options.workers) {
-            journal.setJobRunner(job.id, QString::fromLatin1(KRTSendJob::Workers));
-            err() << "wrenlo-send: " << sayCounted("CLI.ToWorkers", int(job.total)).arg(job.id) << "\n";
-            return kAllSent;
-        }
-        return runJob(journal, job.id, options);
+        return handOver(journal, job, options);
     } catch (const DLException& exception) {
         err() << "wrenlo-send: " << exception.name() << ": " << exception.reason() << "\n";
         return kNotAllSent;

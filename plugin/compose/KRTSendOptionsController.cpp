@@ -60,7 +60,9 @@ KRTSendOptionsController::KRTSendOptionsController(KRTSendSMSWindowController* w
     m_eachNumberOnce->setChecked(true);
     m_eachNumberOnce->setVisible(false);
     connect(m_eachNumberOnce, &QCheckBox::toggled, this, &KRTSendOptionsController::recipientsChanged);
-    row->addWidget(m_eachNumberOnce);
+    // Beside the recipients it is about; in the row below it would make the window wider than
+    // a small screen.
+    status->insertWidget(status->count() - 1, m_eachNumberOnce);
 
     m_sendLater = new QCheckBox(text("Send.Later"), shown);
     m_sendLater->setObjectName(QStringLiteral("sendLaterCheckBox"));

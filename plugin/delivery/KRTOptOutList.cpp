@@ -14,10 +14,12 @@ KRTOptOutList::KRTOptOutList(DLPObjectContext* context)
         m_numbers.insert(row.value(QStringLiteral("number")).toString());
 }
 
-bool KRTOptOutList::containsStoredNumber(const QString& storedNumber, const QString& region) const
+bool KRTOptOutList::containsStoredNumber(const QString& storedNumber, const QString& region, const QString& kept) const
 {
     if (m_numbers.isEmpty())
         return false;
+    if (!kept.isEmpty())
+        return m_numbers.contains(kept);
     const KRTPhoneNumber number = KRTPhoneNumberFormatter::e164(storedNumber, region);
     return number.isValid() && m_numbers.contains(number.number);
 }

@@ -28,7 +28,9 @@ public:
 
     bool contains(const QString& e164) const { return m_numbers.contains(e164); }
     // True when the stored number, put in E.164 with the region, is on the list.
-    bool containsStoredNumber(const QString& storedNumber, const QString& region) const;
+    // `kept`: its E.164 as the store keeps it for the region (GWPhone::e164ForRegion), read
+    // instead; empty: the stored number is read.
+    bool containsStoredNumber(const QString& storedNumber, const QString& region, const QString& kept = {}) const;
     QSet<QString> numbers() const { return m_numbers; }
     std::optional<Entry> entry(const QString& e164) const;
 

@@ -1,24 +1,26 @@
 #include "KRTPhoneNumberFormatter.h"
 
 #include <DLBundle.h>
+#include <DLPhoneNumberReader.h>
 
 #include <QHash>
-#include <QLocale>
 #include <QMutex>
-
-#include <phonenumbers/logger.h>
-#include <phonenumbers/phonenumber.pb.h>
-#include <phonenumbers/phonenumberutil.h>
-
-#include <set>
-#include <string>
-
-using i18n::phonenumbers::PhoneNumber;
-using i18n::phonenumbers::PhoneNumberUtil;
 
 namespace {
 
-const QString kSeparators = QStringLiteral(" ()-./\u00A0");
+// The problems the host reads a number with come first, in the same order.
+#define KRT_SAME_PROBLEM(name) static_assert(int(KRTPhoneNumber::name) == int(DLPhoneNumberReader::name));
+KRT_SAME_PROBLEM(None)
+KRT_SAME_PROBLEM(Empty)
+KRT_SAME_PROBLEM(NotANumber)
+KRT_SAME_PROBLEM(NoRegion)
+KRT_SAME_PROBLEM(UnknownCountryCode)
+KRT_SAME_PROBLEM(TooShort)
+KRT_SAME_PROBLEM(TooLong)
+KRT_SAME_PROBLEM(InvalidLength)
+KRT_SAME_PROBLEM(HasExtension)
+#undef KRT_SAME_PROBLEM
+
 constexpr qsizetype kCacheLimit = 100000;
 
 QMutex& cacheMutex()
@@ -31,17 +33,6 @@ QHash<QString, KRTPhoneNumber>& cache()
 {
     static QHash<QString, KRTPhoneNumber> numbers;
     return numbers;
-}
-
-PhoneNumberUtil* util()
-{
-    static PhoneNumberUtil* instance = [] {
-        PhoneNumberUtil* u = PhoneNumberUtil::GetInstance();
-        // The library logs refused input to standard error; the caller reports it instead.
-        u->SetLogger(new i18n::phonenumbers::NullLogger);
-        return u;
-    }();
-    return instance;
 }
 
 } // namespace
@@ -85,6 +76,20 @@ KRTPhoneNumber KRTPhoneNumberFormatter::e164(const QString& number, const QStrin
     return result;
 }
 
+KRTPhoneNumber KRTPhoneNumberFormatter::kept(const QString& e164, const QString& region)
+{
+    KRTPhoneNumber result;
+    result.number = e164;
+    const QString key = region + QLatin1Char('|') + e164;
+    const QMutexLocker lock(&cacheMutex());
+    if (!cache().contains(key)) {
+        if (cache().size() >= kCacheLimit)
+            cache().clear();
+        cache().insert(key, result);
+    }
+    return result;
+}
+
 void KRTPhoneNumberFormatter::clearCache()
 {
     const QMutexLocker lock(&cacheMutex());
@@ -93,100 +98,25 @@ void KRTPhoneNumberFormatter::clearCache()
 
 KRTPhoneNumber KRTPhoneNumberFormatter::parse(const QString& number, const QString& region)
 {
+    // The host's reading, the one its store keeps with every phone.
+    const DLPhoneNumberReader::Reading reading = DLPhoneNumberReader::read(number, region);
     KRTPhoneNumber result;
-    const QString trimmed = number.trimmed();
-    if (trimmed.isEmpty()) {
-        result.problem = KRTPhoneNumber::Empty;
-        return result;
-    }
-    // A number of digits and separators alone is handed over as its digits: libphonenumber
-    // drops the separators itself, and its parse is then much quicker. Anything else (letters,
-    // an extension) goes as written.
-    QString digits;
-    bool plain = true;
-    for (const QChar c : trimmed) {
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c == QLatin1Char('+') && digits.isEmpty()))
-            digits += c;
-        else if (!kSeparators.contains(c)) {
-            plain = false;
-            break;
-        }
-    }
-    const bool international = trimmed.startsWith(QLatin1Char('+'));
-    // "ZZ" is libphonenumber's unknown region: only "+" and a country code will do. With
-    // "+" the region plays no part.
-    const std::string regionCode
-        = region.isEmpty() || (plain && international) ? std::string("ZZ") : region.toUpper().toStdString();
-    PhoneNumber parsed;
-    switch (util()->Parse((plain ? digits : trimmed).toStdString(), regionCode, &parsed)) {
-    case PhoneNumberUtil::NO_PARSING_ERROR:
-        break;
-    case PhoneNumberUtil::INVALID_COUNTRY_CODE_ERROR:
-        // Without "+" the region supplies the country; without a region nothing does.
-        result.problem
-            = !international && region.isEmpty() ? KRTPhoneNumber::NoRegion : KRTPhoneNumber::UnknownCountryCode;
-        return result;
-    case PhoneNumberUtil::TOO_SHORT_AFTER_IDD:
-    case PhoneNumberUtil::TOO_SHORT_NSN:
-        result.problem = KRTPhoneNumber::TooShort;
-        return result;
-    case PhoneNumberUtil::TOO_LONG_NSN:
-        result.problem = KRTPhoneNumber::TooLong;
-        return result;
-    default:
-        result.problem = KRTPhoneNumber::NotANumber;
-        return result;
-    }
-    // A text message cannot reach an extension; dropping it would send somewhere else.
-    if (parsed.has_extension()) {
-        result.problem = KRTPhoneNumber::HasExtension;
-        return result;
-    }
-    switch (util()->IsPossibleNumberWithReason(parsed)) {
-    case PhoneNumberUtil::IS_POSSIBLE:
-        break;
-    case PhoneNumberUtil::INVALID_COUNTRY_CODE:
-        result.problem = KRTPhoneNumber::UnknownCountryCode;
-        return result;
-    // A local number without its area code would go to some other subscriber.
-    case PhoneNumberUtil::IS_POSSIBLE_LOCAL_ONLY:
-    case PhoneNumberUtil::TOO_SHORT:
-        result.problem = KRTPhoneNumber::TooShort;
-        return result;
-    case PhoneNumberUtil::TOO_LONG:
-        result.problem = KRTPhoneNumber::TooLong;
-        return result;
-    default:
-        result.problem = KRTPhoneNumber::InvalidLength;
-        return result;
-    }
-    std::string formatted;
-    util()->Format(parsed, PhoneNumberUtil::E164, &formatted);
-    result.number = QString::fromStdString(formatted);
+    result.number = reading.e164;
+    result.problem = KRTPhoneNumber::Problem(reading.problem);
     return result;
 }
 
 QString KRTPhoneNumberFormatter::systemRegion()
 {
-    const QLocale locale = QLocale::system();
-    if (locale.territory() == QLocale::AnyTerritory)
-        return {};
-    const QString code = QLocale::territoryToCode(locale.territory());
-    return isSupportedRegion(code) ? code : QString();
+    return DLPhoneNumberReader::systemRegion();
 }
 
 QStringList KRTPhoneNumberFormatter::supportedRegions()
 {
-    std::set<std::string> regions;
-    util()->GetSupportedRegions(&regions);
-    QStringList list;
-    for (const std::string& region : regions)
-        list << QString::fromStdString(region);
-    return list;
+    return DLPhoneNumberReader::supportedRegions();
 }
 
 bool KRTPhoneNumberFormatter::isSupportedRegion(const QString& region)
 {
-    static const QStringList regions = supportedRegions();
-    return regions.contains(region.toUpper());
+    return DLPhoneNumberReader::isSupportedRegion(region);
 }

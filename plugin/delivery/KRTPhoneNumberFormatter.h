@@ -36,6 +36,9 @@ public:
     // code; empty: only numbers with "+" and a country code are understood.
     // Safe from any thread; answers are kept for the process.
     static KRTPhoneNumber e164(const QString& number, const QString& region);
+    // The number as the store keeps it read (GWPhone::e164ForRegion): valid, and read back as
+    // itself when its request is made, without a parse.
+    static KRTPhoneNumber kept(const QString& e164, const QString& region);
     static void clearCache();
 
     // The region of the system's locale, or empty when the locale names none.

@@ -15,14 +15,19 @@ KRTRecipientChecks KRTRecipientChecks::forDatabase(DLPObjectContext* context, co
     return KRTRecipientChecks(service, KRTDefaults::sharedDefaults()->phoneRegion(), KRTOptOutList(context).numbers());
 }
 
-KRTPhoneNumber KRTRecipientChecks::check(const QString& storedNumber) const
+KRTPhoneNumber KRTRecipientChecks::check(const QString& storedNumber, const QString& kept) const
 {
-    KRTPhoneNumber number = KRTRecipientNumber::forService(m_service, storedNumber, m_region);
+    const bool twilio = m_service == QLatin1String(kServiceTwilio);
+    KRTPhoneNumber number = twilio && !kept.isEmpty()
+        ? KRTPhoneNumberFormatter::kept(kept, m_region)
+        : KRTRecipientNumber::forService(m_service, storedNumber, m_region);
     if (!number.isValid() || m_optedOut.isEmpty())
         return number;
     // The list holds E.164, whatever form the service sends.
-    const KRTPhoneNumber international
-        = m_service == QLatin1String(kServiceTwilio) ? number : KRTPhoneNumberFormatter::e164(storedNumber, m_region);
+    KRTPhoneNumber international = number;
+    if (!twilio)
+        international = kept.isEmpty() ? KRTPhoneNumberFormatter::e164(storedNumber, m_region)
+                                       : KRTPhoneNumberFormatter::kept(kept, m_region);
     if (international.isValid() && m_optedOut.contains(international.number))
         number.problem = KRTPhoneNumber::OptedOut;
     return number;

@@ -18,11 +18,14 @@ public:
     static KRTRecipientChecks forDatabase(DLPObjectContext* context, const QString& service);
 
     // The number as the service sends it, or the problem (OptedOut for a listed number).
-    KRTPhoneNumber check(const QString& storedNumber) const;
+    // `kept`: the number's E.164 as the store keeps it for this region (GWPhone::e164ForRegion),
+    // read instead of the stored number; empty: the stored number is read.
+    KRTPhoneNumber check(const QString& storedNumber, const QString& kept = {}) const;
     // Why the number is skipped, for a person; empty when it goes out.
     QString problemWith(const QString& storedNumber) const { return check(storedNumber).reason(); }
 
     QString service() const { return m_service; }
+    QString region() const { return m_region; }
 
 private:
     QString m_service;

@@ -5,6 +5,7 @@
 #include <DLBundle.h>
 #include "KRTDefaults.h"
 #include "KRTOptOutList.h"
+#include "KRTPhoneNumberFormatter.h"
 
 #include <KRTLog.h>
 
@@ -25,6 +26,14 @@
 namespace {
 
 constexpr int kOutcomesPerRelease = 256;
+// Written in groups: outcomes are committed once this many are due, or once the oldest of
+// them waited this long.
+constexpr int kOutcomesPerWrite = 128;
+constexpr qint64 kWriteEveryMs = 5;
+// Requests handed to the network beyond the concurrency: what it sends in this long at the
+// rate it answers, within these bounds.
+constexpr qint64 kAheadMs = 20;
+constexpr int kMaxAhead = 256;
 
 int intSetting(const QVariantMap& values, const char* key, int fallback)
 {
@@ -134,14 +143,31 @@ bool KRTSendJobRunner::start()
     fileNotesThrough(m_journal, m_service.get());
     if (m_service->sendsOverNetwork()) {
         m_client = std::make_unique<DLHTTPMultiClient>(m_settings.concurrency);
+        if (writesInGroups()) {
+            m_client->setMaxRunning(m_settings.concurrency);
+            m_ahead = m_settings.concurrency;
+        }
         QPointer<KRTSendJobRunner> self(this);
-        m_client->setCompletion([self](quint64 id, const DLHTTPMultiResponse& response) {
-            // Back to the journal's thread.
+        std::shared_ptr<Completions> completions = m_completions;
+        m_client->setCompletion([self, completions](quint64 id, const DLHTTPMultiResponse& response) {
+            // Back to the journal's thread, those that ended meanwhile in one go.
+            {
+                const std::lock_guard<std::mutex> lock(completions->mutex);
+                completions->ended.emplace_back(id, response);
+                if (completions->ended.size() > 1)
+                    return;
+            }
             QMetaObject::invokeMethod(
                 self.data(),
-                [self, id, response] {
-                    if (self)
-                        self->completed(id, response);
+                [self, completions] {
+                    std::vector<std::pair<quint64, DLHTTPMultiResponse>> ended;
+                    {
+                        const std::lock_guard<std::mutex> lock(completions->mutex);
+                        ended.swap(completions->ended);
+                    }
+                    for (const auto& [id, response] : ended)
+                        if (self)
+                            self->completed(id, response);
                 },
                 Qt::QueuedConnection);
         });
@@ -170,6 +196,8 @@ void KRTSendJobRunner::abandon()
 {
     if (!m_running)
         return;
+    // What waits for the network never went out.
+    takeBackWaiting();
     m_running = false;
     m_pumpTimer->stop();
     m_client.reset();
@@ -180,7 +208,7 @@ void KRTSendJobRunner::abandon()
             outcome.state = KRTSendRecipient::Uncertain;
             outcome.errorMessage = DLLocalizeString(this, QStringLiteral("Job.StoppedInFlight"));
             outcome.attempts = active.attempts;
-            m_outcomes << outcome;
+            addOutcome(outcome);
         }
     }
     m_inFlight.clear();
@@ -201,7 +229,54 @@ void KRTSendJobRunner::stop(const QString& reason)
     m_stopping = true;
     if (m_stopReason.isEmpty())
         m_stopReason = reason;
+    takeBackWaiting();
     schedulePump(0);
+}
+
+bool KRTSendJobRunner::writesInGroups() const
+{
+    // One request at a time reads each reply before the next goes; a send that stops at the
+    // first refusal sends nothing past it.
+    return m_client && m_service->canLookUp() && m_settings.messagesPerSecond <= 0 && m_settings.concurrency > 1
+        && !m_settings.stopAtFirstRefusal;
+}
+
+void KRTSendJobRunner::takeBackWaiting()
+{
+    if (!m_client || !writesInGroups())
+        return;
+    for (quint64 id : m_client->takeBackWaiting()) {
+        if (const auto look = m_lookUps.constFind(id); look != m_lookUps.constEnd()) {
+            // A look-up that never went out: the message stays uncertain.
+            Active asked = *look;
+            m_lookUps.erase(look);
+            --m_waiting;
+            asked.lookUp = false;
+            KRTSMSVerdict uncertain;
+            uncertain.kind = KRTSMSVerdict::Uncertain;
+            uncertain.message = asked.recipient.errorMessage;
+            conclude(asked, uncertain);
+            continue;
+        }
+        const auto it = m_inFlight.constFind(id);
+        if (it == m_inFlight.constEnd())
+            continue;
+        // Marked in flight but never sent: it may go out with a later resume.
+        KRTSendOutcome back;
+        back.recipientId = it->recipient.id;
+        back.state = KRTSendRecipient::Pending;
+        back.errorMessage = it->recipient.errorMessage;
+        back.attempts = it->attempts - 1;
+        m_inFlight.erase(it);
+        addOutcome(back);
+    }
+}
+
+void KRTSendJobRunner::addOutcome(const KRTSendOutcome& outcome)
+{
+    if (m_outcomes.isEmpty())
+        m_firstOutcomeMs = m_clock.elapsed();
+    m_outcomes << outcome;
 }
 
 void KRTSendJobRunner::schedulePump(int delayMs)
@@ -250,8 +325,15 @@ void KRTSendJobRunner::pump()
         }
         QList<Active> starting;
         int delay = -1;
-        const int capacity = m_service->sendsOverNetwork() ? m_settings.concurrency : 1;
-        while (!m_stopping && m_inFlight.size() + starting.size() < capacity) {
+        const bool grouped = writesInGroups();
+        const int capacity = !m_service->sendsOverNetwork() ? 1
+            : grouped                                       ? m_settings.concurrency + m_ahead
+                                                            : m_settings.concurrency;
+        // In groups, the next group is marked once half of the one before has gone out.
+        const bool marks = !grouped || m_inFlight.size() <= m_settings.concurrency + m_ahead / 2;
+        // Without quiet hours to hold anyone back, a group goes from pending straight into flight.
+        const bool takes = grouped && !m_settings.quietHours.isSet();
+        while (marks && !m_stopping && m_inFlight.size() + starting.size() < capacity) {
             if (m_settings.messagesPerSecond > 0 && m_nextSlotMs > now) {
                 delay = int(m_nextSlotMs - now);
                 break;
@@ -260,6 +342,8 @@ void KRTSendJobRunner::pump()
             if (!m_ready.isEmpty()) {
                 next = m_ready.takeFirst();
             } else {
+                if (takes)
+                    break;
                 if (m_queue.isEmpty() && !m_claimedAll) {
                     const QDateTime lease = QDateTime::currentDateTimeUtc().addSecs(m_settings.leaseSeconds);
                     m_queue = m_journal->claim(m_jobId, m_owner, m_settings.claimBatch, lease);
@@ -284,8 +368,26 @@ void KRTSendJobRunner::pump()
         for (const Active& a : starting)
             ids << a.recipient.id;
         QList<qint64> notOurs;
-        if (!ids.isEmpty() || !m_outcomes.isEmpty())
-            notOurs = flush(ids);
+        const qint64 waited = m_outcomes.isEmpty() ? 0 : m_clock.elapsed() - m_firstOutcomeMs;
+        const bool outcomesDue = !m_outcomes.isEmpty()
+            && (!grouped || m_stopping || m_outcomes.size() >= kOutcomesPerWrite || waited >= kWriteEveryMs);
+        const int takeLimit
+            = takes && marks && !m_stopping && !m_claimedAll ? int(capacity - m_inFlight.size() - starting.size()) : 0;
+        if (!ids.isEmpty() || outcomesDue || takeLimit > 0) {
+            QList<KRTSendRecipient> taken;
+            notOurs = flush(ids, takeLimit, &taken);
+            if (takeLimit > 0 && taken.isEmpty())
+                m_claimedAll = true;
+            for (const KRTSendRecipient& r : std::as_const(taken)) {
+                Active next;
+                next.recipient = r;
+                next.attempts = r.attempts; // counted as it was taken
+                if (next.recipient.numberSent.isEmpty())
+                    next.recipient.numberSent = m_service->numberForProvider(next.recipient.number);
+                starting << next;
+            }
+        } else if (!m_outcomes.isEmpty())
+            delay = delay < 0 ? int(kWriteEveryMs - waited) : qMin(delay, int(kWriteEveryMs - waited));
         for (const Active& a : starting) {
             // A row another process took over is never sent from here.
             if (notOurs.contains(a.recipient.id))
@@ -319,10 +421,11 @@ void KRTSendJobRunner::journalFailure(const QString& reason)
                        .arg(m_unrecorded);
     m_queue.clear();
     m_ready.clear();
+    takeBackWaiting();
     finishIfDone();
 }
 
-QList<qint64> KRTSendJobRunner::flush(const QList<qint64>& starting)
+QList<qint64> KRTSendJobRunner::flush(const QList<qint64>& starting, int takeLimit, QList<KRTSendRecipient>* taken)
 {
     QDateTime renew;
     const qint64 now = m_clock.elapsed();
@@ -332,9 +435,14 @@ QList<qint64> KRTSendJobRunner::flush(const QList<qint64>& starting)
     }
     const QList<KRTSendOutcome> outcomes = m_outcomes;
     m_outcomes.clear();
+    m_firstOutcomeMs = -1;
     KRTSendJournal::Lost lost;
     try {
-        lost = m_journal->record(outcomes, starting, m_owner, renew);
+        KRTSendJournal::Take take;
+        take.jobId = m_jobId;
+        take.limit = takeLimit;
+        take.leaseUntil = QDateTime::currentDateTimeUtc().addSecs(m_settings.leaseSeconds);
+        lost = m_journal->record(outcomes, starting, m_owner, renew, take, taken);
     } catch (const DLException&) {
         // Those that went out are not recorded: counted, so the stop can say so.
         for (const KRTSendOutcome& o : outcomes)
@@ -359,6 +467,8 @@ QList<qint64> KRTSendJobRunner::flush(const QList<qint64>& starting)
     if (m_settings.releaseObjects && m_recordedSinceRelease >= kOutcomesPerRelease) {
         m_recordedSinceRelease = 0;
         m_journal->context()->releaseObjects();
+        // Each number is asked for once: the parse cache would only grow with the job.
+        KRTPhoneNumberFormatter::clearCache();
     }
     if (finals) {
         m_handled += finals;
@@ -377,6 +487,14 @@ void KRTSendJobRunner::send(const Active& active)
     }
     request.timeoutMs = m_settings.requestTimeoutMs;
     request.connectTimeoutMs = qMin(request.connectTimeoutMs, m_settings.requestTimeoutMs);
+    if (writesInGroups()) {
+        // A resume counts a message as never arrived once it is a grace past its mark; one that
+        // waits for the network much longer than that allows is marked again first.
+        const qint64 grace
+            = m_settings.lookUpGraceMs >= 0 ? m_settings.lookUpGraceMs : lookUpGraceMs(m_settings.requestTimeoutMs);
+        request.startWithinMs
+            = int(qBound(qint64(20), qMin<qint64>(grace, m_settings.requestTimeoutMs) / 4, qint64(5000)));
+    }
     Active sent = active;
     sent.sentAt = QDateTime::currentDateTimeUtc();
     const quint64 id = m_client->submit(request);
@@ -437,6 +555,34 @@ void KRTSendJobRunner::completed(quint64 requestId, const DLHTTPMultiResponse& r
         return;
     const Active active = it.value();
     m_inFlight.erase(it);
+    if (response.notStarted) {
+        // It waited too long for the network: marked in flight again before it goes.
+        Active again = active;
+        --again.attempts;
+        if (m_stopping) {
+            KRTSendOutcome back;
+            back.recipientId = again.recipient.id;
+            back.state = KRTSendRecipient::Pending;
+            back.errorMessage = again.recipient.errorMessage;
+            back.attempts = again.attempts;
+            addOutcome(back);
+        } else {
+            m_ready << again;
+        }
+        schedulePump(0);
+        return;
+    }
+    if (writesInGroups()) {
+        // The next groups are sized by the rate the service answers at.
+        const qint64 now = m_clock.elapsed();
+        ++m_rateWindowCount;
+        if (now - m_rateWindowMs >= 50) {
+            const qint64 perSecond = m_rateWindowCount * 1000 / qMax<qint64>(1, now - m_rateWindowMs);
+            m_ahead = int(qBound(qint64(m_settings.concurrency), perSecond * kAheadMs / 1000, qint64(kMaxAhead)));
+            m_rateWindowMs = now;
+            m_rateWindowCount = 0;
+        }
+    }
     KRTSMSVerdict verdict;
     try {
         verdict = m_service->verdictForReply(response);
@@ -538,7 +684,7 @@ void KRTSendJobRunner::retryLater(const Active& active, int waitMs)
             back.state = KRTSendRecipient::Pending;
             back.errorMessage = active.recipient.errorMessage;
             back.attempts = active.attempts;
-            m_outcomes << back;
+            addOutcome(back);
         } else {
             m_ready << active;
         }
@@ -617,7 +763,7 @@ void KRTSendJobRunner::conclude(const Active& active, const KRTSMSVerdict& verdi
         stop(verdict.message);
         break;
     }
-    m_outcomes << outcome;
+    addOutcome(outcome);
     schedulePump(0);
 }
 
@@ -637,6 +783,17 @@ void KRTSendJobRunner::finishIfDone()
     const bool nothingLeft = m_queue.isEmpty() && m_ready.isEmpty() && m_claimedAll;
     if (!m_running || !m_inFlight.isEmpty() || m_waiting > 0 || (!m_stopping && !nothingLeft))
         return;
+    if (!m_stopping && !m_quietUntil.isValid()) {
+        // Another sender of the job may have made rows pending since the last claim (a resume
+        // that looked them up and found them never arrived): they are sent here too, or the
+        // job would be settled with them left.
+        const std::optional<KRTSendJob> job = m_journal->job(m_jobId);
+        if (job && job->state == KRTSendJob::Running && job->count(KRTSendRecipient::Pending) > 0) {
+            m_claimedAll = false;
+            schedulePump(0);
+            return;
+        }
+    }
     m_running = false;
     m_pumpTimer->stop();
     m_client.reset();

@@ -3,6 +3,8 @@
 #include "KRTQuietHours.h"
 #include "KRTSendJournal.h"
 
+#include <DLHTTPMultiClient.h>
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -10,9 +12,11 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 class DLHTTPMultiClient;
-struct DLHTTPMultiResponse;
 struct DLHTTPRequest;
 struct KRTSMSVerdict;
 class KRTAbstractSMSService;
@@ -23,6 +27,14 @@ class QTimer;
 // messages-per-second setting), each marked in flight and committed before it goes out,
 // its outcome and note committed together after. Runs on the thread that owns the
 // journal's context, from its event loop.
+//
+// Where the service can look a message up afterwards (Twilio), no rate is set, several
+// requests may be on their way at once and a refusal does not stop the send, the
+// journal is written in groups: a group of recipients is marked in flight in one
+// transaction and handed to the network at once (no more than the concurrency on their way),
+// and outcomes with their notes are committed a group at a time, every few milliseconds.
+// A crash then leaves an accepted message in flight at worst, which a resume looks up; one
+// marked but not yet started goes back unsent when it waits too long, and is marked again.
 class KRTSendJobRunner : public QObject
 {
     Q_OBJECT
@@ -106,6 +118,11 @@ private:
     };
 
     void pump();
+    // Whether the journal is written a group at a time (see above).
+    bool writesInGroups() const;
+    // Requests handed to the network and still waiting to start come back unsent.
+    void takeBackWaiting();
+    void addOutcome(const KRTSendOutcome& outcome);
     // A claimed recipient whose quiet hours it is: not sent in this run (see m_quietUntil).
     bool holdForQuietHours(KRTSendRecipient& recipient);
     void schedulePump(int delayMs);
@@ -120,7 +137,8 @@ private:
     void conclude(const Active& active, const KRTSMSVerdict& verdict);
     void stop(const QString& reason);
     // Records what is due and marks `starting` in flight; answers those not marked (not ours).
-    QList<qint64> flush(const QList<qint64>& starting);
+    // With `takeLimit`, up to that many pending recipients go straight into flight as well (`taken`).
+    QList<qint64> flush(const QList<qint64>& starting, int takeLimit = 0, QList<KRTSendRecipient>* taken = nullptr);
     void finishIfDone();
     bool jobStillRunning();
     // The recipient replied STOP: the number goes on the database's opt-out list.
@@ -131,6 +149,13 @@ private:
     qint64 m_jobId;
     Settings m_settings;
     QString m_owner;
+    // Replies the network thread hands over, taken a batch at a time.
+    struct Completions
+    {
+        std::mutex mutex;
+        std::vector<std::pair<quint64, DLHTTPMultiResponse>> ended;
+    };
+    std::shared_ptr<Completions> m_completions = std::make_shared<Completions>();
     std::unique_ptr<DLHTTPMultiClient> m_client;
     QList<KRTSendRecipient> m_queue;       // claimed, not yet sent
     QList<Active> m_ready;                 // retries whose wait is over
@@ -139,6 +164,10 @@ private:
     int m_waiting = 0;                     // retries still waiting
     quint64 m_localKey = quint64(1) << 62; // keys of deliveries without the network
     QList<KRTSendOutcome> m_outcomes;      // not yet committed
+    qint64 m_firstOutcomeMs = -1;          // when the oldest of them came
+    int m_ahead = 0;                       // requests handed to the network beyond the concurrency
+    qint64 m_rateWindowMs = 0;             // completions counted since then, to size m_ahead
+    int m_rateWindowCount = 0;
     bool m_running = false;
     bool m_stopping = false;
     bool m_claimedAll = false;

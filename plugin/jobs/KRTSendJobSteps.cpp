@@ -1,6 +1,8 @@
 #include "KRTSendJobSteps.h"
 
 #include "KRTAbstractSMSService.h"
+#include "KRTDefaults.h"
+#include "KRTPhoneNumberFormatter.h"
 #include "KRTRecipientChecks.h"
 #include "KRWrenlo.h"
 
@@ -11,6 +13,7 @@
 #include <GWNote.h>
 #include <GWPhone.h>
 
+#include <QSet>
 #include <QThread>
 
 #include <atomic>
@@ -45,9 +48,10 @@ constexpr int kMaxWorkers = 8;
 class NumberChecks
 {
 public:
-    NumberChecks(const KRTRecipientChecks& checks, std::vector<QString> stored)
+    NumberChecks(const KRTRecipientChecks& checks, std::vector<QString> stored, std::vector<QString> kept)
         : m_checks(checks)
         , m_stored(std::move(stored))
+        , m_kept(std::move(kept))
         , m_numbers(m_stored.size())
         , m_done(std::make_unique<std::atomic<bool>[]>(m_stored.size()))
     {
@@ -79,13 +83,14 @@ private:
         const size_t i = m_next++;
         if (i >= m_stored.size())
             return false;
-        m_numbers[i] = m_checks.check(m_stored[i]);
+        m_numbers[i] = m_checks.check(m_stored[i], m_kept[i]);
         m_done[i].store(true, std::memory_order_release);
         return true;
     }
 
     const KRTRecipientChecks& m_checks;
     const std::vector<QString> m_stored;
+    const std::vector<QString> m_kept; // the store's readings for the checks' region, or empty
     std::vector<KRTPhoneNumber> m_numbers;
     std::unique_ptr<std::atomic<bool>[]> m_done;
     std::atomic<size_t> m_next{0};
@@ -95,32 +100,34 @@ private:
 } // namespace
 
 KRTSendJob KRTSendJobSteps::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
-                                  const QString& serviceIdentifier, const QString& content,
-                                  const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings,
-                                  bool dryRun)
+                                      const QString& serviceIdentifier, const QString& content,
+                                      const QList<GWContact*>& contacts, const KRTSendJobRunner::Settings& settings,
+                                      bool dryRun)
 {
     return createJob(journal, service, serviceIdentifier, content, contacts,
                      KRWrenlo::mobilePhonesForContacts(contacts), settings, dryRun);
 }
 
 KRTSendJob KRTSendJobSteps::createJob(KRTSendJournal* journal, KRTAbstractSMSService* service,
-                                  const QString& serviceIdentifier, const QString& content,
-                                  const QList<GWContact*>& contacts, const QList<GWPhone*>& phones,
-                                  const KRTSendJobRunner::Settings& settings, bool dryRun)
+                                      const QString& serviceIdentifier, const QString& content,
+                                      const QList<GWContact*>& contacts, const QList<GWPhone*>& phones,
+                                      const KRTSendJobRunner::Settings& settings, bool dryRun)
 {
     const KRTRecipientChecks checks = KRTRecipientChecks::forDatabase(journal->context(), serviceIdentifier);
     QList<GWContact*> texted;
-    std::vector<QString> stored;
+    std::vector<QString> stored, kept;
     for (qsizetype i = 0; i < contacts.size(); ++i) {
         if (!phones[i])
             continue;
         texted << contacts[i];
         stored.push_back(phones[i]->phoneNumber());
+        // A number the store keeps read for the region is not read again.
+        kept.push_back(phones[i]->e164ForRegion(checks.region()));
     }
     // Understanding a number takes libphonenumber longer than a merge: the numbers are
     // checked on other threads while this one merges. Each recipient is written as it is
     // merged, so no list of every merged text is held.
-    NumberChecks numberChecks(checks, stored);
+    NumberChecks numberChecks(checks, stored, std::move(kept));
     auto recipientAt = [&](qint64 i) {
         GWContact* contact = texted[i];
         KRTSendRecipient r;
@@ -161,6 +168,158 @@ KRTSendJob KRTSendJobSteps::createJob(KRTSendJournal* journal, KRTAbstractSMSSer
     return journal->createJob(job, texted.size(), recipientAt);
 }
 
+namespace {
+
+constexpr int kContactsPerBatch = 1000;
+
+// A number in E.164 as one integer (a "+" and at most 15 digits, never a leading 0), else 0.
+quint64 e164Key(const QString& number)
+{
+    if (number.size() < 2 || number.size() > 16 || number.at(0) != QLatin1Char('+') || number.at(1) == QLatin1Char('0'))
+        return 0;
+    quint64 key = 0;
+    for (qsizetype i = 1; i < number.size(); ++i) {
+        const QChar c = number.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        key = key * 10 + quint64(c.unicode() - '0');
+    }
+    return key;
+}
+
+// The numbers texted so far, kept small: a long send holds one integer per number.
+class NumbersSeen
+{
+public:
+    // False when the number was texted already.
+    bool insert(const QString& number)
+    {
+        if (const quint64 key = e164Key(number)) {
+            const qsizetype before = m_numbers.size();
+            m_numbers.insert(key);
+            return m_numbers.size() != before;
+        }
+        const qsizetype before = m_others.size();
+        m_others.insert(number);
+        return m_others.size() != before;
+    }
+
+private:
+    QSet<quint64> m_numbers;
+    QSet<QString> m_others;
+};
+
+struct Declined
+{ };
+
+} // namespace
+
+KRTSendJobSteps::StreamedJob KRTSendJobSteps::createJobForQualifier(KRTSendJournal* journal,
+                                                                    KRTAbstractSMSService* service,
+                                                                    const QString& serviceIdentifier,
+                                                                    const QString& content, const QString& qualifier,
+                                                                    const KRTSendJobRunner::Settings& settings,
+                                                                    bool eachContact, const ConfirmLeftOut& confirm)
+{
+    DLPObjectContext* context = journal->context();
+    const KRTRecipientChecks checks = KRTRecipientChecks::forDatabase(context, serviceIdentifier);
+    const QString region = KRTDefaults::sharedDefaults()->phoneRegion();
+    const bool twilio = serviceIdentifier == QLatin1String(kServiceTwilio);
+    KRTSendJob job;
+    if (GWUser* user = context->user())
+        job.createdBy = user->valueForKey(QStringLiteral("login")).toString();
+    job.service = serviceIdentifier;
+    job.content = content;
+    job.settings = KRTSendJobRunner::storedSettings(settings);
+
+    StreamedJob result;
+    LeftOut leftOut;
+    qint64 recipients = 0;
+    NumbersSeen seen;
+    try {
+        result.job = journal->createJob(job, [&](const KRTSendJournal::RecipientSink& write) {
+            context->enumerateObjectsForEntityNamed(
+                QStringLiteral("Contact"), qualifier, {}, kContactsPerBatch, [&](const QList<DLPObject*>& objects) {
+                    QList<GWContact*> contacts;
+                    contacts.reserve(objects.size());
+                    for (DLPObject* object : objects)
+                        if (auto* contact = qobject_cast<GWContact*>(object))
+                            contacts << contact;
+                    result.matched += contacts.size();
+                    const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
+                    std::vector<QString> stored, kept;
+                    for (GWPhone* phone : phones)
+                        if (phone) {
+                            stored.push_back(phone->phoneNumber());
+                            // A number the store keeps read for the region is not read again.
+                            kept.push_back(phone->e164ForRegion(checks.region()));
+                        }
+                    NumberChecks numberChecks(checks, stored, kept);
+                    size_t n = 0;
+                    for (qsizetype i = 0; i < contacts.size(); ++i) {
+                        GWContact* contact = contacts[i];
+                        if (!phones[i]) {
+                            if (leftOut.withoutMobile++ < ListedNames)
+                                leftOut.namesWithoutMobile << contact->name();
+                            continue;
+                        }
+                        const size_t index = n++;
+                        const KRTPhoneNumber& to = numberChecks.at(index);
+                        if (to.problem == KRTPhoneNumber::OptedOut) {
+                            if (leftOut.optedOut++ < ListedNames)
+                                leftOut.namesOptedOut << contact->name();
+                            continue;
+                        }
+                        if (!eachContact) {
+                            // Grouped by the number in E.164, as stored when it cannot be understood.
+                            QString key;
+                            if (twilio && to.isValid()) {
+                                key = to.number;
+                            } else if (!kept[index].isEmpty()) {
+                                key = kept[index];
+                            } else {
+                                const KRTPhoneNumber parsed = KRTPhoneNumberFormatter::e164(stored[index], region);
+                                key = parsed.isValid() ? parsed.number : stored[index].trimmed();
+                            }
+                            if (!key.isEmpty() && !seen.insert(key))
+                                continue;
+                        }
+                        KRTSendRecipient r;
+                        r.contactId = contact->primaryKeyValue().toLongLong();
+                        r.contactName = contact->name();
+                        r.number = stored[index];
+                        r.mergedText = service->mergeSMSContent(content, contact);
+                        r.skipReason = KRTAbstractSMSService::lengthRefusal(serviceIdentifier, r.mergedText);
+                        if (!r.skipReason.isEmpty()) {
+                            r.state = KRTSendRecipient::Skipped;
+                            r.mergedText.truncate(KRTAbstractSMSService::maximumMessageLength(serviceIdentifier));
+                        } else {
+                            r.skipReason = to.reason();
+                            if (r.skipReason.isEmpty())
+                                r.numberSent = to.number;
+                            else
+                                r.state = KRTSendRecipient::Skipped;
+                        }
+                        write(r);
+                        ++recipients;
+                    }
+                    // The batch is in the journal: its objects and parsed numbers are let go before
+                    // the next is read (each number is parsed once here, the cache would only grow).
+                    context->releaseObjects();
+                    KRTPhoneNumberFormatter::clearCache();
+                    return true;
+                });
+            if (result.matched == 0)
+                throw Declined();
+            if (!leftOut.isEmpty() && !confirm(leftOut, recipients > 0))
+                throw Declined();
+        });
+    } catch (const Declined&) {
+        result.job.reset();
+    }
+    return result;
+}
+
 bool KRTSendJobSteps::isDryRun(const KRTSendJob& job)
 {
     return job.settings.value(QStringLiteral("dryRun")).toBool();
@@ -182,7 +341,7 @@ bool KRTSendJobSteps::isResumable(KRTSendJournal* journal, const KRTSendJob& job
 }
 
 std::unique_ptr<KRTSendJobRunner> KRTSendJobSteps::resume(KRTSendJournal* journal, qint64 jobId,
-                                                      const ResumeOptions& options, QString* refusal, int* lookedUp)
+                                                          const ResumeOptions& options, QString* refusal, int* lookedUp)
 {
     if (lookedUp)
         *lookedUp = 0;
@@ -264,6 +423,10 @@ QString KRTSendJobSteps::summary(KRTSendJournal* journal, qint64 jobId, int maxL
             lines << text(QStringLiteral("Send.BeingSent")).arg(jobId);
         if (job->state == KRTSendJob::Stopped && !job->stopReason.isEmpty() && !(runner && runner->journalFailed()))
             lines << text(QStringLiteral("Send.Stopped")).arg(job->stopReason);
+    } else if (job->count(KRTSendRecipient::InFlight) + job->count(KRTSendRecipient::LookingUp) > 0
+               && journal->hasLiveHolders(jobId)) {
+        // Another sender of the job still has messages on their way.
+        lines << text(QStringLiteral("Send.BeingSent")).arg(jobId);
     }
     const QList<KRTSendRecipient> others = journal->recipients(
         jobId, {KRTSendRecipient::Rejected, KRTSendRecipient::Skipped, KRTSendRecipient::Uncertain});

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,32 @@ public:
                                 const QString& serviceIdentifier, const QString& content,
                                 const QList<GWContact*>& contacts, const QList<GWPhone*>& phones,
                                 const KRTSendJobRunner::Settings& settings, bool dryRun = false);
+
+    // wrenlo-send's road for the contacts matching a qualifier, read a batch at a time so that
+    // memory does not grow with them: the Send SMS command's rules per batch (a mobile number,
+    // not opted out), each number once unless `eachContact` (merged for the first of its
+    // contacts), each merged text written as it is made, all in one transaction. Those left
+    // out are named at the end, and `confirm` decides whether the others get the message;
+    // when it declines, nothing of the job is written.
+    struct LeftOut
+    {
+        qsizetype withoutMobile = 0;
+        qsizetype optedOut = 0;
+        QStringList namesWithoutMobile; // the first few of each, to be shown
+        QStringList namesOptedOut;
+        bool isEmpty() const { return withoutMobile == 0 && optedOut == 0; }
+    };
+    static constexpr qsizetype ListedNames = 200;
+    using ConfirmLeftOut = std::function<bool(const LeftOut& leftOut, bool othersLeft)>;
+    struct StreamedJob
+    {
+        std::optional<KRTSendJob> job; // none: nothing was written
+        qint64 matched = 0;            // contacts the qualifier found
+    };
+    static StreamedJob createJobForQualifier(KRTSendJournal* journal, KRTAbstractSMSService* service,
+                                             const QString& serviceIdentifier, const QString& content,
+                                             const QString& qualifier, const KRTSendJobRunner::Settings& settings,
+                                             bool eachContact, const ConfirmLeftOut& confirm);
 
     using ServiceFactory = std::function<std::unique_ptr<KRTAbstractSMSService>(const QString& identifier)>;
     struct ResumeOptions

@@ -6,6 +6,7 @@
 #include <DLPObjectContext.h>
 
 #include <QSysInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -116,9 +117,16 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipien
 
 KRTSendJob KRTSendJournal::createJob(KRTSendJob job, qint64 count, const RecipientMaker& recipientAt)
 {
+    return createJob(std::move(job), [count, &recipientAt](const RecipientSink& sink) {
+        for (qint64 position = 0; position < count; ++position)
+            sink(recipientAt(position));
+    });
+}
+
+KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const std::function<void(const RecipientSink&)>& produce)
+{
     if (!job.createdAt.isValid())
         job.createdAt = QDateTime::currentDateTimeUtc();
-    job.total = count;
     const QString settings
         = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(job.settings)).toJson(QJsonDocument::Compact));
     m_context->saveChanges([&] {
@@ -126,12 +134,12 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, qint64 count, const Recipie
             QStringLiteral("INSERT INTO dl_send_job (created_by, created_at, start_at, service, content, state, "
                            "runner, total, settings) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
             {text(job.createdBy), millis(job.createdAt), millis(job.startAt), job.service, job.content,
-             krtStateText(job.state), job.runner, job.total, settings});
+             krtStateText(job.state), job.runner, 0, settings});
         if (rows.isEmpty())
             throw DLStoreError(QStringLiteral("no key came back for a new send job"));
         job.id = rows.first().value(QStringLiteral("id")).toLongLong();
-        for (qint64 position = 0; position < count; ++position) {
-            const KRTSendRecipient r = recipientAt(position);
+        qint64 position = 0;
+        produce([&](const KRTSendRecipient& r) {
             m_context->executeRawSQL(
                 QStringLiteral("INSERT INTO dl_send_recipient (job_id, position, contact_id, contact_name, number, "
                                "number_sent, merged_text, state, skip_reason, finished_at) "
@@ -141,7 +149,10 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, qint64 count, const Recipie
                  text(r.skipReason),
                  r.state == KRTSendRecipient::Skipped ? QVariant(nowMillis())
                                                       : QVariant(QMetaType(QMetaType::LongLong))});
-        }
+            ++position;
+        });
+        job.total = position;
+        m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_job SET total = ? WHERE id = ?"), {job.total, job.id});
     });
     return job;
 }
@@ -323,12 +334,19 @@ struct LostRows
 KRTSendJournal::Lost KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight,
                                             const QString& owner, const QDateTime& renewLeaseUntil)
 {
+    return record(outcomes, inFlight, owner, renewLeaseUntil, {}, nullptr);
+}
+
+KRTSendJournal::Lost KRTSendJournal::record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight,
+                                            const QString& owner, const QDateTime& renewLeaseUntil, const Take& take,
+                                            QList<KRTSendRecipient>* taken)
+{
     Lost lost;
     QList<KRTSendOutcome> toWrite = outcomes;
     QList<qint64> toMark = inFlight;
     for (int round = 0; round < 3; ++round) {
         try {
-            writeStep(toWrite, toMark, owner, renewLeaseUntil);
+            writeStep(toWrite, toMark, owner, renewLeaseUntil, take, taken);
             return lost;
         } catch (const LostRows& rows) {
             lost.outcomes << rows.outcomes;
@@ -337,16 +355,84 @@ KRTSendJournal::Lost KRTSendJournal::record(const QList<KRTSendOutcome>& outcome
             toMark.removeIf([&](qint64 id) { return rows.inFlight.contains(id); });
         }
     }
-    writeStep(toWrite, toMark, owner, renewLeaseUntil);
+    writeStep(toWrite, toMark, owner, renewLeaseUntil, take, taken);
     return lost;
 }
 
-void KRTSendJournal::writeStep(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight,
-                               const QString& owner, const QDateTime& renewLeaseUntil)
+namespace {
+
+// A text as a JSON string.
+void appendJSON(QString& out, const QString& value)
 {
+    if (value.isNull()) {
+        out += QLatin1String("null");
+        return;
+    }
+    out += QLatin1Char('"');
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (c.unicode() < 0x20) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+} // namespace
+
+QList<KRTSendRecipient> KRTSendJournal::takeInFlight(const Take& take, const QString& owner, qint64 now)
+{
+    QList<KRTSendRecipient> taken;
+    const QList<QVariantMap> running = m_context->executeRawSQL(
+        QStringLiteral("SELECT id FROM dl_send_job WHERE id = ? AND state = 'running'"), {take.jobId});
+    if (running.isEmpty())
+        return taken;
+    const bool postgres = m_context->isPostgres();
+    // As claim() does, then straight into flight.
+    QString select = QStringLiteral("SELECT id FROM dl_send_recipient WHERE job_id = ? AND state = 'pending' "
+                                    "ORDER BY position LIMIT ?");
+    if (postgres)
+        select += QStringLiteral(" FOR UPDATE SKIP LOCKED");
+    QList<qint64> ids;
+    for (const QVariantList& row : m_context->executeRawSQLValues(select, {take.jobId, take.limit}))
+        ids << row.value(0).toLongLong();
+    if (ids.isEmpty())
+        return taken;
+    const QString keys = postgres ? QStringLiteral("{%1}").arg(idList(ids)) : QStringLiteral("[%1]").arg(idList(ids));
+    const QList<QVariantList> rows = m_context->executeRawSQLValues(
+        QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = attempts + 1, in_flight_at = ?, "
+                       "lease_owner = ?, lease_until = ? WHERE %1 AND state = 'pending' RETURNING %2")
+            .arg(postgres ? QStringLiteral("id = ANY(CAST(? AS BIGINT[]))")
+                          : QStringLiteral("id IN (SELECT value FROM json_each(?))"),
+                 kRecipientColumns),
+        {now, owner, millis(take.leaseUntil), keys});
+    for (const QVariantList& row : rows)
+        taken << recipientFromRow(row);
+    std::sort(taken.begin(), taken.end(),
+              [](const KRTSendRecipient& a, const KRTSendRecipient& b) { return a.position < b.position; });
+    return taken;
+}
+
+void KRTSendJournal::writeStep(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight,
+                               const QString& owner, const QDateTime& renewLeaseUntil, const Take& take,
+                               QList<KRTSendRecipient>* taken)
+{
+    if (taken)
+        taken->clear();
     const qint64 now = nowMillis();
     QList<DLPObject*> notes;
     if (m_noteMaker) {
+        // The contacts of a group in a few queries, not one each.
+        QList<qint64> contacts;
+        for (const KRTSendOutcome& outcome : outcomes)
+            if (outcome.state == KRTSendRecipient::Accepted && outcome.contactId)
+                contacts << outcome.contactId;
+        if (contacts.size() > 1)
+            m_context->objectsWithPrimaryKeys(QStringLiteral("Contact"), contacts);
         for (const KRTSendOutcome& outcome : outcomes)
             if (outcome.state == KRTSendRecipient::Accepted && outcome.contactId)
                 if (DLPObject* note = m_noteMaker(outcome.contactId, outcome.mergedText))
@@ -367,33 +453,84 @@ void KRTSendJournal::writeStep(const QList<KRTSendOutcome>& outcomes, const QLis
     } dropNotes{m_context, &notes};
     m_context->saveChanges([&] {
         LostRows lostRows;
-        for (const KRTSendOutcome& o : outcomes) {
-            const bool open = o.state == KRTSendRecipient::Pending || o.state == KRTSendRecipient::Uncertain;
-            const QList<QVariantMap> changed = m_context->executeRawSQL(
-                QStringLiteral("UPDATE dl_send_recipient SET state = ?, number_sent = COALESCE(?, number_sent), "
-                               "provider_message_id = ?, error_code = ?, error_message = ?, "
-                               "attempts = CASE WHEN ? > attempts THEN ? ELSE attempts END, finished_at = ?, "
-                               "lease_owner = NULL, lease_until = NULL WHERE id = ? AND state = ? AND lease_owner = ? "
-                               "RETURNING id"),
-                {krtStateText(o.state), text(o.numberSent), text(o.messageId), text(o.errorCode), text(o.errorMessage),
-                 o.attempts, o.attempts, open ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(now), o.recipientId,
-                 krtStateText(o.fromState), owner});
-            if (changed.size() != 1)
-                lostRows.outcomes << o.recipientId;
-        }
-        // One statement text for every row, so it is prepared once per sender.
-        for (qint64 id : inFlight) {
-            const QList<QVariantMap> changed = m_context->executeRawSQL(
+        const bool postgres = m_context->isPostgres();
+        // Every row of the step in one statement, its values one bound JSON array, so the
+        // statement is prepared once per sender whatever the size of the step.
+        if (!outcomes.isEmpty()) {
+            QString values = QStringLiteral("[");
+            values.reserve(qsizetype(outcomes.size()) * 96);
+            for (const KRTSendOutcome& o : outcomes) {
+                const bool open = o.state == KRTSendRecipient::Pending || o.state == KRTSendRecipient::Uncertain;
+                if (values.size() > 1)
+                    values += QLatin1Char(',');
+                values += QStringLiteral("{\"id\":%1,\"attempts\":%2,\"finished_at\":%3,\"state\":")
+                              .arg(QString::number(o.recipientId), QString::number(o.attempts),
+                                   open ? QStringLiteral("null") : QString::number(now));
+                appendJSON(values, krtStateText(o.state));
+                values += QLatin1String(",\"from_state\":");
+                appendJSON(values, krtStateText(o.fromState));
+                values += QLatin1String(",\"number_sent\":");
+                appendJSON(values, o.numberSent);
+                values += QLatin1String(",\"message_id\":");
+                appendJSON(values, o.messageId);
+                values += QLatin1String(",\"error_code\":");
+                appendJSON(values, o.errorCode);
+                values += QLatin1String(",\"error_message\":");
+                appendJSON(values, o.errorMessage);
+                values += QLatin1Char('}');
+            }
+            values += QLatin1Char(']');
+            const QString rows = postgres
+                ? QStringLiteral("jsonb_to_recordset(CAST(? AS jsonb)) AS v(id BIGINT, state TEXT, from_state TEXT, "
+                                 "number_sent TEXT, message_id TEXT, error_code TEXT, error_message TEXT, "
+                                 "attempts INTEGER, finished_at BIGINT)")
+                : QStringLiteral("(SELECT json_extract(value, '$.id') AS id, json_extract(value, '$.state') AS state, "
+                                 "json_extract(value, '$.from_state') AS from_state, "
+                                 "json_extract(value, '$.number_sent') AS number_sent, "
+                                 "json_extract(value, '$.message_id') AS message_id, "
+                                 "json_extract(value, '$.error_code') AS error_code, "
+                                 "json_extract(value, '$.error_message') AS error_message, "
+                                 "json_extract(value, '$.attempts') AS attempts, "
+                                 "json_extract(value, '$.finished_at') AS finished_at FROM json_each(?)) AS v");
+            const QList<QVariantList> changed = m_context->executeRawSQLValues(
                 QStringLiteral(
-                    "UPDATE dl_send_recipient SET state = 'in_flight', attempts = attempts + 1, "
-                    "in_flight_at = ? WHERE id = ? AND state IN ('claimed', 'in_flight') AND lease_owner = ? "
-                    "RETURNING id"),
-                {now, id, owner});
-            if (changed.size() != 1)
-                lostRows.inFlight << id;
+                    "UPDATE dl_send_recipient SET state = v.state, "
+                    "number_sent = COALESCE(v.number_sent, dl_send_recipient.number_sent), "
+                    "provider_message_id = v.message_id, error_code = v.error_code, "
+                    "error_message = v.error_message, attempts = %1(dl_send_recipient.attempts, v.attempts), "
+                    "finished_at = v.finished_at, lease_owner = NULL, lease_until = NULL FROM %2 "
+                    "WHERE dl_send_recipient.id = v.id AND dl_send_recipient.state = v.from_state "
+                    "AND dl_send_recipient.lease_owner = ? RETURNING dl_send_recipient.id")
+                    .arg(postgres ? QStringLiteral("GREATEST") : QStringLiteral("MAX"), rows),
+                {values, owner});
+            QSet<qint64> written;
+            for (const QVariantList& row : changed)
+                written.insert(row.value(0).toLongLong());
+            for (const KRTSendOutcome& o : outcomes)
+                if (!written.contains(o.recipientId))
+                    lostRows.outcomes << o.recipientId;
+        }
+        if (!inFlight.isEmpty()) {
+            const QString keys = postgres ? QStringLiteral("{%1}").arg(idList(inFlight))
+                                          : QStringLiteral("[%1]").arg(idList(inFlight));
+            const QList<QVariantList> changed = m_context->executeRawSQLValues(
+                QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = attempts + 1, "
+                               "in_flight_at = ? WHERE %1 AND state IN ('claimed', 'in_flight') AND lease_owner = ? "
+                               "RETURNING id")
+                    .arg(postgres ? QStringLiteral("id = ANY(CAST(? AS BIGINT[]))")
+                                  : QStringLiteral("id IN (SELECT value FROM json_each(?))")),
+                {now, keys, owner});
+            QSet<qint64> marked;
+            for (const QVariantList& row : changed)
+                marked.insert(row.value(0).toLongLong());
+            for (qint64 id : inFlight)
+                if (!marked.contains(id))
+                    lostRows.inFlight << id;
         }
         if (!lostRows.outcomes.isEmpty() || !lostRows.inFlight.isEmpty())
             throw lostRows;
+        if (take.limit > 0 && taken)
+            *taken = takeInFlight(take, owner, now);
         if (renewLeaseUntil.isValid()) {
             m_context->executeRawSQL(
                 QStringLiteral("UPDATE dl_send_recipient SET lease_until = ? WHERE lease_owner = ? "

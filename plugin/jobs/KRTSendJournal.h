@@ -141,6 +141,10 @@ public:
     // the job is written when `recipientAt` throws.
     using RecipientMaker = std::function<KRTSendRecipient(qint64 index)>;
     KRTSendJob createJob(KRTSendJob job, qint64 count, const RecipientMaker& recipientAt);
+    // The same with the recipients `produce` hands to its sink, however many, in order: the
+    // total is what it handed. Nothing of the job is written when `produce` throws.
+    using RecipientSink = std::function<void(const KRTSendRecipient&)>;
+    KRTSendJob createJob(KRTSendJob job, const std::function<void(const RecipientSink&)>& produce);
 
     QList<KRTSendJob> jobs(int limit = 50) const; // newest first
     std::optional<KRTSendJob> job(qint64 id) const;
@@ -169,6 +173,17 @@ public:
     // `renewLeaseUntil` valid, every row `owner` holds gets that lease.
     Lost record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
                 const QDateTime& renewLeaseUntil = {});
+    // Pending recipients taken straight into flight, for a sender that sends them at once.
+    struct Take
+    {
+        qint64 jobId = 0;
+        int limit = 0; // none when 0
+        QDateTime leaseUntil;
+    };
+    // record(), and in the same transaction up to `take.limit` pending recipients of the job
+    // (while it runs) taken for `owner` and marked in flight (attempts + 1), in position order.
+    Lost record(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
+                const QDateTime& renewLeaseUntil, const Take& take, QList<KRTSendRecipient>* taken);
     // Takes the first uncertain recipient of the job after `afterPosition` for `owner` to look
     // it up (state looking_up), or none. Two processes never take the same row.
     std::optional<KRTSendRecipient> claimUncertain(qint64 jobId, const QString& owner, int afterPosition,
@@ -201,7 +216,9 @@ public:
 
 private:
     void writeStep(const QList<KRTSendOutcome>& outcomes, const QList<qint64>& inFlight, const QString& owner,
-                   const QDateTime& renewLeaseUntil);
+                   const QDateTime& renewLeaseUntil, const Take& take, QList<KRTSendRecipient>* taken);
+    // The pending rows of take.jobId marked in flight for `owner`, inside a transaction.
+    QList<KRTSendRecipient> takeInFlight(const Take& take, const QString& owner, qint64 now);
     KRTSendJob jobFromRow(const QVariantMap& row) const;
     static KRTSendRecipient recipientFromRow(const QVariantList& row);
     void fillCounts(QList<KRTSendJob>& jobs) const;

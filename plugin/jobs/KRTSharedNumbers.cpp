@@ -28,8 +28,11 @@ KRTSharedNumbers::Result KRTSharedNumbers::fold(const QList<GWContact*>& contact
             result.recipients << contacts[i];
             continue;
         }
-        const KRTPhoneNumber parsed = KRTPhoneNumberFormatter::e164(phone->phoneNumber(), region);
-        const QString key = parsed.isValid() ? parsed.number : phone->phoneNumber().trimmed();
+        QString key = phone->e164ForRegion(region);
+        if (key.isEmpty()) {
+            const KRTPhoneNumber parsed = KRTPhoneNumberFormatter::e164(phone->phoneNumber(), region);
+            key = parsed.isValid() ? parsed.number : phone->phoneNumber().trimmed();
+        }
         if (key.isEmpty()) {
             result.recipients << contacts[i];
             continue;

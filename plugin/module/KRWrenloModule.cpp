@@ -6,6 +6,7 @@
 #include <KRTInboxJob.h>
 #include <KRTOptOutSection.h>
 #include <KRTQuitWhileSending.h>
+#include <KRTReportWindowController.h>
 #include <KRTScheduledSendJob.h>
 #include <KRTSchemaSteps.h>
 #include <KRTSendHistoryWindowController.h>
@@ -31,6 +32,8 @@ KRWrenloModule::KRWrenloModule()
     KRTConversationsWindowController::installContactTab();
     KRTAboutDialogController::installAsAboutDialogOpener();
     KRTUpgradeReminderDialogController::installAsUpgradeReminder();
+    // The host shows no web pages itself: its Reports menu opens the framework's viewer.
+    KRTReportWindowController::installAsHostReportViewer();
     // The loader keeps this root object until the library is unloaded at exit, after the
     // host's singletons are gone; the principal ends with the application instead.
     if (QCoreApplication* app = QCoreApplication::instance())

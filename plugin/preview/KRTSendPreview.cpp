@@ -203,7 +203,7 @@ private:
     void finish(KRTPreviewRow& row) const
     {
         if (!row.storedNumber.isEmpty())
-            row.number = m_checks.check(row.storedNumber);
+            row.number = m_checks.check(row.storedNumber, row.keptNumber);
         QList<int> empty;
         unmark(row.text, &empty);
         for (int index : std::as_const(empty))
@@ -296,8 +296,10 @@ QList<KRTPreviewRow> KRTSendPreview::rows(const QString& content, const QList<GW
             for (qsizetype i = 0; i < some.size(); ++i) {
                 KRTPreviewRow& row = out[begin + i];
                 row.contact = some.at(i);
-                if (GWPhone* phone = phones.value(i))
+                if (GWPhone* phone = phones.value(i)) {
                     row.storedNumber = phone->phoneNumber();
+                    row.keptNumber = phone->e164ForRegion(m_region);
+                }
                 row.text = merger.merge(some.at(i));
             }
             builder.merged(chunk);
@@ -318,8 +320,9 @@ void KRTSendPreview::checkNumbersAhead(const QList<GWContact*>& contacts) const
         return;
     QStringList numbers;
     numbers.reserve(contacts.size());
+    // Numbers the store keeps read for the region need no reading.
     for (GWPhone* phone : KRWrenlo::mobilePhonesForContacts(contacts))
-        if (phone)
+        if (phone && phone->e164ForRegion(m_region).isEmpty())
             numbers << phone->phoneNumber();
     // One thread: the user takes longer to write the message than it takes.
     QThreadPool::globalInstance()->start([checks = m_checks, numbers = std::move(numbers)] {

@@ -21,6 +21,7 @@ struct KRTPreviewRow
 {
     QPointer<GWContact> contact;
     QString storedNumber;  // as the CRM has it; empty when the contact has no mobile number
+    QString keptNumber;    // its E.164 as the store keeps it for the preview's region, if it does
     KRTPhoneNumber number; // as it is sent, or why it cannot be
     QString text;          // the merged message
     KRTSMSSegmentCount count;

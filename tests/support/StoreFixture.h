@@ -11,6 +11,7 @@
 
 #include "DLPObjectContext.h"
 #include "DLPOptionsCache.h"
+#include "DLPhoneNumberReader.h"
 #include "MCUserDefaults.h"
 #include "GWContact.h"
 #include "GWEntities.h"
@@ -80,6 +81,21 @@ protected:
         make(*c, "User", {{"login", "admin"}, {"contact", ref(ann)}});
         make(*c, "User", {{"login", "sam"}, {"contact", ref(bob)}});
         c->saveChanges();
+    }
+
+    // The phones whose kept reading is not the one DLPhoneNumberReader makes of their number
+    // for `region`, as "number: e164 region"; empty when every phone is kept as the store keeps it.
+    static QStringList phonesKeptOtherwise(DLPObjectContext& c, const QString& region)
+    {
+        QStringList out;
+        for (const QVariantList& row : c.executeRawSQLValues("SELECT phone_number, e164, e164_region FROM dl_phone")) {
+            const QString number = row.value(0).toString();
+            if (row.value(1).isNull() || row.value(1).toString() != DLPhoneNumberReader::keptE164(number, region)
+                || row.value(2).toString() != DLPhoneNumberReader::regionTag(number, region))
+                out << number + ": " + (row.value(1).isNull() ? QStringLiteral("NULL") : row.value(1).toString()) + " "
+                        + row.value(2).toString();
+        }
+        return out;
     }
 
     // A plain connection beside the store, to see what really is in the database.

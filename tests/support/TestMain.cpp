@@ -23,6 +23,8 @@ int main(int argc, char** argv)
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
         qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
     }
+    // As the host does, for plug-ins that bring the web engine.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("WrenloTests");
     QCoreApplication::setApplicationName("wrenlo-tests");

@@ -15,7 +15,11 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,6 +47,7 @@
 #include "TestSupport.h"
 #include "DLSelector.h"
 #include "MCMenuManager.h"
+#include "TKAlert.h"
 
 namespace {
 
@@ -356,6 +361,50 @@ TEST(DLHostSessionTest, FailedSignInKeepsTheLoginWindowAndSaysWhy)
     EXPECT_TRUE(alerts.texts().first().contains("nobody")) << alerts.texts().first().toStdString();
     EXPECT_FALSE(host.loginController()->statusText().isEmpty());
     EXPECT_EQ(log.entries, QStringList{"DLLoginController"});
+}
+
+// The sign-in window opens in the middle of its screen, and an alert about signing in over it.
+TEST(DLHostSessionTest, TheSignInWindowAndItsErrorAlertOpenCentred)
+{
+    QTemporaryDir dir;
+    const QString database = wrenlo::test::makeDemoDatabase(dir);
+    // A quit an earlier test of this program asked for ends every later loop at once (the
+    // message box's too); a turn of the application's own loop clears it.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    TKAlert::setAnswerer({});
+    DLHostApplication host;
+    host.start(database);
+    QWidget* login = host.loginController()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+    ASSERT_NE(login->screen(), nullptr);
+    const QRect room = login->screen()->availableGeometry();
+    const QRect window = login->frameGeometry();
+
+    // The real message box, answered once it shows.
+    QRect alert, under;
+    QString alertText;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        alert = box->frameGeometry();
+        under = login->frameGeometry(); // taller by the reason it shows
+        alertText = box->text();
+        answer.stop();
+        box->defaultButton()->click();
+    });
+    answer.start();
+    EXPECT_EQ(host.signIn(database, "nobody"), nullptr);
+    ASSERT_FALSE(alertText.isEmpty());
+    auto near = [](const QPoint& a, const QPoint& b) { return (a - b).manhattanLength() <= 4; };
+    EXPECT_TRUE(near(window.center(), room.center()))
+        << window.x() << "," << window.y() << " " << window.width() << "x" << window.height() << " on " << room.width()
+        << "x" << room.height();
+    EXPECT_TRUE(near(alert.center(), under.center()))
+        << alert.x() << "," << alert.y() << " " << alert.width() << "x" << alert.height();
 }
 
 TEST(DLHostSessionTest, LoginWindowTellsTheKindOfDatabase)

@@ -138,3 +138,47 @@ TEST(DLContactQuickSearch, EmptyResultEscapeAndDoubleClick)
     auto* chosen = qobject_cast<GWContact*>(second.data(DLQuickSearchQueryResults::ObjectRole).value<DLPObject*>());
     EXPECT_EQ(s.window->selectedContacts(), QList<GWContact*>{chosen});
 }
+
+// Contacts whose own names begin with every typed word come before those found only through
+// their organization, also when more contacts match than the list shows.
+TEST(DLContactQuickSearch, ContactsNamedByEveryWordComeFirst)
+{
+    SignedIn s;
+    DLPObjectContext* context = s.window->objectContext();
+    auto add = [&](const QString& first, const QString& last, DLPObject* organization) {
+        DLPObject* contact = context->createObjectForEntityNamed("Contact");
+        contact->setValueForKey(first, "firstName");
+        contact->setValueForKey(last, "lastName");
+        if (organization)
+            contact->setValueForKey(QVariant::fromValue(organization), "organization");
+    };
+    add("Annika", "Mills", context->objectsForEntityNamed("Organization", "name = 'Kestrel Software'").value(0));
+    DLPObject* zephyr = context->createObjectForEntityNamed("Organization");
+    zephyr->setValueForKey("Zephyr Labs", "name");
+    for (int i = 0; i < DLQuickSearchView::ResultLimit + 10; ++i)
+        add("Sam", QStringLiteral("Worker %1").arg(i, 2, 10, QLatin1Char('0')), zephyr);
+    add("Zelda", "Quinn", nullptr);
+    context->saveChanges();
+
+    struct Case
+    {
+        const char* typed;
+        QStringList firstRows;
+    };
+    const QList<Case> cases{
+        {"ann mil", {"Ann Miller", "Annika Mills", "Ann Meyer", "Ann Novak", "Ann Olsen", "Ann Park"}},
+        {"MIL ann", {"Ann Miller", "Annika Mills", "Ann Meyer", "Ann Novak", "Ann Olsen", "Ann Park"}},
+        {"ann", {"Ann Meyer", "Ann Miller", "Annika Mills", "Ann Novak", "Ann Olsen", "Ann Park"}},
+        {"ann kes", {"Annika Mills"}},
+        {"ze", {"Zelda Quinn", "Sam Worker 00", "Sam Worker 01"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        s.field->clear();
+        QTest::keyClicks(s.field, c.typed);
+        EXPECT_EQ(s.shownNames().mid(0, c.firstRows.size()), c.firstRows) << s.shownNames().join(", ").toStdString();
+    }
+    // More match than are shown: the list is full and says so, the name match still on top.
+    EXPECT_EQ(s.shownNames().size(), DLQuickSearchView::ResultLimit);
+    EXPECT_TRUE(s.search->resultsView()->hasMoreResults());
+}

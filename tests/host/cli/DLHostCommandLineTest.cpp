@@ -216,6 +216,8 @@ TEST_P(CommandLineTest, InitDatabaseWithGeneratedContacts)
     EXPECT_GT(mobileSecond, 3000 / 10);
     EXPECT_GT(c->resultCountForEntityNamed("Contact", "organization = nil"), 0);
     EXPECT_GT(c->resultCountForEntityNamed("Contact", "organization != nil"), 2000);
+    // Generated and demo phones alike are kept with their readings.
+    EXPECT_EQ(phonesKeptOtherwise(*c, DLPhoneNumberReader::regionOfDatabase(*c)), QStringList());
 
     // The store reads the rows, and what it makes later gets keys of its own.
     auto* last = qobject_cast<GWContact*>(c->objectsForEntityNamed("Contact").last());

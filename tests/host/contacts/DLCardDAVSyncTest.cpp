@@ -174,6 +174,7 @@ TEST_P(CardDAVSync, FollowsTheServerThroughChangesAnExpiredTokenAndAnOutage)
     EXPECT_FALSE(second.fullResync);
     c = open();
     EXPECT_EQ(namesAndPhones(*c), (QStringList{"Ann Quill mobile=+1 202 555 0199", "Cy Moss mobile=+1 202 555 0103"}));
+    EXPECT_EQ(phonesKeptOtherwise(*c, DLPhoneNumberReader::regionOfDatabase(*c)), QStringList());
     // Bo is in the trash with the note.
     EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_contact WHERE trashed = 1 AND last_name = 'Rake'"), 1);
     EXPECT_EQ(

@@ -180,6 +180,31 @@ TEST_P(ContactImport, RejectsBadRecordsWithTheirLinesAndFlagsUnreadableNumbers)
     EXPECT_EQ(typo->phones().value(0)->phoneNumber(), "call me maybe"); // kept as typed
 }
 
+TEST_P(ContactImport, NumbersAreKeptWithTheirReadingsForTheDatabasesRegion)
+{
+    seed();
+    auto c = open();
+    c->executeRawSQL(
+        "INSERT INTO dl_defaults (key, owner, value_type, value) VALUES ('KRTPhoneRegion', 0, 'String', 'CH')");
+    // Read for another region to find duplicates; kept as the database's region reads them.
+    DLImportOptions options;
+    options.region = "DE";
+    const QByteArray csv = "Name,Mobile,E-mail\n"
+                           "Ann Alder,079 000 00 01,ann@example.com\n"
+                           "Bea Birch,+49 171 1234567,\n"
+                           "Cy Cedar,call me maybe,\n";
+    ASSERT_EQ(DLContactImporter::importFile(*c, write("ch.csv", csv), options).added, 3);
+    // A duplicate by e-mail gains the number it lacks.
+    DLImportOptions update;
+    update.duplicates = DLImportOptions::Update;
+    const QByteArray more = "Name,Mobile,E-mail\nAnn Alder,078 111 22 33,ann@example.com\n";
+    ASSERT_EQ(DLContactImporter::importFile(*c, write("more.csv", more), update).updated, 1);
+    EXPECT_EQ(phonesKeptOtherwise(*c, "CH"), QStringList());
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM dl_phone WHERE e164 IN ('+41790000001', '+41781112233') AND "
+                       "e164_region = 'CH'"),
+              2);
+}
+
 TEST_P(ContactImport, EveryFixtureImportsAndExportedFilesImportBackToTheSameContacts)
 {
     auto c = open();

@@ -1000,6 +1000,10 @@ TEST_P(ContextTest, NewerSchemaIsRefusedUnchanged)
         q.exec("DROP TABLE dl_carddav_card");
         q.exec("DROP TABLE dl_carddav_book");
         q.exec("DROP TABLE dl_import_key");
+        q.exec("DROP TRIGGER dl_phone_e164");
+        q.exec("DROP FUNCTION dl_phone_e164_reset CASCADE");
+        q.exec("ALTER TABLE dl_phone DROP COLUMN e164");
+        q.exec("ALTER TABLE dl_phone DROP COLUMN e164_region");
         q.exec("INSERT INTO dl_contact (first_name, last_name) VALUES ('Old', 'Zeta')");
     }
     open().reset();

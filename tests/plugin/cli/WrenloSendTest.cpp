@@ -1130,6 +1130,80 @@ TEST_P(SendFaultTest, ALookUpReadsEveryPageOfTheMessageList)
               1);
 }
 
+// With several in flight, a group of recipients is marked in flight before its requests go out
+// and outcomes are written a group at a time: killed with some of a group sent, stalled or
+// accepted and not yet recorded, the resume looks every one of them up.
+TEST_P(SendFaultTest, KilledWithAGroupMarkedInFlightAndOnlyPartOfItSentTextsEveryoneOnce)
+{
+    const int recipients = 120;
+    ASSERT_FALSE(bulkDatabase(dir, recipients, url).isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    QList<GatewayReply> quick;
+    for (int i = 0; i < 30; ++i)
+        quick << GatewayReply::accept();
+    gateway.setScript(quick);
+    // Then every request stalls; the gateway makes each message once its stall is over.
+    gateway.setDefaultReply(GatewayReply::stall(1500));
+    ASSERT_TRUE(gateway.start());
+    QProcess child;
+    child.setProcessEnvironment(gatewayEnvironment(gateway));
+    child.start(wrenlo::test::buildDir() + "/bin/wrenlo-send",
+                {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>", "--concurrency",
+                 "4", "--rate", "0"});
+    ASSERT_TRUE(child.waitForStarted());
+    for (int i = 0; i < 6000 && gateway.requestCount() < 34; ++i)
+        QThread::msleep(5);
+    ASSERT_GE(gateway.requestCount(), 34);
+    QThread::msleep(100);
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(10000));
+    const int sent = gateway.requestCount();
+    // More are in flight than went out: the rest of the group never left.
+    EXPECT_GT(count(url, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'in_flight'"), sent - 30);
+    EXPECT_LT(sent, recipients);
+
+    // Once the stalled messages are made and the grace is over, one resume texts the rest.
+    gateway.setDefaultReply(GatewayReply::accept());
+    QThread::msleep(1700);
+    execute(url, "UPDATE dl_send_recipient SET in_flight_at = ? WHERE state = 'in_flight'",
+            {QDateTime::currentMSecsSinceEpoch() - 120000});
+    const ProgramRun resumed = run("wrenlo-send", {"--database", url, "resume", "1"}, gatewayEnvironment(gateway));
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    expectEveryoneOnce(gateway, url, recipients);
+}
+
+// Part of a group fails in every way a request can: made then answered 500 or 502, throttled,
+// read and closed without a byte (made or not). What may have been made is looked up and sent
+// again only when it is not there; what stays unknown stops the send, and the resume asks.
+TEST_P(SendFaultTest, AGatewayThatFailsPartOfAGroupTextsEveryoneOnce)
+{
+    const int recipients = 40;
+    ASSERT_FALSE(bulkDatabase(dir, recipients, url, R"(,"lookUpGraceMs":300)").isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    const GatewayReply throttled = GatewayReply::throttle(0);
+    gateway.setScript({GatewayReply::accept(), GatewayReply::fail(500), GatewayReply::accept(), throttled,
+                       GatewayReply::fail(502), GatewayReply::accept(), GatewayReply::vanish(), GatewayReply::accept(),
+                       GatewayReply::drop(), throttled, GatewayReply::fail(500)});
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    const ProgramRun sent = run("wrenlo-send",
+                                {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>",
+                                 "--concurrency", "4", "--rate", "0"},
+                                env);
+    EXPECT_EQ(sent.exitCode, 1) << sent.err.toStdString();
+    EXPECT_TRUE(sent.err.contains("may or may not have arrived")) << sent.err.toStdString();
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state IN ('in_flight', 'claimed')"), 0)
+        << "a stopped send leaves nothing in flight";
+
+    gateway.setScript({});
+    execute(url, "UPDATE dl_send_recipient SET in_flight_at = ? WHERE state = 'uncertain'",
+            {QDateTime::currentMSecsSinceEpoch() - 120000});
+    const ProgramRun resumed = run("wrenlo-send", {"--database", url, "resume", "1"}, env);
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    expectEveryoneOnce(gateway, url, recipients);
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'finished'"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SendFaultTest,
                          ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
                          [](const auto& info) { return info.param.toStdString(); });

@@ -1,4 +1,4 @@
-// Runs on an offscreen screen of 1280 x 560 (see CMakeLists.txt).
+// Runs on an offscreen screen of 1024 x 560 (see CMakeLists.txt).
 #include "DeliveryFixture.h"
 
 #include <KRTSendPreviewController.h>
@@ -37,7 +37,7 @@ TEST_F(KRTSendPreviewSmallScreenTest, TheWindowWithItsPreviewStaysOnTheScreen)
     KRTSendSMSWindowController* window = KRTSendSMSWindowController::openWithContacts(contacts);
     QWidget* shown = window->window();
     const QRect room = shown->screen()->availableGeometry();
-    ASSERT_EQ(room.height(), 560) << "the small screen of this test";
+    ASSERT_EQ(room.size(), QSize(1024, 560)) << "the small screen of this test";
     KRTToxTextView* editor = window->messageContentTextView();
     editor->setString(QString::fromUtf8("Hi “<$contact.firstName$>” <$contact.nickname$>, see you at the fair"));
     window->previewController()->setPreviewShown(true);
@@ -49,7 +49,8 @@ TEST_F(KRTSendPreviewSmallScreenTest, TheWindowWithItsPreviewStaysOnTheScreen)
         const QRect frame = shown->frameGeometry();
         EXPECT_TRUE(room.contains(frame))
             << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-        EXPECT_LE(shown->minimumSizeHint().height(), room.height());
+        EXPECT_TRUE(room.size().expandedTo(shown->minimumSizeHint()) == room.size())
+            << shown->minimumSizeHint().width() << "x" << shown->minimumSizeHint().height();
     };
     onScreen();
     // The preview is refilled after a pause while typing; its notes change, the window does not grow.

@@ -92,6 +92,29 @@ TEST_F(KRTSendPreviewTest, EveryRecipientsTextNumberAndWarnings)
     EXPECT_EQ(KRTSendPreviewPane::warningsText(totals), "4 recipients with warnings; 2 will not be sent");
 }
 
+// A row takes the number as the store keeps it read, where that reading is for the
+// preview's region; for another region the number is read again.
+TEST_F(KRTSendPreviewTest, RowsTakeTheStoresReadingOnlyForItsRegion)
+{
+    recipient("Ann", "0171 2345678");
+    recipient("Bob", "+49 171 7654321");
+    // What the store keeps is what shows, not a reading of its own.
+    context->executeRawSQL("UPDATE dl_phone SET e164 = '+491719999999' WHERE phone_number = '0171 2345678'");
+    ASSERT_TRUE(context->releaseObjects());
+    QList<GWContact*> contacts;
+    for (const char* name : {"Ann", "Bob"})
+        contacts << qobject_cast<GWContact*>(
+            context->objectsForEntityNamed("Contact", "firstName = $n", {{"n", QString::fromLatin1(name)}}).value(0));
+    const auto numbers = [&](const QString& region) {
+        QStringList out;
+        for (const KRTPreviewRow& row : KRTSendPreview(QStringLiteral("twilio"), region).rows("Hi", contacts))
+            out << row.number.number;
+        return out;
+    };
+    EXPECT_EQ(numbers("DE"), (QStringList{"+491719999999", "+491717654321"}));
+    EXPECT_EQ(numbers("AT"), (QStringList{"+431712345678", "+491717654321"}));
+}
+
 TEST_F(KRTSendPreviewTest, EncodingSegmentsAndTheLongestText)
 {
     DLPObject* long_ = recipient("Maximiliane-Josephine", "0171 1111111")->contact();
@@ -169,7 +192,8 @@ TEST_F(KRTSendPreviewTest, WindowCountsWhileTypingAndListsThePreview)
     EXPECT_EQ(preview->counter()->text(), QString::fromUtf8("Longest message: 21 characters · GSM-7 · 1 segment"));
     editor->setString(QStringLiteral("Garçon <$contact.firstName$>"));
     preview->counter()->refresh();
-    EXPECT_EQ(preview->counter()->text(), QString::fromUtf8("Longest message: 18 characters · UCS-2 · 1 segment · UCS-2 because of ç"));
+    EXPECT_EQ(preview->counter()->text(),
+              QString::fromUtf8("Longest message: 18 characters · UCS-2 · 1 segment · UCS-2 because of ç"));
     editor->setString(QStringLiteral("Hi <$contact.first"));
     preview->counter()->refresh();
     EXPECT_EQ(preview->counter()->text(), "A merge field is not finished yet.");

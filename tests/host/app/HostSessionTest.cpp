@@ -47,6 +47,7 @@
 #include "TestSupport.h"
 #include "DLSelector.h"
 #include "MCMenuManager.h"
+#include "TKAlert.h"
 
 namespace {
 
@@ -367,6 +368,11 @@ TEST(DLHostSessionTest, TheSignInWindowAndItsErrorAlertOpenCentred)
 {
     QTemporaryDir dir;
     const QString database = wrenlo::test::makeDemoDatabase(dir);
+    // A quit an earlier test of this program asked for ends every later loop at once (the
+    // message box's too); a turn of the application's own loop clears it.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    TKAlert::setAnswerer({});
     DLHostApplication host;
     host.start(database);
     QWidget* login = host.loginController()->window();

@@ -84,8 +84,11 @@ def check(tidy, build, path, entry, cache, salt):
     if result.returncode != 0 and not findings:
         findings.append([f"{path}: clang-tidy ended with code {result.returncode}"] + result.stderr.splitlines()[-5:])
     if not findings and key:
-        os.makedirs(cache, exist_ok=True)
-        open(os.path.join(cache, key), "w").close()
+        try:
+            os.makedirs(cache, exist_ok=True)
+            open(os.path.join(cache, key), "w").close()
+        except OSError:
+            pass  # not remembered: checked again next time
     return path, False, findings
 
 
@@ -95,7 +98,7 @@ def main():
     parser.add_argument("files", nargs="*")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--no-cache", action="store_true")
-    options = parser.parse_args()
+    options = parser.parse_intermixed_args()
     build = os.path.abspath(options.build)
     tidy = os.environ.get("CLANG_TIDY", "clang-tidy")
     try:

@@ -185,6 +185,8 @@ KRTHelpPopoverViewController* KRTPreferencesDialogController::helpPopover() cons
 
 void KRTPreferencesDialogController::openHelpPopover(QObject* sender)
 {
+    // Beside the window rather than the button, so the fields it explains stay in sight.
+    Q_UNUSED(sender)
     for (TKViewController* slot : std::as_const(m_preferencesPanelControllers)) {
         auto* service = qobject_cast<KRTSMSPreferencesViewController*>(slot);
         if (!service)
@@ -193,8 +195,6 @@ void KRTPreferencesDialogController::openHelpPopover(QObject* sender)
         const QString className = shown ? QString::fromLatin1(shown->metaObject()->className()) : QString();
         auto* popover = new KRTHelpPopoverViewController(className);
         m_helpPopover = popover;
-        // Beside the window, so the fields it explains stay in sight while it is read.
-        Q_UNUSED(sender)
         popover->showRelativeToView(window(), TKPopover::RightEdge, shown ? shown->view() : nullptr);
     }
 }

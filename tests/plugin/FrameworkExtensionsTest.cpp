@@ -1,4 +1,4 @@
-#include "SpineFixture.h"
+#include "SignedInPluginFixture.h"
 
 #include <DLPObjectContextKRF.h>
 #include <MCMenuManagerKRF.h>
@@ -9,7 +9,7 @@
 
 namespace {
 
-using FrameworkExtensionsTest = SpineFixture;
+using FrameworkExtensionsTest = SignedInPluginFixture;
 
 TEST_F(FrameworkExtensionsTest, DatabaseDefaultRegistration)
 {

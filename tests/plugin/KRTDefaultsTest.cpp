@@ -1,4 +1,4 @@
-#include "SpineFixture.h"
+#include "SignedInPluginFixture.h"
 
 #include <KRTDefaults.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-class KRTDefaultsTest : public SpineFixture
+class KRTDefaultsTest : public SignedInPluginFixture
 {
 protected:
     static KRTDefaults* defaults() { return KRTDefaults::sharedDefaults(); }

@@ -1,4 +1,4 @@
-#include "SpineFixture.h"
+#include "SignedInPluginFixture.h"
 
 #include <DLPOptionsCache.h>
 #include <TKPropertyList.h>
@@ -23,12 +23,12 @@ const char kCatalogue[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <dict><key>name</key><string>Unlabelled.Key</string><key>attribute</key><string>me.name</string></dict>
 </array></plist>)";
 
-class MergeKeyPoolTest : public SpineFixture
+class MergeKeyPoolTest : public SignedInPluginFixture
 {
 protected:
     void SetUp() override
     {
-        SpineFixture::SetUp();
+        SignedInPluginFixture::SetUp();
         context->optionsCache()->setExtraFieldName("Contact", "extra1", "Birthday place");
         context->optionsCache()->setExtraFieldName("Contact", "extra3", "Shoe size");
         context->optionsCache()->setExtraFieldName("Organization", "extra2", "Region");

@@ -1,4 +1,4 @@
-#include "SpineFixture.h"
+#include "SignedInPluginFixture.h"
 
 #include <KRTDefaults.h>
 #include <KRTHelper.h>
@@ -30,12 +30,12 @@ QString withoutNumber(int count, const QString& labels)
 }
 const QString kAddition = QStringLiteral("\n\nContinue with the other contacts?");
 
-class KRWrenloTest : public SpineFixture
+class KRWrenloTest : public SignedInPluginFixture
 {
 protected:
     void SetUp() override
     {
-        SpineFixture::SetUp();
+        SignedInPluginFixture::SetUp();
         KRWrenlo::setSendSMSWindowOpener([this](const QList<GWContact*>& contacts) {
             QStringList names;
             for (GWContact* c : contacts)

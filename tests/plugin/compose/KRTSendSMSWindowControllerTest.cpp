@@ -1,7 +1,7 @@
 #include <QSet>
 #include <functional>
 #include <QApplication>
-#include "SpineFixture.h"
+#include "SignedInPluginFixture.h"
 
 #include <KRTAbstractSMSService.h>
 #include <KRTDefaults.h>
@@ -107,12 +107,12 @@ QAction* entry(QMenu* menu, const QString& text)
     return nullptr;
 }
 
-class SendSMSWindowTest : public SpineFixture
+class SendSMSWindowTest : public SignedInPluginFixture
 {
 protected:
     void SetUp() override
     {
-        SpineFixture::SetUp();
+        SignedInPluginFixture::SetUp();
         defaults()->setLabelTokens({QStringLiteral("mobile"), QStringLiteral("iPhone")});
         defaults()->setSelectedService(QString::fromLatin1(kServiceTwilio));
         KRTSendSMSWindowController::setServiceFactory([this](const QString& identifier) {
@@ -132,7 +132,7 @@ protected:
             delete window.data();
         KRTSendSMSWindowController::setServiceFactory({});
         KRTToxToken::setTokenIdentifierRegularExpression(std::nullopt);
-        SpineFixture::TearDown();
+        SignedInPluginFixture::TearDown();
     }
 
     KRTDefaults* defaults() { return KRTDefaults::sharedDefaults(); }

@@ -1,6 +1,6 @@
 // The send history: jobs and their recipients as the journal has them, Resume sending to
 // those still pending through the real service, Cancel giving up on the rest.
-#include "SpineFixture.h"
+#include "SignedInPluginFixture.h"
 
 #include <KRTCronJobLauncher.h>
 #include <KRTCronManualTimerSource.h>
@@ -26,12 +26,12 @@
 
 namespace {
 
-class SendHistoryTest : public SpineFixture
+class SendHistoryTest : public SignedInPluginFixture
 {
 protected:
     void SetUp() override
     {
-        SpineFixture::SetUp();
+        SignedInPluginFixture::SetUp();
         ASSERT_TRUE(gateway.start());
         qputenv("WRENLO_TWILIO_URL", gateway.url().toUtf8());
         KRTDefaults::sharedDefaults()->setLabelTokens({QStringLiteral("mobile")});
@@ -45,7 +45,7 @@ protected:
     {
         KRTScheduledSendJob::setClock({});
         qunsetenv("WRENLO_TWILIO_URL");
-        SpineFixture::TearDown();
+        SignedInPluginFixture::TearDown();
     }
 
     // A stopped job for the contacts, every recipient still pending.

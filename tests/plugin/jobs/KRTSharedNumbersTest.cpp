@@ -1,4 +1,4 @@
-#include "SpineFixture.h"
+#include "SignedInPluginFixture.h"
 
 #include <KRTDefaults.h>
 #include <KRTSharedNumbers.h>
@@ -7,7 +7,7 @@
 
 namespace {
 
-using SharedNumbersTest = SpineFixture;
+using SharedNumbersTest = SignedInPluginFixture;
 
 QStringList names(const QList<GWContact*>& contacts)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpineFixture.h"
+#include "SignedInPluginFixture.h"
 
 #include <KRTContainerView.h>
 #include <KRTDefaults.h>
@@ -19,12 +19,12 @@
 
 // A signed-in plug-in with the phone labels Mobile, Work and Mobile 2 (and an e-mail label
 // that must never count), its settings store, and helpers to open and close the dialog.
-class PreferencesFixture : public SpineFixture
+class PreferencesFixture : public SignedInPluginFixture
 {
 protected:
     void SetUp() override
     {
-        SpineFixture::SetUp();
+        SignedInPluginFixture::SetUp();
         for (const char* name : {"Mobile", "Work", "Mobile 2"})
             phoneLabel(QString::fromLatin1(name));
         DLPObject* email = context->createObjectForEntityNamed(QStringLiteral("Label"));
@@ -43,7 +43,7 @@ protected:
         for (const QPointer<KRTPreferencesDialogController>& dialog : std::as_const(dialogs))
             delete dialog.data();
         DLWorkspace::setURLOpener({});
-        SpineFixture::TearDown();
+        SignedInPluginFixture::TearDown();
     }
 
     KRTPreferencesDialogController* openDialog()

@@ -19,7 +19,7 @@
 #include <memory>
 
 // A signed-in plug-in on a fresh SQLite database, with alerts answered by a script.
-class SpineFixture : public ::testing::Test
+class SignedInPluginFixture : public ::testing::Test
 {
 protected:
     void SetUp() override

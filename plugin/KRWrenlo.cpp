@@ -14,6 +14,7 @@
 #include <DLDocument.h>
 #include <DLObjectSelection.h>
 #include <DLPObjectContext.h>
+#include <DLPhoneNumberReader.h>
 #include <DLPOptionsCache.h>
 #include <DLSelector.h>
 #include <GWContact.h>
@@ -332,14 +333,16 @@ KRWrenlo::SelectionRecipients KRWrenlo::recipientsForSelection(const DLObjectSel
             for (const DLPObjectContext::ContactPhone& row : rows) {
                 if (row.phoneNumber.isEmpty())
                     without << row.contactId;
-                else if (optOuts.containsStoredNumber(row.phoneNumber, region))
+                else if (optOuts.containsStoredNumber(row.phoneNumber, region,
+                                                      DLPhoneNumberReader::keptFor(row.e164, row.e164Region, region)))
                     optedOut << row.contactId;
                 else
                     withNumber << row.contactId;
             }
             return true;
         },
-        false);
+        // The phones' kept readings spare reading every number, when there is a list to look in.
+        optOuts.numbers().isEmpty() ? 0 : int(DLPObjectContext::PhoneReadings));
     result.withoutMobileCount = without.size();
     result.optedOutCount = optedOut.size();
     const KeySet withNumberSet(withNumber), withoutSet(without), optedOutSet(optedOut);

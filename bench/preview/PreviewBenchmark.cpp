@@ -188,9 +188,11 @@ int main(int argc, char** argv)
     };
 
     // One round of each loads the phones and warms the caches. Then interleaved rounds of
-    // a preview of numbers never checked before (the window opened with them a moment ago
-    // checks them ahead), a preview with the numbers known (a refill after typing, or the
-    // first after the window has been open a moment) and merging alone.
+    // a preview of numbers never checked before in this process (the store keeps each saved
+    // number read in E.164, so neither the preview nor the window's check ahead parses them;
+    // only numbers it keeps read for another country setting are parsed), a preview with the
+    // numbers known (a refill after typing, or the first after the window has been open a
+    // moment) and merging alone.
     volatile int sink = preview() + mergeOnly();
     // "--profile first|refill|merge": only that side, many times, for a profiler.
     if (argc > 2 && qstrcmp(argv[1], "--profile") == 0) {

@@ -62,15 +62,17 @@ QString databaseWith(qint64 contacts, const QString& scratch)
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("sendsms-%1.sqlite").arg(contacts));
     const QString ready = path + QStringLiteral(".ready");
-    if (QFile::exists(path) && QFile::exists(ready))
+    const std::string host = hostProgram().toStdString(), db = path.toStdString();
+    const std::string out = (scratch + QStringLiteral("/make.out")).toStdString(),
+                      err = (scratch + QStringLiteral("/make.err")).toStdString();
+    // A database kept from an older build is brought up to date here, not in the first round.
+    if (QFile::exists(path) && QFile::exists(ready)
+        && runProcess({host, "defaults", "read", "KRTSelectedService", "--database", db}, out, err).status == 0)
         return path;
     for (const char* suffix : {"", "-wal", "-shm", ".ready"})
         QFile::remove(path + QString::fromLatin1(suffix));
     std::printf("making %s with wrenlo-host init-db ...\n", qPrintable(path));
     std::fflush(stdout);
-    const std::string host = hostProgram().toStdString(), db = path.toStdString();
-    const std::string out = (scratch + QStringLiteral("/make.out")).toStdString(),
-                      err = (scratch + QStringLiteral("/make.err")).toStdString();
     const std::vector<std::vector<std::string>> steps{
         {host, "init-db", "--database", db, "--contacts", std::to_string(contacts)},
         {host, "defaults", "write", "KRTLabelTokens", R"(["mobile","iPhone","Mobile 2"])", "--database", db},
@@ -92,6 +94,9 @@ QString databaseWith(qint64 contacts, const QString& scratch)
 int runRound(const QString& database)
 {
     QTemporaryDir data;
+    // The signed-in plug-in's version check goes to a closed loopback port, never outside.
+    if (qEnvironmentVariableIsEmpty("WRENLO_UPDATE_URL"))
+        qputenv("WRENLO_UPDATE_URL", "http://127.0.0.1:9");
     qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", data.filePath(QStringLiteral("config")).toLocal8Bit());
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})

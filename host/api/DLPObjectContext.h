@@ -86,17 +86,22 @@ public:
     struct ContactPhone
     {
         qint64 contactId = 0;
-        QString name;        // as GWContact::name() answers it; empty unless asked for
+        QString name;        // as GWContact::name() answers it; with ContactNames only
         QString phoneNumber; // empty when the contact has no phone of the labels
+        // The phone's kept reading, as GWPhone's e164 and e164Region; with PhoneReadings only.
+        QVariant e164;
+        QVariant e164Region;
     };
-    // Every contact out of the trash whose key lies in `ids`, in key order: its key, its name (with
-    // `names`) and the number of its first phone, in the contact's own order of phones, whose label
-    // is named one of `labels` (exact names). One joined statement per `batchSize` contacts, which
-    // reads the tables front to back, without an object per contact; `batch` answers false to
-    // stop. Reads what is saved only.
+    // What enumerateFirstPhonesOfContacts() reads beside keys and numbers.
+    enum ContactPhoneRead { ContactNames = 1, PhoneReadings = 2 };
+    // Every contact out of the trash whose key lies in `ids`, in key order: its key, and the number
+    // of its first phone, in the contact's own order of phones, whose label is named one of
+    // `labels` (exact names); with `reads`, its name and the phone's kept reading too. One joined
+    // statement per `batchSize` contacts, which reads the tables front to back, without an object
+    // per contact; `batch` answers false to stop. Reads what is saved only.
     void enumerateFirstPhonesOfContacts(const DLIdRanges& ids, const QStringList& labels, int batchSize,
                                         const std::function<bool(const QList<ContactPhone>&)>& batch,
-                                        bool names = true);
+                                        int reads = ContactNames);
     // The keys of the contacts out of the trash in `ids`, in the contact list's order (sort name,
     // then key), read from the list's index a batch at a time; `batch` answers false to stop.
     void enumerateContactIdsInListOrder(const DLIdRanges& ids, int batchSize,

@@ -213,8 +213,10 @@ bool DLPObjectContext::enumerateValuesForEntityNamed(const QString& entityName, 
 
 void DLPObjectContext::enumerateFirstPhonesOfContacts(const DLIdRanges& ids, const QStringList& labels, int batchSize,
                                                       const std::function<bool(const QList<ContactPhone>&)>& batch,
-                                                      bool names)
+                                                      int reads)
 {
+    const bool names = reads & ContactNames;
+    const bool readings = reads & PhoneReadings;
     if (ids.isEmpty())
         return;
     batchSize = qMax(1, batchSize);
@@ -234,17 +236,21 @@ void DLPObjectContext::enumerateFirstPhonesOfContacts(const DLIdRanges& ids, con
         labelValues << label;
     // The first phone of a mobile label, as GWContact::phones() orders them; the contacts in key
     // order, which reads the tables front to back, a batch at a time from where the last one ended.
-    const QString select
-        = QStringLiteral("SELECT c.id, (SELECT p.phone_number FROM dl_phone p JOIN dl_label l ON l.id = p.label_id "
-                         "AND l.trashed = 0 WHERE p.contact_id = c.id AND p.trashed = 0 AND l.name IN (%1) "
-                         "ORDER BY p.position, p.id LIMIT 1)%2 FROM dl_contact c %3"
-                         "WHERE c.trashed = 0 AND (%4) AND c.id > ? AND c.id <= ? ORDER BY c.id LIMIT %5")
-              .arg(labelList, names ? QStringLiteral(", c.first_name, c.middle_name, c.last_name, o.name") : QString(),
-                   names ? QStringLiteral("LEFT JOIN dl_organization o ON o.id = c.organization_id AND "
-                                          "o.trashed = 0 ")
-                         : QString(),
-                   keys)
-              .arg(batchSize);
+    // With its reading, the phone is joined by its key; else its number is all there is to read.
+    const QString firstPhone = QStringLiteral("(SELECT p.%1 FROM dl_phone p JOIN dl_label l ON l.id = p.label_id "
+                                              "AND l.trashed = 0 WHERE p.contact_id = c.id AND p.trashed = 0 AND "
+                                              "l.name IN (%2) ORDER BY p.position, p.id LIMIT 1)")
+                                   .arg(readings ? QStringLiteral("id") : QStringLiteral("phone_number"), labelList);
+    QString columns = readings ? QStringLiteral("f.phone_number, f.e164, f.e164_region") : firstPhone;
+    QString joins = readings ? QStringLiteral("LEFT JOIN dl_phone f ON f.id = %1 ").arg(firstPhone) : QString();
+    if (names) {
+        columns += QStringLiteral(", c.first_name, c.middle_name, c.last_name, o.name");
+        joins += QStringLiteral("LEFT JOIN dl_organization o ON o.id = c.organization_id AND o.trashed = 0 ");
+    }
+    const QString select = QStringLiteral("SELECT c.id, %1 FROM dl_contact c %2WHERE c.trashed = 0 AND (%3) AND "
+                                          "c.id > ? AND c.id <= ? ORDER BY c.id LIMIT %4")
+                               .arg(columns, joins, keys)
+                               .arg(batchSize);
     d->settleConnection();
 
     QList<ContactPhone> rows;
@@ -272,11 +278,17 @@ void DLPObjectContext::enumerateFirstPhonesOfContacts(const DLIdRanges& ids, con
                     ContactPhone row;
                     row.contactId = read.integer(0);
                     row.phoneNumber = read.value(1, DLStoreColumn::Text).toString();
+                    int next = 2;
+                    if (readings) {
+                        row.e164 = read.value(2, DLStoreColumn::Text);
+                        row.e164Region = read.value(3, DLStoreColumn::Text);
+                        next = 4;
+                    }
                     if (names)
-                        row.name = GWContact::nameFromParts(read.value(2, DLStoreColumn::Text).toString(),
-                                                            read.value(3, DLStoreColumn::Text).toString(),
-                                                            read.value(4, DLStoreColumn::Text).toString(),
-                                                            read.value(5, DLStoreColumn::Text).toString());
+                        row.name = GWContact::nameFromParts(read.value(next, DLStoreColumn::Text).toString(),
+                                                            read.value(next + 1, DLStoreColumn::Text).toString(),
+                                                            read.value(next + 2, DLStoreColumn::Text).toString(),
+                                                            read.value(next + 3, DLStoreColumn::Text).toString());
                     rows << row;
                 }
             }

@@ -221,6 +221,12 @@ bool KRTAbstractSMSService::requestForMessage(const QString&, const QString&, DL
     return false;
 }
 
+bool KRTAbstractSMSService::requestForCheckedNumber(const QString& numberSent, const QString& text,
+                                                    DLHTTPRequest* request, KRTSMSVerdict* refusal) const
+{
+    return requestForMessage(numberSent, text, request, refusal);
+}
+
 KRTSMSVerdict KRTAbstractSMSService::verdictForReply(const DLHTTPMultiResponse& response) const
 {
     KRTSMSVerdict verdict;

@@ -108,6 +108,10 @@ public:
     // The request for one message; false with `refusal` when it cannot go out at all.
     virtual bool requestForMessage(const QString& numberSent, const QString& text, DLHTTPRequest* request,
                                    KRTSMSVerdict* refusal) const;
+    // The same for a number the journal keeps as the job checked it when it was made (its
+    // number sent): a service that would only read it again may take it as it is.
+    virtual bool requestForCheckedNumber(const QString& numberSent, const QString& text, DLHTTPRequest* request,
+                                         KRTSMSVerdict* refusal) const;
     // What a reply means. The transport's own failures, 429 and 5xx are read here already.
     virtual KRTSMSVerdict verdictForReply(const DLHTTPMultiResponse& response) const;
     // Delivers one message without the network (the Messages app).

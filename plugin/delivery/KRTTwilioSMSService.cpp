@@ -144,16 +144,45 @@ bool KRTTwilioSMSService::requestForMessage(const QString& numberSent, const QSt
         refusal->message = international.reason();
         return false;
     }
+    fillRequest(international.number, text, request);
+    return true;
+}
+
+namespace {
+
+// "+" and up to 15 digits, the first not 0: the form a reading in E.164 is written in.
+bool isE164Form(const QString& number)
+{
+    if (number.size() < 3 || number.size() > 16 || number.at(0) != QLatin1Char('+') || number.at(1) == QLatin1Char('0'))
+        return false;
+    for (qsizetype i = 1; i < number.size(); ++i)
+        if (number.at(i) < QLatin1Char('0') || number.at(i) > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool KRTTwilioSMSService::requestForCheckedNumber(const QString& numberSent, const QString& text,
+                                                  DLHTTPRequest* request, KRTSMSVerdict* refusal) const
+{
+    // The job read it when it was made; what is not in E.164 form is read again, never sent as it is.
+    if (!isE164Form(numberSent))
+        return requestForMessage(numberSent, text, request, refusal);
+    fillRequest(numberSent, text, request);
+    return true;
+}
+
+void KRTTwilioSMSService::fillRequest(const QString& e164, const QString& text, DLHTTPRequest* request) const
+{
     request->url = m_url;
     request->post = true;
-    request->body = DLHTTPClient::encodedForm({{QStringLiteral("To"), international.number},
-                                               {QStringLiteral("From"), m_fromNumber},
-                                               {QStringLiteral("Body"), text}});
+    request->body = DLHTTPClient::encodedForm(
+        {{QStringLiteral("To"), e164}, {QStringLiteral("From"), m_fromNumber}, {QStringLiteral("Body"), text}});
     request->authenticate = true;
     request->user = m_sid;
     request->password = m_secret;
     request->headers = {{"Accept", "application/json"}};
-    return true;
 }
 
 QString KRTTwilioSMSService::accountRefusal(int httpStatus, int code)

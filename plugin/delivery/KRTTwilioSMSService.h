@@ -27,6 +27,9 @@ public:
     QString numberForProvider(const QString& number) const override;
     bool requestForMessage(const QString& numberSent, const QString& text, DLHTTPRequest* request,
                            KRTSMSVerdict* refusal) const override;
+    // A checked number in E.164 goes out without being read again; anything else is read.
+    bool requestForCheckedNumber(const QString& numberSent, const QString& text, DLHTTPRequest* request,
+                                 KRTSMSVerdict* refusal) const override;
     KRTSMSVerdict verdictForReply(const DLHTTPMultiResponse& response) const override;
     // Asks the Messages list resource for messages to the number since `since`, page by page.
     bool canLookUp() const override { return true; }
@@ -48,6 +51,8 @@ public:
     QString accountSid() const { return m_sid; }
 
 private:
+    void fillRequest(const QString& e164, const QString& text, DLHTTPRequest* request) const;
+
     QString region() const;
     DLHTTPRequest listPageRequest(const QString& url) const;
 

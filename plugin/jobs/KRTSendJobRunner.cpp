@@ -363,6 +363,7 @@ void KRTSendJobRunner::pump()
                 if (m_queue.isEmpty())
                     break;
                 next.recipient = m_queue.takeFirst();
+                next.numberChecked = !next.recipient.numberSent.isEmpty();
                 if (holdForQuietHours(next.recipient))
                     continue;
                 next.attempts = next.recipient.attempts;
@@ -392,6 +393,7 @@ void KRTSendJobRunner::pump()
                 Active next;
                 next.recipient = r;
                 next.attempts = r.attempts; // counted as it was taken
+                next.numberChecked = !next.recipient.numberSent.isEmpty();
                 if (next.recipient.numberSent.isEmpty())
                     next.recipient.numberSent = m_service->numberForProvider(next.recipient.number);
                 starting << next;
@@ -500,7 +502,11 @@ void KRTSendJobRunner::send(const Active& active)
 {
     DLHTTPRequest request;
     KRTSMSVerdict refusal;
-    if (!m_service->requestForMessage(active.recipient.numberSent, active.recipient.mergedText, &request, &refusal)) {
+    const bool made = active.numberChecked
+        ? m_service->requestForCheckedNumber(active.recipient.numberSent, active.recipient.mergedText, &request,
+                                             &refusal)
+        : m_service->requestForMessage(active.recipient.numberSent, active.recipient.mergedText, &request, &refusal);
+    if (!made) {
         conclude(active, refusal);
         return;
     }

@@ -116,6 +116,8 @@ private:
         int attempts = 0;
         QDateTime sentAt;    // when its last request went out
         bool lookUp = false; // the server failed after taking it: look it up before sending again
+        // Its number sent came from the journal, as the job checked it when it was made.
+        bool numberChecked = false;
     };
 
     void pump();

@@ -769,7 +769,7 @@ TEST_P(ContextTest, FirstPhonesOfSelectedContactsAreTheObjectsOwn)
         DLIdRanges ids;
         QStringList labels;
         int batchSize;
-        bool names = true;
+        int reads = DLPObjectContext::ContactNames;
     };
     const Case cases[] = {
         {"all, one batch", DLIdRanges::all(), {"Mobile", "Mobile 2"}, 1000},
@@ -778,7 +778,17 @@ TEST_P(ContextTest, FirstPhonesOfSelectedContactsAreTheObjectsOwn)
         {"many runs", DLIdRanges::fromIds(everyOther), {"Mobile", "Home"}, 7},
         {"a trashed contact alone", DLIdRanges::fromIds(trashed), {"Mobile"}, 10},
         {"a label named in another case", DLIdRanges::all(), {"mobile"}, 50},
-        {"numbers without names", DLIdRanges::fromIds(everyOther), {"Mobile"}, 4, false},
+        {"numbers without names", DLIdRanges::fromIds(everyOther), {"Mobile"}, 4, 0},
+        {"numbers with their readings",
+         DLIdRanges::fromIds(few),
+         {"Mobile", "Home"},
+         3,
+         DLPObjectContext::PhoneReadings},
+        {"readings and names",
+         DLIdRanges::fromIds(everyOther),
+         {"Mobile 2", "Mobile"},
+         5,
+         DLPObjectContext::PhoneReadings | DLPObjectContext::ContactNames},
     };
     QList<qint64> keyOrder = listOrder;
     std::sort(keyOrder.begin(), keyOrder.end());
@@ -800,11 +810,16 @@ TEST_P(ContextTest, FirstPhonesOfSelectedContactsAreTheObjectsOwn)
             if (!t.ids.contains(id))
                 continue;
             DLPObject* contact = c->objectForEntityNamed("Contact", id);
-            DLPObjectContext::ContactPhone row{id, t.names ? contact->name() : QString(), {}};
+            DLPObjectContext::ContactPhone row{
+                id, t.reads & DLPObjectContext::ContactNames ? contact->name() : QString(), {}, {}, {}};
             for (DLPObject* phone : contact->objectsForKey("phones")) {
                 DLPObject* label = phone->objectForKey("label");
                 if (label && t.labels.contains(label->name())) {
                     row.phoneNumber = phone->valueForKey("phoneNumber").toString();
+                    if (t.reads & DLPObjectContext::PhoneReadings) {
+                        row.e164 = phone->valueForKey("e164");
+                        row.e164Region = phone->valueForKey("e164Region");
+                    }
                     break;
                 }
             }
@@ -819,12 +834,20 @@ TEST_P(ContextTest, FirstPhonesOfSelectedContactsAreTheObjectsOwn)
                 got += rows;
                 return true;
             },
-            t.names);
+            t.reads);
         ASSERT_EQ(got.size(), want.size()) << t.what;
         for (qsizetype i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].contactId, want[i].contactId) << t.what << " row " << i;
             EXPECT_EQ(got[i].name, want[i].name) << t.what << " row " << i;
             EXPECT_EQ(got[i].phoneNumber, want[i].phoneNumber) << t.what << " row " << i;
+            // A reading not made yet (null) is not one of a number not understood (empty).
+            if (want[i].phoneNumber.isEmpty())
+                continue;
+            for (const auto& [gotValue, wantValue] :
+                 {std::pair{got[i].e164, want[i].e164}, std::pair{got[i].e164Region, want[i].e164Region}}) {
+                EXPECT_EQ(gotValue.toString(), wantValue.toString()) << t.what << " row " << i;
+                EXPECT_EQ(gotValue.isNull(), wantValue.isNull()) << t.what << " row " << i;
+            }
         }
     }
 

@@ -1204,6 +1204,45 @@ TEST_P(SendFaultTest, AGatewayThatFailsPartOfAGroupTextsEveryoneOnce)
     EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_job WHERE state = 'finished'"), 1);
 }
 
+// The number a job checked when it was made goes out from the journal as it is; one the journal
+// holds in any other form (left by an older sender, or changed by hand) is read again, and
+// never sent as written.
+TEST_P(SendFaultTest, ANumberTheJournalHoldsOutsideE164IsReadAgainNeverSentAsWritten)
+{
+    ASSERT_FALSE(bulkDatabase(dir, 5, url).isEmpty());
+    ASSERT_EQ(run("wrenlo-host", {"defaults", "write", "KRTPhoneRegion", R"("CH")", "--database", url}).exitCode, 0);
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    waitingJob(gateway);
+    const struct
+    {
+        int position;
+        QVariant numberSent;
+        QString expected; // the To of its one request; empty: refused, never sent
+    } cases[] = {
+        {0, QStringLiteral("+41790000000"), QStringLiteral("+41790000000")},
+        {1, QStringLiteral("079 000 00 01"), QStringLiteral("+41790000001")},
+        {2, QStringLiteral("+41 79 000 00 02"), QStringLiteral("+41790000002")},
+        {3, QStringLiteral("call me"), QString()},
+        {4, QVariant(QMetaType(QMetaType::QString)), QStringLiteral("+41790000004")},
+    };
+    for (const auto& c : cases)
+        execute(url, "UPDATE dl_send_recipient SET number_sent = ? WHERE job_id = 1 AND position = ?",
+                {c.numberSent, c.position});
+    execute(url, "UPDATE dl_send_job SET start_at = NULL WHERE id = 1");
+    const ProgramRun resumed = run("wrenlo-send", {"--database", url, "resume", "1"}, gatewayEnvironment(gateway));
+    EXPECT_EQ(resumed.exitCode, 1) << resumed.err.toStdString();
+    EXPECT_TRUE(resumed.err.contains("C3 Bulk")) << resumed.err.toStdString();
+    QMap<QString, int> expected;
+    for (const auto& c : cases)
+        if (!c.expected.isEmpty())
+            expected[c.expected] = 1;
+    EXPECT_EQ(sentNumbers(gateway), expected);
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'accepted'"), 4);
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE position = 3 AND state = 'skipped'"), 1);
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_note WHERE title = 'SMS'"), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SendFaultTest,
                          ::testing::Values(QStringLiteral("sqlite"), QStringLiteral("postgres")),
                          [](const auto& info) { return info.param.toStdString(); });

@@ -5,6 +5,7 @@
 
 #include <TwilioGateway.h>
 
+#include <DLObjectSelection.h>
 #include <DLSelector.h>
 
 #include <QVariant>
@@ -35,13 +36,31 @@ protected:
         DeliveryFixture::TearDown();
     }
 
+    // The command on the contacts, then on their keys as the host's list hands them over, which
+    // reads the numbers' kept readings instead of the contacts: both come to the same.
     void sendCommand(const QList<GWPhone*>& phones)
     {
         QVariantList selection;
-        for (GWPhone* phone : phones)
+        QList<qint64> ids;
+        for (GWPhone* phone : phones) {
             selection << QVariant::fromValue<DLPObject*>(phone->contact());
+            ids << phone->contact()->primaryKeyValue().toLongLong();
+        }
+        const qsizetype before = alerts.size();
         opened.clear();
         plugin->Wrenlo_SendSMSAction({{QString::fromLatin1(kMCMenuManagerObjectsKey), selection}});
+        const QList<GWContact*> openedForObjects = opened;
+        const auto alertsForObjects = alerts.mid(before);
+        alerts = alerts.mid(0, before);
+        opened.clear();
+        const DLObjectSelection keys{QStringLiteral("Contact"), context.get(), DLIdRanges::fromIds(ids), ids.size()};
+        plugin->Wrenlo_SendSMSAction({{QString::fromLatin1(kMCMenuManagerSelectionKey), QVariant::fromValue(keys)}});
+        EXPECT_EQ(opened, openedForObjects);
+        ASSERT_EQ(alerts.size() - before, alertsForObjects.size());
+        for (qsizetype i = 0; i < alertsForObjects.size(); ++i) {
+            EXPECT_EQ(alerts[before + i].informative, alertsForObjects[i].informative);
+            EXPECT_EQ(alerts[before + i].listItems, alertsForObjects[i].listItems);
+        }
     }
 
     TwilioGateway gateway{GatewayServer::Transport::Http};

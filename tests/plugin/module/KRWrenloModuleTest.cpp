@@ -76,6 +76,13 @@ TEST_F(KRWrenloModuleTest, HostLoadsTheModuleAndRunsTheContactActionOnTheDemoDat
     for (GWContact* contact : {contacts.at(0), contacts.at(1)})
         EXPECT_TRUE(alerts.first().listItems.contains(contact->name())) << qPrintable(contact->name());
     EXPECT_TRUE(alerts.first().informativeText.contains(QStringLiteral("no-such-label")));
+    // Plugins ▸ Wrenlo ▸ Send SMS… hands over the same selection.
+    const QList<TKAlertRequest> fromContextMenu = alerts;
+    alerts.clear();
+    actionTitled(submenuItem->menu(), QStringLiteral("Send SMS…"))->trigger();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().informativeText, fromContextMenu.first().informativeText);
+    EXPECT_EQ(alerts.first().listItems, fromContextMenu.first().listItems);
 
     // Every label a contact's phones carry: no alert, the contact goes on to the window.
     auto withPhones

@@ -57,32 +57,13 @@ void writeFiles(const QString& folder, int count)
     }
 }
 
-QSqlDatabase connect(const QString& database, const QString& name)
-{
-    QSqlDatabase db;
-    if (database.startsWith(QLatin1String("postgresql://"))) {
-        const QUrl url(database);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(url.host());
-        db.setPort(url.port(5432));
-        db.setUserName(url.userName());
-        db.setPassword(url.password());
-        db.setDatabaseName(url.path().mid(1));
-    } else {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(database);
-    }
-    db.open();
-    return db;
-}
-
 // The limit: rows read with a plain split, written by prepared multi-row INSERTs in one transaction.
 bool plainInsert(const QString& database, const QString& file, bool vcard)
 {
     const QString name = QStringLiteral("limit_") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
     {
-        QSqlDatabase db = connect(database, name);
+        QSqlDatabase db = wrenlo::bench::plainConnection(database, name);
         const bool postgres = db.driverName() == QLatin1String("QPSQL");
         const int rows = postgres ? 20 : 60;
         QSqlQuery q(db);
@@ -170,7 +151,7 @@ qint64 contactCount(const QString& database)
     const QString name = QStringLiteral("count_") + QUuid::createUuid().toString(QUuid::Id128);
     qint64 n = -1;
     {
-        QSqlDatabase db = connect(database, name);
+        QSqlDatabase db = wrenlo::bench::plainConnection(database, name);
         QSqlQuery q(db);
         if (q.exec(QStringLiteral("SELECT COUNT(*) FROM dl_contact WHERE trashed = 0")) && q.next())
             n = q.value(0).toLongLong();

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "DLLabelIds.h"
 #include "DLPObjectContext.h"
 #include "DLPhoneNumberReader.h"
 #include "DLPhoneNumbers.h"
@@ -48,11 +49,8 @@ public:
         : m_context(context)
         , m_bookId(bookId)
         , m_region(DLPhoneNumberReader::regionOfDatabase(context))
+        , m_labels(context)
     {
-        for (const QVariantList& row : m_context.executeRawSQLValues(
-                 QStringLiteral("SELECT id, name FROM dl_label WHERE type_code = 0 AND trashed = 0 ORDER BY id")))
-            if (!m_labels.contains(row.value(1).toString().toLower()))
-                m_labels.insert(row.value(1).toString().toLower(), row.value(0).toLongLong());
         for (const QVariantList& row : m_context.executeRawSQLValues(
                  QStringLiteral("SELECT href, contact_id FROM dl_carddav_card WHERE book_id = ?"), {bookId}))
             m_known.insert(row.value(0).toString(), row.value(1).toLongLong());
@@ -109,7 +107,7 @@ public:
             m_context.executeRawSQL(
                 QStringLiteral("INSERT INTO dl_phone (phone_number, position, label_id, contact_id, "
                                "e164, e164_region) VALUES (?, ?, ?, ?, ?, ?)"),
-                {phone.number, position++, labelId(phone.label), contactId,
+                {phone.number, position++, m_labels.idOf(phone.label), contactId,
                  DLPhoneNumberReader::keptE164(phone.number, m_region),
                  DLPhoneNumberReader::regionTag(phone.number, m_region)});
         }
@@ -129,22 +127,6 @@ public:
     }
 
 private:
-    QVariant labelId(const QString& name)
-    {
-        const QString label = name.isEmpty() ? QStringLiteral("phone") : name;
-        if (auto it = m_labels.constFind(label.toLower()); it != m_labels.constEnd())
-            return *it;
-        const qint64 id
-            = m_context
-                  .executeRawSQLValues(
-                      QStringLiteral("INSERT INTO dl_label (name, type_code) VALUES (?, 0) RETURNING id"), {label})
-                  .value(0)
-                  .value(0)
-                  .toLongLong();
-        m_labels.insert(label.toLower(), id);
-        return id;
-    }
-
     QVariant organizationId(const QString& name)
     {
         const QString trimmed = name.trimmed();
@@ -168,7 +150,7 @@ private:
     DLPObjectContext& m_context;
     qint64 m_bookId;
     QString m_region; // the numbers' kept readings are read for it
-    QHash<QString, qint64> m_labels;
+    DLLabelIds m_labels;
     QHash<QString, qint64> m_known;
 };
 

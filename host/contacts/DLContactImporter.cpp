@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DLCSVReader.h"
+#include "DLLabelIds.h"
 #include "DLPObjectContext.h"
 #include "DLPhoneNumberReader.h"
 #include "DLPhoneNumbers.h"
@@ -149,6 +150,7 @@ public:
         : m_context(context)
         , m_postgres(context.isPostgres())
         , m_rows(m_postgres ? 200 : 50)
+        , m_labels(context)
     {
         // The phone region the database's users chose for their texts, as stored.
         QString stored = context
@@ -175,10 +177,6 @@ public:
                            .value(0)
                            .value(0)
                            .toLongLong();
-        for (const QVariantList& row : m_context.executeRawSQLValues(
-                 QStringLiteral("SELECT id, name FROM dl_label WHERE type_code = 0 AND trashed = 0 ORDER BY id")))
-            if (!m_labels.contains(row.value(1).toString().toLower()))
-                m_labels.insert(row.value(1).toString().toLower(), row.value(0).toLongLong());
         for (const QVariantList& row : m_context.executeRawSQLValues(
                  QStringLiteral("SELECT id, name FROM dl_organization WHERE trashed = 0 ORDER BY id")))
             if (!m_organizations.contains(row.value(1).toString().toLower()))
@@ -286,7 +284,7 @@ public:
         int position = 0;
         for (qsizetype i = 0; i < record.phones.size(); ++i) {
             const DLContactPhone& phone = record.phones.at(i);
-            m_phoneValues << phone.number << position++ << labelId(phone.label) << id << forms.at(i)
+            m_phoneValues << phone.number << position++ << m_labels.idOf(phone.label) << id << forms.at(i)
                           << DLPhoneNumberReader::regionTag(phone.number, m_formRegion);
             ++m_pendingPhones;
             rememberKey(phoneKeys.at(i), id);
@@ -356,7 +354,7 @@ public:
                       .executeRawSQLValues(
                           QStringLiteral("INSERT INTO dl_phone (phone_number, position, label_id, contact_id, e164, "
                                          "e164_region) VALUES (?, ?, ?, ?, ?, ?) RETURNING id"),
-                          {phone.number, position++, labelId(phone.label), contactId, forms.at(i),
+                          {phone.number, position++, m_labels.idOf(phone.label), contactId, forms.at(i),
                            DLPhoneNumberReader::regionTag(phone.number, m_formRegion)})
                       .value(0)
                       .value(0)
@@ -458,22 +456,6 @@ private:
         return m_reserved.takeLast();
     }
 
-    QVariant labelId(const QString& name)
-    {
-        const QString label = name.isEmpty() ? QStringLiteral("phone") : name;
-        if (auto it = m_labels.constFind(label.toLower()); it != m_labels.constEnd())
-            return *it;
-        const qint64 id
-            = m_context
-                  .executeRawSQLValues(
-                      QStringLiteral("INSERT INTO dl_label (name, type_code) VALUES (?, 0) RETURNING id"), {label})
-                  .value(0)
-                  .value(0)
-                  .toLongLong();
-        m_labels.insert(label.toLower(), id);
-        return id;
-    }
-
     QVariant organizationId(const QString& name)
     {
         if (name.trimmed().isEmpty())
@@ -515,8 +497,9 @@ private:
     qint64 m_importId = 0;
     qint64 m_nextId = 1;
     QList<qint64> m_reserved;
-    QHash<QString, qint64> m_labels, m_organizations, m_keys; // m_keys: the current batch's (SQLite), all (PostgreSQL)
-    QVariantList m_newKeys;                                   // key, contact, ... not yet in the key table
+    DLLabelIds m_labels;
+    QHash<QString, qint64> m_organizations, m_keys; // m_keys: the current batch's (SQLite), all (PostgreSQL)
+    QVariantList m_newKeys;                         // key, contact, ... not yet in the key table
     QVariantList m_contactValues, m_phoneValues, m_itemValues;
     int m_pendingContacts = 0, m_pendingPhones = 0, m_pendingItems = 0;
 };

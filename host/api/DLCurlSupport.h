@@ -18,13 +18,18 @@ void DLCurlSetPeerVerification(void* curlHandle, const QString& caFile);
 
 // A POST body handed to libcurl once. libcurl sends a request again by itself when a reused
 // connection dies before the answer; for a POST the server may already have acted on it.
-// The body cannot be rewound, so such a resend fails (CURLE_SEND_FAIL_REWIND) instead, and
-// the caller decides. Lives as long as the transfer.
+// Such a resend is refused before it starts (CURLE_ABORTED_BY_CALLBACK, `resendRefused()`),
+// and the caller decides. The body goes out with the request's headers in one write.
+// Lives, unchanged, as long as the transfer.
 struct DLCurlPostBody
 {
     QByteArray bytes;
-    qsizetype offset = 0;
+    int requestsStarted = 0; // how often libcurl set out to send it
+    bool resendRefused() const { return requestsStarted > 1; }
 };
 
 // Sets `body` as the POST body of the easy handle `curlHandle` (a CURL*).
 void DLCurlSetPostBody(void* curlHandle, DLCurlPostBody* body);
+
+// The error text of a request whose resend was refused.
+QString DLCurlResendRefusedText();

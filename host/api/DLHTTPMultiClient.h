@@ -44,18 +44,21 @@ struct DLHTTPMultiResponse : DLHTTPResponse
     bool notStarted = false;
 };
 
-// Many requests at once on libcurl's multi interface, on a thread of its own: HTTP/2
+// Many requests at once on libcurl's multi interface, on threads of its own: HTTP/2
 // multiplexing where the server offers it, else a small pool of kept-alive connections.
 // Replies above 1 MB are cut off as failures; redirects are not followed. Certificates are
 // always verified; only http and https are spoken.
 class DLHTTPMultiClient
 {
 public:
-    // Runs on the client's thread: hand the result on (QMetaObject::invokeMethod).
+    // Runs on one of the client's threads, on several at once when it has more than one:
+    // hand the result on (QMetaObject::invokeMethod).
     using Completion = std::function<void(quint64 requestId, const DLHTTPMultiResponse& response)>;
 
-    // `maxConnections`: connections per host kept open at most.
-    explicit DLHTTPMultiClient(int maxConnections = 8);
+    // `maxConnections`: connections per host kept open at most. `threads`: the network threads
+    // the requests and connections are shared out among (the encryption and the sockets' work
+    // of many requests at once is more than one core does); at most one per connection.
+    explicit DLHTTPMultiClient(int maxConnections = 8, int threads = 1);
     // Aborts what is still running; no completion runs after it returns.
     ~DLHTTPMultiClient();
     DLHTTPMultiClient(const DLHTTPMultiClient&) = delete;
@@ -64,7 +67,8 @@ public:
     void setCompletion(Completion completion); // before the first submit
     void setCAFile(const QString& path);       // default: DLHTTPClient::defaultCAFile()
     // At most `count` requests run at once; the others wait in the order they were submitted
-    // and start as soon as one ends, on the client's thread (0: every request starts at once).
+    // and start as soon as one ends (0: every request starts at once). With several threads
+    // each runs its part of `count`.
     void setMaxRunning(int count);
 
     // The requests still waiting to start, taken back: none of them goes out, and no

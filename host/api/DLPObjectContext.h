@@ -159,6 +159,9 @@ public:
     QList<QVariantMap> executeRawSQL(const QString& statement, const QVariantList& boundValues = {});
     // The same rows, each as its values in the statement's column order (no names looked up).
     QList<QVariantList> executeRawSQLValues(const QString& statement, const QVariantList& boundValues = {});
+    // A statement without rows (INSERT, UPDATE, DELETE); answers how many rows it changed.
+    // On SQLite prepared once per text: cheap to run once per row of a long list.
+    qint64 executeRawSQLCountingChanges(const QString& statement, const QVariantList& boundValues = {});
     // The tables and columns behind entities and keys, for raw SQL: "Timeblock" is
     // "dl_timeblock", its key "subject" the column "subject", a key "firstName" the column
     // "first_name", a to-one key "contact" the column "contact_id". Every table has the

@@ -5,7 +5,6 @@
 
 #include <curl/curl.h>
 
-#include <cstring>
 #include <mutex>
 
 namespace {
@@ -64,21 +63,12 @@ void DLCurlSetPeerVerification(void* curlHandle, const QString& caFile)
 
 namespace {
 
-size_t readPostBody(char* buffer, size_t size, size_t count, void* user)
+int refuseResend(void* user, char*, char*, int, int)
 {
+    // Called before each attempt of the request: a second one would send it once more,
+    // never behind the caller's back.
     auto* body = static_cast<DLCurlPostBody*>(user);
-    const size_t wanted = size * count;
-    const size_t left = size_t(body->bytes.size() - body->offset);
-    const size_t n = std::min(wanted, left);
-    memcpy(buffer, body->bytes.constData() + body->offset, n);
-    body->offset += qsizetype(n);
-    return n;
-}
-
-int refuseRewind(void*, curl_off_t, int)
-{
-    // Rewinding means sending it once more: never behind the caller's back.
-    return CURL_SEEKFUNC_FAIL;
+    return ++body->requestsStarted > 1 ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
 }
 
 } // namespace
@@ -86,11 +76,15 @@ int refuseRewind(void*, curl_off_t, int)
 void DLCurlSetPostBody(void* curlHandle, DLCurlPostBody* body)
 {
     CURL* handle = static_cast<CURL*>(curlHandle);
-    body->offset = 0;
+    body->requestsStarted = 0;
     curl_easy_setopt(handle, CURLOPT_POST, 1L);
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->bytes.size()));
-    curl_easy_setopt(handle, CURLOPT_READFUNCTION, readPostBody);
-    curl_easy_setopt(handle, CURLOPT_READDATA, body);
-    curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, refuseRewind);
-    curl_easy_setopt(handle, CURLOPT_SEEKDATA, body);
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body->bytes.constData());
+    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, refuseResend);
+    curl_easy_setopt(handle, CURLOPT_PREREQDATA, body);
+}
+
+QString DLCurlResendRefusedText()
+{
+    return QStringLiteral("The connection closed after the request went out, before any answer came.");
 }

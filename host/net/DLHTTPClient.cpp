@@ -255,11 +255,14 @@ DLHTTPResponse DLHTTPClient::Private::performOnce(const QString& url, bool post,
     // The handle must not keep pointers into this frame.
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(handle, CURLOPT_READDATA, nullptr);
-    curl_easy_setopt(handle, CURLOPT_SEEKDATA, nullptr);
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, nullptr);
+    curl_easy_setopt(handle, CURLOPT_PREREQDATA, nullptr);
 
     if (code != CURLE_OK) {
-        if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED)
+        if (body.resendRefused())
+            response.errorText = DLCurlResendRefusedText();
+        else if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED)
             response.errorText = QStringLiteral("The server's reply is larger than %1; the request was stopped.")
                                      .arg(sizeText(maximumReplySize));
         else

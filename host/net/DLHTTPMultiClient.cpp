@@ -54,31 +54,62 @@ size_t readHeader(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
+// One network thread with its own multi handle and connections.
+struct Worker
+{
+    CURLM* multi = nullptr;
+    std::thread thread;
+    std::map<CURL*, std::unique_ptr<Transfer>> running; // this thread's alone
+    // Handles of ended transfers, reset and used again: cheaper than a new one per request.
+    std::vector<CURL*> idle;
+    // Guarded by the client's mutex: the thread waits in curl_multi_poll, a wake-up for it
+    // is already on its way, the requests it runs, and how many it may run at once.
+    bool sleeping = false;
+    bool woken = false;
+    int runningCount = 0;
+    int share = 0; // 0: no limit
+};
+
 } // namespace
 
 struct DLHTTPMultiClient::Private
 {
-    CURLM* multi = nullptr;
-    std::thread thread;
     std::mutex mutex;
     std::deque<std::unique_ptr<Transfer>> queued;
-    std::map<CURL*, std::unique_ptr<Transfer>> running;
+    std::vector<std::unique_ptr<Worker>> workers;
     std::atomic<bool> stopping{false};
     std::atomic<quint64> nextId{1};
     int maxRunning = 0;
     Completion completion;
     QString caFile = DLHTTPClient::defaultCAFile();
 
-    void start(Transfer* t);
-    void finish(CURL* handle, CURLcode code);
-    void loop();
+    void start(Worker& w, Transfer* t);
+    // The transfer that ended, its response filled in, or null.
+    std::unique_ptr<Transfer> finish(Worker& w, CURL* handle, CURLcode code);
+    // Collects what ended; false when nothing did.
+    bool collectEnded(Worker& w, std::vector<std::unique_ptr<Transfer>>* ended);
+    void loop(Worker& w);
+    // Under `mutex`.
+    bool roomToStart(const Worker& w) const { return maxRunning <= 0 || (w.share > 0 && w.runningCount < w.share); }
+    void shareOutLimit();
     // Starts what is queued as far as the limit allows; answers those that waited too long.
-    std::vector<std::unique_ptr<Transfer>> startQueued();
+    std::vector<std::unique_ptr<Transfer>> startQueued(Worker& w);
+    // Waits for the network, a wake-up or the time-out unless something can start at once.
+    void waitUnlessStartable(Worker& w);
+    // Wakes one sleeping thread with room for a request (all of them: `all`); unlocks.
+    void wakeSleeping(std::unique_lock<std::mutex>& lock, bool all);
 };
 
-void DLHTTPMultiClient::Private::start(Transfer* t)
+void DLHTTPMultiClient::Private::start(Worker& w, Transfer* t)
 {
-    CURL* h = curl_easy_init();
+    CURL* h = nullptr;
+    if (w.idle.empty()) {
+        h = curl_easy_init();
+    } else {
+        h = w.idle.back();
+        w.idle.pop_back();
+        curl_easy_reset(h);
+    }
     t->handle = h;
     t->url = t->request.url.toUtf8();
     t->user = t->request.user.toUtf8();
@@ -121,28 +152,29 @@ void DLHTTPMultiClient::Private::start(Transfer* t)
     for (const auto& header : t->request.headers)
         t->headers = curl_slist_append(t->headers, (header.first + ": " + header.second).constData());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, t->headers);
-    curl_multi_add_handle(multi, h);
+    curl_multi_add_handle(w.multi, h);
 }
 
-void DLHTTPMultiClient::Private::finish(CURL* handle, CURLcode code)
+std::unique_ptr<Transfer> DLHTTPMultiClient::Private::finish(Worker& w, CURL* handle, CURLcode code)
 {
-    auto it = running.find(handle);
-    if (it == running.end())
-        return;
+    auto it = w.running.find(handle);
+    if (it == w.running.end())
+        return nullptr;
     std::unique_ptr<Transfer> t = std::move(it->second);
-    running.erase(it);
-    curl_multi_remove_handle(multi, handle);
+    w.running.erase(it);
+    curl_multi_remove_handle(w.multi, handle);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     long requestSize = 0;
     curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &requestSize);
     DLHTTPMultiResponse& r = t->response;
     // A resend libcurl was refused: the first one went out on a connection that then died.
-    r.requestSent = requestSize > 0 || code == CURLE_SEND_FAIL_REWIND;
+    r.requestSent = requestSize > 0 || t->body.resendRefused();
     if (code != CURLE_OK) {
-        r.errorText = t->tooLarge ? QStringLiteral("The reply is larger than 1 MB.")
-            : t->errorBuffer[0]   ? QString::fromUtf8(t->errorBuffer)
-                                  : QString::fromUtf8(curl_easy_strerror(code));
+        r.errorText = t->tooLarge     ? QStringLiteral("The reply is larger than 1 MB.")
+            : t->body.resendRefused() ? DLCurlResendRefusedText()
+            : t->errorBuffer[0]       ? QString::fromUtf8(t->errorBuffer)
+                                      : QString::fromUtf8(curl_easy_strerror(code));
         r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
         r.connectFailed = !r.requestSent
             && (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST
@@ -154,17 +186,34 @@ void DLHTTPMultiClient::Private::finish(CURL* handle, CURLcode code)
         r.statusCode = status;
     }
     curl_slist_free_all(t->headers);
-    curl_easy_cleanup(handle);
-    if (completion && !stopping)
-        completion(t->id, r);
+    w.idle.push_back(handle);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        --w.runningCount;
+    }
+    return t;
 }
 
-std::vector<std::unique_ptr<Transfer>> DLHTTPMultiClient::Private::startQueued()
+bool DLHTTPMultiClient::Private::collectEnded(Worker& w, std::vector<std::unique_ptr<Transfer>>* ended)
+{
+    bool any = false;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(w.multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        if (std::unique_ptr<Transfer> t = finish(w, message->easy_handle, message->data.result))
+            ended->push_back(std::move(t));
+        any = true;
+    }
+    return any;
+}
+
+std::vector<std::unique_ptr<Transfer>> DLHTTPMultiClient::Private::startQueued(Worker& w)
 {
     std::vector<std::unique_ptr<Transfer>> late;
     std::lock_guard<std::mutex> lock(mutex);
     const auto now = std::chrono::steady_clock::now();
-    while (!queued.empty() && (maxRunning <= 0 || int(running.size()) < maxRunning)) {
+    while (!queued.empty() && roomToStart(w)) {
         std::unique_ptr<Transfer> t = std::move(queued.front());
         queued.pop_front();
         if (t->request.startWithinMs > 0 && maxRunning > 0
@@ -173,59 +222,116 @@ std::vector<std::unique_ptr<Transfer>> DLHTTPMultiClient::Private::startQueued()
             late.push_back(std::move(t));
             continue;
         }
-        start(t.get());
+        start(w, t.get());
         CURL* handle = t->handle;
-        running.emplace(handle, std::move(t));
+        w.running.emplace(handle, std::move(t));
+        ++w.runningCount;
     }
     return late;
 }
 
-void DLHTTPMultiClient::Private::loop()
+void DLHTTPMultiClient::Private::shareOutLimit()
 {
+    // Each thread runs its part of the limit, the first ones one more when it does not divide.
+    const int n = int(workers.size());
+    for (int i = 0; i < n; ++i)
+        workers[size_t(i)]->share = maxRunning <= 0 ? 0 : maxRunning / n + (i < maxRunning % n ? 1 : 0);
+}
+
+void DLHTTPMultiClient::Private::waitUnlessStartable(Worker& w)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stopping || (!queued.empty() && roomToStart(w)))
+            return;
+        w.sleeping = true;
+    }
+    curl_multi_poll(w.multi, nullptr, 0, 200, nullptr);
+    std::lock_guard<std::mutex> lock(mutex);
+    w.sleeping = false;
+    w.woken = false;
+}
+
+void DLHTTPMultiClient::Private::wakeSleeping(std::unique_lock<std::mutex>& lock, bool all)
+{
+    std::vector<CURLM*> toWake;
+    for (const std::unique_ptr<Worker>& w : workers) {
+        if (!w->sleeping || w->woken || (!all && !roomToStart(*w)))
+            continue;
+        w->woken = true;
+        toWake.push_back(w->multi);
+        if (!all)
+            break;
+    }
+    lock.unlock();
+    for (CURLM* multi : toWake)
+        curl_multi_wakeup(multi);
+}
+
+void DLHTTPMultiClient::Private::loop(Worker& w)
+{
+    std::vector<std::unique_ptr<Transfer>> answered;
     while (!stopping) {
-        for (const std::unique_ptr<Transfer>& t : startQueued())
+        answered = startQueued(w);
+        int active = 0;
+        curl_multi_perform(w.multi, &active);
+        const bool ended = collectEnded(w, &answered);
+        if (ended) {
+            // What ended made room: the next requests go out before the answers are handed on.
+            for (std::unique_ptr<Transfer>& t : startQueued(w))
+                answered.push_back(std::move(t));
+            curl_multi_perform(w.multi, &active);
+            collectEnded(w, &answered);
+        }
+        for (const std::unique_ptr<Transfer>& t : answered)
             if (completion && !stopping)
                 completion(t->id, t->response);
-        int active = 0;
-        curl_multi_perform(multi, &active);
-        int left = 0;
-        bool ended = false;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg == CURLMSG_DONE) {
-                finish(message->easy_handle, message->data.result);
-                ended = true;
-            }
-        }
+        answered.clear();
         // A request that ended makes room for the next one at once, without a wait.
         if (!ended)
-            curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+            waitUnlessStartable(w);
     }
-    for (auto& [handle, t] : running) {
-        curl_multi_remove_handle(multi, handle);
+    for (auto& [handle, t] : w.running) {
+        curl_multi_remove_handle(w.multi, handle);
         curl_slist_free_all(t->headers);
         curl_easy_cleanup(handle);
     }
-    running.clear();
+    w.running.clear();
+    for (CURL* handle : w.idle)
+        curl_easy_cleanup(handle);
+    w.idle.clear();
 }
 
-DLHTTPMultiClient::DLHTTPMultiClient(int maxConnections)
+DLHTTPMultiClient::DLHTTPMultiClient(int maxConnections, int threads)
     : d(std::make_unique<Private>())
 {
     DLCurlGlobalInit();
-    d->multi = curl_multi_init();
-    curl_multi_setopt(d->multi, CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
-    curl_multi_setopt(d->multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(qMax(1, maxConnections)));
-    curl_multi_setopt(d->multi, CURLMOPT_MAXCONNECTS, long(qMax(1, maxConnections)));
-    d->thread = std::thread([this] { d->loop(); });
+    const int n = qMax(1, qMin(threads, maxConnections));
+    // The connections are shared out as the limit is: together no more than asked.
+    for (int i = 0; i < n; ++i) {
+        auto w = std::make_unique<Worker>();
+        w->multi = curl_multi_init();
+        const long connections = long(qMax(1, maxConnections / n + (i < maxConnections % n ? 1 : 0)));
+        curl_multi_setopt(w->multi, CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
+        curl_multi_setopt(w->multi, CURLMOPT_MAX_HOST_CONNECTIONS, connections);
+        curl_multi_setopt(w->multi, CURLMOPT_MAXCONNECTS, connections);
+        d->workers.push_back(std::move(w));
+    }
+    d->shareOutLimit();
+    for (const std::unique_ptr<Worker>& w : d->workers)
+        w->thread = std::thread([this, worker = w.get()] { d->loop(*worker); });
 }
 
 DLHTTPMultiClient::~DLHTTPMultiClient()
 {
     d->stopping = true;
-    curl_multi_wakeup(d->multi);
-    if (d->thread.joinable())
-        d->thread.join();
-    curl_multi_cleanup(d->multi);
+    for (const std::unique_ptr<Worker>& w : d->workers)
+        curl_multi_wakeup(w->multi);
+    for (const std::unique_ptr<Worker>& w : d->workers)
+        if (w->thread.joinable())
+            w->thread.join();
+    for (const std::unique_ptr<Worker>& w : d->workers)
+        curl_multi_cleanup(w->multi);
 }
 
 void DLHTTPMultiClient::setCompletion(Completion completion)
@@ -236,11 +342,10 @@ void DLHTTPMultiClient::setCompletion(Completion completion)
 
 void DLHTTPMultiClient::setMaxRunning(int count)
 {
-    {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->maxRunning = qMax(0, count);
-    }
-    curl_multi_wakeup(d->multi);
+    std::unique_lock<std::mutex> lock(d->mutex);
+    d->maxRunning = qMax(0, count);
+    d->shareOutLimit();
+    d->wakeSleeping(lock, true);
 }
 
 QList<quint64> DLHTTPMultiClient::takeBackWaiting()
@@ -266,10 +371,8 @@ quint64 DLHTTPMultiClient::submit(const DLHTTPRequest& request)
     t->submitted = std::chrono::steady_clock::now();
     t->request = request;
     const quint64 id = t->id;
-    {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->queued.push_back(std::move(t));
-    }
-    curl_multi_wakeup(d->multi);
+    std::unique_lock<std::mutex> lock(d->mutex);
+    d->queued.push_back(std::move(t));
+    d->wakeSleeping(lock, false);
     return id;
 }

@@ -1204,6 +1204,18 @@ QList<QVariantList> DLPObjectContext::executeRawSQLValues(const QString& stateme
     });
 }
 
+qint64 DLPObjectContext::executeRawSQLCountingChanges(const QString& statement, const QVariantList& boundValues)
+{
+    if (d->sqlite) {
+        d->exec(statement, boundValues);
+        return sqlite3_changes64(d->sqlite);
+    }
+    QSqlQuery& query = d->run(statement, boundValues);
+    const qint64 changed = query.numRowsAffected();
+    query.finish();
+    return changed;
+}
+
 QString DLPObjectContext::sqlTableName(const QString& entityName)
 {
     const DLStoreEntity* e = DLStoreSchema::shared().entity(entityName);

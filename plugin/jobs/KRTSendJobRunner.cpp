@@ -150,7 +150,12 @@ bool KRTSendJobRunner::start()
     }
     fileNotesThrough(m_journal, m_service.get());
     if (m_service->sendsOverNetwork()) {
-        m_client = std::make_unique<DLHTTPMultiClient>(m_settings.concurrency);
+        // In groups, two network threads: the encryption and sockets of several requests at
+        // once are more than one core does at full speed.
+        const bool grouped = m_service->canLookUp() && m_settings.messagesPerSecond <= 0 && m_settings.concurrency > 1
+            && !m_settings.stopAtFirstRefusal;
+        m_client = std::make_unique<DLHTTPMultiClient>(m_settings.concurrency,
+                                                       grouped ? qMin(2, m_settings.concurrency / 2) : 1);
         if (writesInGroups()) {
             m_client->setMaxRunning(m_settings.concurrency);
             m_ahead = m_settings.concurrency;
@@ -299,8 +304,8 @@ void KRTSendJobRunner::schedulePump(int delayMs)
 
 bool KRTSendJobRunner::jobStillRunning()
 {
-    const std::optional<KRTSendJob> job = m_journal->job(m_jobId);
-    return job && job->state == KRTSendJob::Running;
+    const std::optional<KRTJobState> state = m_journal->jobState(m_jobId);
+    return state && *state == KRTSendJob::Running;
 }
 
 bool KRTSendJobRunner::holdForQuietHours(KRTSendRecipient& recipient)

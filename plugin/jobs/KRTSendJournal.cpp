@@ -274,6 +274,15 @@ std::optional<KRTSendJob> KRTSendJournal::job(qint64 id) const
     return list.first();
 }
 
+std::optional<KRTJobState> KRTSendJournal::jobState(qint64 id) const
+{
+    const QList<QVariantList> rows
+        = m_context->executeRawSQLValues(QStringLiteral("SELECT state FROM dl_send_job WHERE id = ?"), {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return krtJobState(rows.first().value(0).toString());
+}
+
 QList<KRTSendRecipient> KRTSendJournal::recipients(qint64 jobId, const QList<KRTRecipientState>& states) const
 {
     QString sql = QStringLiteral("SELECT %1 FROM dl_send_recipient WHERE job_id = ?").arg(kRecipientColumns);
@@ -483,9 +492,26 @@ void KRTSendJournal::writeStep(const QList<KRTSendOutcome>& outcomes, const QLis
     m_context->saveChanges([&] {
         LostRows lostRows;
         const bool postgres = m_context->isPostgres();
-        // Every row of the step in one statement, its values one bound JSON array, so the
-        // statement is prepared once per sender whatever the size of the step.
-        if (!outcomes.isEmpty()) {
+        if (!outcomes.isEmpty() && !postgres) {
+            // SQLite: one prepared statement run per row, cheaper than reading the rows out of
+            // JSON; each row it did not change is no longer the owner's.
+            const QString update = QStringLiteral(
+                "UPDATE dl_send_recipient SET state = ?, number_sent = COALESCE(?, number_sent), "
+                "provider_message_id = ?, error_code = ?, error_message = ?, attempts = MAX(attempts, ?), "
+                "finished_at = ?, lease_owner = NULL, lease_until = NULL "
+                "WHERE id = ? AND state = ? AND lease_owner = ?");
+            for (const KRTSendOutcome& o : outcomes) {
+                const bool open = o.state == KRTSendRecipient::Pending || o.state == KRTSendRecipient::Uncertain;
+                const qint64 changed = m_context->executeRawSQLCountingChanges(
+                    update,
+                    {krtStateText(o.state), o.numberSent, o.messageId, o.errorCode, o.errorMessage, o.attempts,
+                     open ? QVariant() : QVariant(now), o.recipientId, krtStateText(o.fromState), owner});
+                if (changed == 0)
+                    lostRows.outcomes << o.recipientId;
+            }
+        } else if (!outcomes.isEmpty()) {
+            // PostgreSQL: every row of the step in one statement, its values one bound JSON
+            // array, so the step costs one round trip whatever its size.
             QString values = QStringLiteral("[");
             values.reserve(qsizetype(outcomes.size()) * 96);
             for (const KRTSendOutcome& o : outcomes) {
@@ -509,28 +535,18 @@ void KRTSendJournal::writeStep(const QList<KRTSendOutcome>& outcomes, const QLis
                 values += QLatin1Char('}');
             }
             values += QLatin1Char(']');
-            const QString rows = postgres
-                ? QStringLiteral("jsonb_to_recordset(CAST(? AS jsonb)) AS v(id BIGINT, state TEXT, from_state TEXT, "
-                                 "number_sent TEXT, message_id TEXT, error_code TEXT, error_message TEXT, "
-                                 "attempts INTEGER, finished_at BIGINT)")
-                : QStringLiteral("(SELECT json_extract(value, '$.id') AS id, json_extract(value, '$.state') AS state, "
-                                 "json_extract(value, '$.from_state') AS from_state, "
-                                 "json_extract(value, '$.number_sent') AS number_sent, "
-                                 "json_extract(value, '$.message_id') AS message_id, "
-                                 "json_extract(value, '$.error_code') AS error_code, "
-                                 "json_extract(value, '$.error_message') AS error_message, "
-                                 "json_extract(value, '$.attempts') AS attempts, "
-                                 "json_extract(value, '$.finished_at') AS finished_at FROM json_each(?)) AS v");
             const QList<QVariantList> changed = m_context->executeRawSQLValues(
                 QStringLiteral(
                     "UPDATE dl_send_recipient SET state = v.state, "
                     "number_sent = COALESCE(v.number_sent, dl_send_recipient.number_sent), "
                     "provider_message_id = v.message_id, error_code = v.error_code, "
-                    "error_message = v.error_message, attempts = %1(dl_send_recipient.attempts, v.attempts), "
-                    "finished_at = v.finished_at, lease_owner = NULL, lease_until = NULL FROM %2 "
+                    "error_message = v.error_message, attempts = GREATEST(dl_send_recipient.attempts, v.attempts), "
+                    "finished_at = v.finished_at, lease_owner = NULL, lease_until = NULL FROM "
+                    "jsonb_to_recordset(CAST(? AS jsonb)) AS v(id BIGINT, state TEXT, from_state TEXT, "
+                    "number_sent TEXT, message_id TEXT, error_code TEXT, error_message TEXT, "
+                    "attempts INTEGER, finished_at BIGINT) "
                     "WHERE dl_send_recipient.id = v.id AND dl_send_recipient.state = v.from_state "
-                    "AND dl_send_recipient.lease_owner = ? RETURNING dl_send_recipient.id")
-                    .arg(postgres ? QStringLiteral("GREATEST") : QStringLiteral("MAX"), rows),
+                    "AND dl_send_recipient.lease_owner = ? RETURNING dl_send_recipient.id"),
                 {values, owner});
             QSet<qint64> written;
             for (const QVariantList& row : changed)

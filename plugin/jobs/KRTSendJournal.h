@@ -148,6 +148,8 @@ public:
 
     QList<KRTSendJob> jobs(int limit = 50) const; // newest first
     std::optional<KRTSendJob> job(qint64 id) const;
+    // The job's state alone, without counting its recipients: cheap to ask often.
+    std::optional<KRTJobState> jobState(qint64 id) const;
     // In position order; all states when `states` is empty.
     QList<KRTSendRecipient> recipients(qint64 jobId, const QList<KRTRecipientState>& states = {}) const;
 

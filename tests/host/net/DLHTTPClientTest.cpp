@@ -62,6 +62,28 @@ TEST(DLHTTPClient, KeepsOneConnectionAliveAcrossRequests)
     }
 }
 
+TEST(DLHTTPClient, APostOnAKeptAliveConnectionThatDiesIsNotSentAgain)
+{
+    // The server reads the second POST and closes the connection without a byte: the server
+    // may have acted on it, so it fails instead of going out once more on a new connection.
+    for (auto transport : {GatewayServer::Transport::Https, GatewayServer::Transport::Http}) {
+        SCOPED_TRACE(transport == GatewayServer::Transport::Https ? "https" : "http");
+        TwilioGateway gateway(transport);
+        gateway.setScript({GatewayReply::accept(), GatewayReply::vanish()});
+        ASSERT_TRUE(gateway.start());
+        DLHTTPClient client;
+        client.setCAFile(GatewayServer::caCertificateFile());
+        EXPECT_EQ(client.postForm(messagesUrl(gateway), form("1", "x")).statusCode, 201);
+        const DLHTTPResponse died = client.postForm(messagesUrl(gateway), form("2", "x"));
+        EXPECT_TRUE(died.failed());
+        EXPECT_EQ(died.errorText, DLCurlResendRefusedText());
+        EXPECT_EQ(gateway.requestCount(), 2) << "sent again behind the caller's back";
+        // The next one goes on a new connection.
+        EXPECT_EQ(client.postForm(messagesUrl(gateway), form("3", "x")).statusCode, 201);
+        EXPECT_EQ(gateway.requestCount(), 3);
+    }
+}
+
 TEST(DLHTTPClient, FormValuesArriveUnchangedAndInOrder)
 {
     TwilioGateway gateway(GatewayServer::Transport::Http);

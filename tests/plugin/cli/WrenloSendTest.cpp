@@ -825,33 +825,49 @@ protected:
 
 TEST_P(SendFaultTest, AConnectionClosedWithoutAnAnswerAfterThePostIsNeverSentAgainBehindOurBack)
 {
-    // The server reads the second POST on the kept-alive connection and closes it without a
-    // byte; libcurl would send it again on a new connection by itself.
-    for (const GatewayReply& fault : {GatewayReply::vanish(), GatewayReply::drop()}) {
-        SCOPED_TRACE(fault.kind == GatewayReply::Vanish ? "the message was made" : "the message was not made");
-        QTemporaryDir each;
-        const QString database = bulkDatabase(each, 3, wrenlo::test::freshDatabaseUrl(GetParam(), each));
-        ASSERT_FALSE(database.isEmpty());
-        TwilioGateway gateway(GatewayServer::Transport::Http);
-        gateway.setScript({GatewayReply::accept(), fault});
-        ASSERT_TRUE(gateway.start());
-        const QProcessEnvironment env = gatewayEnvironment(gateway);
-        ProgramRun sent = run("wrenlo-send",
-                              {"--database", database, "--to", "lastName = 'Bulk'", "--text",
-                               "Hi <$contact.firstName$>", "--concurrency", "1", "--rate", "0"},
-                              env);
-        EXPECT_EQ(sent.exitCode, 1) << sent.err.toStdString();
-        EXPECT_TRUE(sent.err.contains("may or may not have arrived")) << sent.err.toStdString();
-        EXPECT_EQ(sentNumbers(gateway).value("+41790000001"), 1) << "sent again behind our back";
-        EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'uncertain'"), 1);
+    // The server reads a POST on a kept-alive connection and closes it without a byte;
+    // libcurl would send it again on a new connection by itself. One request at a time, and
+    // many at once on several connections shared by the network threads, where the fault
+    // comes once every connection was used before.
+    struct Case
+    {
+        const char* concurrency;
+        int recipients;
+        int acceptedFirst;
+    };
+    for (const Case& c : {Case{"1", 3, 1}, Case{"4", 16, 8}}) {
+        for (const GatewayReply& fault : {GatewayReply::vanish(), GatewayReply::drop()}) {
+            SCOPED_TRACE(std::string("concurrency ") + c.concurrency
+                         + (fault.kind == GatewayReply::Vanish ? ", the message was made" : ", not made"));
+            QTemporaryDir each;
+            const QString database = bulkDatabase(each, c.recipients, wrenlo::test::freshDatabaseUrl(GetParam(), each));
+            ASSERT_FALSE(database.isEmpty());
+            TwilioGateway gateway(GatewayServer::Transport::Http);
+            QList<GatewayReply> script;
+            for (int i = 0; i < c.acceptedFirst; ++i)
+                script << GatewayReply::accept();
+            gateway.setScript(script << fault);
+            ASSERT_TRUE(gateway.start());
+            const QProcessEnvironment env = gatewayEnvironment(gateway);
+            ProgramRun sent = run("wrenlo-send",
+                                  {"--database", database, "--to", "lastName = 'Bulk'", "--text",
+                                   "Hi <$contact.firstName$>", "--concurrency", c.concurrency, "--rate", "0"},
+                                  env);
+            EXPECT_EQ(sent.exitCode, 1) << sent.err.toStdString();
+            EXPECT_TRUE(sent.err.contains("may or may not have arrived")) << sent.err.toStdString();
+            const QMap<QString, int> posts = sentNumbers(gateway);
+            for (auto it = posts.cbegin(); it != posts.cend(); ++it)
+                EXPECT_EQ(it.value(), 1) << it.key().toStdString() << ": sent again behind our back";
+            EXPECT_EQ(count(database, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state = 'uncertain'"), 1);
 
-        // Resumed once the list had time to show it: looked up, and sent again only when it
-        // is not there.
-        execute(database, "UPDATE dl_send_recipient SET in_flight_at = ? WHERE state = 'uncertain'",
-                {QDateTime::currentMSecsSinceEpoch() - 120000});
-        ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, env);
-        EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
-        expectEveryoneOnce(gateway, database, 3);
+            // Resumed once the list had time to show it: looked up, and sent again only when it
+            // is not there.
+            execute(database, "UPDATE dl_send_recipient SET in_flight_at = ? WHERE state = 'uncertain'",
+                    {QDateTime::currentMSecsSinceEpoch() - 120000});
+            ProgramRun resumed = run("wrenlo-send", {"--database", database, "resume", "1"}, env);
+            EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+            expectEveryoneOnce(gateway, database, c.recipients);
+        }
     }
 }
 

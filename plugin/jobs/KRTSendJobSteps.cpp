@@ -339,18 +339,20 @@ KRTSendJobSteps::StreamedJob KRTSendJobSteps::createJobForQualifier(KRTSendJourn
             kept.push_back(DLPhoneNumberReader::keptFor(phone.e164, phone.e164Region, checks.region()));
         }
         NumberChecks numberChecks(checks, stored, kept, false);
-        // "me" and "rightNow" as every merge has them, the contact as its row's values.
-        const QVariantMap mergeBase = KRTAbstractSMSService::mergeObjectForContact(nullptr, context);
+        // "me" and "rightNow" as every merge has them, the contact as its row's values; both
+        // maps are filled again in place for each contact.
+        QVariantMap mergeObject = KRTAbstractSMSService::mergeObjectForContact(nullptr, context);
+        QVariantMap values;
+        const QString contactKey = QStringLiteral("contact");
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const QVariantList& row = rows.at(i);
             consider(
                 write, numberChecks, stored, kept, ids.at(i), phoneOf[size_t(i)], [&] { return row.at(1).toString(); },
                 [&](const QString& name) {
-                    QVariantMap values;
+                    mergeObject[contactKey] = QVariant();
                     for (qsizetype k = 0; k < plainKeys->size(); ++k)
-                        values.insert(plainKeys->at(k), row.at(2 + k));
-                    QVariantMap mergeObject = mergeBase;
-                    mergeObject.insert(QStringLiteral("contact"), values);
+                        values[plainKeys->at(k)] = row.at(2 + k);
+                    mergeObject[contactKey] = values;
                     return service->mergeSMSContent(content, mergeObject, name);
                 });
         }

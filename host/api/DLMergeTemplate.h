@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 struct DLMergeNode;
@@ -36,6 +38,9 @@ public:
     void parse(const QString& text);
     bool isParsed() const;
     QString templateString() const;
+    // The key paths of its fields and sections as parsed, each as its components (none for
+    // "."), in the order they are written; empty before a parse.
+    QList<QStringList> keyPaths() const;
 
 private:
     friend class DLMergeEngine;

@@ -91,6 +91,8 @@ public:
         // The phone's kept reading, as GWPhone's e164 and e164Region; with PhoneReadings only.
         QVariant e164;
         QVariant e164Region;
+        // With PhoneReadings: the phone's key, 0 when there is none (its number may be empty).
+        qint64 phoneId = 0;
     };
     // What enumerateFirstPhonesOfContacts() reads beside keys and numbers.
     enum ContactPhoneRead { ContactNames = 1, PhoneReadings = 2 };
@@ -171,6 +173,8 @@ public:
     // primary key "id" and the trash flag "trashed" (0 or 1). Empty when unknown.
     static QString sqlTableName(const QString& entityName);
     static QString sqlColumnName(const QString& entityName, const QString& key);
+    // Whether `key` names a plain value of the entity's rows (an attribute, no relationship).
+    static bool isAttributeKey(const QString& entityName, const QString& key);
 
     // Diagnostics: the number of SQL statements this context has run.
     qint64 queryCount() const;

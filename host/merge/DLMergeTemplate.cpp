@@ -3,6 +3,8 @@
 #include "DLException.h"
 #include "DLMergeNode.h"
 
+#include <functional>
+
 namespace {
 
 struct Position
@@ -104,6 +106,23 @@ bool DLMergeTemplate::isParsed() const
 QString DLMergeTemplate::templateString() const
 {
     return m_text;
+}
+
+QList<QStringList> DLMergeTemplate::keyPaths() const
+{
+    QList<QStringList> paths;
+    if (!m_root)
+        return paths;
+    const std::function<void(const DLMergeNode&)> collect = [&](const DLMergeNode& parent) {
+        for (const DLMergeNode& node : parent.children) {
+            if (node.kind == DLMergeNode::Text)
+                continue;
+            paths << QStringList(node.path);
+            collect(node);
+        }
+    };
+    collect(*m_root);
+    return paths;
 }
 
 void DLMergeTemplate::parse(const QString& text)

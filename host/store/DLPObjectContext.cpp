@@ -1253,6 +1253,13 @@ QString DLPObjectContext::sqlColumnName(const QString& entityName, const QString
     return index < 0 ? QString() : e->columns[index].column;
 }
 
+bool DLPObjectContext::isAttributeKey(const QString& entityName, const QString& key)
+{
+    const DLStoreEntity* e = DLStoreSchema::shared().entity(entityName);
+    const int index = e ? e->indexOfKey(key) : -1;
+    return index >= 0 && !e->columns[index].isToOne();
+}
+
 qint64 DLPObjectContext::queryCount() const
 {
     return d->queryCount;

@@ -65,6 +65,51 @@ QString KRTAbstractSMSService::mergeSMSContent(const QString& content, GWContact
     }
 }
 
+std::optional<QStringList> KRTAbstractSMSService::plainContactKeys(const QString& content)
+{
+    DLMergeTemplate parsed;
+    try {
+        parsed.parse(content);
+    } catch (const DLMergeError&) {
+        return std::nullopt;
+    }
+    QStringList keys;
+    for (const QStringList& path : parsed.keyPaths()) {
+        // What follows a plain value merges the same from it; the contact itself (its name
+        // as a field, a section over it) and its relationships need the object.
+        if (path.isEmpty() || path.first() != QLatin1String("contact"))
+            continue;
+        if (path.size() < 2)
+            return std::nullopt;
+        const QString& key = path.at(1);
+        if (key != QLatin1String("name") && !DLPObjectContext::isAttributeKey(QStringLiteral("Contact"), key))
+            return std::nullopt;
+        if (!keys.contains(key))
+            keys << key;
+    }
+    return keys;
+}
+
+QString KRTAbstractSMSService::mergeSMSContent(const QString& content, const QVariantMap& contactValues,
+                                               const QString& contactName, DLPObjectContext* context) const
+{
+    QVariantMap mergeObject = mergeObjectForContact(nullptr, context);
+    mergeObject.insert(QStringLiteral("contact"), contactValues);
+    if (!m_template.isParsed() || m_templateContent != content) {
+        m_templateContent.clear();
+        m_template = DLMergeTemplate();
+        m_template.parse(content);
+        m_templateContent = content;
+    }
+    DLMergeEngine engine(m_template);
+    limitMerge(engine);
+    try {
+        return engine.execute(mergeObject, nullptr);
+    } catch (const DLMergeError& error) {
+        throw DLMergeError(mergeFailure(content, contactName, error.reason()));
+    }
+}
+
 void KRTAbstractSMSService::limitMerge(DLMergeEngine& engine)
 {
     engine.setLimits(MaximumMergeLength, MaximumMergeMilliseconds);
@@ -106,12 +151,17 @@ QString KRTAbstractSMSService::lengthRefusal(const QString& serviceIdentifier, c
 
 QVariantMap KRTAbstractSMSService::mergeObjectForContact(GWContact* contact)
 {
+    return mergeObjectForContact(contact, contact ? contact->objectContext() : nullptr);
+}
+
+QVariantMap KRTAbstractSMSService::mergeObjectForContact(GWContact* contact, DLPObjectContext* recipientContext)
+{
     QVariantMap mergeObject;
     mergeObject.insert(QStringLiteral("contact"), QVariant::fromValue<QObject*>(contact));
     // The signed-in user's own contact; a send outside a sign-in falls back to the recipient's database.
     DLPObjectContext* context = KRTPlugin::objectContext();
-    if (!context && contact)
-        context = contact->objectContext();
+    if (!context)
+        context = recipientContext;
     GWUser* user = context ? context->user() : nullptr;
     mergeObject.insert(QStringLiteral("me"), QVariant::fromValue<QObject*>(user ? user->contact() : nullptr));
     // Read from the clock only by a message that has a date field.

@@ -12,7 +12,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class DLPObjectContext;
 struct DLHTTPResponse;
 class GWCategory;
 class DLPObjectContext;
@@ -70,6 +72,14 @@ public:
     // The content merged against "contact", "me" (the signed-in user's contact) and "rightNow".
     // A merge past the limits below throws DLMergeError naming the template and the recipient.
     QString mergeSMSContent(const QString& content, GWContact* contact) const;
+    // The contact keys `content` merges when each is a plain value of the contact's row (an
+    // attribute or "name"): it then merges from those values alone. None when a field needs
+    // the contact's object, or the text does not parse.
+    static std::optional<QStringList> plainContactKeys(const QString& content);
+    // mergeSMSContent() for a contact given by those values (key -> value as the contact
+    // answers it), named `contactName`, in `context`'s database.
+    QString mergeSMSContent(const QString& content, const QVariantMap& contactValues, const QString& contactName,
+                            DLPObjectContext* context) const;
     // What one message's merge may make and take: far past any service's limit, so only a
     // runaway template (sections nested over to-many relationships) meets them.
     static constexpr qsizetype MaximumMergeLength = 100000;
@@ -84,6 +94,8 @@ public:
     static QString lengthRefusal(const QString& serviceIdentifier, const QString& merged);
     // Those named objects for one recipient.
     static QVariantMap mergeObjectForContact(GWContact* contact);
+    // The same with the recipient's database given (the contact may be none).
+    static QVariantMap mergeObjectForContact(GWContact* contact, DLPObjectContext* recipientContext);
     // A new note on the contact holding the merged text, filed under "SMS", saved.
     void saveSMSAsNote(const QString& sms, GWContact* contact);
 

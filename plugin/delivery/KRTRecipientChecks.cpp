@@ -32,3 +32,14 @@ KRTPhoneNumber KRTRecipientChecks::check(const QString& storedNumber, const QStr
         number.problem = KRTPhoneNumber::OptedOut;
     return number;
 }
+
+std::optional<KRTPhoneNumber> KRTRecipientChecks::checkKept(const QString& kept) const
+{
+    if (kept.isEmpty() || m_service != QLatin1String(kServiceTwilio))
+        return std::nullopt;
+    KRTPhoneNumber number;
+    number.number = kept;
+    if (m_optedOut.contains(kept))
+        number.problem = KRTPhoneNumber::OptedOut;
+    return number;
+}

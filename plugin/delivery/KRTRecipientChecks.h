@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 class DLPObjectContext;
 
 // The checks a recipient's stored number passes before a send: the service can use it
@@ -21,6 +23,10 @@ public:
     // `kept`: the number's E.164 as the store keeps it for this region (GWPhone::e164ForRegion),
     // read instead of the stored number; empty: the stored number is read.
     KRTPhoneNumber check(const QString& storedNumber, const QString& kept = {}) const;
+    // check() when it needs no reading of the number (Twilio takes the kept E.164 as it is),
+    // without keeping the answer for later asks: for many numbers each checked once. None
+    // when the number has to be read.
+    std::optional<KRTPhoneNumber> checkKept(const QString& kept) const;
     // Why the number is skipped, for a person; empty when it goes out.
     QString problemWith(const QString& storedNumber) const { return check(storedNumber).reason(); }
 

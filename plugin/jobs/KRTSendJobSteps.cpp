@@ -7,7 +7,9 @@
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
+#include <DLIdRanges.h>
 #include <DLPObjectContext.h>
+#include <DLPhoneNumberReader.h>
 #include <GWContact.h>
 #include <GWEntities.h>
 #include <GWNote.h>
@@ -18,6 +20,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -45,27 +48,41 @@ constexpr int kMaxWorkers = 8;
 
 // Checks numbers on other threads while the caller's thread goes on (host objects stay on
 // it); at() answers one number, checking on the caller's thread what no other has taken.
+// With `keepAnswers` false, numbers the store keeps read and the service takes as they are
+// need no thread, and their answers are not kept for the requests that follow.
 class NumberChecks
 {
 public:
-    NumberChecks(const KRTRecipientChecks& checks, std::vector<QString> stored, std::vector<QString> kept)
+    NumberChecks(const KRTRecipientChecks& checks, std::vector<QString> stored, std::vector<QString> kept,
+                 bool keepAnswers = true)
         : m_checks(checks)
         , m_stored(std::move(stored))
         , m_kept(std::move(kept))
         , m_numbers(m_stored.size())
         , m_done(std::make_unique<std::atomic<bool>[]>(m_stored.size()))
     {
-        if (m_stored.size() < kNumbersPerWorker)
+        for (size_t i = 0; i < m_stored.size(); ++i) {
+            std::optional<KRTPhoneNumber> number;
+            if (!keepAnswers)
+                number = m_checks.checkKept(m_kept[i]);
+            if (number) {
+                m_numbers[i] = std::move(*number);
+                m_done[i].store(true, std::memory_order_relaxed);
+            } else {
+                m_toRead.push_back(i);
+            }
+        }
+        if (m_toRead.size() < kNumbersPerWorker)
             return;
         const int count = qBound(1, QThread::idealThreadCount() - 1, kMaxWorkers);
-        for (int i = 0; i < count && size_t(i) * kNumbersPerWorker < m_stored.size(); ++i)
+        for (int i = 0; i < count && size_t(i) * kNumbersPerWorker < m_toRead.size(); ++i)
             m_workers.emplace_back([this] {
                 while (checkNext()) { }
             });
     }
     ~NumberChecks()
     {
-        m_next = m_stored.size();
+        m_next = m_toRead.size();
         for (std::thread& worker : m_workers)
             worker.join();
     }
@@ -80,9 +97,10 @@ public:
 private:
     bool checkNext()
     {
-        const size_t i = m_next++;
-        if (i >= m_stored.size())
+        const size_t next = m_next++;
+        if (next >= m_toRead.size())
             return false;
+        const size_t i = m_toRead[next];
         m_numbers[i] = m_checks.check(m_stored[i], m_kept[i]);
         m_done[i].store(true, std::memory_order_release);
         return true;
@@ -93,6 +111,7 @@ private:
     const std::vector<QString> m_kept; // the store's readings for the checks' region, or empty
     std::vector<KRTPhoneNumber> m_numbers;
     std::unique_ptr<std::atomic<bool>[]> m_done;
+    std::vector<size_t> m_toRead; // the numbers check() reads, in order
     std::atomic<size_t> m_next{0};
     std::vector<std::thread> m_workers;
 };
@@ -236,79 +255,149 @@ KRTSendJobSteps::StreamedJob KRTSendJobSteps::createJobForQualifier(KRTSendJourn
     LeftOut leftOut;
     qint64 recipients = 0;
     NumbersSeen seen;
+    // One contact of a batch: `phone` is its number's place among the batch's numbers (none:
+    // no mobile number), `name` and `merge` make its name and text when they are needed.
+    auto consider = [&](const KRTSendJournal::RecipientSink& write, NumberChecks& numberChecks,
+                        const std::vector<QString>& stored, const std::vector<QString>& kept, qint64 contactId,
+                        std::optional<size_t> phone, const auto& name, const auto& merge) {
+        if (!phone) {
+            if (leftOut.withoutMobile++ < ListedNames)
+                leftOut.namesWithoutMobile << name();
+            return;
+        }
+        const size_t index = *phone;
+        const KRTPhoneNumber& to = numberChecks.at(index);
+        if (to.problem == KRTPhoneNumber::OptedOut) {
+            if (leftOut.optedOut++ < ListedNames)
+                leftOut.namesOptedOut << name();
+            return;
+        }
+        if (!eachContact) {
+            // Grouped by the number in E.164, as stored when it cannot be understood.
+            QString key;
+            if (twilio && to.isValid()) {
+                key = to.number;
+            } else if (!kept[index].isEmpty()) {
+                key = kept[index];
+            } else {
+                const KRTPhoneNumber parsed = KRTPhoneNumberFormatter::e164(stored[index], region);
+                key = parsed.isValid() ? parsed.number : stored[index].trimmed();
+            }
+            if (!key.isEmpty() && !seen.insert(key))
+                return;
+        }
+        KRTSendRecipient r;
+        r.contactId = contactId;
+        r.contactName = name();
+        r.number = stored[index];
+        r.mergedText = merge(r.contactName);
+        r.skipReason = KRTAbstractSMSService::lengthRefusal(serviceIdentifier, r.mergedText);
+        if (!r.skipReason.isEmpty()) {
+            r.state = KRTSendRecipient::Skipped;
+            r.mergedText.truncate(KRTAbstractSMSService::maximumMessageLength(serviceIdentifier));
+        } else {
+            r.skipReason = to.reason();
+            if (r.skipReason.isEmpty())
+                r.numberSent = to.number;
+            else
+                r.state = KRTSendRecipient::Skipped;
+        }
+        write(r);
+        ++recipients;
+    };
+    // The batch is in the journal: its objects and parsed numbers are let go before the next
+    // is read (each number is parsed once here, the cache would only grow).
+    auto letGo = [&] {
+        context->releaseObjects();
+        KRTPhoneNumberFormatter::clearCache();
+    };
+
+    // A text whose contact fields are plain values of the row merges from the rows: no object
+    // per contact, and each contact's mobile number comes from one joined read per batch.
+    const std::optional<QStringList> plainKeys = KRTAbstractSMSService::plainContactKeys(content);
+    QStringList rowKeys{QStringLiteral("id"), QStringLiteral("name")};
+    if (plainKeys)
+        rowKeys << *plainKeys;
+    const QStringList labels = KRTDefaults::sharedDefaults()->labelTokens();
+    auto fromRows = [&](const KRTSendJournal::RecipientSink& write, const QList<QVariantList>& rows) {
+        result.matched += rows.size();
+        QList<qint64> ids;
+        ids.reserve(rows.size());
+        for (const QVariantList& row : rows)
+            ids << row.at(0).toLongLong();
+        std::vector<QString> stored, kept;
+        std::vector<std::optional<size_t>> phoneOf(size_t(rows.size()));
+        qsizetype at = 0;
+        context->enumerateFirstPhonesOfContacts(
+            DLIdRanges::fromIds(ids), labels, int(rows.size()),
+            [&](const QList<DLPObjectContext::ContactPhone>& phones) {
+                // Both in key order; a contact gone meanwhile has no number.
+                for (const DLPObjectContext::ContactPhone& phone : phones) {
+                    while (at < ids.size() && ids.at(at) < phone.contactId)
+                        ++at;
+                    if (at == ids.size() || ids.at(at) != phone.contactId || !phone.phoneId)
+                        continue;
+                    phoneOf[size_t(at)] = stored.size();
+                    stored.push_back(phone.phoneNumber);
+                    // A number the store keeps read for the region is not read again.
+                    kept.push_back(DLPhoneNumberReader::keptFor(phone.e164, phone.e164Region, checks.region()));
+                }
+                return true;
+            },
+            DLPObjectContext::PhoneReadings);
+        NumberChecks numberChecks(checks, stored, kept, false);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QVariantList& row = rows.at(i);
+            consider(
+                write, numberChecks, stored, kept, ids.at(i), phoneOf[size_t(i)], [&] { return row.at(1).toString(); },
+                [&](const QString& name) {
+                    QVariantMap values;
+                    for (qsizetype k = 0; k < plainKeys->size(); ++k)
+                        values.insert(plainKeys->at(k), row.at(2 + k));
+                    return service->mergeSMSContent(content, values, name, context);
+                });
+        }
+        letGo();
+        return true;
+    };
+    auto fromObjects = [&](const KRTSendJournal::RecipientSink& write, const QList<DLPObject*>& objects) {
+        QList<GWContact*> contacts;
+        contacts.reserve(objects.size());
+        for (DLPObject* object : objects)
+            if (auto* contact = qobject_cast<GWContact*>(object))
+                contacts << contact;
+        result.matched += contacts.size();
+        const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
+        std::vector<QString> stored, kept;
+        std::vector<std::optional<size_t>> phoneOf(size_t(contacts.size()));
+        for (qsizetype i = 0; i < phones.size(); ++i)
+            if (GWPhone* phone = phones.at(i)) {
+                phoneOf[size_t(i)] = stored.size();
+                stored.push_back(phone->phoneNumber());
+                // A number the store keeps read for the region is not read again.
+                kept.push_back(phone->e164ForRegion(checks.region()));
+            }
+        NumberChecks numberChecks(checks, stored, kept, false);
+        for (qsizetype i = 0; i < contacts.size(); ++i) {
+            GWContact* contact = contacts.at(i);
+            consider(
+                write, numberChecks, stored, kept, contact->primaryKeyValue().toLongLong(), phoneOf[size_t(i)],
+                [&] { return contact->name(); },
+                [&](const QString&) { return service->mergeSMSContent(content, contact); });
+        }
+        letGo();
+        return true;
+    };
     try {
         result.job = journal->createJob(job, [&](const KRTSendJournal::RecipientSink& write) {
-            context->enumerateObjectsForEntityNamed(
-                QStringLiteral("Contact"), qualifier, {}, kContactsPerBatch, [&](const QList<DLPObject*>& objects) {
-                    QList<GWContact*> contacts;
-                    contacts.reserve(objects.size());
-                    for (DLPObject* object : objects)
-                        if (auto* contact = qobject_cast<GWContact*>(object))
-                            contacts << contact;
-                    result.matched += contacts.size();
-                    const QList<GWPhone*> phones = KRWrenlo::mobilePhonesForContacts(contacts);
-                    std::vector<QString> stored, kept;
-                    for (GWPhone* phone : phones)
-                        if (phone) {
-                            stored.push_back(phone->phoneNumber());
-                            // A number the store keeps read for the region is not read again.
-                            kept.push_back(phone->e164ForRegion(checks.region()));
-                        }
-                    NumberChecks numberChecks(checks, stored, kept);
-                    size_t n = 0;
-                    for (qsizetype i = 0; i < contacts.size(); ++i) {
-                        GWContact* contact = contacts[i];
-                        if (!phones[i]) {
-                            if (leftOut.withoutMobile++ < ListedNames)
-                                leftOut.namesWithoutMobile << contact->name();
-                            continue;
-                        }
-                        const size_t index = n++;
-                        const KRTPhoneNumber& to = numberChecks.at(index);
-                        if (to.problem == KRTPhoneNumber::OptedOut) {
-                            if (leftOut.optedOut++ < ListedNames)
-                                leftOut.namesOptedOut << contact->name();
-                            continue;
-                        }
-                        if (!eachContact) {
-                            // Grouped by the number in E.164, as stored when it cannot be understood.
-                            QString key;
-                            if (twilio && to.isValid()) {
-                                key = to.number;
-                            } else if (!kept[index].isEmpty()) {
-                                key = kept[index];
-                            } else {
-                                const KRTPhoneNumber parsed = KRTPhoneNumberFormatter::e164(stored[index], region);
-                                key = parsed.isValid() ? parsed.number : stored[index].trimmed();
-                            }
-                            if (!key.isEmpty() && !seen.insert(key))
-                                continue;
-                        }
-                        KRTSendRecipient r;
-                        r.contactId = contact->primaryKeyValue().toLongLong();
-                        r.contactName = contact->name();
-                        r.number = stored[index];
-                        r.mergedText = service->mergeSMSContent(content, contact);
-                        r.skipReason = KRTAbstractSMSService::lengthRefusal(serviceIdentifier, r.mergedText);
-                        if (!r.skipReason.isEmpty()) {
-                            r.state = KRTSendRecipient::Skipped;
-                            r.mergedText.truncate(KRTAbstractSMSService::maximumMessageLength(serviceIdentifier));
-                        } else {
-                            r.skipReason = to.reason();
-                            if (r.skipReason.isEmpty())
-                                r.numberSent = to.number;
-                            else
-                                r.state = KRTSendRecipient::Skipped;
-                        }
-                        write(r);
-                        ++recipients;
-                    }
-                    // The batch is in the journal: its objects and parsed numbers are let go before
-                    // the next is read (each number is parsed once here, the cache would only grow).
-                    context->releaseObjects();
-                    KRTPhoneNumberFormatter::clearCache();
-                    return true;
-                });
+            const bool read = plainKeys
+                && context->enumerateValuesForEntityNamed(
+                    QStringLiteral("Contact"), qualifier, {}, rowKeys, kContactsPerBatch,
+                    [&](const QList<QVariantList>& rows) { return fromRows(write, rows); });
+            if (!read)
+                context->enumerateObjectsForEntityNamed(
+                    QStringLiteral("Contact"), qualifier, {}, kContactsPerBatch,
+                    [&](const QList<DLPObject*>& objects) { return fromObjects(write, objects); });
             if (result.matched == 0)
                 throw Declined();
             if (!leftOut.isEmpty() && !confirm(leftOut, recipients > 0))

@@ -58,6 +58,26 @@ QString idList(const QList<qint64>& ids)
     return parts.join(QLatin1Char(','));
 }
 
+constexpr qsizetype kRecipientsPerInsert = 64;
+constexpr qsizetype kRecipientInsertColumns = 10;
+
+// The statement writing `rows` new recipients.
+QString recipientInsertText(qsizetype rows)
+{
+    QString sql = QStringLiteral("INSERT INTO dl_send_recipient (job_id, position, contact_id, contact_name, number, "
+                                 "number_sent, merged_text, state, skip_reason, finished_at) VALUES ");
+    for (qsizetype i = 0; i < rows; ++i)
+        sql += i ? QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                 : QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
+QString recipientInsert(qsizetype rows)
+{
+    static const QString full = recipientInsertText(kRecipientsPerInsert);
+    return rows == kRecipientsPerInsert ? full : recipientInsertText(rows);
+}
+
 } // namespace
 
 namespace {
@@ -145,19 +165,28 @@ KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const std::function<void(co
         if (rows.isEmpty())
             throw DLStoreError(QStringLiteral("no key came back for a new send job"));
         job.id = rows.first().value(QStringLiteral("id")).toLongLong();
+        // The recipients go in a group of rows per statement, each group's statement prepared once.
+        QVariantList group;
+        group.reserve(kRecipientsPerInsert * kRecipientInsertColumns);
+        auto flush = [&] {
+            if (group.isEmpty())
+                return;
+            m_context->executeRawSQL(recipientInsert(group.size() / kRecipientInsertColumns), group);
+            group.clear();
+        };
         qint64 position = 0;
         produce([&](const KRTSendRecipient& r) {
-            m_context->executeRawSQL(
-                QStringLiteral("INSERT INTO dl_send_recipient (job_id, position, contact_id, contact_name, number, "
-                               "number_sent, merged_text, state, skip_reason, finished_at) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {job.id, int(position), r.contactId ? QVariant(r.contactId) : QVariant(QMetaType(QMetaType::LongLong)),
-                 text(r.contactName), text(r.number), text(r.numberSent), r.mergedText, krtStateText(r.state),
-                 text(r.skipReason),
-                 r.state == KRTSendRecipient::Skipped ? QVariant(nowMillis())
-                                                      : QVariant(QMetaType(QMetaType::LongLong))});
+            group << job.id << int(position)
+                  << (r.contactId ? QVariant(r.contactId) : QVariant(QMetaType(QMetaType::LongLong)))
+                  << text(r.contactName) << text(r.number) << text(r.numberSent) << r.mergedText
+                  << krtStateText(r.state) << text(r.skipReason)
+                  << (r.state == KRTSendRecipient::Skipped ? QVariant(nowMillis())
+                                                           : QVariant(QMetaType(QMetaType::LongLong)));
             ++position;
+            if (group.size() == kRecipientsPerInsert * kRecipientInsertColumns)
+                flush();
         });
+        flush();
         job.total = position;
         m_context->executeRawSQL(QStringLiteral("UPDATE dl_send_job SET total = ? WHERE id = ?"), {job.total, job.id});
     });

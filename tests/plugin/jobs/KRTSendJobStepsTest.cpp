@@ -1,5 +1,6 @@
 #include "DeliveryFixture.h"
 
+#include <KRTAbstractSMSService.h>
 #include <KRTDefaults.h>
 #include <KRTOptOutList.h>
 #include <KRTSendJobRunner.h>
@@ -135,6 +136,115 @@ TEST_P(SendJobNumbersTest, ANumberThatOptsOutAfterTheJobWasMadeIsNotTexted)
                   .value(0)
                   .toString(),
               "opted out (replied STOP)");
+}
+
+// wrenlo-send's road reads the contacts' rows when the text merges only plain values of them,
+// and their objects otherwise: both write the same recipients and leave out the same contacts,
+// whatever the phones (another label first, trashed, empty, unreadable, opted out, shared).
+TEST_P(SendJobNumbersTest, AJobMadeFromTheRowsIsTheJobMadeFromTheObjects)
+{
+    KRTDefaults* defaults = KRTDefaults::sharedDefaults();
+    defaults->setLabelTokens({"mobile"});
+    defaults->setPhoneRegion("CH");
+    setConnectionValues("twilio", {{"sid", "AC0123"}, {"secret", "s"}, {"fromNumber", "+15005550006"}});
+    DLPObject* work = context->createObjectForEntityNamed("Label");
+    work->setValueForKey("work", "name");
+    DLPObject* acme = context->createObjectForEntityNamed("Organization");
+    acme->setValueForKey("Acme \"Tools\"", "name");
+    int position = 0;
+    auto contact = [&](const QString& first, const QString& last, DLPObject* organization = nullptr) {
+        DLPObject* c = context->createObjectForEntityNamed("Contact");
+        c->setValueForKey(first, "firstName");
+        c->setValueForKey(last, "lastName");
+        c->setValueForKey("Bulk", "suffix");
+        if (organization)
+            c->setValueForKey(QVariant::fromValue(organization), "organization");
+        position = 0;
+        return c;
+    };
+    auto phone = [&](DLPObject* owner, const QVariant& number, DLPObject* label = nullptr) {
+        DLPObject* p = context->createObjectForEntityNamed("Phone");
+        p->setValueForKey(number, "phoneNumber");
+        p->setValueForKey(QVariant::fromValue<DLPObject*>(label ? label : mobileLabel()), "label");
+        p->setValueForKey(QVariant::fromValue(owner), "contact");
+        p->setValueForKey(position++, "position");
+        return p;
+    };
+    phone(contact("Ann", "Lee"), "079 555 00 01");
+    DLPObject* bob = contact("Bob", "O'Neil");
+    phone(bob, "+41 79 555 00 90", work);
+    phone(bob, "+41 79 555 00 02");
+    phone(contact("Cid", ""), "");
+    contact("Dan", "Nophone");
+    DLPObject* eve = contact(QString::fromUtf8("Ev\u00e9"), "Trash");
+    DLPObject* trashed = phone(eve, "+41 79 555 00 91");
+    phone(eve, "+41 79 555 00 05");
+    phone(contact("Fay", "Short"), "12");
+    phone(contact("Gus", "Stop"), "+41 79 555 00 07");
+    phone(contact("Hal", "Same"), "+41 79 555 00 01");
+    phone(contact("", "", acme), "+41 79 555 00 09");
+    DLPObject* ida = contact("Ida", "Order");
+    phone(ida, "+41 79 555 00 92", work);
+    phone(ida, "+41 79 555 00 10");
+    context->saveChanges();
+    context->deleteObject(trashed, false);
+    context->saveChanges();
+    // A number changed beside the store has no kept reading and is read again.
+    context->executeRawSQL(
+        "UPDATE dl_phone SET phone_number = '079 555 00 11' WHERE phone_number = '+41 79 555 00 10'");
+    KRTOptOutList(context.get()).record("+41795550007", "twilio", 0, "Opted out by replying STOP");
+    ASSERT_TRUE(context->releaseObjects());
+
+    KRTSendJournal journal(context.get());
+    KRTTwilioSMSService service;
+    auto make = [&](const QString& text, bool eachContact, KRTSendJobSteps::LeftOut* leftOut) {
+        const KRTSendJobSteps::StreamedJob made = KRTSendJobSteps::createJobForQualifier(
+            &journal, &service, "twilio", text, "suffix = 'Bulk'", KRTSendJobRunner::settingsForService("twilio"),
+            eachContact, [&](const KRTSendJobSteps::LeftOut& out, bool) {
+                *leftOut = out;
+                return true;
+            });
+        EXPECT_TRUE(made.job);
+        EXPECT_EQ(made.matched, 10);
+        // A row as its values' texts, "NULL" for none.
+        QList<QStringList> rows;
+        for (const QVariantList& row : context->executeRawSQLValues(
+                 "SELECT position, contact_id, contact_name, number, number_sent, merged_text, state, skip_reason, "
+                 "finished_at IS NULL, attempts FROM dl_send_recipient WHERE job_id = ? ORDER BY position",
+                 {made.job ? made.job->id : 0})) {
+            QStringList texts;
+            for (const QVariant& value : row)
+                texts << (value.isNull() ? QStringLiteral("NULL") : value.toString());
+            rows << texts;
+        }
+        return rows;
+    };
+    const QString plain = "Hi <$contact.firstName$> <$contact.lastName$> (<$contact.name$>)<$#contact.lastName$>, "
+                          "<$me.firstName$><$/contact.lastName$>";
+    // A section over the contact itself needs its object and shows nothing more.
+    const QString objects = plain + "<$^contact$>!<$/contact$>";
+    for (const bool eachContact : {false, true}) {
+        SCOPED_TRACE(eachContact ? "each contact" : "each number once");
+        KRTSendJobSteps::LeftOut fromRows, fromObjects;
+        const QList<QStringList> rows = make(plain, eachContact, &fromRows);
+        EXPECT_EQ(rows, make(objects, eachContact, &fromObjects));
+        EXPECT_EQ(rows.size(), eachContact ? 8 : 7);
+        EXPECT_EQ(rows.value(0).value(5), "Hi Ann Lee (Ann Lee), Alex");
+        EXPECT_EQ(rows.last().value(3), "079 555 00 11");
+        EXPECT_EQ(rows.last().value(4), "+41795550011");
+        EXPECT_EQ(rows.value(1).value(4), "+41795550002");
+        EXPECT_EQ(rows.value(2).value(7), "the number is empty");
+        EXPECT_EQ(fromRows.namesWithoutMobile, fromObjects.namesWithoutMobile);
+        EXPECT_EQ(fromRows.namesWithoutMobile, QStringList{"Dan Nophone"});
+        EXPECT_EQ(fromRows.namesOptedOut, fromObjects.namesOptedOut);
+        EXPECT_EQ(fromRows.namesOptedOut, QStringList{"Gus Stop"});
+    }
+
+    // A field across a relationship merges from the object.
+    KRTSendJobSteps::LeftOut leftOut;
+    const QList<QStringList> organization = make("From <$contact.organization.name$>", true, &leftOut);
+    EXPECT_EQ(organization.value(6).value(2), "Acme \"Tools\"");
+    EXPECT_EQ(organization.value(6).value(5), "From Acme \"Tools\"");
 }
 
 } // namespace

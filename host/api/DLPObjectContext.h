@@ -167,6 +167,11 @@ public:
     // A statement without rows (INSERT, UPDATE, DELETE); answers how many rows it changed.
     // On SQLite prepared once per text: cheap to run once per row of a long list.
     qint64 executeRawSQLCountingChanges(const QString& statement, const QVariantList& boundValues = {});
+    // Inserts a row of `entityName` from keys and values (a to-one key takes the target's
+    // primary key), stored as an object's would be, without an object: for writers of many
+    // rows no one in this context looks at. Keys left out take their defaults. Throws
+    // DLStoreError for an unknown entity or key.
+    void insertRowWithoutObject(const QString& entityName, const QVariantMap& values);
     // The tables and columns behind entities and keys, for raw SQL: "Timeblock" is
     // "dl_timeblock", its key "subject" the column "subject", a key "firstName" the column
     // "first_name", a to-one key "contact" the column "contact_id". Every table has the

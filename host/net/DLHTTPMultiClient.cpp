@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -25,8 +26,8 @@ struct Transfer
     std::chrono::steady_clock::time_point submitted;
     DLHTTPRequest request;
     CURL* handle = nullptr;
-    curl_slist* headers = nullptr;
-    QByteArray url, user, password;
+    curl_slist* headers = nullptr; // the handle's, kept with it while it is idle
+    QByteArray shape;              // every option but the body, as one text
     DLCurlPostBody body;
     DLHTTPMultiResponse response;
     bool tooLarge = false;
@@ -48,10 +49,11 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
 size_t readHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
-    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
-    if (line.size() > 12 && line.left(12).compare("retry-after:", Qt::CaseInsensitive) == 0)
-        transfer->response.retryAfter = line.mid(12).trimmed();
-    return size * count;
+    const size_t bytes = size * count;
+    // Only one header is read: the others cost no copy.
+    if (bytes > 12 && qstrnicmp(data, "retry-after:", 12) == 0)
+        transfer->response.retryAfter = QByteArray(data + 12, qsizetype(bytes - 12)).trimmed();
+    return bytes;
 }
 
 // One network thread with its own multi handle and connections.
@@ -60,8 +62,15 @@ struct Worker
     CURLM* multi = nullptr;
     std::thread thread;
     std::map<CURL*, std::unique_ptr<Transfer>> running; // this thread's alone
-    // Handles of ended transfers, reset and used again: cheaper than a new one per request.
-    std::vector<CURL*> idle;
+    // Handles of ended transfers, used again: one set up for a request of the same shape
+    // (address, login, headers, time-outs) takes the next body alone, another is reset.
+    struct Idle
+    {
+        CURL* handle;
+        QByteArray shape;
+        curl_slist* headers;
+    };
+    std::vector<Idle> idle;
     // Guarded by the client's mutex: the thread waits in curl_multi_poll, a wake-up for it
     // is already on its way, the requests it runs, and how many it may run at once.
     bool sleeping = false;
@@ -102,19 +111,45 @@ struct DLHTTPMultiClient::Private
 
 void DLHTTPMultiClient::Private::start(Worker& w, Transfer* t)
 {
+    const DLHTTPRequest& r = t->request;
+    QByteArray& shape = t->shape;
+    shape.reserve(256);
+    shape += r.url.toUtf8() + '\n' + r.user.toUtf8() + '\n' + r.password.toUtf8() + '\n' + caFile.toUtf8() + '\n'
+        + QByteArray::number(r.connectTimeoutMs) + ' ' + QByteArray::number(r.timeoutMs) + ' ' + char('0' + r.post)
+        + char('0' + r.authenticate) + char('0' + r.makesSomething);
+    for (const auto& header : r.headers)
+        shape += '\n' + header.first + ": " + header.second;
     CURL* h = nullptr;
-    if (w.idle.empty()) {
-        h = curl_easy_init();
-    } else {
-        h = w.idle.back();
+    if (!w.idle.empty()) {
+        auto same
+            = std::find_if(w.idle.rbegin(), w.idle.rend(), [&](const Worker::Idle& i) { return i.shape == shape; });
+        if (same != w.idle.rend()) {
+            h = same->handle;
+            t->headers = same->headers;
+            w.idle.erase(std::next(same).base());
+            t->handle = h;
+            curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t->errorBuffer);
+            curl_easy_setopt(h, CURLOPT_WRITEDATA, t);
+            curl_easy_setopt(h, CURLOPT_HEADERDATA, t);
+            if (r.post) {
+                t->body.bytes = r.body;
+                DLCurlSetPostBody(h, &t->body);
+            }
+            curl_multi_add_handle(w.multi, h);
+            return;
+        }
+        h = w.idle.back().handle;
+        curl_slist_free_all(w.idle.back().headers);
         w.idle.pop_back();
         curl_easy_reset(h);
+    } else {
+        h = curl_easy_init();
     }
     t->handle = h;
-    t->url = t->request.url.toUtf8();
-    t->user = t->request.user.toUtf8();
-    t->password = t->request.password.toUtf8();
-    curl_easy_setopt(h, CURLOPT_URL, t->url.constData());
+    const QByteArray url = r.url.toUtf8();
+    const QByteArray user = r.user.toUtf8();
+    const QByteArray password = r.password.toUtf8();
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t->errorBuffer);
@@ -126,7 +161,7 @@ void DLHTTPMultiClient::Private::start(Worker& w, Transfer* t)
     // Over TLS a new request waits to learn whether the first connection multiplexes (HTTP/2)
     // rather than opening one more. Plain http never multiplexes: there, waiting would queue
     // the requests one behind the other on a single connection.
-    if (t->url.startsWith("https:"))
+    if (url.startsWith("https:"))
         curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, t);
@@ -135,8 +170,8 @@ void DLHTTPMultiClient::Private::start(Worker& w, Transfer* t)
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Wrenlo");
     if (t->request.authenticate) {
         curl_easy_setopt(h, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-        curl_easy_setopt(h, CURLOPT_USERNAME, t->user.constData());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, t->password.constData());
+        curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
     }
     if (t->request.post) {
         t->body.bytes = t->request.body;
@@ -185,8 +220,7 @@ std::unique_ptr<Transfer> DLHTTPMultiClient::Private::finish(Worker& w, CURL* ha
     } else {
         r.statusCode = status;
     }
-    curl_slist_free_all(t->headers);
-    w.idle.push_back(handle);
+    w.idle.push_back({handle, t->shape, t->headers});
     {
         std::lock_guard<std::mutex> lock(mutex);
         --w.runningCount;
@@ -297,8 +331,10 @@ void DLHTTPMultiClient::Private::loop(Worker& w)
         curl_easy_cleanup(handle);
     }
     w.running.clear();
-    for (CURL* handle : w.idle)
-        curl_easy_cleanup(handle);
+    for (const Worker::Idle& i : w.idle) {
+        curl_easy_cleanup(i.handle);
+        curl_slist_free_all(i.headers);
+    }
     w.idle.clear();
 }
 

@@ -1216,6 +1216,26 @@ qint64 DLPObjectContext::executeRawSQLCountingChanges(const QString& statement, 
     return changed;
 }
 
+void DLPObjectContext::insertRowWithoutObject(const QString& entityName, const QVariantMap& values)
+{
+    const DLStoreEntity* e = DLStoreSchema::shared().entity(entityName);
+    if (!e)
+        throw DLStoreError(QStringLiteral("no entity named %1").arg(entityName));
+    QStringList columns;
+    QVariantList bound;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const int i = e->indexOfKey(it.key());
+        if (i < 0)
+            throw DLStoreError(QStringLiteral("%1 has no key %2").arg(entityName, it.key()));
+        const DLStoreColumn& c = e->columns[i];
+        columns << c.column;
+        bound << (c.isToOne() ? it.value() : DLQualifier::toStorage(it.value(), c.type));
+    }
+    d->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(e->table, columns.join(QStringLiteral(", ")), placeholders(int(columns.size()))),
+            bound);
+}
+
 QString DLPObjectContext::sqlTableName(const QString& entityName)
 {
     const DLStoreEntity* e = DLStoreSchema::shared().entity(entityName);

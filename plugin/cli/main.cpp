@@ -452,6 +452,12 @@ int runJob(KRTSendJournal& journal, qint64 jobId, const Options& options, bool w
             DLLocalizeString(QStringLiteral("KRTAbstractSMSService"), QStringLiteral("FeedbackAlert.SuccessMessage")));
         return kAllSent;
     }
+    if (!runner->journalFailed() && journal.hasLiveHolders(jobId)) {
+        // A sender of the same job still has messages on the way: this one's part is done and
+        // the other tells how the job ends.
+        err() << "wrenlo-send: " << say("CLI.JobBusy").arg(jobId) << "\n";
+        return kNotAllSent;
+    }
     alert(say("Alert.ErrorTitle").arg(QStringLiteral("Wrenlo")),
           KRTSendJobSteps::summary(&journal, jobId, 1000, runner.get()));
     err() << "wrenlo-send: " << say("CLI.JobToLookAt").arg(jobId) << "\n";

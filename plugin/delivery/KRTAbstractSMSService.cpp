@@ -175,22 +175,38 @@ void KRTAbstractSMSService::saveSMSAsNote(const QString& sms, GWContact* contact
     contact->objectContext()->saveChanges();
 }
 
+void KRTAbstractSMSService::findSMSCategory(DLPObjectContext* context)
+{
+    // Creating it saves the context, which must not take a note along. Every note of one send
+    // goes under the same category, so it is looked up once.
+    if (!m_smsCategory || m_smsCategory->isDeleted() || m_smsCategory->objectContext() != context) {
+        // A note that is never inserted stands for the kind the category is for.
+        DLPObject* kind = context->createObjectForEntityNamed(QStringLiteral("Note"), false, false);
+        m_smsCategory = krtCreateCategoryIfNeccessaryWithName(kind, QStringLiteral("SMS"));
+    }
+    if (m_noteTitle.isNull())
+        m_noteTitle = localized(QStringLiteral("SMS"));
+}
+
+QVariantMap KRTAbstractSMSService::smsNoteRow(const QString& sms, DLPObjectContext* context)
+{
+    findSMSCategory(context);
+    QVariantMap row{{QStringLiteral("plainTextRepresentation"), sms},
+                    {QStringLiteral("title"), m_noteTitle},
+                    {QStringLiteral("creationDate"), QDateTime::currentDateTimeUtc()}};
+    if (m_smsCategory && m_smsCategory->primaryKeyValue().isValid())
+        row.insert(QStringLiteral("category"), m_smsCategory->primaryKeyValue());
+    return row;
+}
+
 GWNote* KRTAbstractSMSService::makeSMSNote(const QString& sms, GWContact* contact)
 {
     if (!contact)
         return nullptr;
-    // The category first: creating it saves the context, which must not take the note along.
-    // Every note of one send goes under the same category, so it is looked up once.
-    if (!m_smsCategory || m_smsCategory->isDeleted() || m_smsCategory->objectContext() != contact->objectContext()) {
-        // A note that is never inserted stands for the kind the category is for.
-        DLPObject* kind = contact->objectContext()->createObjectForEntityNamed(QStringLiteral("Note"), false, false);
-        m_smsCategory = krtCreateCategoryIfNeccessaryWithName(kind, QStringLiteral("SMS"));
-    }
+    findSMSCategory(contact->objectContext());
     GWNote* note = contact->createAndAddToNotes();
     note->setPlainTextRepresentation(sms);
     note->setCategory(m_smsCategory);
-    if (m_noteTitle.isNull())
-        m_noteTitle = localized(QStringLiteral("SMS"));
     note->setTitle(m_noteTitle);
     return note;
 }

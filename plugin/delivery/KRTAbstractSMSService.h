@@ -17,6 +17,7 @@
 class DLPObjectContext;
 struct DLHTTPResponse;
 class GWCategory;
+class DLPObjectContext;
 class GWContact;
 class GWNote;
 class GWPhone;
@@ -145,6 +146,9 @@ public:
                                            DLHTTPRequest* nextPage) const;
     // The note for a delivered message, filed under "SMS" and not yet saved.
     GWNote* makeSMSNote(const QString& sms, GWContact* contact);
+    // The keys and values of the note makeSMSNote() makes, but its contact, as a row of
+    // `context` (the category made there when it is missing).
+    QVariantMap smsNoteRow(const QString& sms, DLPObjectContext* context);
 
 protected:
     // sendSMSWithContent of a service: a job of these phones, journaled and run to its end
@@ -172,6 +176,8 @@ protected:
     static QString localized(const QString& key);
 
 private:
+    void findSMSCategory(DLPObjectContext* context);
+
     ProgressHandler m_progressHandler;
     int m_acceptedCount = 0;
     int m_unnotedCount = 0;

@@ -92,9 +92,14 @@ QVariantMap KRTSendJobRunner::storedSettings(const Settings& settings)
             {QStringLiteral("stopAtFirstRefusal"), settings.stopAtFirstRefusal}};
 }
 
-void KRTSendJobRunner::fileNotesThrough(KRTSendJournal* journal, KRTAbstractSMSService* service)
+void KRTSendJobRunner::fileNotesThrough(KRTSendJournal* journal, KRTAbstractSMSService* service, bool asRows)
 {
     DLPObjectContext* context = journal->context();
+    if (asRows) {
+        journal->setNoteRows(
+            [context, service](const QString& message) { return service->smsNoteRow(message, context); });
+        return;
+    }
     journal->setNoteMaker([context, service](qint64 contactId, const QString& message) -> DLPObject* {
         auto* contact = qobject_cast<GWContact*>(context->objectForEntityNamed(QStringLiteral("Contact"), contactId));
         return contact ? service->makeSMSNote(message, contact) : nullptr;
@@ -148,7 +153,8 @@ bool KRTSendJobRunner::start()
         m_stopReason = error.reason();
         return false;
     }
-    fileNotesThrough(m_journal, m_service.get());
+    // A context of the runner's own: no one there looks at the contacts the notes go to.
+    fileNotesThrough(m_journal, m_service.get(), m_settings.releaseObjects);
     if (m_service->sendsOverNetwork()) {
         // In groups, two network threads: the encryption and sockets of several requests at
         // once are more than one core does at full speed.

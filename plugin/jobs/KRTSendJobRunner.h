@@ -101,7 +101,8 @@ public:
     static int resolveUncertain(KRTSendJournal* journal, KRTAbstractSMSService* service, qint64 jobId,
                                 int* stillRecent = nullptr);
     // Accepted messages are filed as notes through the service, with their outcome.
-    static void fileNotesThrough(KRTSendJournal* journal, KRTAbstractSMSService* service);
+    // `asRows`: written as rows, their contacts not loaded (KRTSendJournal::setNoteRows).
+    static void fileNotesThrough(KRTSendJournal* journal, KRTAbstractSMSService* service, bool asRows = false);
     // How old an unlisted message must be before it counts as never arrived.
     static qint64 lookUpGraceMs(int requestTimeoutMs);
 

@@ -128,6 +128,13 @@ KRTSendJournal::KRTSendJournal(DLPObjectContext* context)
 void KRTSendJournal::setNoteMaker(NoteMaker maker)
 {
     m_noteMaker = std::move(maker);
+    m_noteRow = {};
+}
+
+void KRTSendJournal::setNoteRows(NoteRow row)
+{
+    m_noteRow = std::move(row);
+    m_noteMaker = {};
 }
 
 KRTSendJob KRTSendJournal::createJob(KRTSendJob job, const QList<KRTSendRecipient>& recipients)
@@ -431,23 +438,52 @@ QList<KRTSendRecipient> KRTSendJournal::takeInFlight(const Take& take, const QSt
         return taken;
     const bool postgres = m_context->isPostgres();
     // As claim() does, then straight into flight.
-    QString select = QStringLiteral("SELECT id FROM dl_send_recipient WHERE job_id = ? AND state = 'pending' "
-                                    "ORDER BY position LIMIT ?");
-    if (postgres)
-        select += QStringLiteral(" FOR UPDATE SKIP LOCKED");
+    if (!postgres) {
+        // SQLite: the step holds the write lock, so the rows read are the rows changed; an
+        // UPDATE without RETURNING costs half as much.
+        const QList<QVariantList> rows = m_context->executeRawSQLValues(
+            QStringLiteral("SELECT %1 FROM dl_send_recipient WHERE job_id = ? AND state = 'pending' "
+                           "ORDER BY position LIMIT ?")
+                .arg(kRecipientColumns),
+            {take.jobId, take.limit});
+        QList<qint64> ids;
+        for (const QVariantList& row : rows) {
+            KRTSendRecipient r = recipientFromRow(row);
+            r.state = KRTRecipientState::InFlight;
+            ++r.attempts;
+            r.inFlightAt = fromMillis(now);
+            r.leaseOwner = owner;
+            r.leaseUntil = take.leaseUntil;
+            ids << r.id;
+            taken << r;
+        }
+        if (ids.isEmpty())
+            return taken;
+        const qint64 marked = m_context->executeRawSQLCountingChanges(
+            QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = attempts + 1, "
+                           "in_flight_at = ?, lease_owner = ?, lease_until = ? "
+                           "WHERE id IN (SELECT value FROM json_each(?)) AND state = 'pending'"),
+            {now, owner, millis(take.leaseUntil), QStringLiteral("[%1]").arg(idList(ids))});
+        // Nothing goes out that is not marked: the step is undone rather than sent half marked.
+        if (marked != ids.size())
+            throw DLStoreError(QStringLiteral("%1 of %2 recipients could not be marked in flight")
+                                   .arg(ids.size() - marked)
+                                   .arg(ids.size()));
+        return taken;
+    }
+    const QString select = QStringLiteral("SELECT id FROM dl_send_recipient WHERE job_id = ? AND state = 'pending' "
+                                          "ORDER BY position LIMIT ? FOR UPDATE SKIP LOCKED");
     QList<qint64> ids;
     for (const QVariantList& row : m_context->executeRawSQLValues(select, {take.jobId, take.limit}))
         ids << row.value(0).toLongLong();
     if (ids.isEmpty())
         return taken;
-    const QString keys = postgres ? QStringLiteral("{%1}").arg(idList(ids)) : QStringLiteral("[%1]").arg(idList(ids));
     const QList<QVariantList> rows = m_context->executeRawSQLValues(
         QStringLiteral("UPDATE dl_send_recipient SET state = 'in_flight', attempts = attempts + 1, in_flight_at = ?, "
-                       "lease_owner = ?, lease_until = ? WHERE %1 AND state = 'pending' RETURNING %2")
-            .arg(postgres ? QStringLiteral("id = ANY(CAST(? AS BIGINT[]))")
-                          : QStringLiteral("id IN (SELECT value FROM json_each(?))"),
-                 kRecipientColumns),
-        {now, owner, millis(take.leaseUntil), keys});
+                       "lease_owner = ?, lease_until = ? WHERE id = ANY(CAST(? AS BIGINT[])) AND state = 'pending' "
+                       "RETURNING %1")
+            .arg(kRecipientColumns),
+        {now, owner, millis(take.leaseUntil), QStringLiteral("{%1}").arg(idList(ids))});
     for (const QVariantList& row : rows)
         taken << recipientFromRow(row);
     std::sort(taken.begin(), taken.end(),
@@ -463,6 +499,12 @@ void KRTSendJournal::writeStep(const QList<KRTSendOutcome>& outcomes, const QLis
         taken->clear();
     const qint64 now = nowMillis();
     QList<DLPObject*> notes;
+    // Made before the transaction: the first one may make the notes' category, which saves.
+    QList<std::pair<qint64, QVariantMap>> noteRows;
+    if (m_noteRow)
+        for (const KRTSendOutcome& outcome : outcomes)
+            if (outcome.state == KRTSendRecipient::Accepted && outcome.contactId)
+                noteRows.emplace_back(outcome.contactId, m_noteRow(outcome.mergedText));
     if (m_noteMaker) {
         // The contacts of a group in a few queries, not one each.
         QList<qint64> contacts;
@@ -574,6 +616,26 @@ void KRTSendJournal::writeStep(const QList<KRTSendOutcome>& outcomes, const QLis
         }
         if (!lostRows.outcomes.isEmpty() || !lostRows.inFlight.isEmpty())
             throw lostRows;
+        if (!noteRows.isEmpty()) {
+            QList<qint64> contacts;
+            for (const auto& [contact, row] : std::as_const(noteRows))
+                contacts << contact;
+            const QString keys = postgres ? QStringLiteral("{%1}").arg(idList(contacts))
+                                          : QStringLiteral("[%1]").arg(idList(contacts));
+            QSet<qint64> present;
+            for (const QVariantList& row : m_context->executeRawSQLValues(
+                     QStringLiteral("SELECT id FROM dl_contact WHERE %1 AND trashed = 0")
+                         .arg(postgres ? QStringLiteral("id = ANY(CAST(? AS BIGINT[]))")
+                                       : QStringLiteral("id IN (SELECT value FROM json_each(?))")),
+                     {keys}))
+                present.insert(row.value(0).toLongLong());
+            for (auto& [contact, row] : noteRows) {
+                if (!present.contains(contact))
+                    continue;
+                row.insert(QStringLiteral("contact"), contact);
+                m_context->insertRowWithoutObject(QStringLiteral("Note"), row);
+            }
+        }
         if (take.limit > 0 && taken)
             *taken = takeInFlight(take, owner, now);
         if (renewLeaseUntil.isValid()) {

@@ -133,6 +133,11 @@ public:
 
     DLPObjectContext* context() const { return m_context; }
     void setNoteMaker(NoteMaker maker);
+    // Instead, the note of each accepted message written as a row without loading its
+    // contact: for a context no one else looks at. `row(text)` answers the note's keys and
+    // values but the contact; a contact that is gone or in the trash gets none.
+    using NoteRow = std::function<QVariantMap(const QString& text)>;
+    void setNoteRows(NoteRow row);
 
     // The job and all its recipients with their merged texts, in one transaction.
     KRTSendJob createJob(KRTSendJob job, const QList<KRTSendRecipient>& recipients);
@@ -227,4 +232,5 @@ private:
 
     DLPObjectContext* m_context;
     NoteMaker m_noteMaker;
+    NoteRow m_noteRow;
 };

@@ -231,6 +231,55 @@ TEST_P(SendJournalTest, ALongSendThatLetsGoOfItsObjectsWritesEveryNoteOnceWithIt
     EXPECT_EQ(krtStateText(journal->job(job.id)->state), "finished");
 }
 
+TEST_P(SendJournalTest, NotesWrittenAsRowsAreTheNotesObjectsMake)
+{
+    // A long send writes its notes as rows, without loading their contacts; the window makes
+    // them as objects. Both write the same note, and none for a contact put in the trash
+    // while its message was on the way.
+    QList<QList<QVariant>> written[2];
+    for (const bool asRows : {false, true}) {
+        SCOPED_TRACE(asRows ? "as rows" : "as objects");
+        const KRTSendJob job = makeJob(3);
+        ThrowingService service;
+        KRTSendJobRunner::fileNotesThrough(journal.get(), &service, asRows);
+        const QString owner = KRTSendJournal::processOwner();
+        const QList<KRTSendRecipient> taken
+            = journal->claim(job.id, owner, 3, QDateTime::currentDateTimeUtc().addSecs(60));
+        ASSERT_EQ(taken.size(), 3);
+        journal->record({}, {taken.at(0).id, taken.at(1).id, taken.at(2).id}, owner);
+        context->executeRawSQL(QStringLiteral("UPDATE dl_contact SET trashed = 1 WHERE id = ?"),
+                               {taken.at(1).contactId});
+        context->releaseObjects();
+        QList<KRTSendOutcome> outcomes;
+        for (const KRTSendRecipient& r : taken) {
+            KRTSendOutcome o = outcome(r, KRTSendRecipient::Accepted, QStringLiteral("SM%1").arg(r.id));
+            o.fromState = KRTRecipientState::InFlight;
+            outcomes << o;
+        }
+        EXPECT_TRUE(journal->record(outcomes, {}, owner).isEmpty());
+        EXPECT_EQ(journal->job(job.id)->count(KRTSendRecipient::Accepted), 3);
+        const QList<QVariantList> notes = context->executeRawSQLValues(
+            QStringLiteral("SELECT n.trashed, n.title, n.plain_text_representation, c.name, n.contact_id, "
+                           "n.creation_date FROM dl_note n LEFT JOIN dl_category c ON c.id = n.category_id "
+                           "WHERE n.contact_id IN (?, ?, ?) ORDER BY n.contact_id"),
+            {taken.at(0).contactId, taken.at(1).contactId, taken.at(2).contactId});
+        ASSERT_EQ(notes.size(), 2) << "no note for the contact in the trash";
+        EXPECT_EQ(notes.at(0).at(4).toLongLong(), taken.at(0).contactId);
+        EXPECT_EQ(notes.at(1).at(4).toLongLong(), taken.at(2).contactId);
+        for (const QVariantList& note : notes) {
+            const QDateTime made = QDateTime::fromString(note.at(5).toString(), Qt::ISODateWithMs);
+            EXPECT_TRUE(made.isValid()) << note.at(5).toString().toStdString();
+            EXPECT_LT(made.secsTo(QDateTime::currentDateTimeUtc()), 60);
+            // Compared between both ways: all but the contact and the time.
+            written[asRows] << note.mid(0, 4);
+        }
+    }
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_EQ(written[1].value(0).value(1).toString(), "SMS");
+    EXPECT_EQ(written[1].value(0).value(2).toString(), "Hi C0");
+    EXPECT_EQ(written[1].value(0).value(3).toString(), "SMS");
+}
+
 TEST_P(SendJournalTest, RecipientsMadeOneAtATimeAreWrittenInOrderOrNotAtAll)
 {
     KRTSendJob job;

@@ -104,6 +104,11 @@ public:
     void enumerateFirstPhonesOfContacts(const DLIdRanges& ids, const QStringList& labels, int batchSize,
                                         const std::function<bool(const QList<ContactPhone>&)>& batch,
                                         int reads = ContactNames);
+    // The first phone of each contact of `ids` (keys in ascending order) whose label is named one
+    // of `labels`, as enumerateFirstPhonesOfContacts() reads it with PhoneReadings, for one batch
+    // of keys: the phones in one pass, without a look-up per contact and without the contacts'
+    // rows (the caller has them). Keys without such a phone are left out. Reads what is saved only.
+    QList<ContactPhone> firstPhonesOfContacts(const QList<qint64>& ids, const QStringList& labels);
     // The keys of the contacts out of the trash in `ids`, in the contact list's order (sort name,
     // then key), read from the list's index a batch at a time; `batch` answers false to stop.
     void enumerateContactIdsInListOrder(const DLIdRanges& ids, int batchSize,

@@ -306,6 +306,62 @@ void DLPObjectContext::enumerateFirstPhonesOfContacts(const DLIdRanges& ids, con
     }
 }
 
+QList<DLPObjectContext::ContactPhone> DLPObjectContext::firstPhonesOfContacts(const QList<qint64>& ids,
+                                                                              const QStringList& labels)
+{
+    QList<ContactPhone> found;
+    if (ids.isEmpty())
+        return found;
+    QString labelList = labels.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("?");
+    for (qsizetype i = 1; i < labels.size(); ++i)
+        labelList += QStringLiteral(",?");
+    QVariantList values;
+    for (const QString& label : labels)
+        values << label;
+    // One pass over the phones' index by contact across the keys' span, as GWContact::phones()
+    // orders them; keys spread thinly over it are looked up one by one instead.
+    const qint64 first = ids.first(), last = ids.last();
+    QString where = QStringLiteral("p.contact_id BETWEEN ? AND ?");
+    values << first << last;
+    if (quint64(last) - quint64(first) >= quint64(ids.size()) * 4) {
+        QVariantList keys;
+        keys.reserve(ids.size());
+        for (qint64 id : ids)
+            keys << id;
+        const auto [condition, keyValues] = d->keyList(QStringLiteral("p.contact_id"), keys);
+        where = condition;
+        values = values.mid(0, labels.size()) + keyValues;
+    }
+    const QString select = QStringLiteral("SELECT p.contact_id, p.id, p.phone_number, p.e164, p.e164_region FROM "
+                                          "dl_phone p JOIN dl_label l ON l.id = p.label_id AND l.trashed = 0 WHERE "
+                                          "p.trashed = 0 AND l.name IN (%1) AND %2 ORDER BY p.contact_id, "
+                                          "p.position, p.id")
+                               .arg(labelList, where);
+    d->settleConnection();
+    found.reserve(ids.size());
+    qsizetype at = 0;
+    DLStoreRows read(*d, select, values, DLStoreRows::Read);
+    while (read.next()) {
+        const qint64 contactId = read.integer(0);
+        if (!found.isEmpty() && found.last().contactId == contactId)
+            continue;
+        while (at < ids.size() && ids.at(at) < contactId)
+            ++at;
+        if (at == ids.size())
+            break;
+        if (ids.at(at) != contactId)
+            continue;
+        ContactPhone phone;
+        phone.contactId = contactId;
+        phone.phoneId = read.integer(1);
+        phone.phoneNumber = read.value(2, DLStoreColumn::Text).toString();
+        phone.e164 = read.value(3, DLStoreColumn::Text);
+        phone.e164Region = read.value(4, DLStoreColumn::Text);
+        found << phone;
+    }
+    return found;
+}
+
 void DLPObjectContext::enumerateContactIdsInListOrder(const DLIdRanges& ids, int batchSize,
                                                       const std::function<bool(const QList<qint64>&)>& batch)
 {

@@ -821,9 +821,16 @@ int main(int argc, char** argv)
                 err() << "wrenlo-send: " << say("CLI.UnknownService").arg(serviceIdentifier) << "\n";
                 return kNotAllSent;
             }
-            // A qualifier that does not compile is refused before anything is written.
+            // A qualifier that does not compile is refused before anything is written; the first
+            // match is enough to go on.
             try {
-                if (context->resultCountForEntityNamed(QStringLiteral("Contact"), options.qualifier) == 0) {
+                bool matches = false;
+                context->enumerateValuesForEntityNamed(QStringLiteral("Contact"), options.qualifier, {},
+                                                       {QStringLiteral("id")}, 1, [&](const QList<QVariantList>&) {
+                                                           matches = true;
+                                                           return false;
+                                                       });
+                if (!matches) {
                     err() << "wrenlo-send: " << say("CLI.NoMatch") << "\n";
                     return kNotAllSent;
                 }

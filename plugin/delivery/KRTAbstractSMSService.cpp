@@ -90,11 +90,9 @@ std::optional<QStringList> KRTAbstractSMSService::plainContactKeys(const QString
     return keys;
 }
 
-QString KRTAbstractSMSService::mergeSMSContent(const QString& content, const QVariantMap& contactValues,
-                                               const QString& contactName, DLPObjectContext* context) const
+QString KRTAbstractSMSService::mergeSMSContent(const QString& content, const QVariantMap& mergeObject,
+                                               const QString& contactName) const
 {
-    QVariantMap mergeObject = mergeObjectForContact(nullptr, context);
-    mergeObject.insert(QStringLiteral("contact"), contactValues);
     if (!m_template.isParsed() || m_templateContent != content) {
         m_templateContent.clear();
         m_template = DLMergeTemplate();

@@ -76,10 +76,10 @@ public:
     // attribute or "name"): it then merges from those values alone. None when a field needs
     // the contact's object, or the text does not parse.
     static std::optional<QStringList> plainContactKeys(const QString& content);
-    // mergeSMSContent() for a contact given by those values (key -> value as the contact
-    // answers it), named `contactName`, in `context`'s database.
-    QString mergeSMSContent(const QString& content, const QVariantMap& contactValues, const QString& contactName,
-                            DLPObjectContext* context) const;
+    // mergeSMSContent() against a merge object as mergeObjectForContact() makes it, whose
+    // "contact" may be those values (key -> value as the contact answers it); `contactName`
+    // names the recipient when the merge fails.
+    QString mergeSMSContent(const QString& content, const QVariantMap& mergeObject, const QString& contactName) const;
     // What one message's merge may make and take: far past any service's limit, so only a
     // runaway template (sections nested over to-many relationships) meets them.
     static constexpr qsizetype MaximumMergeLength = 100000;

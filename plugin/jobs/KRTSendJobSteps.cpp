@@ -7,7 +7,6 @@
 #include "KRWrenlo.h"
 
 #include <DLBundle.h>
-#include <DLIdRanges.h>
 #include <DLPObjectContext.h>
 #include <DLPhoneNumberReader.h>
 #include <GWContact.h>
@@ -328,33 +327,33 @@ KRTSendJobSteps::StreamedJob KRTSendJobSteps::createJobForQualifier(KRTSendJourn
         std::vector<QString> stored, kept;
         std::vector<std::optional<size_t>> phoneOf(size_t(rows.size()));
         qsizetype at = 0;
-        context->enumerateFirstPhonesOfContacts(
-            DLIdRanges::fromIds(ids), labels, int(rows.size()),
-            [&](const QList<DLPObjectContext::ContactPhone>& phones) {
-                // Both in key order; a contact gone meanwhile has no number.
-                for (const DLPObjectContext::ContactPhone& phone : phones) {
-                    while (at < ids.size() && ids.at(at) < phone.contactId)
-                        ++at;
-                    if (at == ids.size() || ids.at(at) != phone.contactId || !phone.phoneId)
-                        continue;
-                    phoneOf[size_t(at)] = stored.size();
-                    stored.push_back(phone.phoneNumber);
-                    // A number the store keeps read for the region is not read again.
-                    kept.push_back(DLPhoneNumberReader::keptFor(phone.e164, phone.e164Region, checks.region()));
-                }
-                return true;
-            },
-            DLPObjectContext::PhoneReadings);
+        // Both in key order; a contact gone meanwhile has no number.
+        for (const DLPObjectContext::ContactPhone& phone : context->firstPhonesOfContacts(ids, labels)) {
+            while (at < ids.size() && ids.at(at) < phone.contactId)
+                ++at;
+            if (at == ids.size() || ids.at(at) != phone.contactId)
+                continue;
+            phoneOf[size_t(at)] = stored.size();
+            stored.push_back(phone.phoneNumber);
+            // A number the store keeps read for the region is not read again.
+            kept.push_back(DLPhoneNumberReader::keptFor(phone.e164, phone.e164Region, checks.region()));
+        }
         NumberChecks numberChecks(checks, stored, kept, false);
+        // "me" and "rightNow" as every merge has them, the contact as its row's values; both
+        // maps are filled again in place for each contact.
+        QVariantMap mergeObject = KRTAbstractSMSService::mergeObjectForContact(nullptr, context);
+        QVariantMap values;
+        const QString contactKey = QStringLiteral("contact");
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const QVariantList& row = rows.at(i);
             consider(
                 write, numberChecks, stored, kept, ids.at(i), phoneOf[size_t(i)], [&] { return row.at(1).toString(); },
                 [&](const QString& name) {
-                    QVariantMap values;
+                    mergeObject[contactKey] = QVariant();
                     for (qsizetype k = 0; k < plainKeys->size(); ++k)
-                        values.insert(plainKeys->at(k), row.at(2 + k));
-                    return service->mergeSMSContent(content, values, name, context);
+                        values[plainKeys->at(k)] = row.at(2 + k);
+                    mergeObject[contactKey] = values;
+                    return service->mergeSMSContent(content, mergeObject, name);
                 });
         }
         letGo();

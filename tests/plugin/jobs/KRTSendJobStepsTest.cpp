@@ -152,7 +152,18 @@ TEST_P(SendJobNumbersTest, AJobMadeFromTheRowsIsTheJobMadeFromTheObjects)
     DLPObject* acme = context->createObjectForEntityNamed("Organization");
     acme->setValueForKey("Acme \"Tools\"", "name");
     int position = 0;
+    int others = 0;
     auto contact = [&](const QString& first, const QString& last, DLPObject* organization = nullptr) {
+        // Contacts the job leaves aside, with mobile numbers, between those it takes.
+        for (int i = 0; i < 4; ++i) {
+            DLPObject* other = context->createObjectForEntityNamed("Contact");
+            other->setValueForKey("Other", "firstName");
+            DLPObject* p = context->createObjectForEntityNamed("Phone");
+            p->setValueForKey(QStringLiteral("+41 79 666 %1").arg(++others, 4, 10, QLatin1Char('0')), "phoneNumber");
+            p->setValueForKey(QVariant::fromValue<DLPObject*>(mobileLabel()), "label");
+            p->setValueForKey(QVariant::fromValue(other), "contact");
+            p->setValueForKey(0, "position");
+        }
         DLPObject* c = context->createObjectForEntityNamed("Contact");
         c->setValueForKey(first, "firstName");
         c->setValueForKey(last, "lastName");

@@ -92,7 +92,7 @@ struct DLHTTPMultiClient::Private
     Completion completion;
     QString caFile = DLHTTPClient::defaultCAFile();
 
-    void start(Worker& w, Transfer* t);
+    void start(Worker& w, Transfer* t, const QString& caFile);
     // The transfer that ended, its response filled in, or null.
     std::unique_ptr<Transfer> finish(Worker& w, CURL* handle, CURLcode code);
     // Collects what ended; false when nothing did.
@@ -109,7 +109,7 @@ struct DLHTTPMultiClient::Private
     void wakeSleeping(std::unique_lock<std::mutex>& lock, bool all);
 };
 
-void DLHTTPMultiClient::Private::start(Worker& w, Transfer* t)
+void DLHTTPMultiClient::Private::start(Worker& w, Transfer* t, const QString& caFile)
 {
     const DLHTTPRequest& r = t->request;
     QByteArray& shape = t->shape;
@@ -245,21 +245,32 @@ bool DLHTTPMultiClient::Private::collectEnded(Worker& w, std::vector<std::unique
 std::vector<std::unique_ptr<Transfer>> DLHTTPMultiClient::Private::startQueued(Worker& w)
 {
     std::vector<std::unique_ptr<Transfer>> late;
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto now = std::chrono::steady_clock::now();
-    while (!queued.empty() && roomToStart(w)) {
-        std::unique_ptr<Transfer> t = std::move(queued.front());
-        queued.pop_front();
-        if (t->request.startWithinMs > 0 && maxRunning > 0
-            && now - t->submitted > std::chrono::milliseconds(t->request.startWithinMs)) {
-            t->response.notStarted = true;
-            late.push_back(std::move(t));
-            continue;
+    std::vector<std::unique_ptr<Transfer>> starting;
+    QString ca;
+    {
+        // Taken off the queue and counted under the lock; set up outside it, so the other
+        // threads and the submitter do not wait for that.
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto now = std::chrono::steady_clock::now();
+        while (!queued.empty() && roomToStart(w)) {
+            std::unique_ptr<Transfer> t = std::move(queued.front());
+            queued.pop_front();
+            if (t->request.startWithinMs > 0 && maxRunning > 0
+                && now - t->submitted > std::chrono::milliseconds(t->request.startWithinMs)) {
+                t->response.notStarted = true;
+                late.push_back(std::move(t));
+                continue;
+            }
+            ++w.runningCount;
+            starting.push_back(std::move(t));
         }
-        start(w, t.get());
+        if (!starting.empty())
+            ca = caFile;
+    }
+    for (std::unique_ptr<Transfer>& t : starting) {
+        start(w, t.get(), ca);
         CURL* handle = t->handle;
         w.running.emplace(handle, std::move(t));
-        ++w.runningCount;
     }
     return late;
 }

@@ -34,6 +34,7 @@ constexpr qint64 kWriteEveryMs = 5;
 // rate it answers, within these bounds.
 constexpr qint64 kAheadMs = 20;
 constexpr int kMaxAhead = 256;
+constexpr int kFirstAhead = 64;
 // How often a running send reads the opt-out list again.
 constexpr qint64 kOptOutReadEveryMs = 5000;
 
@@ -164,7 +165,9 @@ bool KRTSendJobRunner::start()
                                                        grouped ? qMin(2, m_settings.concurrency / 2) : 1);
         if (writesInGroups()) {
             m_client->setMaxRunning(m_settings.concurrency);
-            m_ahead = m_settings.concurrency;
+            // Until the first answers tell the service's pace, a start that is neither a
+            // transaction per few messages nor a long queue behind a slow service.
+            m_ahead = qMin(kMaxAhead, qMax(m_settings.concurrency, kFirstAhead));
         }
         QPointer<KRTSendJobRunner> self(this);
         std::shared_ptr<Completions> completions = m_completions;

@@ -91,7 +91,7 @@ public:
         // The phone's kept reading, as GWPhone's e164 and e164Region; with PhoneReadings only.
         QVariant e164;
         QVariant e164Region;
-        // With PhoneReadings: the phone's key, 0 when there is none (its number may be empty).
+        // firstPhonesOfContacts() only: the phone's key (its number may be empty).
         qint64 phoneId = 0;
     };
     // What enumerateFirstPhonesOfContacts() reads beside keys and numbers.

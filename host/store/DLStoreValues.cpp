@@ -241,7 +241,7 @@ void DLPObjectContext::enumerateFirstPhonesOfContacts(const DLIdRanges& ids, con
                                               "AND l.trashed = 0 WHERE p.contact_id = c.id AND p.trashed = 0 AND "
                                               "l.name IN (%2) ORDER BY p.position, p.id LIMIT 1)")
                                    .arg(readings ? QStringLiteral("id") : QStringLiteral("phone_number"), labelList);
-    QString columns = readings ? QStringLiteral("f.phone_number, f.e164, f.e164_region, f.id") : firstPhone;
+    QString columns = readings ? QStringLiteral("f.phone_number, f.e164, f.e164_region") : firstPhone;
     QString joins = readings ? QStringLiteral("LEFT JOIN dl_phone f ON f.id = %1 ").arg(firstPhone) : QString();
     if (names) {
         columns += QStringLiteral(", c.first_name, c.middle_name, c.last_name, o.name");
@@ -282,8 +282,7 @@ void DLPObjectContext::enumerateFirstPhonesOfContacts(const DLIdRanges& ids, con
                     if (readings) {
                         row.e164 = read.value(2, DLStoreColumn::Text);
                         row.e164Region = read.value(3, DLStoreColumn::Text);
-                        row.phoneId = read.integer(4);
-                        next = 5;
+                        next = 4;
                     }
                     if (names)
                         row.name = GWContact::nameFromParts(read.value(next, DLStoreColumn::Text).toString(),

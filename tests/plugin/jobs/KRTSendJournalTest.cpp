@@ -296,26 +296,29 @@ TEST_P(SendJournalTest, RecipientsMadeOneAtATimeAreWrittenInOrderOrNotAtAll)
         }
         return r;
     };
-    const KRTSendJob made = journal->createJob(job, 4, make);
-    EXPECT_EQ(made.total, 4);
+    // More than go in one statement, and a part of one more.
+    constexpr int count = 150;
+    const KRTSendJob made = journal->createJob(job, count, make);
+    EXPECT_EQ(made.total, count);
     const QList<KRTSendRecipient> rows = journal->recipients(made.id);
-    ASSERT_EQ(rows.size(), 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(rows.size(), count);
+    for (int i = 0; i < count; ++i) {
         EXPECT_EQ(rows.at(i).position, i);
         EXPECT_EQ(rows.at(i).mergedText, make(i).mergedText);
     }
     EXPECT_EQ(krtStateText(rows.at(2).state), "skipped");
     EXPECT_EQ(rows.at(2).skipReason, "too long");
 
-    // A merge that fails half-way leaves no job that a resume could send in part.
+    // A merge that fails half-way, after some recipients were written, leaves no job that a
+    // resume could send in part.
     const qint64 jobsBefore = journal->jobs(1000).size();
-    EXPECT_ANY_THROW(journal->createJob(job, 5, [&](qint64 i) {
-        if (i == 3)
+    EXPECT_ANY_THROW(journal->createJob(job, count, [&](qint64 i) {
+        if (i == 100)
             throw DLStoreError(QStringLiteral("the merge failed"));
         return make(i);
     }));
     EXPECT_EQ(journal->jobs(1000).size(), jobsBefore);
-    EXPECT_EQ(context->executeRawSQL(QStringLiteral("SELECT id FROM dl_send_recipient")).size(), 4);
+    EXPECT_EQ(context->executeRawSQL(QStringLiteral("SELECT id FROM dl_send_recipient")).size(), count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SendJournalTest,

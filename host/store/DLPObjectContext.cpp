@@ -1190,6 +1190,21 @@ QList<QVariantMap> DLPObjectContext::executeRawSQL(const QString& statement, con
 
 QList<QVariantList> DLPObjectContext::executeRawSQLValues(const QString& statement, const QVariantList& boundValues)
 {
+    if (d->sqlite) {
+        // Straight from the connection, each value as the Qt driver gives it: a journal reads
+        // its rows many times a second.
+        DLStoreRows rows(*d, statement, boundValues);
+        const int columns = rows.sqliteColumnCount();
+        QList<QVariantList> result;
+        while (rows.next()) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                row << rows.sqliteDriverValue(i);
+            result << row;
+        }
+        return result;
+    }
     return runRawSQL<QList<QVariantList>>(*d, statement, boundValues, [](QSqlQuery& query) {
         const int columns = query.record().count();
         QList<QVariantList> rows;

@@ -315,6 +315,31 @@ QVariant DLStoreRows::driverValue(int column) const
     }
 }
 
+int DLStoreRows::sqliteColumnCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
+
+QVariant DLStoreRows::sqliteDriverValue(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_BLOB: {
+        const void* bytes = sqlite3_column_blob(m_statement, column);
+        return QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(m_statement, column));
+    }
+    default: {
+        const auto* text = static_cast<const QChar*>(sqlite3_column_text16(m_statement, column));
+        return QString(text, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar)));
+    }
+    }
+}
+
 QVariant DLStoreRows::value(int column, int columnType) const
 {
     if (m_query)

@@ -32,6 +32,10 @@ public:
     bool next();
     qint64 integer(int column) const;
     QVariant value(int column, int columnType) const;
+    // SQLite: the columns of the statement, and a value as the Qt driver gives it (a NULL as
+    // a null text).
+    int sqliteColumnCount() const;
+    QVariant sqliteDriverValue(int column) const;
 
 private:
     QVariant driverValue(int column) const;

@@ -297,22 +297,10 @@ qint64 DLStoreRows::integer(int column) const
 
 QVariant DLStoreRows::driverValue(int column) const
 {
-    switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_NULL:
+    // As the Qt driver gives it, but a NULL as no value at all.
+    if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
         return {};
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(m_statement, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, column);
-    case SQLITE_BLOB: {
-        const void* bytes = sqlite3_column_blob(m_statement, column);
-        return QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(m_statement, column));
-    }
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
-    }
-    }
+    return sqliteDriverValue(column);
 }
 
 int DLStoreRows::sqliteColumnCount() const

@@ -49,7 +49,12 @@ void KRTAbstractSMSService::sendSMSWithContent(const QString&, const QList<GWPho
 
 QString KRTAbstractSMSService::mergeSMSContent(const QString& content, GWContact* contact) const
 {
-    const QVariantMap mergeObject = mergeObjectForContact(contact);
+    return merged(content, mergeObjectForContact(contact), [contact] { return contact ? contact->name() : QString(); });
+}
+
+QString KRTAbstractSMSService::merged(const QString& content, const QVariantMap& mergeObject,
+                                      const std::function<QString()>& contactName) const
+{
     if (!m_template.isParsed() || m_templateContent != content) {
         m_templateContent.clear();
         m_template = DLMergeTemplate();
@@ -61,7 +66,8 @@ QString KRTAbstractSMSService::mergeSMSContent(const QString& content, GWContact
     try {
         return engine.execute(mergeObject, nullptr);
     } catch (const DLMergeError& error) {
-        throw DLMergeError(mergeFailure(content, contact ? contact->name() : QString(), error.reason()));
+        // The name is read only for the failure's text.
+        throw DLMergeError(mergeFailure(content, contactName(), error.reason()));
     }
 }
 
@@ -93,19 +99,7 @@ std::optional<QStringList> KRTAbstractSMSService::plainContactKeys(const QString
 QString KRTAbstractSMSService::mergeSMSContent(const QString& content, const QVariantMap& mergeObject,
                                                const QString& contactName) const
 {
-    if (!m_template.isParsed() || m_templateContent != content) {
-        m_templateContent.clear();
-        m_template = DLMergeTemplate();
-        m_template.parse(content);
-        m_templateContent = content;
-    }
-    DLMergeEngine engine(m_template);
-    limitMerge(engine);
-    try {
-        return engine.execute(mergeObject, nullptr);
-    } catch (const DLMergeError& error) {
-        throw DLMergeError(mergeFailure(content, contactName, error.reason()));
-    }
+    return merged(content, mergeObject, [&contactName] { return contactName; });
 }
 
 void KRTAbstractSMSService::limitMerge(DLMergeEngine& engine)

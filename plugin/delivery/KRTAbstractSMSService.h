@@ -177,6 +177,8 @@ protected:
 
 private:
     void findSMSCategory(DLPObjectContext* context);
+    QString merged(const QString& content, const QVariantMap& mergeObject,
+                   const std::function<QString()>& contactName) const;
 
     ProgressHandler m_progressHandler;
     int m_acceptedCount = 0;

@@ -218,8 +218,9 @@ void KRTSendJobRunner::abandon()
 {
     if (!m_running)
         return;
-    // What waits for the network never went out.
+    // What waits for the network, or to be sent again, never went out.
     takeBackWaiting();
+    takeBackReady();
     m_running = false;
     m_pumpTimer->stop();
     m_client.reset();
@@ -252,7 +253,23 @@ void KRTSendJobRunner::stop(const QString& reason)
     if (m_stopReason.isEmpty())
         m_stopReason = reason;
     takeBackWaiting();
+    takeBackReady();
     schedulePump(0);
+}
+
+void KRTSendJobRunner::takeBackReady()
+{
+    // Marked in flight for an attempt that went out before, waiting to go again: this time
+    // nothing of it went out, so a later resume sends it rather than asking after it.
+    for (const Active& again : std::as_const(m_ready)) {
+        KRTSendOutcome back;
+        back.recipientId = again.recipient.id;
+        back.state = KRTSendRecipient::Pending;
+        back.errorMessage = again.recipient.errorMessage;
+        back.attempts = again.attempts;
+        addOutcome(back);
+    }
+    m_ready.clear();
 }
 
 bool KRTSendJobRunner::writesInGroups() const

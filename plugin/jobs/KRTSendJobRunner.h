@@ -126,6 +126,8 @@ private:
     bool writesInGroups() const;
     // Requests handed to the network and still waiting to start come back unsent.
     void takeBackWaiting();
+    // The recipients waiting to be sent again go back to pending.
+    void takeBackReady();
     void addOutcome(const KRTSendOutcome& outcome);
     // A claimed recipient whose quiet hours it is: not sent in this run (see m_quietUntil).
     bool holdForQuietHours(KRTSendRecipient& recipient);

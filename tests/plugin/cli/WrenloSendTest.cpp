@@ -871,6 +871,34 @@ TEST_P(SendFaultTest, AConnectionClosedWithoutAnAnswerAfterThePostIsNeverSentAga
     }
 }
 
+TEST_P(SendFaultTest, AServerThatCannotBeReachedLeavesEveryonePendingAndNothingToAskAbout)
+{
+    // Many at once against a closed port: each request is tried again until one has no
+    // attempts left and the send stops. Nothing reached the server, so nothing is left in
+    // flight to be looked up as if it might have arrived.
+    // More than go out at once, so that some wait to be tried again when the send stops.
+    const int recipients = 400;
+    ASSERT_FALSE(bulkDatabase(dir, recipients, url, R"(,"maxAttempts":3)").isEmpty());
+    TwilioGateway gateway(GatewayServer::Transport::Http);
+    ASSERT_TRUE(gateway.start());
+    const QProcessEnvironment env = gatewayEnvironment(gateway);
+    const quint16 port = quint16(QUrl(gateway.url()).port());
+    gateway.stop(); // its port is closed now
+    const ProgramRun sent = run("wrenlo-send",
+                                {"--database", url, "--to", "lastName = 'Bulk'", "--text", "Hi <$contact.firstName$>",
+                                 "--concurrency", "4", "--rate", "0"},
+                                env);
+    EXPECT_EQ(sent.exitCode, 1) << sent.err.toStdString();
+    EXPECT_TRUE(sent.err.contains("could not be reached")) << sent.err.toStdString();
+    EXPECT_EQ(count(url, "SELECT COUNT(*) AS n FROM dl_send_recipient WHERE state <> 'pending'"), 0);
+
+    ASSERT_TRUE(gateway.start(port));
+    const ProgramRun resumed = run("wrenlo-send", {"--database", url, "resume", "1"}, env);
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_FALSE(resumed.err.contains("looked up")) << resumed.err.toStdString();
+    expectEveryoneOnce(gateway, url, recipients);
+}
+
 TEST_P(SendFaultTest, AServerFailureAfterTheMessageWasMadeIsLookedUpBeforeAnyRetry)
 {
     const QString database = bulkDatabase(dir, 4, url, R"(,"lookUpGraceMs":300)");

@@ -261,15 +261,19 @@ void KRTSendJobRunner::takeBackReady()
 {
     // Marked in flight for an attempt that went out before, waiting to go again: this time
     // nothing of it went out, so a later resume sends it rather than asking after it.
-    for (const Active& again : std::as_const(m_ready)) {
-        KRTSendOutcome back;
-        back.recipientId = again.recipient.id;
-        back.state = KRTSendRecipient::Pending;
-        back.errorMessage = again.recipient.errorMessage;
-        back.attempts = again.attempts;
-        addOutcome(back);
-    }
+    for (const Active& again : std::as_const(m_ready))
+        addBackToPending(again, again.attempts);
     m_ready.clear();
+}
+
+void KRTSendJobRunner::addBackToPending(const Active& active, int attempts)
+{
+    KRTSendOutcome back;
+    back.recipientId = active.recipient.id;
+    back.state = KRTSendRecipient::Pending;
+    back.errorMessage = active.recipient.errorMessage;
+    back.attempts = attempts;
+    addOutcome(back);
 }
 
 bool KRTSendJobRunner::writesInGroups() const
@@ -301,13 +305,8 @@ void KRTSendJobRunner::takeBackWaiting()
         if (it == m_inFlight.constEnd())
             continue;
         // Marked in flight but never sent: it may go out with a later resume.
-        KRTSendOutcome back;
-        back.recipientId = it->recipient.id;
-        back.state = KRTSendRecipient::Pending;
-        back.errorMessage = it->recipient.errorMessage;
-        back.attempts = it->attempts - 1;
+        addBackToPending(*it, it->attempts - 1);
         m_inFlight.erase(it);
-        addOutcome(back);
     }
 }
 
@@ -616,12 +615,7 @@ void KRTSendJobRunner::completed(quint64 requestId, const DLHTTPMultiResponse& r
         Active again = active;
         --again.attempts;
         if (m_stopping) {
-            KRTSendOutcome back;
-            back.recipientId = again.recipient.id;
-            back.state = KRTSendRecipient::Pending;
-            back.errorMessage = again.recipient.errorMessage;
-            back.attempts = again.attempts;
-            addOutcome(back);
+            addBackToPending(again, again.attempts);
         } else {
             m_ready << again;
         }
@@ -735,12 +729,7 @@ void KRTSendJobRunner::retryLater(const Active& active, int waitMs)
         }
         if (m_stopping) {
             // Never processed: it may go out with a later resume.
-            KRTSendOutcome back;
-            back.recipientId = active.recipient.id;
-            back.state = KRTSendRecipient::Pending;
-            back.errorMessage = active.recipient.errorMessage;
-            back.attempts = active.attempts;
-            addOutcome(back);
+            addBackToPending(active, active.attempts);
         } else {
             m_ready << active;
         }

@@ -128,6 +128,8 @@ private:
     void takeBackWaiting();
     // The recipients waiting to be sent again go back to pending.
     void takeBackReady();
+    // An outcome putting `active` back to pending: nothing of it went out this time.
+    void addBackToPending(const Active& active, int attempts);
     void addOutcome(const KRTSendOutcome& outcome);
     // A claimed recipient whose quiet hours it is: not sent in this run (see m_quietUntil).
     bool holdForQuietHours(KRTSendRecipient& recipient);

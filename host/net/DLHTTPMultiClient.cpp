@@ -56,6 +56,8 @@ size_t readHeader(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+constexpr size_t kIdleHandlesKept = 16;
+
 // One network thread with its own multi handle and connections.
 struct Worker
 {
@@ -219,6 +221,12 @@ std::unique_ptr<Transfer> DLHTTPMultiClient::Private::finish(Worker& w, CURL* ha
                                       << "failed:" << r.errorText;
     } else {
         r.statusCode = status;
+    }
+    // As many are kept as usually run at once; a burst beyond that lets its handles go.
+    if (w.idle.size() >= kIdleHandlesKept) {
+        curl_easy_cleanup(w.idle.front().handle);
+        curl_slist_free_all(w.idle.front().headers);
+        w.idle.erase(w.idle.begin());
     }
     w.idle.push_back({handle, t->shape, t->headers});
     {
